@@ -18,7 +18,7 @@ using reef::gl::GlslProg;
 void ThalorinApp::draw() {
     reef::gl::clear(ColorA(0, 0, 0, 1), true);
     drawBackground();
-    if (viewTexture && noiseTexture) {
+    if (settings.viewTexture && noiseTexture) {
         reef::gl::drawTexture(noiseTexture);
     }
 
@@ -45,7 +45,7 @@ void ThalorinApp::draw() {
         reef::gl::drawSphere(lightPositions[i], 10.0f, 12);
     }
 
-    if (viewBloom) {
+    if (settings.viewBloom) {
         drawBloom(eye);
     } else {
         drawModel(eye);
@@ -59,7 +59,7 @@ void ThalorinApp::draw() {
 
     glColor4f(0, 0, 0, 1);
     reef::gl::drawSphere(model.ballPosition, 30.0f, 30);
-    if (viewCapsules) {
+    if (settings.viewCapsules) {
         drawCapsules();
     }
 
@@ -88,17 +88,17 @@ void ThalorinApp::drawBackground() {
 }
 
 void ThalorinApp::drawModelLit() {
-    const GlslProg& prog = bumpMapping ? bumpGradProg : phongProg;
+    const GlslProg& prog = settings.bumpMapping ? bumpGradProg : phongProg;
     const bool useHeights = prog && heightAttribLocation >= 0;
     if (prog) {
         prog.bind();
         prog.uniform("tex0", 0);
         prog.uniform("tex1", 1);
-        if (bumpMapping) {
+        if (settings.bumpMapping) {
             prog.uniform("tex2", 2);
         }
-        prog.uniform("texAlpha", textureAlpha);
-        if (!bumpMapping) {
+        prog.uniform("texAlpha", settings.textureAlpha);
+        if (!settings.bumpMapping) {
             prog.uniform("numLights", 3);
         }
     }
@@ -109,7 +109,7 @@ void ThalorinApp::drawModelLit() {
     if (gradientTexture) {
         gradientTexture.bind(1);
     }
-    if (bumpMapping && currentNormalMap) {
+    if (settings.bumpMapping && currentNormalMap) {
         currentNormalMap.bind(2);
     }
     modelMaterial.apply();
@@ -119,7 +119,7 @@ void ThalorinApp::drawModelLit() {
     }
     drawMeshesWithHeights();
 
-    if (bumpMapping && currentNormalMap) {
+    if (settings.bumpMapping && currentNormalMap) {
         currentNormalMap.unbind(2);
     }
     if (gradientTexture) {

@@ -81,12 +81,12 @@ void ThalorinApp::renderAmbientOcclusion() {
         }
         ssaoProg.uniform("normalMap", 0);
         ssaoProg.uniform("rnm", 1);
-        ssaoProg.uniform("finalStrength", ssaoDarkness);
-        ssaoProg.uniform("totStrength", ssaoTotStrength);
-        ssaoProg.uniform("strength", ssaoStrength);
-        ssaoProg.uniform("offset", ssaoOffset);
-        ssaoProg.uniform("falloff", ssaoFalloff);
-        ssaoProg.uniform("rad", ssaoRad);
+        ssaoProg.uniform("finalStrength", settings.ssaoDarkness);
+        ssaoProg.uniform("totStrength", settings.ssaoTotStrength);
+        ssaoProg.uniform("strength", settings.ssaoStrength);
+        ssaoProg.uniform("offset", settings.ssaoOffset);
+        ssaoProg.uniform("falloff", settings.ssaoFalloff);
+        ssaoProg.uniform("rad", settings.ssaoRad);
         reef::gl::drawRect(Rectf(0, 0, static_cast<float>(w), static_cast<float>(h)));
         GlslProg::unbind();
         normalDepth.unbind(0);
@@ -100,7 +100,7 @@ void ThalorinApp::renderAmbientOcclusion() {
 // [SECTION] Subsurface shading of the model
 
 void ThalorinApp::drawModel(const Vec3f& eye) {
-    if (!(useSss && sssProg)) {
+    if (!(settings.useSss && sssProg)) {
         drawModelLit();
         return;
     }
@@ -110,18 +110,18 @@ void ThalorinApp::drawModel(const Vec3f& eye) {
     sssProg.uniform("cameraPosition", eye);
     sssProg.uniform("depthMap", 0);
     sssProg.uniform("colorTex", 1);
-    sssProg.uniform("power", sssPower);
-    sssProg.uniform("scale", sssScale);
-    sssProg.uniform("distortion", sssDistortion);
-    sssProg.uniform("ambient", sssAmbient);
-    sssProg.uniform("shininess", sssShininess);
+    sssProg.uniform("power", settings.sssPower);
+    sssProg.uniform("scale", settings.sssScale);
+    sssProg.uniform("distortion", settings.sssDistortion);
+    sssProg.uniform("ambient", settings.sssAmbient);
+    sssProg.uniform("shininess", settings.sssShininess);
     sssProg.uniform("viewport", Vec2f(static_cast<float>(getWindowWidth()),
                                       static_cast<float>(getWindowHeight())));
-    sssProg.uniform("diffuse", Vec3f(sssDiffuse.r, sssDiffuse.g, sssDiffuse.b));
-    sssProg.uniform("kC", kC);
-    sssProg.uniform("kL", kL);
-    sssProg.uniform("kQ", kQ);
-    sssProg.uniform("specScale", specScale);
+    sssProg.uniform("diffuse", Vec3f(settings.sssDiffuse.r, settings.sssDiffuse.g, settings.sssDiffuse.b));
+    sssProg.uniform("kC", settings.kC);
+    sssProg.uniform("kL", settings.kL);
+    sssProg.uniform("kQ", settings.kQ);
+    sssProg.uniform("specScale", settings.specScale);
 
     const bool heights = heightAttribLocation >= 0;
     if (heights) {
@@ -231,11 +231,11 @@ void ThalorinApp::drawBloom(const Vec3f& eye) {
 void ThalorinApp::drawDebugImages() {
     const Rectf window(0, 0, static_cast<float>(getWindowWidth()),
                        static_cast<float>(getWindowHeight()));
-    if (viewDepthTexture && occlusionFbo) {
+    if (settings.viewDepthTexture && occlusionFbo) {
         glColor4f(1, 1, 1, 1);
         reef::gl::drawTexture(occlusionFbo.getTexture(0), window);
     }
-    if (viewNormalDepth && normalDepthFbo) {
+    if (settings.viewNormalDepth && normalDepthFbo) {
         // In white, whatever colour the scene left current.
         glColor4f(1, 1, 1, 1);
         reef::gl::drawTexture(normalDepthFbo.getTexture(0), window);

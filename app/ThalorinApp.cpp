@@ -53,39 +53,16 @@ void ThalorinApp::setup() {
 
     currentNormalMap = normalMaps.empty() ? reef::gl::Texture() : normalMaps.front();
     lastNormalMapIndex = 0;
-    normalMapSelection = 0;
+    settings.normalMapSelection = 0;
 
     setupParams();
 
     manualUpdateTime = 0.0f;
-    animation = true;
+    settings.animation = true;
     model.viewModel = true;
     model.rebuild();
 
-    textureAlpha = 0.8f;
-    viewTexture = false;
-    viewBloom = false;
-    viewCapsules = false;
-    bumpMapping = true;
-    viewDepthTexture = false;
-    viewNormalDepth = false;
-    useSss = true;
-    ssaoDarkness = 0.7f;
-    ssaoTotStrength = 0.38f;
-    ssaoStrength = 0.3f;
-    ssaoOffset = 0.002f;
-    ssaoFalloff = 0.0f;
-    ssaoRad = 0.03f;
-    sssPower = 4.0f;
-    sssScale = 9.0f;
-    sssDistortion = 0.185f;
-    sssAmbient = 2.0f;
-    sssShininess = 0.0f;
-    sssDiffuse = reef::Color(0.85f, 0.63f, 0.51f);
-    kC = 0.5f;
-    kL = 0.05f;
-    kQ = 0.0001f;
-    specScale = 0.0f;
+    settings = thalorin::SceneSettings::startValues();
 
     noiseTexture = thalorin::makeNoiseTexture();
     noiseTexture.setWrapS(GL_REPEAT);
@@ -102,48 +79,20 @@ void ThalorinApp::setup() {
 void ThalorinApp::setupParams() {
     params = reef::params::CallbackMenu::create("Thalorin", reef::Vec2i(200, 650),
                                                 ColorA(0.3f, 0.3f, 0.3f, 0.4f));
-    gradientEditor = std::make_unique<thalorin::ColorGradientEditor>(*params, model);
-    thalorin::ParameterTargets t;
-    t.model = &model;
-    t.averageFps = [this] { return getAverageFps(); };
-    t.textureAlpha = &textureAlpha;
-    t.viewTexture = &viewTexture;
-    t.bumpMapping = &bumpMapping;
-    t.normalMapNames = &normalMapNames;
-    t.normalMapSelection = &normalMapSelection;
-    t.viewDepthTexture = &viewDepthTexture;
-    t.viewNormalDepth = &viewNormalDepth;
-    t.ssaoDarkness = &ssaoDarkness;
-    t.ssaoTotStrength = &ssaoTotStrength;
-    t.ssaoStrength = &ssaoStrength;
-    t.ssaoOffset = &ssaoOffset;
-    t.ssaoFalloff = &ssaoFalloff;
-    t.ssaoRad = &ssaoRad;
-    t.useSss = &useSss;
-    t.sssPower = &sssPower;
-    t.sssScale = &sssScale;
-    t.sssDistortion = &sssDistortion;
-    t.sssAmbient = &sssAmbient;
-    t.sssShininess = &sssShininess;
-    t.sssDiffuse = &sssDiffuse;
-    t.kC = &kC;
-    t.kL = &kL;
-    t.kQ = &kQ;
-    t.specScale = &specScale;
-    t.viewCapsules = &viewCapsules;
-    t.viewBloom = &viewBloom;
-    t.animation = &animation;
-    t.addColor = [this] { addColor(); };
-    t.removeColor = [this] { removeColor(); };
-    thalorin::setupParams(*params, t);
+    thalorin::PanelActions actions;
+    actions.averageFps = [this] { return getAverageFps(); };
+    actions.addColor = [this] { addColor(); };
+    actions.removeColor = [this] { removeColor(); };
+    parameterSet = std::make_unique<thalorin::ParameterSet>(
+        *params, model, thalorin::parameterTable(model, settings, normalMapNames, actions));
 }
 
 void ThalorinApp::addColor() {
-    gradientEditor->addColor();
+    parameterSet->addColor();
 }
 
 void ThalorinApp::removeColor() {
-    gradientEditor->removeColor();
+    parameterSet->removeColor();
 }
 
 void ThalorinApp::createRenderTargets() {
@@ -173,20 +122,20 @@ void ThalorinApp::loadResources() {
 }
 
 void ThalorinApp::update() {
-    if (normalMapSelection != lastNormalMapIndex && normalMapSelection >= 0 &&
-        normalMapSelection < static_cast<int>(normalMaps.size())) {
-        lastNormalMapIndex = normalMapSelection;
+    if (settings.normalMapSelection != lastNormalMapIndex && settings.normalMapSelection >= 0 &&
+        settings.normalMapSelection < static_cast<int>(normalMaps.size())) {
+        lastNormalMapIndex = settings.normalMapSelection;
         currentNormalMap = normalMaps[lastNormalMapIndex];
     }
 
-    if (animation) {
+    if (settings.animation) {
         model.update(static_cast<float>(getElapsedSeconds()));
     }
 
     if (gradientFbo) {
         renderGradient();
     }
-    if (useSss) {
+    if (settings.useSss) {
         renderAmbientOcclusion();
     }
     updateLights(getElapsedSeconds());

@@ -23,7 +23,8 @@
 #include "framework/math/Vector.h"
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
-#include "panel/ColorGradientEditor.h"
+#include "panel/ParameterSet.h"
+#include "panel/ParameterTable.h"
 
 class ThalorinApp : public reef::app::AppBasic {
 public:
@@ -75,10 +76,9 @@ private:
     reef::CameraPersp startCamera;
     float farPlane = 0.0f;
     reef::params::CallbackMenuRef params;
-    // Edits the gradient stops' panel entries; lives as long as the panel.
-    std::unique_ptr<thalorin::ColorGradientEditor> gradientEditor;
     float manualUpdateTime = 0.0f;
-    bool animation = false;
+    // The values the panel binds by address, apart from the model's.
+    thalorin::SceneSettings settings;
     reef::gl::GlslProg phongProg;
     reef::gl::Texture noiseTexture;
     reef::gl::Material modelMaterial;
@@ -86,36 +86,25 @@ private:
     int heightAttribLocation = -1;
     reef::gl::Fbo::Format gradientFormat;
     reef::gl::Fbo gradientFbo;
-    float textureAlpha = 0.0f;
-    bool viewTexture = false;
     thalorin::AnemoneModel model;
+    // The panel's entries; declared after the model and the settings they
+    // bind, destroyed before them.
+    std::unique_ptr<thalorin::ParameterSet> parameterSet;
     // The colour gradient the model is shaded with: the gradient target's
     // colour texture, handed over each update (the model itself holds no GL).
     reef::gl::Texture gradientTexture;
     reef::gl::Fbo sceneFbo, blurFboA, blurFboB;
     reef::gl::GlslProg blurProg;
-    bool viewBloom = false;
-    bool viewCapsules = false;
     reef::gl::GlslProg bumpGradProg, bumpProg;
     reef::gl::Texture currentNormalMap;
     std::vector<reef::gl::Texture> normalMaps, noiseTextures;
     std::vector<std::string> normalMapNames, noiseTextureNames;
     int lastNormalMapIndex = 0;
-    int32_t normalMapSelection = 0;
-    bool bumpMapping = false;
     reef::gl::GlslProg normalDepthProg;
     reef::gl::Fbo normalDepthFbo;
-    bool viewDepthTexture = false, viewNormalDepth = false;
     reef::gl::Fbo::Format ambientFormat;
-    float ssaoDarkness = 0, ssaoTotStrength = 0, ssaoStrength = 0, ssaoOffset = 0, ssaoFalloff = 0,
-          ssaoRad = 0;
     reef::gl::Fbo occlusionFbo;
     reef::gl::GlslProg sssProg, ssaoProg;
-    bool useSss = false;
-    float sssPower = 0, sssScale = 0, sssDistortion = 0, sssAmbient = 0, sssShininess = 0;
-    reef::Color sssDiffuse;
-    float kC = 0, kL = 0, kQ = 0;
-    float specScale = 0;
     std::array<reef::Vec3f, 3> lightPositions{};
     std::array<reef::Vec3f, 3> lightColors{};
 };

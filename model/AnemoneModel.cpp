@@ -515,6 +515,7 @@ void AnemoneModel::normaliseHeights() {
 }
 
 void AnemoneModel::rebuild() {
+    ++rebuildCount_;
     limitParameters();
     bodyMesh_.clear();
     tentacleMesh_.clear();

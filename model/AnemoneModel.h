@@ -62,6 +62,8 @@ public:
     // kMaxTentacles and kMaxVertices, the counts that grew since the last
     // rebuild first.
     void rebuild();
+    // How many rebuilds this model has run.
+    uint64_t rebuildCount() const { return rebuildCount_; }
     // Appends the body (rings, sole disc, dome) to the body arrays.
     void buildBody();
     // The top ring (ring heightSegments), computed as buildBody() does.
@@ -190,6 +192,7 @@ private:
     std::array<float, 11> builtFloats_{};
     reef::Vec3f builtBendAxis_;
     std::array<int32_t, 4> builtCounts_{};
+    uint64_t rebuildCount_ = 0;
 };
 
 }  // namespace thalorin

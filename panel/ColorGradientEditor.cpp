@@ -1,5 +1,6 @@
 #include "panel/ColorGradientEditor.h"
 
+#include <cassert>
 #include <sstream>
 
 namespace thalorin {
@@ -51,6 +52,16 @@ void ColorGradientEditor::removeColor() {
     removeEntries(n - 1);
     model_.gradientColors.pop_back();
     model_.gradientStarts.pop_back();
+}
+
+void ColorGradientEditor::setStops(std::vector<reef::Color> colors, std::vector<float> starts) {
+    assert(colors.size() == starts.size() && colors.size() >= 2 && "a gradient has two stops or more");
+    for (size_t i = 0; i < model_.gradientColors.size(); ++i) {
+        removeEntries(i);
+    }
+    model_.gradientColors = std::move(colors);
+    model_.gradientStarts = std::move(starts);
+    addStopEntries();
 }
 
 }  // namespace thalorin

@@ -4,6 +4,7 @@
 // (never fewer than two).
 
 #include <string>
+#include <vector>
 
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
@@ -19,6 +20,9 @@ public:
     void addStopEntries();
     void addColor();
     void removeColor();
+    // Replaces every stop (the lists must have the same length, at least two)
+    // and rebinds the stops' entries.
+    void setStops(std::vector<reef::Color> colors, std::vector<float> starts);
 
     static std::string colorLabel(size_t stop);
     static std::string startLabel(size_t stop);

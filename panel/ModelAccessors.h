@@ -1,6 +1,6 @@
 #pragma once
-// The accessor-bound entries: "FPS", and the eighteen geometry parameters whose
-// setters store the value and rebuild the whole model at once.
+// The accessor-bound geometry entries: their setters store the value and
+// rebuild the whole model at once.
 
 #include <functional>
 #include <string>
@@ -9,8 +9,6 @@
 #include "model/AnemoneModel.h"
 
 namespace thalorin {
-
-void addFpsParam(reef::params::CallbackMenu& panel, std::function<float()> averageFps);
 
 // The setter of a geometry entry: stores the value in `member`, then rebuilds
 // the model, which may store a limited value back (AnemoneModel::rebuild).

@@ -1,56 +1,75 @@
 #pragma once
-// The panel's entries in display order: geometry accessors that rebuild the
-// model, shading and view values bound by address, the normal-map choice, the
-// colour-gradient buttons and one pair of entries per gradient stop.
+// The parameter panel built from its table: the entries in table order, one
+// pair of entries per gradient stop after them, and groups of further entries
+// kept below the stops however many there are. Captures and applies every
+// kept value at once, for presets and the undo history.
 
-#include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/math/Color.h"
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
+#include "panel/ColorGradientEditor.h"
+#include "panel/ParameterTable.h"
 
 namespace thalorin {
 
-// Where every entry's value lives. The pointers must stay valid, at fixed
-// addresses, for the panel's life.
-struct ParameterTargets {
-    AnemoneModel* model = nullptr;
-    std::function<float()> averageFps;
-    float* textureAlpha = nullptr;
-    bool* viewTexture = nullptr;
-    bool* bumpMapping = nullptr;
-    const std::vector<std::string>* normalMapNames = nullptr;
-    int32_t* normalMapSelection = nullptr;
-    bool* viewDepthTexture = nullptr;
-    bool* viewNormalDepth = nullptr;
-    float* ssaoDarkness = nullptr;
-    float* ssaoTotStrength = nullptr;
-    float* ssaoStrength = nullptr;
-    float* ssaoOffset = nullptr;
-    float* ssaoFalloff = nullptr;
-    float* ssaoRad = nullptr;
-    bool* useSss = nullptr;
-    float* sssPower = nullptr;
-    float* sssScale = nullptr;
-    float* sssDistortion = nullptr;
-    float* sssAmbient = nullptr;
-    float* sssShininess = nullptr;
-    reef::Color* sssDiffuse = nullptr;
-    float* kC = nullptr;
-    float* kL = nullptr;
-    float* kQ = nullptr;
-    float* specScale = nullptr;
-    bool* viewCapsules = nullptr;
-    bool* viewBloom = nullptr;
-    bool* animation = nullptr;
-    std::function<void()> addColor;
-    std::function<void()> removeColor;
+// Every kept value, by label in table order, and the gradient stops.
+struct ParameterState {
+    std::vector<std::pair<std::string, ParameterValue>> values;
+    std::vector<reef::Color> gradientColors;
+    std::vector<float> gradientStarts;
+
+    const ParameterValue* find(const std::string& label) const;
+    bool operator==(const ParameterState& other) const;
+    bool operator!=(const ParameterState& other) const { return !(*this == other); }
 };
 
-// Adds every entry to `panel`, top to bottom.
-void setupParams(reef::params::CallbackMenu& panel, const ParameterTargets& targets);
+// Adds one entry to the panel as its binding asks: shape fields through a
+// store-and-rebuild setter, the rest by address, as buttons or separators.
+void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry);
+
+class ParameterSet {
+public:
+    // Adds every entry of `table`, then the model's gradient stops. The panel
+    // and the model must outlive this object.
+    ParameterSet(reef::params::CallbackMenu& panel, AnemoneModel& model,
+                 std::vector<ParameterEntry> table);
+
+    // Entries after the gradient stops (in groups): they stay below the stops
+    // when a stop is added.
+    void addTrailingEntries(std::vector<ParameterEntry> entries);
+    // Rebinds the trailing entries, for instance after a choice's names changed.
+    void refreshTrailingEntries();
+
+    // "Add color" and "Remove color".
+    void addColor();
+    void removeColor();
+
+    // The table's entries followed by the trailing ones.
+    std::vector<const ParameterEntry*> entries() const;
+    const ParameterEntry* find(const std::string& label) const;
+
+    ParameterState state() const;
+    // Stores every value of `state` that differs from the current one (values
+    // of unknown labels or of the wrong type are skipped), and its gradient
+    // when it has at least two stops; rebuilds the model once if a shape value
+    // changed. Returns whether anything changed.
+    bool apply(const ParameterState& state);
+
+    AnemoneModel& model() { return model_; }
+
+private:
+    void addTrailingToPanel();
+    void removeTrailingFromPanel();
+
+    reef::params::CallbackMenu& panel_;
+    AnemoneModel& model_;
+    std::vector<ParameterEntry> table_;
+    std::vector<ParameterEntry> trailing_;
+    ColorGradientEditor gradient_;
+};
 
 }  // namespace thalorin

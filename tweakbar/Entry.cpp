@@ -83,6 +83,8 @@ std::optional<TypeInfo> typeInfo(TwType type, bool isEnumType) {
             return TypeInfo{EntryKind::Direction, 3 * sizeof(float)};
         case TW_TYPE_DIR3D:
             return TypeInfo{EntryKind::Direction, 3 * sizeof(double)};
+        case TW_TYPE_STDSTRING:
+            return TypeInfo{EntryKind::Text, 0};  // never copied through a ValueBuffer
         default:
             return std::nullopt;
     }

@@ -11,7 +11,7 @@
 
 namespace tweakbar {
 
-enum class EntryKind { Bool, Number, Color, Direction, Enum, Button, Separator };
+enum class EntryKind { Bool, Number, Color, Direction, Enum, Text, Button, Separator };
 
 // Room for one value of any supported type, aligned for doubles.
 struct ValueBuffer {
@@ -69,6 +69,10 @@ public:
     // Stores into the variable; callback entries go through call() instead.
     void writeVariable(const ValueBuffer& value) const;
     bool hasVariable() const { return var_ != nullptr; }
+    // The bound string of a Text entry.
+    std::string* textVariable() const {
+        return kind_ == EntryKind::Text ? static_cast<std::string*>(var_) : nullptr;
+    }
     // Runs the setter with value, or the button callback.
     void call(const ValueBuffer& value) const;
 

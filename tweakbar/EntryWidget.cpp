@@ -209,6 +209,17 @@ void enumCell(const Entry& entry, const EnumRegistry& enums, ValueBuffer& value,
     std::memcpy(value.bytes, &current, sizeof current);
 }
 
+// Edits the bound string in place, character by character.
+void textCell(const Entry& entry, float width) {
+    std::string* text = entry.textVariable();
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "%s", text->c_str());
+    ImGui::SetNextItemWidth(width);
+    if (ImGui::InputText("##value", buffer, sizeof buffer) && !entry.readOnly()) {
+        *text = buffer;
+    }
+}
+
 bool buttonRow(const Entry& entry) {
     bool pressed = false;
     if (entry.readOnly()) {
@@ -258,6 +269,9 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             break;
         case EntryKind::Enum:
             enumCell(entry, enums, value, valueWidth, changed);
+            break;
+        case EntryKind::Text:
+            textCell(entry, valueWidth);
             break;
         default:
             break;

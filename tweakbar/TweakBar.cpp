@@ -275,6 +275,9 @@ int TW_CALL TwAddVarCB(TwBar* bar, const char* name, TwType type, TwSetVarCallba
         if (!getCallback) {
             return lib().fail(std::string(name) + ": no get callback");
         }
+        if (entry.kind() == tweakbar::EntryKind::Text) {
+            return lib().fail(std::string(name) + ": strings are bound by address only");
+        }
         entry.bindCallbacks(setCallback, getCallback, clientData);
         return true;
     });

@@ -3,7 +3,8 @@
 // the AntTweakBar C API (the subset the framework's panel uses). Bars are drawn
 // and hit-tested with Dear ImGui through its OpenGL 2 backend.
 //
-// Unsupported here: string types, packed 32-bit colours, quaternions, custom
+// Strings: std::string bound by address only (TW_TYPE_STDSTRING with
+// TwAddVarRW or TwAddVarRO). Unsupported here: C strings, packed 32-bit colours, quaternions, custom
 // struct types, and the Direct3D and core-profile graphics APIs.
 
 #ifdef __cplusplus
@@ -45,7 +46,10 @@ typedef enum ETwType
     TW_TYPE_COLOR3F = 15,
     TW_TYPE_COLOR4F = 16,
     TW_TYPE_DIR3F = 21,
-    TW_TYPE_DIR3D = 22
+    TW_TYPE_DIR3D = 22,
+#ifdef __cplusplus
+    TW_TYPE_STDSTRING = 0x2fff + int(sizeof(std::string))
+#endif
 } TwType;
 
 typedef enum ETwGraphAPI {

@@ -209,6 +209,11 @@ void CallbackMenu::addParam(const std::string& name, Color* target, const std::s
     addVar(name, TW_TYPE_COLOR3F, target, options, readOnly);
 }
 
+void CallbackMenu::addParam(const std::string& name, std::string* target,
+                            const std::string& options, bool readOnly) {
+    addVar(name, TW_TYPE_STDSTRING, target, options, readOnly);
+}
+
 void CallbackMenu::addParam(const std::string& name, const std::vector<std::string>& names,
                             int32_t* target, const std::string& options) {
     TwSetCurrentWindow(twWindowId);

@@ -40,6 +40,9 @@ public:
                   bool readOnly = false);
     void addParam(const std::string& name, Color* target, const std::string& options = "",
                   bool readOnly = false);
+    // A text field edited in place.
+    void addParam(const std::string& name, std::string* target, const std::string& options = "",
+                  bool readOnly = false);
     // An enumerated choice: the int holds the position of the chosen name.
     void addParam(const std::string& name, const std::vector<std::string>& names, int32_t* target,
                   const std::string& options = "");

@@ -22,16 +22,16 @@ public:
     explicit ThalorinAppProbe(ThalorinApp& app) : app_(app) {}
 
     // --- panel switches ---
-    bool& useSss() { return app_.useSss; }
-    bool& viewBloom() { return app_.viewBloom; }
-    bool& viewDepthTexture() { return app_.viewDepthTexture; }
-    bool& viewNormalDepth() { return app_.viewNormalDepth; }
-    bool& viewTexture() { return app_.viewTexture; }
-    bool& viewCapsules() { return app_.viewCapsules; }
-    bool& bumpMapping() { return app_.bumpMapping; }
-    bool& animation() { return app_.animation; }
-    float& ssaoDarkness() { return app_.ssaoDarkness; }
-    int32_t& normalMapSelection() { return app_.normalMapSelection; }
+    bool& useSss() { return app_.settings.useSss; }
+    bool& viewBloom() { return app_.settings.viewBloom; }
+    bool& viewDepthTexture() { return app_.settings.viewDepthTexture; }
+    bool& viewNormalDepth() { return app_.settings.viewNormalDepth; }
+    bool& viewTexture() { return app_.settings.viewTexture; }
+    bool& viewCapsules() { return app_.settings.viewCapsules; }
+    bool& bumpMapping() { return app_.settings.bumpMapping; }
+    bool& animation() { return app_.settings.animation; }
+    float& ssaoDarkness() { return app_.settings.ssaoDarkness; }
+    int32_t& normalMapSelection() { return app_.settings.normalMapSelection; }
     size_t normalMapCount() const { return app_.normalMaps.size(); }
     thalorin::AnemoneModel& model() { return app_.model; }
     const std::vector<std::string>& normalMapNames() const { return app_.normalMapNames; }

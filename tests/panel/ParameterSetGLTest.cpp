@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "panel/ColorGradientEditor.h"
 #include "panel/ModelAccessors.h"
 #include "panel/ParameterSet.h"
+#include "panel/ParameterTable.h"
 #include "tests/framework/params/RecordingTweakBar.h"
 
 namespace {
@@ -19,22 +22,6 @@ namespace {
 using thalorin::AnemoneModel;
 using thalorin::ColorGradientEditor;
 using Calls = std::vector<std::string>;
-
-// Every value the panel binds, in one place.
-struct AppValues {
-    float textureAlpha = 0.8f;
-    bool viewTexture = false, bumpMapping = true;
-    std::vector<std::string> normalMapNames{"cells", "ridges", "scales"};
-    int32_t normalMapSelection = 0;
-    bool viewDepthTexture = false, viewNormalDepth = false;
-    float ssao[6] = {0.7f, 0.38f, 0.3f, 0.002f, 0.0f, 0.03f};
-    bool useSss = true;
-    float sss[5] = {4, 9, 0.185f, 2, 0};
-    reef::Color diffuse{0.85f, 0.63f, 0.51f};
-    float k[3] = {0.5f, 0.05f, 0.0001f};
-    float specScale = 0;
-    bool viewCapsules = false, viewBloom = false, animation = true;
-};
 
 class ParameterSetTest : public ::testing::Test {
 protected:
@@ -46,44 +33,21 @@ protected:
         panel_ = std::make_unique<reef::params::CallbackMenu>(
             window_, "Thalorin", reef::Vec2i(200, 650), reef::ColorA(0.3f, 0.3f, 0.3f, 0.4f));
         model_.rebuild();
+        settings_ = thalorin::SceneSettings::startValues();
         editor_ = std::make_unique<ColorGradientEditor>(*panel_, model_);
         recording::clear();
     }
 
-    thalorin::ParameterTargets targets() {
-        thalorin::ParameterTargets t;
-        t.model = &model_;
-        t.averageFps = [] { return 42.0f; };
-        t.textureAlpha = &v_.textureAlpha;
-        t.viewTexture = &v_.viewTexture;
-        t.bumpMapping = &v_.bumpMapping;
-        t.normalMapNames = &v_.normalMapNames;
-        t.normalMapSelection = &v_.normalMapSelection;
-        t.viewDepthTexture = &v_.viewDepthTexture;
-        t.viewNormalDepth = &v_.viewNormalDepth;
-        t.ssaoDarkness = &v_.ssao[0];
-        t.ssaoTotStrength = &v_.ssao[1];
-        t.ssaoStrength = &v_.ssao[2];
-        t.ssaoOffset = &v_.ssao[3];
-        t.ssaoFalloff = &v_.ssao[4];
-        t.ssaoRad = &v_.ssao[5];
-        t.useSss = &v_.useSss;
-        t.sssPower = &v_.sss[0];
-        t.sssScale = &v_.sss[1];
-        t.sssDistortion = &v_.sss[2];
-        t.sssAmbient = &v_.sss[3];
-        t.sssShininess = &v_.sss[4];
-        t.sssDiffuse = &v_.diffuse;
-        t.kC = &v_.k[0];
-        t.kL = &v_.k[1];
-        t.kQ = &v_.k[2];
-        t.specScale = &v_.specScale;
-        t.viewCapsules = &v_.viewCapsules;
-        t.viewBloom = &v_.viewBloom;
-        t.animation = &v_.animation;
-        t.addColor = [this] { editor_->addColor(); };
-        t.removeColor = [this] { editor_->removeColor(); };
-        return t;
+    std::vector<thalorin::ParameterEntry> table() {
+        thalorin::PanelActions actions;
+        actions.averageFps = [] { return 42.0f; };
+        actions.addColor = [this] { set_->addColor(); };
+        actions.removeColor = [this] { set_->removeColor(); };
+        return thalorin::parameterTable(model_, settings_, normalMapNames_, actions);
+    }
+
+    void buildPanel() {
+        set_ = std::make_unique<thalorin::ParameterSet>(*panel_, model_, table());
     }
 
     // The entry calls only, without the window-context selections.
@@ -106,12 +70,14 @@ protected:
     std::shared_ptr<reef::app::Window> window_;
     std::unique_ptr<reef::params::CallbackMenu> panel_;
     AnemoneModel model_;
+    thalorin::SceneSettings settings_;
+    std::vector<std::string> normalMapNames_{"cells", "ridges", "scales"};
     std::unique_ptr<ColorGradientEditor> editor_;
-    AppValues v_;
+    std::unique_ptr<thalorin::ParameterSet> set_;
 };
 
 TEST_F(ParameterSetTest, EntriesTopToBottom) {
-    thalorin::setupParams(*panel_, targets());
+    buildPanel();
     const Calls expected = {
         "TwAddSeparator(, )",
         "TwAddVarCB(FPS, 12, )",
@@ -236,7 +202,7 @@ TEST_F(ParameterSetTest, BendAxisIsStoredAsDeliveredWithoutNormalising) {
 
 TEST_F(ParameterSetTest, FpsShowsTheMeasuredRateAndIgnoresEdits) {
     float fps = 0.0f;
-    thalorin::addFpsParam(*panel_, [&] { return fps; });
+    thalorin::addEntry(*panel_, {"FPS", thalorin::Readout{[&] { return fps; }}, ""});
     set(1000.0f);
     float shown = -1.0f;
     recording::log().lastGetter(&shown, recording::log().lastClientData);
@@ -275,6 +241,101 @@ TEST_F(ParameterSetTest, AddAndRemoveColorRebindAndKeepAtLeastTwoStops) {
     editor_->removeColor();  // a fifth press changes nothing
     EXPECT_EQ(model_.gradientColors.size(), 2u);
     EXPECT_TRUE(entries().empty());
+}
+
+// A value of the same type as `value` that differs from it.
+thalorin::ParameterValue changed(const thalorin::ParameterValue& value) {
+    return std::visit(
+        [](auto v) -> thalorin::ParameterValue {
+            using T = decltype(v);
+            if constexpr (std::is_same_v<T, bool>) {
+                return !v;
+            } else if constexpr (std::is_same_v<T, reef::Vec3f>) {
+                return reef::Vec3f(v.y, v.z, v.x + 1);
+            } else if constexpr (std::is_same_v<T, reef::Color>) {
+                return reef::Color(v.g, v.b, v.r + 0.5f);
+            } else {
+                return T(v + 1);
+            }
+        },
+        value);
+}
+
+TEST_F(ParameterSetTest, StateHoldsEveryValueInPanelOrderAndApplyRestoresItExactly) {
+    buildPanel();
+    const thalorin::ParameterState start = set_->state();
+    ASSERT_FALSE(start.values.empty());
+    EXPECT_EQ(start.values.front().first, "r");  // "FPS" is a readout, not a value
+    EXPECT_EQ(start.values.back().first, "normals lengths");
+    EXPECT_EQ(start.find("FPS"), nullptr);
+    ASSERT_NE(start.find("normal map"), nullptr);
+    EXPECT_EQ(start.gradientColors.size(), 6u);
+
+    for (const thalorin::ParameterEntry* entry : set_->entries()) {
+        if (auto value = thalorin::readValue(*entry)) {
+            ASSERT_TRUE(thalorin::storeValue(*entry, changed(*value))) << entry->label;
+        }
+    }
+    set_->addColor();
+    const thalorin::ParameterState edited = set_->state();
+    for (size_t i = 0; i < start.values.size(); ++i) {
+        EXPECT_NE(edited.values[i].second, start.values[i].second) << start.values[i].first;
+    }
+
+    EXPECT_TRUE(set_->apply(start));
+    EXPECT_EQ(set_->state(), start);
+    EXPECT_EQ(model_.gradientColors.size(), 6u);
+    EXPECT_FALSE(set_->apply(start)) << "nothing left to change";
+}
+
+TEST_F(ParameterSetTest, ApplyRebuildsOnceHoweverManyShapeValuesChange) {
+    buildPanel();
+    thalorin::ParameterState state = set_->state();
+    for (auto& [label, value] : state.values) {
+        if (label == "R" || label == "H" || label == "num waves" || label == "Bend Axis") {
+            value = changed(value);
+        }
+    }
+    const uint64_t before = model_.rebuildCount();
+    set_->apply(state);
+    EXPECT_EQ(model_.rebuildCount(), before + 1);
+    EXPECT_EQ(model_.numWaves, 11);
+
+    // Shading values alone rebuild nothing.
+    for (auto& [label, value] : state.values) {
+        if (label == "SSAO rad" || label == "use SSS") {
+            value = changed(value);
+        }
+    }
+    set_->apply(state);
+    EXPECT_EQ(model_.rebuildCount(), before + 1);
+    EXPECT_FALSE(settings_.useSss);
+}
+
+TEST_F(ParameterSetTest, ApplySkipsUnknownLabelsMistypedValuesAndShortGradients) {
+    buildPanel();
+    thalorin::ParameterState state;
+    state.values = {{"no such entry", 1.0f}, {"R", int32_t(3)}, {"FPS", 10.0f}};
+    state.gradientColors = {reef::Color(1, 0, 0)};
+    state.gradientStarts = {0.0f};
+    EXPECT_FALSE(set_->apply(state));
+    EXPECT_EQ(model_.bottomRadius, 100.0f);
+    EXPECT_EQ(model_.gradientColors.size(), 6u);
+}
+
+TEST_F(ParameterSetTest, TrailingEntriesStayBelowTheGradientStops) {
+    buildPanel();
+    bool pressed = false;
+    set_->addTrailingEntries({{"Load", thalorin::Action{[&] { pressed = true; }}, "group=G"}});
+    recording::clear();
+    set_->addColor();
+    const Calls calls = entries();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "TwRemoveVar(Load)");
+    EXPECT_EQ(calls[calls.size() - 2], "TwAddVarRW(Color6 starts at, 12, min=0 max=1.0 step=0.05)");
+    EXPECT_EQ(calls.back(), "TwAddButton(Load, group=G)");
+    recording::log().lastButton(recording::log().lastClientData);
+    EXPECT_TRUE(pressed);
 }
 
 }  // namespace

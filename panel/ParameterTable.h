@@ -1,0 +1,105 @@
+#pragma once
+// The panel's entries as one table, in display order: label, binding and
+// option text. The panel is built from it, and presets and the undo history
+// read and store values through it, so no list of parameters is written twice.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "framework/math/Color.h"
+#include "framework/math/Vector.h"
+#include "model/AnemoneModel.h"
+
+namespace thalorin {
+
+// The values the panel binds by address, apart from the model's own fields.
+struct SceneSettings {
+    float textureAlpha = 0;
+    bool viewTexture = false;
+    bool bumpMapping = false;
+    int32_t normalMapSelection = 0;
+    bool viewDepthTexture = false;
+    bool viewNormalDepth = false;
+    float ssaoDarkness = 0, ssaoTotStrength = 0, ssaoStrength = 0, ssaoOffset = 0,
+          ssaoFalloff = 0, ssaoRad = 0;
+    bool useSss = false;
+    float sssPower = 0, sssScale = 0, sssDistortion = 0, sssAmbient = 0, sssShininess = 0;
+    reef::Color sssDiffuse;
+    float kC = 0, kL = 0, kQ = 0;
+    float specScale = 0;
+    bool viewCapsules = false;
+    bool viewBloom = false;
+    bool animation = false;
+
+    // The start values of a session: what the application sets after setup's
+    // first rebuild.
+    static SceneSettings startValues();
+};
+
+// A shape field of the model: storing it takes effect with the next rebuild.
+struct ShapeField {
+    using Member = std::variant<float AnemoneModel::*, int32_t AnemoneModel::*,
+                                bool AnemoneModel::*, reef::Vec3f AnemoneModel::*>;
+    AnemoneModel* model;
+    Member member;
+};
+// A choice among names: the int holds the position of the chosen name.
+struct Choice {
+    const std::vector<std::string>* names;
+    int32_t* selection;
+};
+// A measured figure shown read-only ("FPS").
+struct Readout {
+    std::function<float()> read;
+};
+struct Action {
+    std::function<void()> run;
+};
+struct Text {
+    std::string* text;
+};
+
+// Separators bind nothing (std::monostate). Entries bound by address must
+// keep their targets alive, at fixed addresses, for the panel's life.
+using Binding = std::variant<std::monostate, Readout, ShapeField, bool*, float*, reef::Color*,
+                             Choice, Action, Text>;
+
+using ParameterValue = std::variant<bool, int32_t, float, reef::Vec3f, reef::Color>;
+
+struct ParameterEntry {
+    std::string label;
+    Binding binding;
+    std::string options;
+    // Saved in presets and taken back by undo. Values only: separators,
+    // readouts, actions and text fields never are.
+    bool persistent = true;
+};
+
+// Whether the entry holds a value that presets and undo keep.
+bool keepsValue(const ParameterEntry& entry);
+bool isShape(const ParameterEntry& entry);
+// The entry's value; empty for entries that hold none (keepsValue false).
+std::optional<ParameterValue> readValue(const ParameterEntry& entry);
+// Stores a value of the entry's own type without side effects (no rebuild);
+// false when the type does not match.
+bool storeValue(const ParameterEntry& entry, const ParameterValue& value);
+// A number in the option text ("min=0 max=20 step=1"), if it names one.
+std::optional<double> optionNumber(const std::string& options, const std::string& key);
+
+// The application's side of the table: what its buttons do and what it shows.
+struct PanelActions {
+    std::function<float()> averageFps;
+    std::function<void()> addColor;
+    std::function<void()> removeColor;
+};
+
+// Every entry of the parameter panel above the gradient stops, top to bottom.
+std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& settings,
+                                           const std::vector<std::string>& normalMapNames,
+                                           const PanelActions& actions);
+
+}  // namespace thalorin
