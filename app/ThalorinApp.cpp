@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include "app/Lights.h"
+#include "app/TestReport.h"
 #include "framework/gl/State.h"
 #include "panel/ParameterSet.h"
 #include "render/NoiseTexture.h"
@@ -19,6 +20,9 @@ using reef::app::MouseEvent;
 using reef::gl::Fbo;
 using reef::gl::GlslProg;
 
+ThalorinApp::ThalorinApp() = default;
+ThalorinApp::~ThalorinApp() = default;
+
 void ThalorinApp::prepareSettings(Settings* settings) {
     settings->setWindowSize(875, 700);
     settings->setFrameRate(60.0f);
@@ -26,6 +30,7 @@ void ThalorinApp::prepareSettings(Settings* settings) {
 }
 
 void ThalorinApp::setup() {
+    testReport = TestReport::fromEnvironment(*this);
     glEnable(GL_RESCALE_NORMAL);
     farPlane = 1000.0f;
 

@@ -28,6 +28,9 @@
 
 class ThalorinApp : public reef::app::AppBasic {
 public:
+    ThalorinApp();
+    ~ThalorinApp() override;
+
     void prepareSettings(Settings* settings) override;
     void setup() override;
     void update() override;
@@ -53,6 +56,7 @@ public:
 private:
     // Tests and benchmarks reach the passes and switches through this class.
     friend class ThalorinAppProbe;
+    friend class TestReport;
 
     void createRenderTargets();
     void recreateWindowSizedTargets();
@@ -107,4 +111,7 @@ private:
     reef::gl::GlslProg sssProg, ssaoProg;
     std::array<reef::Vec3f, 3> lightPositions{};
     std::array<reef::Vec3f, 3> lightColors{};
+    // Test-only, off without its environment variables; reads the members
+    // above, so it goes first.
+    std::unique_ptr<class TestReport> testReport;
 };

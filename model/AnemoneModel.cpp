@@ -542,14 +542,16 @@ void AnemoneModel::appendTentacleMesh() {
     tentacleMesh_.appendTexCoords(tentacleTexCoords_.data(), tentacleTexCoords_.size());
 }
 
-// The step runs only when time moves forward: the 'u' key's time 0 (or a
-// repeated time) regenerates the geometry and leaves the world as it is, and
-// the frame after it steps the capped ten substeps. A time that is not a
-// number is not remembered. A chain (or the ball) whose state is no longer a
-// number is put back at rest before anything is built from it.
+// A time that does not move forward (the 'u' key's time 0, a repeated time)
+// still regenerates the geometry; the library keeps the negative time and
+// takes it back from the next step (PhysicsWorld::stepSimulation). A time that
+// is not a number is neither remembered nor stepped. A chain (or the ball)
+// whose state is no longer a number is put back at rest before anything is
+// built from it.
 void AnemoneModel::update(float time) {
     float dt = 0.0f;
-    if (std::isfinite(time)) {
+    const bool finite = std::isfinite(time);
+    if (finite) {
         dt = time - lastUpdateTime;
         lastUpdateTime = time;
     }
@@ -574,7 +576,7 @@ void AnemoneModel::update(float time) {
 
     physicsWorld.resetBallIfBroken();
     ballPosition = physicsWorld.ballMotionPosition();
-    if (dt > 0.0f) {
+    if (finite) {
         applyCurrent(time);
         physicsWorld.stepSimulation(dt);
     }

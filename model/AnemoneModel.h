@@ -73,8 +73,8 @@ public:
     // the (emptied) tentacle arrays.
     void buildTentacles(bool recreate);
     // One frame: tentacle mesh from the chains as they are, ball position read
-    // back, then the water current and a physics step of time - lastUpdateTime.
-    // Time that does not move forward (the 'u' key passes 0) steps nothing.
+    // back, then the water current and a physics step of time - lastUpdateTime
+    // (negative after the 'u' key's time 0: see PhysicsWorld::stepSimulation).
     void update(float time);
     // Pushes every moving link with the water current at `time`.
     void applyCurrent(float time);

@@ -6,31 +6,6 @@
 
 namespace thalorin {
 
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
-}  // namespace
-
-const ParameterValue* ParameterState::find(const std::string& label) const {
-    for (const auto& [name, value] : values) {
-        if (name == label) {
-            return &value;
-        }
-    }
-    return nullptr;
-}
-
-bool ParameterState::operator==(const ParameterState& other) const {
-    return values == other.values && gradientColors == other.gradientColors &&
-           gradientStarts == other.gradientStarts;
-}
-
 void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& e) {
     std::visit(Overloaded{
                    [&](std::monostate) { panel.addSeparator(e.label, e.options); },

@@ -12,20 +12,10 @@
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
 #include "panel/ColorGradientEditor.h"
+#include "panel/ParameterState.h"
 #include "panel/ParameterTable.h"
 
 namespace thalorin {
-
-// Every kept value, by label in table order, and the gradient stops.
-struct ParameterState {
-    std::vector<std::pair<std::string, ParameterValue>> values;
-    std::vector<reef::Color> gradientColors;
-    std::vector<float> gradientStarts;
-
-    const ParameterValue* find(const std::string& label) const;
-    bool operator==(const ParameterState& other) const;
-    bool operator!=(const ParameterState& other) const { return !(*this == other); }
-};
 
 // Adds one entry to the panel as its binding asks: shape fields through a
 // store-and-rebuild setter, the rest by address, as buttons or separators.

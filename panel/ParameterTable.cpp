@@ -1,20 +1,13 @@
 #include "panel/ParameterTable.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
 namespace thalorin {
-
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
-}  // namespace
 
 SceneSettings SceneSettings::startValues() {
     SceneSettings s;
@@ -112,6 +105,60 @@ bool storeValue(const ParameterEntry& entry, const ParameterValue& value) {
             [](const auto&) { return false; },
         },
         entry.binding);
+}
+
+std::optional<ParameterValue> limitedValue(const ParameterEntry& entry, ParameterValue value) {
+    const std::optional<ParameterValue> current = readValue(entry);
+    if (!current || current->index() != value.index()) {
+        return std::nullopt;
+    }
+    const auto limit = [&](double number) {
+        if (auto lo = optionNumber(entry.options, "min")) {
+            number = std::max(number, *lo);
+        }
+        if (auto hi = optionNumber(entry.options, "max")) {
+            number = std::min(number, *hi);
+        }
+        return number;
+    };
+    if (const Choice* choice = std::get_if<Choice>(&entry.binding)) {
+        const int32_t i = std::get<int32_t>(value);
+        if (i < 0 || size_t(i) >= choice->names->size()) {
+            return std::nullopt;
+        }
+        return value;
+    }
+    return std::visit(
+        Overloaded{
+            [](bool b) -> std::optional<ParameterValue> { return b; },
+            [&](int32_t i) -> std::optional<ParameterValue> {
+                return int32_t(std::clamp(limit(i), double(INT32_MIN), double(INT32_MAX)));
+            },
+            [&](float f) -> std::optional<ParameterValue> {
+                if (!std::isfinite(f)) {
+                    return std::nullopt;
+                }
+                return float(std::clamp(limit(f), double(-FLT_MAX), double(FLT_MAX)));
+            },
+            [](reef::Vec3f v) -> std::optional<ParameterValue> {
+                const double x = v.x, y = v.y, z = v.z;
+                const double length = std::sqrt(x * x + y * y + z * z);
+                if (!(length > 0) || !std::isfinite(length)) {
+                    return std::nullopt;
+                }
+                return reef::Vec3f(float(x / length), float(y / length), float(z / length));
+            },
+            [](reef::Color c) -> std::optional<ParameterValue> {
+                for (float* channel : {&c.r, &c.g, &c.b}) {
+                    if (!std::isfinite(*channel)) {
+                        return std::nullopt;
+                    }
+                    *channel = std::clamp(*channel, 0.0f, 1.0f);
+                }
+                return c;
+            },
+        },
+        value);
 }
 
 std::optional<double> optionNumber(const std::string& options, const std::string& key) {

@@ -79,6 +79,14 @@ struct ParameterEntry {
     bool persistent = true;
 };
 
+// One callable out of several lambdas, for visiting bindings.
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
 // Whether the entry holds a value that presets and undo keep.
 bool keepsValue(const ParameterEntry& entry);
 bool isShape(const ParameterEntry& entry);
@@ -87,6 +95,12 @@ std::optional<ParameterValue> readValue(const ParameterEntry& entry);
 // Stores a value of the entry's own type without side effects (no rebuild);
 // false when the type does not match.
 bool storeValue(const ParameterEntry& entry, const ParameterValue& value);
+// The value as a typed edit of the entry would leave it: numbers held to the
+// option text's min and max (floats to the float range), colours to 0..1,
+// directions normalised, choices to a listed position. Empty when no edit
+// could give it: a value that is not finite, a zero direction, a choice past
+// the list, a value of another type than the entry's.
+std::optional<ParameterValue> limitedValue(const ParameterEntry& entry, ParameterValue value);
 // A number in the option text ("min=0 max=20 step=1"), if it names one.
 std::optional<double> optionNumber(const std::string& options, const std::string& key);
 

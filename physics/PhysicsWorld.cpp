@@ -77,13 +77,16 @@ void PhysicsWorld::throwBall() {
 }
 
 int PhysicsWorld::stepSimulation(float dt) {
-    if (!(dt > 0.0f)) {
+    if (!std::isfinite(dt)) {
+        // Refused: it would poison the library's clock for good. The forces
+        // applied for this step go, as a step would have cleared them.
+        world->clearForces();
         return 0;
     }
-    // One substep's worth above the cap, so that float rounding cannot leave the
-    // library a hair short of its ten; it drops whatever it cannot do.
-    dt = std::min(dt, static_cast<float>(kMaxSubSteps + 1) * kFixedTimeStep);
-    return world->stepSimulation(dt, kMaxSubSteps, kFixedTimeStep);
+    // Within these bounds the library's count of due substeps fits an int; it
+    // runs ten of them at most and drops the rest of the time.
+    dt = std::clamp(dt, -kMaxStepSeconds, kMaxStepSeconds);
+    return std::min(world->stepSimulation(dt, kMaxSubSteps, kFixedTimeStep), kMaxSubSteps);
 }
 
 void PhysicsWorld::dropOverlappingPairs() {

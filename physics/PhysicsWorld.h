@@ -26,6 +26,8 @@ public:
     static constexpr float kGravity = -25.0f;
     static constexpr int kMaxSubSteps = 10;
     static constexpr float kFixedTimeStep = 0.016666668f;
+    // Largest |dt| handed to the library (11.5 days).
+    static constexpr float kMaxStepSeconds = 1e6f;
 
     // Empty until createWorld().
     PhysicsWorld();
@@ -40,9 +42,11 @@ public:
     void createWorld();
     // Puts the ball back at its start and sends it across the anemone towards -X.
     void throwBall();
-    // Advances the world by dt in fixed 1/60 s substeps, at most ten of them.
-    // Nothing happens for a dt that is not positive; a dt longer than the ten
-    // substeps cover is cut to them, as the library would drop the rest anyway.
+    // Advances the world by dt in fixed 1/60 s substeps, at most ten of them,
+    // and returns how many ran. The library keeps the time left over: a
+    // negative dt (the 'u' key's time 0 after the clock has run) is owed back
+    // by the next call, which then steps as if the 'u' key had not been
+    // pressed. A dt that is not finite is refused.
     int stepSimulation(float dt);
 
     // Forgets every overlapping pair (and its contacts) at once. The library

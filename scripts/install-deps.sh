@@ -8,9 +8,17 @@ packages=(
   libsdl2-dev libepoxy-dev libgl-dev libbullet-dev
   libboost-dev libboost-filesystem-dev
   libimgui-dev libpng-dev libjpeg-dev
+  nlohmann-json3-dev libcli11-dev libtinygltf-dev libtbb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-apps x11-utils
+  xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-apps x11-utils python3
+  assimp-utils
 )
+
+# The glTF validator comes from npm: Debian's npm only where none is installed
+# (a Node.js from elsewhere conflicts with Debian's npm package).
+if ! command -v npm > /dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

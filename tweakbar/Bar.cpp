@@ -1,6 +1,7 @@
 #include "tweakbar/Bar.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,7 @@ void Bar::draw(const EnumRegistry& enums, std::vector<PendingCall>& calls) {
     std::string title = (label_.empty() ? name_ : label_) + "###bar" + std::to_string(id_);
     bool open = ImGui::Begin(title.c_str(), nullptr, flags);
     iconified_ = ImGui::IsWindowCollapsed();
+    drawnRows_.clear();
     if (open) {
         // Callbacks run inside the frame (getters) may change the entry list:
         // draw from a copy that keeps every entry alive until the frame ends.
@@ -246,8 +248,10 @@ void Bar::drawGroup(const std::string& name, const std::vector<std::shared_ptr<E
         ImGui::SetNextItemOpen(group.opened, ImGuiCond_Always);
         group.openedChanged = false;
     }
+    const float top = ImGui::GetCursorScreenPos().y;
     group.opened =
         ImGui::CollapsingHeader(group.label.empty() ? name.c_str() : group.label.c_str());
+    noteRow(name, top);
     if (group.opened) {
         ImGui::Indent();
         drawContainer(name, entries, enums, calls, depth);
@@ -256,9 +260,25 @@ void Bar::drawGroup(const std::string& name, const std::vector<std::shared_ptr<E
     ImGui::PopID();
 }
 
+void Bar::noteRow(const std::string& name, float top) {
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    const ImRect& shown = ImGui::GetCurrentWindow()->InnerClipRect;
+    const float x = ImGui::GetWindowPos().x + ImGui::GetStyle().WindowPadding.x;
+    const float middle = (top + max.y) / 2;
+    if (middle >= shown.Min.y && middle < shown.Max.y && max.x > min.x) {
+        drawnRows_.push_back({name, x, top, max.x - x, max.y - top});
+    }
+}
+
 void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<PendingCall>& calls) {
     ValueBuffer value;
-    if (!entryRow(entry, enums, valueX_, valueWidth_, value)) {
+    const float top = ImGui::GetCursorScreenPos().y;
+    const bool commit = entryRow(entry, enums, valueX_, valueWidth_, value);
+    if (entry.kind() != EntryKind::Separator) {
+        noteRow(entry.name(), top);
+    }
+    if (!commit) {
         return;
     }
     if (entry.kind() == EntryKind::Button) {

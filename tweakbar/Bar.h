@@ -23,6 +23,12 @@ struct PendingCall {
     ValueBuffer value;
 };
 
+// A row as last drawn: an entry, or a group's header under the group's name.
+struct DrawnRow {
+    std::string name;
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
 class Bar {
 public:
     // index: how many bars the window has besides; it staggers the first position.
@@ -47,6 +53,8 @@ public:
     // Submits the bar's window for the current frame; edits of variables are
     // stored at once, edits of callback entries and button presses go to calls.
     void draw(const EnumRegistry& enums, std::vector<PendingCall>& calls);
+    // The rows the last draw showed inside the bar's window, top to bottom.
+    const std::vector<DrawnRow>& drawnRows() const { return drawnRows_; }
 
 private:
     struct Group {
@@ -63,6 +71,8 @@ private:
     void drawGroup(const std::string& name, const std::vector<std::shared_ptr<Entry>>& entries,
                    const EnumRegistry& enums, std::vector<PendingCall>& calls, int depth);
     void drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<PendingCall>& calls);
+    // Notes the row from `top` to the last item, if the window shows it.
+    void noteRow(const std::string& name, float top);
 
     int id_;
     std::string name_;
@@ -76,6 +86,7 @@ private:
     int alpha_ = 200;
     int valuesWidth_ = 0;                // 0: a share of the width
     float valueX_ = 0, valueWidth_ = 0;  // value column of the frame being drawn
+    std::vector<DrawnRow> drawnRows_;
     bool visible_ = true, movable_ = true, resizable_ = true, iconifiable_ = true;
     bool iconified_ = false;
     bool sizeChanged_ = false, positionChanged_ = false, iconifiedChanged_ = false;

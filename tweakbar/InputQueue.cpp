@@ -106,8 +106,12 @@ void InputQueue::keyPressed(int key, int modifiers) {
 
 FrameInput InputQueue::nextFrame() {
     FrameInput frame;
+    bool moved = false;
     while (!events_.empty()) {
         const Event e = events_.front();
+        if (e.type == Event::Type::Button && !e.down && moved) {
+            break;  // the moves show with the button held; the release comes next frame
+        }
         if (e.type == Event::Type::Button && mouseDown_[e.index] == e.down) {
             events_.pop_front();
             if (!e.down && mouseDown_ != std::array<bool, 3>{}) {
@@ -124,6 +128,7 @@ FrameInput InputQueue::nextFrame() {
             case Event::Type::Move:
                 mouseX_ = e.x;
                 mouseY_ = e.y;
+                moved = true;
                 break;
             case Event::Type::Wheel:
                 frame.wheel += e.x;

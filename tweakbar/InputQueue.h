@@ -3,8 +3,10 @@
 // a time. The widgets see the mouse and keys as held state sampled once per
 // frame, so two transitions of a button within one frame would be lost: each
 // frame takes at most one button or key transition, with the moves, wheel turns
-// and characters that came before it. A release of a button that is not down
-// releases every button.
+// and characters that came before it. A release after moves waits for the next
+// frame, so that a drag whose press, moves and release all came between two
+// draws still drags. A release of a button that is not down releases every
+// button.
 
 #include <array>
 #include <deque>

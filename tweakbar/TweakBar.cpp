@@ -369,3 +369,24 @@ const char* TW_CALL TwGetLastError(void) {
 void TW_CALL TwCopyStdStringToClientFunc(TwCopyStdStringToClient copyStdStringFunc) {
     lib().setCopyStringFunction(copyStdStringFunc);
 }
+
+std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* handle) {
+    std::vector<TwDrawnRow> rows;
+    if (!lib().initialised()) {
+        return rows;
+    }
+    if (const Bar* bar = lib().findBar(handle)) {
+        for (const tweakbar::DrawnRow& row : bar->drawnRows()) {
+            rows.push_back({row.name, row.x, row.y, row.width, row.height});
+        }
+    }
+    return rows;
+}
+
+int TW_CALL TwIsInteracting(void) {
+    if (!lib().initialised()) {
+        return 0;
+    }
+    const WindowContext* context = lib().currentContextIfMade();
+    return context && context->interacting() ? 1 : 0;
+}

@@ -177,4 +177,17 @@ const char* TW_CALL TwGetLastError(void);
 typedef void(TW_CALL* TwCopyStdStringToClient)(std::string& destinationClientString,
                                                const std::string& sourceString);
 void TW_CALL TwCopyStdStringToClientFunc(TwCopyStdStringToClient copyStdStringFunc);
+
+// Beyond the C API, for tests and tools.
+#include <vector>
+struct TwDrawnRow {
+    std::string name;  // an entry's name, or a group's for its header
+    float x, y, width, height;
+};
+// The rows of `bar` that its last draw showed, top to bottom, in the pixels of
+// TwWindowSize; empty for an unknown bar.
+std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* bar);
+// Non-zero while a widget of the current window's bars is held, dragged or
+// typed into, as of the last TwDraw.
+int TW_CALL TwIsInteracting(void);
 #endif

@@ -248,7 +248,8 @@ void WindowContext::rememberLastDrawn() {
         }
     }
     // A field being typed into, a drag or a held widget is the active item.
-    router_.setLastDrawn(std::move(rects), g.ActiveId != 0);
+    interacting_ = g.ActiveId != 0;
+    router_.setLastDrawn(std::move(rects), interacting_);
 }
 
 bool WindowContext::mouseButton(int index, bool pressed) {

@@ -46,6 +46,8 @@ public:
     bool mouseMotion(int x, int y);
     bool mouseWheel(float delta);
     bool keyPressed(int key, int modifiers);
+    // A widget is held, dragged or typed into, as of the last draw.
+    bool interacting() const { return interacting_; }
 
 private:
     void runCalls(const std::vector<PendingCall>& calls);
@@ -58,6 +60,7 @@ private:
     int width_ = 0, height_ = 0;
     bool drawing_ = false;
     bool drawnBefore_ = false;
+    bool interacting_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
 };
 

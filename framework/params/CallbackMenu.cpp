@@ -271,6 +271,22 @@ void CallbackMenu::removeParam(const std::string& name) {
     TwRemoveVar(bar.get(), name.c_str());
 }
 
+std::vector<CallbackMenu::Row> CallbackMenu::drawnRows() const {
+    const app::WindowRef w = window.lock();
+    const float scale = w && w->isValid() ? w->getContentScale() : 1.0f;
+    std::vector<Row> rows;
+    for (const TwDrawnRow& row : TwGetDrawnRows(bar.get())) {
+        rows.push_back({row.name, Rectf(row.x / scale, row.y / scale, (row.x + row.width) / scale,
+                                        (row.y + row.height) / scale)});
+    }
+    return rows;
+}
+
+bool CallbackMenu::isInteracting() const {
+    TwSetCurrentWindow(twWindowId);
+    return TwIsInteracting() != 0;
+}
+
 void CallbackMenu::draw() {
     TwSetCurrentWindow(twWindowId);
     TwDraw();

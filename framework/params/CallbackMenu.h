@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/app/Window.h"
+#include "framework/math/Area.h"
 #include "framework/math/Color.h"
 #include "framework/math/Vector.h"
 #include "framework/params/Accessors.h"
@@ -60,6 +61,17 @@ public:
     void draw();
 
     int getTwWindowId() const { return twWindowId; }
+
+    // The rows the last draw showed, top to bottom, in window coordinates:
+    // entries by name, group headers by group name. For tests and tools.
+    struct Row {
+        std::string name;
+        Rectf bounds;
+    };
+    std::vector<Row> drawnRows() const;
+    // Whether one of the panel's widgets is held, dragged or typed into (an
+    // edit still under way), as of the last draw.
+    bool isInteracting() const;
 
 private:
     void addVar(const std::string& name, int type, void* target, const std::string& options,

@@ -2,6 +2,7 @@
 # Broken installations: the program is copied beside a copy of the assets with
 # one fault. Setup reports the fault in one message on standard error and
 # stops early (no panel), the frames keep running, and Escape still quits.
+# What the program did is read from its state report.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
@@ -24,14 +25,12 @@ run_case() {
     cp -rL "$assets" "$root/assets"
     (cd "$root/assets" && "$@")
 
+    APP_REPORT="$root/state.json"
     start_program "$root/app/thalorin" "$root/stderr.log"
-    sleep 3
+    wait_for "$name: the frames stopped" 'r["frame"] >= 20'
     kill -0 "$APP_PID" 2> /dev/null || fail "$name: the program died"
-    import -window root "$root/frame.png"
-    eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-    # No panel: its corner shows the backdrop, which the frames keep drawing.
-    IFS=, read -r r g b <<< "$(pixel_at "$root/frame.png" $((X + 30)) $((Y + 30)))"
-    [ "$b" -gt "$r" ] && [ "$b" -lt 60 ] || fail "$name: expected the dark blue backdrop, got $r,$g,$b"
+    [ "$(report 'r["setupFinished"] or bool(r.get("panelRows"))')" = false ] ||
+        fail "$name: setup finished or the panel shows in spite of the fault"
 
     quit_with_escape "$name"
 

@@ -86,22 +86,18 @@ run_case() {
     trap stop_program EXIT
     (cd "$out/assets" && apply_fault "$fault" "$file")
 
+    APP_REPORT="$dir/state.json"
     start_program "$out/app/thalorin" "$log"
     eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-    # Setup runs before the first frame: wait for one showing the backdrop
-    # right of the panel, then the panel's corner tells whether setup finished.
-    sleep 1
-    local _
-    for _ in $(seq 40); do
-        kill -0 "$APP_PID" 2> /dev/null || fail "the program died: $(tail -n 40 "$log")"
-        import -window root "$shot"
-        is_backdrop "$shot" $((X + 800)) $((Y + 20)) && break
-        sleep 0.25
-    done
+    # The frames keep coming after setup, whatever it did; then the top right
+    # corner, where nothing moves, shows the backdrop they draw.
+    wait_for "the frames stopped" 'r["frame"] >= 20'
+    kill -0 "$APP_PID" 2> /dev/null || fail "the program died: $(tail -n 40 "$log")"
+    import -window root "$shot"
     is_backdrop "$shot" $((X + 800)) $((Y + 20)) ||
-        fail "no frame shows the backdrop: $(pixel_at "$shot" $((X + 800)) $((Y + 20)))"
-    local panel=shown
-    is_backdrop "$shot" $((X + 30)) $((Y + 30)) && panel=absent
+        fail "the frame does not show the backdrop: $(pixel_at "$shot" $((X + 800)) $((Y + 20)))"
+    local panel=absent
+    [ "$(report 'r["setupFinished"] and bool(r.get("panelRows"))')" = true ] && panel=shown
 
     quit_with_escape "the program"
 

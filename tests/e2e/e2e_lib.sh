@@ -13,10 +13,17 @@ require_display() {
     done
 }
 
+e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
 # start_program BINARY LOGFILE: starts it in the background, sets APP_PID,
 # APP_LOG and APP_WINDOW (waits up to 30 s for its window to be mapped: a
-# loaded machine compiles the shaders slowly).
+# loaded machine compiles the shaders slowly). With APP_REPORT set, the
+# program writes its state report there before every frame and at exit.
 start_program() {
+    if [ -n "${APP_REPORT:-}" ]; then
+        rm -f "$APP_REPORT"
+        export THALORIN_TEST_REPORT="$APP_REPORT"
+    fi
     "$1" > "$2" 2>&1 &
     APP_PID=$!
     APP_LOG="$2"
@@ -28,6 +35,37 @@ start_program() {
         sleep 0.1
     done
     fail "no window appeared within 30 s"
+}
+
+# report EXPR: prints EXPR (Python, over the report `r`) as JSON.
+report() {
+    python3 "$e2e_dir/report.py" "$APP_REPORT" "$1"
+}
+
+# wait_for WHAT EXPR [SECONDS]: waits until the report makes EXPR true, or
+# fails saying WHAT did not happen. Waiting on state rather than sleeping keeps
+# a slow frame (a sanitized build on a busy machine) from failing the test.
+wait_for() {
+    python3 "$e2e_dir/report.py" --wait "${3:-${E2E_WAIT_SECONDS:-60}}" "$APP_REPORT" "$2" ||
+        fail "$1 (frame $(report 'r.get("frame")'), waited for: $2)"
+}
+
+# wait_frames N: returns once the program has begun N more frames, so that
+# input sent before the call has been handled.
+wait_frames() {
+    local now
+    now=$(report 'r["frame"]')
+    wait_for "$1 more frames did not come" "r['frame'] >= $now + $1"
+}
+
+# panel_point NAME [FRACTION]: screen coordinates "X Y" of the point FRACTION
+# (default 0.75: the value column) across the panel row NAME, as last drawn.
+panel_point() {
+    report "r['panelRows']['$1']" | python3 -c '
+import json, sys
+x, y, w, h = json.load(sys.stdin)
+print(int(x + w * float(sys.argv[3]) + int(sys.argv[1])), int(y + h / 2 + int(sys.argv[2])))' \
+        "$wx" "$wy" "${2:-0.75}"
 }
 
 stop_program() {

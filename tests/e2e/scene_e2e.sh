@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program under X: the first frames show the background gradient, the
-# floor and the shaded anemone from the start view; a drag turns the view; f
-# toggles full screen and back to 875 x 700; the tentacles sway and Space
-# throws the ball through them; Escape quits with exit code 0 within a second.
+# floor and the shaded anemone from the start view (pixels only where nothing
+# moves); then, judged on what the program reports it holds: the tentacles
+# sway, Space throws the ball into them, a drag turns the view, f toggles full
+# screen and back to 875 x 700; Escape quits with exit code 0 within a second.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
@@ -12,6 +13,7 @@ mkdir -p "$out"
 trap stop_program EXIT
 
 require_display
+APP_REPORT="$out/state.json"
 start_program "$binary" "$out/scene.log"
 eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
 [ "$WIDTH" = 875 ] && [ "$HEIGHT" = 700 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 875x700"
@@ -19,7 +21,7 @@ wx=$X
 wy=$Y
 
 # Let setup finish and a few frames pass (shaders compile on the CPU here).
-sleep 4
+wait_for "setup did not finish" 'r["setupFinished"] and r["frame"] >= 10'
 import -window root "$out/first.png"
 brightness() {
     local rgb
@@ -40,55 +42,34 @@ convert "$out/first.png" -crop "120x160+$((wx + 380))+$((wy + 260))" "$out/body.
 spread=$(convert "$out/body.png" -colorspace Gray -format '%[fx:int(255*standard_deviation)]' info:)
 [ "$spread" -ge 4 ] || fail "body region is flat (standard deviation $spread)"
 
-# The tentacles sway: their outline above the body changes within a second
-# (outline, not colour: the moving lights change the colours anyway).
-tentacle_mask() {
-    convert "$out/$1.png" -crop "300x150+$((wx + 290))+$((wy + 90))" -depth 8 txt:- |
-        awk -F'[ ,:()]+' 'NR > 1 { print ($3 > $5) ? 1 : 0 }'
-}
-sleep 1
-import -window root "$out/second.png"
-swayed=$(paste <(tentacle_mask first) <(tentacle_mask second) | awk '$1 != $2 { n++ } END { print n + 0 }')
-echo "tentacle outline changed in $swayed pixels over a second"
-[ "$swayed" -gt 50 ] || fail "the tentacles did not move"
+# The tentacles sway in the current: some tip leaves its resting place.
+wait_for "the tentacles did not move" 'r["model"]["largestTipTravel"] > 5'
+echo "tentacle tips moved up to $(report 'r["model"]["largestTipTravel"]') from rest"
 
-# Space throws the black ball through the tentacles.
-black_in_tentacles() {
-    convert "$out/$1.png" -crop "300x150+$((wx + 290))+$((wy + 90))" -depth 8 txt:- |
-        awk -F'[ ,:()]+' 'NR > 1 && $3 + $4 + $5 < 12 { n++ } END { print n + 0 }'
-}
+# Space throws the ball into the tentacles.
 press_key space
-most=0
-for shot in 1 2 3 4 5 6; do
-    import -window root "$out/ball$shot.png"
-    n=$(black_in_tentacles "ball$shot")
-    [ "$n" -gt "$most" ] && most=$n
-    sleep 0.15
-done
-echo "ball among the tentacles: up to $most black pixels"
-[ "$most" -gt 150 ] || fail "the thrown ball never crossed the tentacles"
+wait_for "Space did not throw the ball" 'r["ball"]["throws"] == 1'
+wait_for "the thrown ball never touched the tentacles" 'r["ball"]["framesTouchingTentaclesSinceThrow"] > 0'
+echo "the thrown ball touched the tentacles in $(report 'r["ball"]["framesTouchingTentaclesSinceThrow"]') frames"
 
 # A left drag outside the panel turns the view.
+eye=$(report 'r["camera"]["eye"]')
 xdotool mousemove $((wx + 600)) $((wy + 200)) mousedown 1
 for step in 1 2 3 4 5 6 7 8; do
     xdotool mousemove $((wx + 600 + step * 15)) $((wy + 200))
     sleep 0.05
 done
 xdotool mouseup 1
-sleep 2
-import -window root "$out/turned.png"
-difference=$(compare -metric AE -fuzz 5% "$out/first.png" "$out/turned.png" null: 2>&1 || true)
-[ "${difference%% *}" -gt 1000 ] || fail "the drag did not change the view ($difference pixels differ)"
+wait_for "the drag did not turn the view" "r['camera']['eye'] != $eye"
 
 # f: full screen, then back to the windowed size.
+screen=$(xdpyinfo | awk '/dimensions:/ { sub("x", ", ", $2); print "[" $2 "]" }')
 press_key f
-sleep 2
+wait_for "f did not enter full screen" "r['window']['fullScreen'] and r['window']['size'] == $screen"
 eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-screen_w=$(xdpyinfo 2> /dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1] }' || true)
-[ "$WIDTH" != 875 ] || fail "f did not enter full screen (still ${WIDTH}x${HEIGHT})"
-[ -z "$screen_w" ] || [ "$WIDTH" = "$screen_w" ] || fail "full screen is $WIDTH wide, screen $screen_w"
+[ "[$WIDTH, $HEIGHT]" = "$screen" ] || fail "the full-screen window is ${WIDTH}x${HEIGHT}, the screen $screen"
 press_key f
-sleep 2
+wait_for "f again did not leave full screen" 'not r["window"]["fullScreen"] and r["window"]["size"] == [875, 700]'
 eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
 [ "$WIDTH" = 875 ] && [ "$HEIGHT" = 700 ] || fail "after f twice the window is ${WIDTH}x${HEIGHT}"
 

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "model/AnemoneModel.h"
@@ -51,8 +52,7 @@ TEST(ModelUpdate, ShowsTheStateBeforeItsStep) {
     EXPECT_EQ(model.ballPosition, ball);
 }
 
-// Time that does not move forward steps nothing but still rebuilds the mesh;
-// the frame after the 'u' key's time 0 steps the capped ten substeps.
+// Time that does not move forward steps nothing but still rebuilds the mesh.
 TEST(ModelUpdate, TimeThatDoesNotMoveForwardStepsNothing) {
     const struct {
         const char* name;
@@ -84,18 +84,41 @@ TEST(ModelUpdate, TimeThatDoesNotMoveForwardStepsNothing) {
         }
     }
 
-    // After the 'u' key at 5 s, the next frame at 5.02 s sees dt = 5.02: the
-    // ball (falling freely, without tentacles to hit) gains ten substeps of
-    // gravity, not 301.
+}
+
+// Substeps the world runs during `work`, counted by the library's tick callback.
+int substepsDuring(AnemoneModel& model, const std::function<void()>& work) {
+    int ticks = 0;
+    btDynamicsWorld* world = model.physicsWorld.getDynamicsWorld();
+    world->setInternalTickCallback(
+        [](btDynamicsWorld* w, btScalar) { ++*static_cast<int*>(w->getWorldUserInfo()); }, &ticks);
+    work();
+    world->setInternalTickCallback(nullptr);
+    return ticks;
+}
+
+// The 'u' key at 1 s passes time 0: dt = -1 is handed to the library, which
+// owes it back, so the frames after it at 1 + k/60 s (the first with dt =
+// 1 + 1/60) run one substep each, not the ten of a capped second. Float times
+// put a frame's boundary a hair early or late now and then, so that one frame
+// runs none and the next two: the counts are summed over a few frames.
+TEST(ModelUpdate, TheUKeysTimeZeroLeavesTheNextFramesOneSubstepEach) {
     AnemoneModel model;
-    model.hairInLine = 0;
     model.rebuild();
-    model.update(5.0f);
-    const float before = model.physicsWorld.getBallBody()->getLinearVelocity().y();
-    model.update(0.0f);
-    model.update(5.02f);
-    EXPECT_NEAR(model.physicsWorld.getBallBody()->getLinearVelocity().y() - before,
-                -25.0f * 10 / 60, 1e-3f);
+    const auto framesUpTo = [&](int& frame, int last) {
+        return substepsDuring(model, [&] {
+            for (; frame <= last; ++frame) {
+                model.update(frame / 60.0f);
+            }
+        });
+    };
+    int frame = 1;
+    EXPECT_NEAR(framesUpTo(frame, 60), 60, 1);
+    EXPECT_EQ(substepsDuring(model, [&] { model.update(0.0f); }), 0);
+    EXPECT_EQ(model.lastUpdateTime, 0.0f);
+    EXPECT_NEAR(framesUpTo(frame, 63), 3, 1);
+    // Without the key, a stalled second still runs the capped ten.
+    EXPECT_EQ(substepsDuring(model, [&] { model.update(frame / 60.0f + 1.0f); }), 10);
 }
 
 // At t = 0 the current is (0, 400 sin(Z X + X), 400 cos(Y X + Z)) with

@@ -85,7 +85,7 @@ TEST(PhysicsWorld, StepSimulationHandlesOddTimeSteps) {
         {"not a number", std::nanf(""), 0},
         {"one substep", PhysicsWorld::kFixedTimeStep, 1},
         {"an hour, cut to ten substeps", 3600.0f, 10},
-        {"infinite, cut to ten substeps", INFINITY, 10},
+        {"infinite, refused", INFINITY, 0},
         {"past the int range of substeps", 1e30f, 10},
     };
     for (const auto& c : cases) {

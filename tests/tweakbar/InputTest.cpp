@@ -44,6 +44,27 @@ TEST(InputQueue, TransitionHappensWhereThePointerWas) {
     EXPECT_TRUE(second.mouseDown[kMouseRight]);  // held until released
 }
 
+TEST(InputQueue, DragBetweenTwoDrawsShowsItsMovesWithTheButtonHeld) {
+    InputQueue queue;
+    queue.mouseMoved(150, 326);
+    queue.mouseButton(kMouseLeft, true);
+    for (int x = 154; x <= 190; x += 4) {
+        queue.mouseMoved(x, 326);
+    }
+    queue.mouseButton(kMouseLeft, false);
+
+    FrameInput press = queue.nextFrame();
+    EXPECT_EQ(press.mouseX, 150);
+    EXPECT_TRUE(press.mouseDown[kMouseLeft]);
+    FrameInput moved = queue.nextFrame();
+    EXPECT_EQ(moved.mouseX, 190);
+    EXPECT_TRUE(moved.mouseDown[kMouseLeft]);
+    FrameInput release = queue.nextFrame();
+    EXPECT_EQ(release.mouseX, 190);
+    EXPECT_FALSE(release.mouseDown[kMouseLeft]);
+    EXPECT_TRUE(queue.empty());
+}
+
 TEST(InputQueue, CharactersBeforeAKeyShareItsFrame) {
     InputQueue queue;
     queue.keyPressed('1', 0);

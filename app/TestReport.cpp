@@ -1,0 +1,135 @@
+#include "app/TestReport.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/ThalorinApp.h"
+#include "io/AtomicFile.h"
+#include "io/PresetFile.h"
+
+using nlohmann::json;
+
+namespace {
+
+json vec(const reef::Vec3f& v) {
+    return json::array({v.x, v.y, v.z});
+}
+
+}  // namespace
+
+std::unique_ptr<TestReport> TestReport::fromEnvironment(ThalorinApp& app) {
+    const char* path = std::getenv("THALORIN_TEST_REPORT");
+    const char* delay = std::getenv("THALORIN_TEST_FRAME_DELAY_MS");
+    if (!(path && *path) && !(delay && *delay)) {
+        return nullptr;
+    }
+    const long ms = delay ? std::strtol(delay, nullptr, 10) : 0;
+    return std::make_unique<TestReport>(app, path ? path : "",
+                                        std::chrono::milliseconds(std::max(0L, ms)));
+}
+
+TestReport::TestReport(ThalorinApp& app, std::string path, std::chrono::milliseconds delay)
+    : app_(app), path_(std::move(path)), delay_(delay) {
+    onUpdate_ = app_.getSignalUpdate().connect([this] { beforeUpdate(); });
+    onShutdown_ = app_.getSignalShutdown().connect([this] { write(); });
+    // Last in line, so it sees only the keys the panel leaves to the program.
+    onKeyDown_ = app_.getWindow()->getSignalKeyDown().connect([this](reef::app::KeyEvent& e) {
+        if (e.getCode() == reef::app::KeyEvent::KEY_SPACE) {
+            ++throws_;
+            ballTouchFrames_ = 0;
+        }
+    });
+}
+
+TestReport::~TestReport() = default;
+
+void TestReport::beforeUpdate() {
+    if (delay_.count() > 0) {
+        std::this_thread::sleep_for(delay_);
+    }
+    followTentacles();
+    write();
+}
+
+void TestReport::followTentacles() {
+    const thalorin::AnemoneModel& model = app_.model;
+    const auto& chains = model.getTentacleChains();
+    if (model.rebuildCount() != rebuildSeen_ || restingTips_.size() != chains.size()) {
+        rebuildSeen_ = model.rebuildCount();
+        restingTips_.clear();
+        for (const thalorin::TentacleChain& chain : chains) {
+            restingTips_.push_back(chain.linkCentre(chain.linkCount() - 1));
+        }
+        largestTipTravel_ = 0;
+    }
+    for (size_t i = 0; i < chains.size(); ++i) {
+        const reef::Vec3f tip = chains[i].linkCentre(chains[i].linkCount() - 1);
+        largestTipTravel_ = std::max(largestTipTravel_, (tip - restingTips_[i]).length());
+    }
+    btCollisionDispatcher* dispatcher = model.physicsWorld.getDispatcher();
+    const btCollisionObject* ball = model.physicsWorld.getBallBody();
+    for (int i = 0; dispatcher && i < dispatcher->getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if ((m->getBody0() == ball || m->getBody1() == ball) && m->getNumContacts() > 0) {
+            ++ballTouchFrames_;
+            break;
+        }
+    }
+}
+
+std::string TestReport::text() const {
+    const ThalorinApp& app = app_;
+    json report;
+    report["frame"] = app.getElapsedFrames();
+    report["time"] = app.getElapsedSeconds();
+    if (const reef::app::WindowRef window = app.getWindow()) {
+        report["window"] = {{"size", {window->getSize().x, window->getSize().y}},
+                            {"fullScreen", window->isFullScreen()}};
+    }
+    const reef::CameraPersp camera = app.cameraControl.getCamera();
+    report["camera"] = {{"eye", vec(camera.getEyePoint())},
+                        {"viewDirection", vec(camera.getViewDirection())},
+                        {"centerOfInterest", camera.getCenterOfInterest()},
+                        {"aspectRatio", camera.getAspectRatio()}};
+    report["setupFinished"] = bool(app.parameterSet);
+    if (app.parameterSet) {
+        json values = thalorin::io::presetValues(app.parameterSet->state(),
+                                                 app.parameterSet->entries());
+        report["values"] = std::move(values["values"]);
+        report["gradient"] = std::move(values["gradient"]);
+    }
+    if (app.params) {
+        json rows = json::object();
+        for (const auto& row : app.params->drawnRows()) {
+            rows[row.name] = {row.bounds.x1, row.bounds.y1, row.bounds.getWidth(),
+                              row.bounds.getHeight()};
+        }
+        report["panelRows"] = std::move(rows);
+        report["panelInteracting"] = app.params->isInteracting();
+    }
+    const thalorin::AnemoneModel& model = app.model;
+    report["model"] = {{"bodyVertices", model.bodyVertexCount()},
+                       {"tentacleVertices", model.tentacleVertexCount()},
+                       {"tentacles", model.getTentacleChains().size()},
+                       {"rebuilds", model.rebuildCount()},
+                       {"largestTipTravel", largestTipTravel_}};
+    report["ball"] = {{"position", vec(model.ballPosition)},
+                      {"throws", throws_},
+                      {"framesTouchingTentaclesSinceThrow", ballTouchFrames_}};
+    return report.dump(1) + "\n";
+}
+
+void TestReport::write() const {
+    if (path_.empty()) {
+        return;
+    }
+    try {
+        thalorin::io::writeFileAtomically(path_, text(), false);
+    } catch (const std::exception& e) {
+        std::cerr << "test report: " << e.what() << std::endl;
+    }
+}

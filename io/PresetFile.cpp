@@ -1,0 +1,274 @@
+#include "io/PresetFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace thalorin::io {
+
+using nlohmann::json;
+
+namespace {
+
+// The shortest decimal that reads back as the same float: 0.1f is written
+// 0.1, not 0.10000000149011612.
+json number(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return json(std::strtod(std::string(text, result.ptr).c_str(), nullptr));
+}
+
+json triple(float a, float b, float c) {
+    return json::array({number(a), number(b), number(c)});
+}
+
+const ParameterEntry* findEntry(const Entries& entries, const std::string& label) {
+    for (const ParameterEntry* entry : entries) {
+        if (entry->label == label && keepsValue(*entry)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+json valueJson(const ParameterEntry& entry, const ParameterValue& value) {
+    if (const Choice* choice = std::get_if<Choice>(&entry.binding)) {
+        const int32_t i = std::get<int32_t>(value);
+        return i >= 0 && size_t(i) < choice->names->size() ? json((*choice->names)[size_t(i)])
+                                                            : json(nullptr);
+    }
+    return std::visit(Overloaded{
+                          [](bool b) { return json(b); },
+                          [](int32_t i) { return json(i); },
+                          [](float f) { return number(f); },
+                          [](const reef::Vec3f& v) { return triple(v.x, v.y, v.z); },
+                          [](const reef::Color& c) { return triple(c.r, c.g, c.b); },
+                      },
+                      value);
+}
+
+// Three finite numbers that fit a float, or false.
+bool readTriple(const json& j, float out[3]) {
+    if (!j.is_array() || j.size() != 3) {
+        return false;
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) {
+            return false;
+        }
+        const double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            return false;
+        }
+        out[i] = float(d);
+    }
+    return true;
+}
+
+// The value of `j` for `entry`, before limits; sets `why` when it has none.
+std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const ParameterValue& current,
+                                         const json& j, std::string& why) {
+    if (const Choice* choice = std::get_if<Choice>(&entry.binding)) {
+        if (!j.is_string()) {
+            why = "expected the name of a choice";
+            return std::nullopt;
+        }
+        const std::string name = j.get<std::string>();
+        for (size_t i = 0; i < choice->names->size(); ++i) {
+            if ((*choice->names)[i] == name) {
+                return int32_t(i);
+            }
+        }
+        why = "no choice named \"" + name + "\"";
+        return std::nullopt;
+    }
+    return std::visit(
+        Overloaded{
+            [&](bool) -> std::optional<ParameterValue> {
+                if (!j.is_boolean()) {
+                    why = "expected true or false";
+                    return std::nullopt;
+                }
+                return j.get<bool>();
+            },
+            [&](int32_t) -> std::optional<ParameterValue> {
+                const double d = j.is_number() ? j.get<double>() : NAN;
+                if (!j.is_number() || !std::isfinite(d) || d != std::floor(d)) {
+                    why = "expected a whole number";
+                    return std::nullopt;
+                }
+                if (d < double(INT32_MIN) || d > double(INT32_MAX)) {
+                    why = "out of range";
+                    return std::nullopt;
+                }
+                return int32_t(d);
+            },
+            [&](float) -> std::optional<ParameterValue> {
+                if (!j.is_number()) {
+                    why = "expected a number";
+                    return std::nullopt;
+                }
+                const double d = j.get<double>();
+                if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+                    why = "not a finite number";
+                    return std::nullopt;
+                }
+                return float(d);
+            },
+            [&](const reef::Vec3f&) -> std::optional<ParameterValue> {
+                float v[3];
+                if (!readTriple(j, v)) {
+                    why = "expected [x, y, z] of finite numbers";
+                    return std::nullopt;
+                }
+                return reef::Vec3f(v[0], v[1], v[2]);
+            },
+            [&](const reef::Color&) -> std::optional<ParameterValue> {
+                float c[3];
+                if (!readTriple(j, c)) {
+                    why = "expected [r, g, b] of finite numbers";
+                    return std::nullopt;
+                }
+                return reef::Color(c[0], c[1], c[2]);
+            },
+        },
+        current);
+}
+
+// The stops of `j`, or why not.
+std::string readGradient(const json& j, std::vector<reef::Color>& colors,
+                         std::vector<float>& starts) {
+    if (!j.is_array()) {
+        return "expected a list of stops";
+    }
+    if (j.size() < 2 || j.size() > kMaxGradientStops) {
+        return "expected 2 to " + std::to_string(kMaxGradientStops) + " stops, found " +
+               std::to_string(j.size());
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        const json& stop = j[i];
+        float c[3];
+        const std::string which = "stop " + std::to_string(i) + ": ";
+        if (!stop.is_object() || !stop.contains("color") || !readTriple(stop["color"], c)) {
+            return which + "expected \"color\": [r, g, b] of finite numbers";
+        }
+        if (!stop.contains("start") || !stop["start"].is_number() ||
+            !std::isfinite(stop["start"].get<double>())) {
+            return which + "expected \"start\": a finite number";
+        }
+        // As the panel's colour and "starts at" entries hold them.
+        colors.emplace_back(std::clamp(c[0], 0.0f, 1.0f), std::clamp(c[1], 0.0f, 1.0f),
+                            std::clamp(c[2], 0.0f, 1.0f));
+        starts.push_back(float(std::clamp(stop["start"].get<double>(), 0.0, 1.0)));
+    }
+    return "";
+}
+
+// "at line 3, column 7: syntax error while parsing ..." from the library's text.
+std::string syntaxMessage(const json::parse_error& e) {
+    std::string what = e.what();
+    const size_t at = what.find("at line");
+    return at == std::string::npos ? what : what.substr(at);
+}
+
+}  // namespace
+
+json presetValues(const ParameterState& state, const Entries& entries) {
+    json values = json::object();
+    for (const auto& [label, value] : state.values) {
+        if (const ParameterEntry* entry = findEntry(entries, label)) {
+            values[label] = valueJson(*entry, value);
+        }
+    }
+    json gradient = json::array();
+    for (size_t i = 0; i < state.gradientColors.size() && i < state.gradientStarts.size(); ++i) {
+        const reef::Color& c = state.gradientColors[i];
+        gradient.push_back({{"color", triple(c.r, c.g, c.b)}, {"start", number(state.gradientStarts[i])}});
+    }
+    return {{"values", values}, {"gradient", gradient}};
+}
+
+std::string presetText(const ParameterState& state, const Entries& entries) {
+    json preset = json::object();
+    preset["format"] = kPresetFormat;
+    preset["version"] = kPresetVersion;
+    json contents = presetValues(state, entries);
+    preset["values"] = std::move(contents["values"]);
+    preset["gradient"] = std::move(contents["gradient"]);
+    // The members keep the order above, the values the panel's order.
+    return preset.dump(2) + "\n";
+}
+
+PresetReading readPreset(const std::string& text, const Entries& entries,
+                         const ParameterState& base) {
+    PresetReading reading;
+    reading.state = base;
+    json preset;
+    try {
+        preset = json::parse(text);
+    } catch (const json::parse_error& e) {
+        reading.error = "not JSON: " + syntaxMessage(e);
+        return reading;
+    }
+    if (!preset.is_object() || !preset.contains("format") || preset["format"] != kPresetFormat) {
+        reading.error = std::string("not a preset: no \"format\": \"") + kPresetFormat + "\"";
+        return reading;
+    }
+    if (preset.contains("version") && preset["version"] != kPresetVersion) {
+        reading.warnings.push_back("version " + preset["version"].dump() + " read as version " +
+                                   std::to_string(kPresetVersion));
+    }
+
+    std::vector<std::string> unknown;
+    if (preset.contains("values")) {
+        const json& values = preset["values"];
+        if (!values.is_object()) {
+            reading.warnings.push_back("\"values\": expected an object; no value read");
+        } else {
+            for (const auto& [key, j] : values.items()) {
+                const ParameterEntry* entry = findEntry(entries, key);
+                ParameterValue* slot = reading.state.find(key);
+                if (!entry || !slot) {
+                    unknown.push_back(key);
+                    continue;
+                }
+                std::string why;
+                std::optional<ParameterValue> value = parseValue(*entry, *slot, j, why);
+                if (value) {
+                    value = limitedValue(*entry, *value);
+                    if (!value) {
+                        why = "cannot be used";
+                    }
+                }
+                if (!value) {
+                    reading.warnings.push_back("\"" + key + "\": " + why + "; skipped");
+                    continue;
+                }
+                *slot = *value;
+            }
+        }
+    }
+    if (!unknown.empty()) {
+        std::string line = "unknown keys ignored:";
+        for (size_t i = 0; i < unknown.size(); ++i) {
+            line += (i ? ", \"" : " \"") + unknown[i] + "\"";
+        }
+        reading.warnings.insert(reading.warnings.begin(), line);
+    }
+
+    if (preset.contains("gradient")) {
+        std::vector<reef::Color> colors;
+        std::vector<float> starts;
+        const std::string why = readGradient(preset["gradient"], colors, starts);
+        if (why.empty()) {
+            reading.state.gradientColors = std::move(colors);
+            reading.state.gradientStarts = std::move(starts);
+        } else {
+            reading.warnings.push_back("\"gradient\": " + why + "; skipped");
+        }
+    }
+    return reading;
+}
+
+}  // namespace thalorin::io

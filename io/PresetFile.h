@@ -1,0 +1,50 @@
+#pragma once
+// Preset files: every kept panel value and the gradient stops as JSON text,
+//   {"format": "thalorin-preset", "version": 1,
+//    "values": {"R": 100, "Bend Axis": [0, 0, 1], "normal map": "bumps", ...},
+//    "gradient": [{"color": [r, g, b], "start": s}, ...]}
+// with the panel's labels as keys. Reading never trusts the text: any input
+// gives either a state to apply or one line saying why not.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "panel/ParameterState.h"
+#include "panel/ParameterTable.h"
+
+namespace thalorin::io {
+
+constexpr const char* kPresetFormat = "thalorin-preset";
+constexpr int kPresetVersion = 1;
+// Larger files are not read as presets.
+constexpr size_t kMaxPresetBytes = 1 << 20;
+constexpr size_t kMaxGradientStops = 64;
+
+using Entries = std::vector<const ParameterEntry*>;
+
+// The "values" and "gradient" members of a preset holding `state`; `entries`
+// give the value types and the names behind choices.
+nlohmann::json presetValues(const ParameterState& state, const Entries& entries);
+// The whole preset file, pretty-printed, with a final newline.
+std::string presetText(const ParameterState& state, const Entries& entries);
+
+struct PresetReading {
+    // Empty when the text is a preset; otherwise why not, in one line, and
+    // `state` is of no use.
+    std::string error;
+    // `base` with every valid value of the preset stored over it.
+    ParameterState state;
+    // One line each: the unknown keys together, then every value skipped.
+    std::vector<std::string> warnings;
+};
+
+// Reads preset text. Values are limited as a typed edit of their entry would
+// limit them; a value of the wrong type, not finite, or naming no choice is
+// skipped with a warning, and a gradient that is not a list of two to 64
+// valid stops leaves the base's gradient.
+PresetReading readPreset(const std::string& text, const Entries& entries,
+                         const ParameterState& base);
+
+}  // namespace thalorin::io

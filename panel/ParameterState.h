@@ -1,0 +1,26 @@
+#pragma once
+// Every value the panel keeps, at one moment: what a preset file holds and
+// what one step of the undo history takes back.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/math/Color.h"
+#include "panel/ParameterTable.h"
+
+namespace thalorin {
+
+// The kept values by label, in table order, and the gradient stops.
+struct ParameterState {
+    std::vector<std::pair<std::string, ParameterValue>> values;
+    std::vector<reef::Color> gradientColors;
+    std::vector<float> gradientStarts;
+
+    const ParameterValue* find(const std::string& label) const;
+    ParameterValue* find(const std::string& label);
+    bool operator==(const ParameterState& other) const;
+    bool operator!=(const ParameterState& other) const { return !(*this == other); }
+};
+
+}  // namespace thalorin
