@@ -5,40 +5,28 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <string>
 
-#include "app/ThalorinApp.h"
-#include "framework/app/RendererGl.h"
+#include "tests/support/ThalorinHarness.h"
 
 namespace {
-
-class FirstFrameApp : public ThalorinApp {
-public:
-    explicit FirstFrameApp(double* seconds) : seconds_(seconds) {}
-
-    // Frame 1's update starts after frame 0 was drawn and swapped.
-    void update() override {
-        if (frames_++ == 1) {
-            *seconds_ = getElapsedSeconds();
-            quit();
-            return;
-        }
-        ThalorinApp::update();
-    }
-
-private:
-    double* seconds_;
-    int frames_ = 0;
-};
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         double seconds = 0.0;
-        const int code = reef::app::AppBasic::executeLaunch(
-            std::make_unique<FirstFrameApp>(&seconds),
-            std::make_shared<reef::app::RendererGl>(5), "ThalorinApp", 0, nullptr);
-        if (code != 0) {
-            state.SkipWithError("the application could not start (no display?)");
+        ThalorinHarness::Options options;
+        options.antiAliasing = 5;
+        options.recordGl = false;
+        // Frame 1's update starts after frame 0 was drawn and swapped.
+        options.beforeUpdate = [&seconds](ThalorinHarness& app, int frame) {
+            if (frame == 1) {
+                seconds = app.getElapsedSeconds();
+                app.quit();
+            }
+        };
+        const std::string problem = ThalorinHarness::run(options).firstProblem();
+        if (!problem.empty()) {
+            state.SkipWithError(("the application could not start: " + problem).c_str());
             break;
         }
         state.SetIterationTime(seconds);

@@ -15,11 +15,12 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <string>
 
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
 #include "framework/platform/Platform.h"
-#include "tests/app/ThalorinAppProbe.h"
+#include "tests/support/ThalorinHarness.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void clearDepth() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void registerBenchmarks(ScriptedThalorinApp& app) {
+void registerBenchmarks(ThalorinHarness& app) {
     const auto add = [](const char* name, std::function<void(benchmark::State&)> body) {
         benchmark::RegisterBenchmark(name, std::move(body))
             ->UseManualTime()
@@ -187,20 +188,20 @@ int main(int argc, char** argv) {
                      e.what());
         return 1;
     }
-    bool ran = false;
-    const int code = ScriptedThalorinApp::run(0, [&ran](ScriptedThalorinApp& app) {
-        if (!app.getParams()) {
-            std::fprintf(stderr, "setup did not finish: are the assets there?\n");
-            return;
-        }
-        // One whole frame first, so that light 0 and the targets hold what
-        // a running program's passes find there.
+    const auto script = [](ThalorinHarness& app) {
+        // One whole frame first, so that light 0 and the targets hold what a
+        // running program's passes find there.
         app.draw();
         app.getWindow()->getRenderer()->finishDraw();
         registerBenchmarks(app);
         benchmark::RunSpecifiedBenchmarks();
-        ran = true;
-    });
+    };
+    ThalorinHarness::Options options;
+    options.recordGl = false;
+    const std::string problem = ThalorinHarness::runAt(0, script, options).firstProblem();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "The frame benchmark did not run: %s\n", problem.c_str());
+    }
     benchmark::Shutdown();
-    return code != 0 ? code : (ran ? 0 : 1);
+    return problem.empty() ? 0 : 1;
 }

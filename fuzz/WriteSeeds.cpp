@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/framework/image/TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "io/PresetFile.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,47 @@ json number(float value) {
 
 json triple(float a, float b, float c) {
     return json::array({number(a), number(b), number(c)});
+}
+
+// The string that stands for a number too large for a double.
+const std::string kInfinity = "\xe2\x88\x9e";  // U+221E
+
+// JSON has no infinity, and the parser refuses the whole text over one number
+// too large for a double. Such numbers become the string "∞" instead, padded
+// to the same length so that later syntax errors keep their columns, and are
+// then skipped by key like any value that is not finite.
+std::string markOverflowingNumbers(std::string text) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = i;
+            while (end < text.size() && std::strchr("0123456789+-.eE", text[end])) {
+                ++end;
+            }
+            const std::string literal = text.substr(i, end - i);
+            const std::string mark = '"' + kInfinity + '"';
+            if (literal.size() >= mark.size() && !std::isfinite(std::strtod(literal.c_str(), nullptr))) {
+                text.replace(i, literal.size(), mark + std::string(literal.size() - mark.size(), ' '));
+            }
+            i = end - 1;
+        }
+    }
+    return text;
+}
+
+bool isInfinityMark(const json& j) {
+    return j.is_string() && j.get_ref<const std::string&>() == kInfinity;
 }
 
 const ParameterEntry* findEntry(const Entries& entries, const std::string& label) {
@@ -105,6 +147,10 @@ std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const Para
                 return int32_t(d);
             },
             [&](float) -> std::optional<ParameterValue> {
+                if (isInfinityMark(j)) {
+                    why = "not a finite number";
+                    return std::nullopt;
+                }
                 if (!j.is_number()) {
                     why = "expected a number";
                     return std::nullopt;
@@ -206,9 +252,12 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
     reading.state = base;
     json preset;
     try {
-        preset = json::parse(text);
+        preset = json::parse(markOverflowingNumbers(text));
     } catch (const json::parse_error& e) {
         reading.error = "not JSON: " + syntaxMessage(e);
+        return reading;
+    } catch (const json::exception& e) {
+        reading.error = std::string("not JSON: ") + e.what();
         return reading;
     }
     if (!preset.is_object() || !preset.contains("format") || preset["format"] != kPresetFormat) {

@@ -13,14 +13,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${root}/build/asan"
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 
-# Exported before the build: test discovery runs the test binaries already.
-# Absolute suppression path: the tests run in their own build folders.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=${root}/tests/sanitizer/lsan.supp:print_suppressions=0"
-# The leak check at exit delays the program's end after Escape by a fraction
-# of a second, by more on a busy machine.
-export E2E_QUIT_SECONDS=5
+source "${root}/scripts/sanitizer-env.sh"
 
 cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHALORIN_BUILD_BENCH=OFF -DTHALORIN_ASSET_SWEEP=ON \
     -DCMAKE_C_FLAGS="${flags}" -DCMAKE_CXX_FLAGS="${flags}" \

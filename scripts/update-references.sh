@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build/test -j"$(nproc)" --target render_regression_gl_tests
+cmake --build build/test -j"$(nproc)" --target app_gl_tests
 THALORIN_UPDATE_REFERENCES=1 scripts/headless.sh \
-  build/test/tests/app/render_regression_gl_tests --gtest_filter=RenderRegression.*
+  build/test/tests/app/app_gl_tests --gtest_filter=RenderRegression.*
 echo "Updated: $(ls tests/app/references/*.png | wc -l) references in tests/app/references/"

@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/FixedStepHarness.h"
-#include "tests/app/ThalorinAppProbe.h"
+#include "tests/support/ThalorinHarness.h"
 
 namespace {
 
@@ -32,11 +31,11 @@ constexpr int kWarmUpFrames = 30;
 
 struct View {
     const char* name;
-    std::function<void(FixedStepHarness&, ThalorinAppProbe&)> apply;
-    std::function<void(FixedStepHarness&, ThalorinAppProbe&)> revert;
+    std::function<void(ThalorinHarness&, ThalorinAppProbe&)> apply;
+    std::function<void(ThalorinHarness&, ThalorinAppProbe&)> revert;
     int settleFrames = 0;  // frames between apply and capture
     // Runs two frames after apply, when settleFrames allows.
-    std::function<void(FixedStepHarness&, ThalorinAppProbe&)> later = nullptr;
+    std::function<void(ThalorinHarness&, ThalorinAppProbe&)> later = nullptr;
 };
 
 void rebuild(ThalorinAppProbe& p) {
@@ -78,7 +77,7 @@ std::vector<View> views() {
         // The new stop's entries are at the bottom: scroll the panel there once
         // they exist.
         {"panel-after-add-color", [](auto&, auto& p) { p.addColor(); }, nullptr, 4,
-         [](FixedStepHarness& h, auto&) {
+         [](ThalorinHarness& h, auto&) {
              auto move = h.messageFor(Kind::MouseMove);
              move.position = {100, 300};
              h.send(move);
@@ -100,6 +99,18 @@ std::vector<View> views() {
         list.back().name = map;
     }
     return list;
+}
+
+// `frames` frames as the program draws them (its antialiasing), each 1/60 s.
+ThalorinHarness::Options fixedSteps(int frames, ThalorinHarness::Step beforeUpdate,
+                                    ThalorinHarness::Step afterDraw = nullptr) {
+    ThalorinHarness::Options options;
+    options.frames = frames;
+    options.fixedClock = true;
+    options.antiAliasing = 5;
+    options.beforeUpdate = std::move(beforeUpdate);
+    options.afterDraw = std::move(afterDraw);
+    return options;
 }
 
 std::string referencePath(const std::string& name) {
@@ -166,10 +177,10 @@ TEST(RenderRegression, ReferenceViewsMatch) {
         next += v.settleFrames + 1;
     }
     std::vector<Frame> captured(list.size());
-    FixedStepHarness::run(
+    const auto outcome = ThalorinHarness::run(fixedSteps(
         next,
-        [&](FixedStepHarness& h, int frame) {
-            ThalorinAppProbe probe(h);
+        [&](ThalorinHarness& h, int frame) {
+            ThalorinAppProbe probe = h.probe();
             for (size_t i = 0; i < list.size(); ++i) {
                 if (slots[i].applyFrame == frame && list[i].apply) {
                     list[i].apply(h, probe);
@@ -179,19 +190,18 @@ TEST(RenderRegression, ReferenceViewsMatch) {
                 }
             }
         },
-        [&](FixedStepHarness& h, int frame) {
-            ThalorinAppProbe probe(h);
+        [&](ThalorinHarness& h, int frame) {
+            ThalorinAppProbe probe = h.probe();
             for (size_t i = 0; i < list.size(); ++i) {
                 if (slots[i].captureFrame == frame) {
-                    captured[i] = readFrame(kWidth, kHeight);
+                    captured[i] = h.readFrame();
                     if (list[i].revert) {
                         list[i].revert(h, probe);
                     }
                 }
             }
-        });
-    EXPECT_TRUE(FixedStepHarness::highSeverityMessages().empty())
-        << FixedStepHarness::highSeverityMessages().front();
+        }));
+    EXPECT_EQ(outcome.firstProblem(), "");
 
     for (size_t i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(list[i].name);
@@ -263,7 +273,7 @@ TEST(GlErrors, ScriptedSessionLeavesNoErrors) {
     };
     const std::vector<reef::Vec2i> sizes = {{640, 480}, {320, 200}, {1000, 300}};
     int next = 2;
-    std::vector<std::function<void(FixedStepHarness&, ThalorinAppProbe&)>> script;
+    std::vector<std::function<void(ThalorinHarness&, ThalorinAppProbe&)>> script;
     for (const Toggle& t : toggles) {
         for (int i = 0; i < 4; ++i) {  // on/off twice
             script.push_back([t](auto&, auto& p) { t(p) = !t(p); });
@@ -282,24 +292,20 @@ TEST(GlErrors, ScriptedSessionLeavesNoErrors) {
         script.push_back([](auto&, auto& p) { p.removeColor(); });
     }
     for (const reef::Vec2i& size : sizes) {
-        script.push_back([size](FixedStepHarness& h, auto&) {
-            auto m = h.messageFor(Kind::Resized);
-            m.size = size;
-            h.send(m);
-        });
+        script.push_back([size](ThalorinHarness& h, auto&) { h.resizeWindow(size.x, size.y); });
     }
-    script.push_back([](FixedStepHarness& h, auto&) { h.getWindow()->setFullScreen(true); });
-    script.push_back([](FixedStepHarness& h, auto&) { h.getWindow()->setFullScreen(false); });
+    script.push_back([](ThalorinHarness& h, auto&) { h.getWindow()->setFullScreen(true); });
+    script.push_back([](ThalorinHarness& h, auto&) { h.getWindow()->setFullScreen(false); });
 
-    FixedStepHarness::run(next + int(script.size()) + 2, [&](FixedStepHarness& h, int frame) {
-        const int step = frame - next;
-        if (step >= 0 && step < int(script.size())) {
-            ThalorinAppProbe probe(h);
-            script[size_t(step)](h, probe);
-        }
-    });
-    EXPECT_TRUE(FixedStepHarness::highSeverityMessages().empty())
-        << FixedStepHarness::highSeverityMessages().front();
+    const auto outcome = ThalorinHarness::run(
+        fixedSteps(next + int(script.size()) + 2, [&](ThalorinHarness& h, int frame) {
+            const int step = frame - next;
+            if (step >= 0 && step < int(script.size())) {
+                ThalorinAppProbe probe = h.probe();
+                script[size_t(step)](h, probe);
+            }
+        }));
+    EXPECT_EQ(outcome.firstProblem(), "");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "framework/gl/State.h"
-#include "tests/app/ThalorinAppProbe.h"
+#include "tests/support/ThalorinHarness.h"
 
 namespace {
 
@@ -63,19 +63,11 @@ struct Box {
 
 // The frame just drawn, read from the back buffer before any swap, with row 0
 // at the top of the window.
-Image readWindow(int width, int height) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-    Image image{width, height, std::vector<float>(bytes.size())};
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* source = &bytes[static_cast<size_t>(height - 1 - row) * width * 4];
-        float* target = &image.rgba[static_cast<size_t>(row) * width * 4];
-        for (int i = 0; i < width * 4; ++i) {
-            target[i] = source[i] / 255.0f;
-        }
-    }
+Image readWindow(const ThalorinHarness& app) {
+    const Frame frame = app.readFrame();
+    Image image{frame.width, frame.height, std::vector<float>(frame.rgba.size())};
+    std::transform(frame.rgba.begin(), frame.rgba.end(), image.rgba.begin(),
+                   [](unsigned char byte) { return byte / 255.0f; });
     return image;
 }
 
@@ -204,34 +196,33 @@ private:
 
 // The application's update (pre-pass included) with the lights held at
 // kLightTime, so that frames drawn one after another compare.
-void update(ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+void update(ThalorinHarness& app, ThalorinAppProbe& probe) {
     app.ThalorinApp::update();
     probe.updateLights(kLightTime);
 }
 
-Image drawFrame(ScriptedThalorinApp& app) {
+Image drawFrame(ThalorinHarness& app) {
     app.draw();
-    return readWindow(app.getWindowWidth(), app.getWindowHeight());
+    return readWindow(app);
 }
 
-Image frame(ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+Image frame(ThalorinHarness& app, ThalorinAppProbe& probe) {
     update(app, probe);
     return drawFrame(app);
 }
 
 // Runs `script` in the first update, on a kWidth x kHeight window with the
 // model standing still.
-void runAtImageSize(const std::function<void(ScriptedThalorinApp&, ThalorinAppProbe&)>& script) {
-    const int code = ScriptedThalorinApp::run(0, [&](ScriptedThalorinApp& app) {
-        ASSERT_TRUE(app.getParams()) << "setup did not finish: are the assets there?";
+void runAtImageSize(const std::function<void(ThalorinHarness&, ThalorinAppProbe&)>& script) {
+    const auto outcome = ThalorinHarness::runAt(0, [&](ThalorinHarness& app) {
         app.resizeWindow(kWidth, kHeight);
-        ThalorinAppProbe probe(app);
+        ThalorinAppProbe probe = app.probe();
         probe.animation() = false;
         PanelHidden hidden(probe);
         script(app, probe);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(outcome.firstProblem(), "");
 }
 
 // What every pass switches off again before it returns.
@@ -258,10 +249,9 @@ TEST(ShadingPrePass, LeavesTheWindowFramebufferViewportAndStateBehind) {
         {"occlusion stage alone", true, false},
         {"normal-depth stage alone", false, true},
     };
-    const int code = ScriptedThalorinApp::run(0, [&](ScriptedThalorinApp& app) {
-        ASSERT_TRUE(app.getParams()) << "setup did not finish: are the assets there?";
+    const auto outcome = ThalorinHarness::runAt(0, [&](ThalorinHarness& app) {
         app.resizeWindow(160, 120);
-        ThalorinAppProbe probe(app);
+        ThalorinAppProbe probe = app.probe();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             std::optional<ProgramRemoval> normalDepthRemoved, occlusionRemoved;
@@ -299,13 +289,13 @@ TEST(ShadingPrePass, LeavesTheWindowFramebufferViewportAndStateBehind) {
             reef::gl::popMatrices();
         }
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(outcome.firstProblem(), "");
 }
 
 // With nothing to draw the normal-depth image is its clear colour, which the
 // occlusion stage reads as "no surface": nothing is occluded.
 TEST(ShadingPrePass, NoModelGivesABlankNormalDepthImageAndNoOcclusion) {
-    runAtImageSize([](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
         probe.model().viewModel = false;
         probe.model().viewHair = false;
         update(app, probe);
@@ -318,7 +308,7 @@ TEST(ShadingPrePass, NoModelGivesABlankNormalDepthImageAndNoOcclusion) {
 // image: its first texture row is the top of the view. So a window position
 // (x, y from the top) reads texture row y.
 TEST(ShadingPrePass, OcclusionIsDarkerAmongTheTentacleRootsThanOnTheOpenWall) {
-    runAtImageSize([](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
         update(app, probe);
         const Image occlusion = readTarget(probe.occlusionFbo());
         ASSERT_EQ(occlusion.width, kWidth);
@@ -339,7 +329,7 @@ TEST(ShadingPrePass, OcclusionIsDarkerAmongTheTentacleRootsThanOnTheOpenWall) {
 // [SECTION] Model shading
 
 TEST(ShadingSwitches, UseSssOffRunsNeitherPrePassStage) {
-    runAtImageSize([](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
         const ColorA marker(0.25f, 0.5f, 0.75f, 0.5f);
         probe.useSss() = false;
         fill(probe.normalDepthFbo(), marker);
@@ -374,7 +364,7 @@ TEST(ShadingSwitches, TheNormalMapShowsOnlyThroughTheBumpGradientProgram) {
         {"bump-gradient", false, true, true},
         {"phong", false, false, false},
     };
-    runAtImageSize([&](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([&](ThalorinHarness& app, ThalorinAppProbe& probe) {
         ASSERT_GE(probe.normalMapCount(), 2u);
         const Box body = bodyFront(probe.camera(), kWidth, kHeight);
         std::vector<Image> firstMapFrames;
@@ -403,7 +393,7 @@ TEST(ShadingSwitches, TheNormalMapShowsOnlyThroughTheBumpGradientProgram) {
 // All three lights reach the subsurface shading, and the body's colour
 // follows them as they move.
 TEST(ShadingSss, EachLightAndItsMovementColourTheBody) {
-    runAtImageSize([](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
         const Box body = bodyFront(probe.camera(), kWidth, kHeight);
         update(app, probe);
         const Image lit = drawFrame(app);
@@ -425,7 +415,7 @@ TEST(ShadingSss, EachLightAndItsMovementColourTheBody) {
 // "SSAO darkness" at 0 (no occlusion anywhere) the crease among the roots
 // brightens while the open wall stays as it was.
 TEST(ShadingSss, OcclusionDarkensTheCreasesOfTheShadedModel) {
-    runAtImageSize([](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
         const reef::CameraPersp camera = probe.camera();
         const Box wall = boxAround(project(camera, Vec3f(0, 100, 0), kWidth, kHeight), 4);
         const Image occluded = frame(app, probe);
@@ -439,7 +429,7 @@ TEST(ShadingSss, OcclusionDarkensTheCreasesOfTheShadedModel) {
 // [SECTION] Bloom
 
 TEST(ShadingBloom, OffLeavesItsTargetsAlone) {
-    runAtImageSize([](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
         const ColorA marker(0.2f, 0.4f, 0.6f, 0.8f);
         const Fbo* targets[] = {&probe.sceneFbo(), &probe.blurFboA(), &probe.blurFboB()};
         for (const Fbo* target : targets) {
@@ -453,7 +443,7 @@ TEST(ShadingBloom, OffLeavesItsTargetsAlone) {
 }
 
 TEST(ShadingBloom, OnDrawsTheModelOffScreenBlursItAndGlowsOverTheBackdrop) {
-    runAtImageSize([](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
         const reef::CameraPersp camera = probe.camera();
         const Box body = bodyFront(camera, kWidth, kHeight);
         const Vec2f middle = project(camera, Vec3f(0, 100, 0), kWidth, kHeight);
@@ -522,7 +512,7 @@ TEST(ShadingDebugImages, NormalDepthImageIsDrawnLastInWhiteUpsideDown) {
         {"alone (the ball's black is the current colour)", false},
         {"over the occlusion image", true},
     };
-    runAtImageSize([&](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([&](ThalorinHarness& app, ThalorinAppProbe& probe) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             probe.viewDepthTexture() = c.viewDepthTexture;
@@ -544,7 +534,7 @@ TEST(ShadingDebugImages, NormalDepthImageIsDrawnLastInWhiteUpsideDown) {
 }
 
 TEST(ShadingDebugImages, DepthTextureShowsTheOcclusionImageTheRightWayUp) {
-    runAtImageSize([](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
         probe.viewDepthTexture() = true;
         const Image window = frame(app, probe);
         const Image occlusion = readTarget(probe.occlusionFbo());
@@ -577,7 +567,7 @@ TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
         {"view normals", &thalorin::AnemoneModel::viewNormals, 1, 1, 1},
         {"view triangles", &thalorin::AnemoneModel::viewTriangles, 0.96f, 0.48f, 0.51f},
     };
-    runAtImageSize([&](ScriptedThalorinApp& app, ThalorinAppProbe& probe) {
+    runAtImageSize([&](ThalorinHarness& app, ThalorinAppProbe& probe) {
         const Box body = bodyFront(probe.camera(), kWidth, kHeight);
         const auto countColour = [&](const Image& image, float r, float g, float b) {
             int count = 0;
@@ -609,10 +599,9 @@ TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
 // [SECTION] Every combination of the view switches
 
 TEST(ShadingFrame, NoGlErrorInAnyCombinationOfTheViewSwitches) {
-    const int code = ScriptedThalorinApp::run(0, [](ScriptedThalorinApp& app) {
-        ASSERT_TRUE(app.getParams()) << "setup did not finish: are the assets there?";
+    const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
         app.resizeWindow(160, 120);
-        ThalorinAppProbe probe(app);
+        ThalorinAppProbe probe = app.probe();
         probe.animation() = false;
         // A coarse model with a few tentacles: the normals view alone draws
         // an arrow per triangle, some hundred thousand at the defaults.
@@ -651,7 +640,7 @@ TEST(ShadingFrame, NoGlErrorInAnyCombinationOfTheViewSwitches) {
             }
         }
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(outcome.firstProblem(), "");
 }
 
 }  // namespace

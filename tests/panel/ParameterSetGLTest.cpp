@@ -15,7 +15,7 @@
 #include "panel/ModelAccessors.h"
 #include "panel/ParameterSet.h"
 #include "panel/ParameterTable.h"
-#include "tests/framework/params/RecordingTweakBar.h"
+#include "tests/support/RecordingTweakBar.h"
 
 namespace {
 

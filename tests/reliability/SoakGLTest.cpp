@@ -24,8 +24,8 @@
 #include "model/AnemoneModel.h"
 #include "panel/ColorGradientEditor.h"
 #include "panel/ModelAccessors.h"
-#include "tests/app/ThalorinAppProbe.h"
 #include "tests/reliability/LongTests.h"
+#include "tests/support/ThalorinHarness.h"
 
 namespace {
 
@@ -85,61 +85,43 @@ struct SoakFigures {
     GlObjects afterWarmUp;
     GlObjects atEnd;
     int colorsAtEnd = 0;
-    GLenum glError = GL_NO_ERROR;  // the first error flag the whole run raised
     bool ran = false;
 };
 
-// The application with a user's session played into its updates: frame f's
-// actions run after the application's own update and show in the same frame's
-// draw.
-class SoakApp : public ThalorinApp {
+// A user's session played into the application's updates: frame f's actions
+// run after the application's own update and show in the same frame's draw.
+class Soak {
 public:
-    SoakApp(int warmUpFrames, int frames, SoakFigures& figures)
-        : warmUpFrames_(1 + warmUpFrames),
-          lastFrame_(1 + warmUpFrames + frames),
-          figures_(figures) {
-        // One physics substep a frame, however long llvmpipe takes to draw it.
-        setElapsedSecondsSource([this] { return getElapsedFrames() / 60.0; });
-    }
+    Soak(int warmUpFrames, int frames)
+        : warmUpFrames_(1 + warmUpFrames), lastFrame_(1 + warmUpFrames + frames) {}
 
-    void prepareSettings(Settings* settings) override {
-        ThalorinApp::prepareSettings(settings);
-        settings->disableFrameRate();
-    }
+    const SoakFigures& figures() const { return figures_; }
 
-    void update() override {
-        ThalorinApp::update();
-        ThalorinAppProbe probe(*this);
-        if (frame_ == 0 && !probe.params()) {
-            ADD_FAILURE() << "setup did not finish: are the assets there?";
-            quit();
-            return;
-        }
+    void afterUpdate(ThalorinHarness& app, int frame) {
+        ThalorinAppProbe probe = app.probe();
         // The panel makes its font texture when it is first drawn: start-up
         // ends with the first frame.
-        if (frame_ == 1) {
+        if (frame == 1) {
             figures_.afterStartUp = GlObjects::count();
-            resizeWindow(200, 150);
-            addSession(probe);
+            app.resizeWindow(200, 150);
+            addSession(app, probe);
         }
         for (const Action& action : actions_) {
-            if ((frame_ - 1) % action.period == action.phase) {
+            if ((frame - 1) % action.period == action.phase) {
                 action.run();
             }
         }
-        if (frame_ == warmUpFrames_) {
+        if (frame == warmUpFrames_) {
             figures_.residentAfterWarmUp = residentBytes();
             figures_.afterWarmUp = GlObjects::count();
         }
-        if (frame_ == lastFrame_) {
+        if (frame == lastFrame_) {
             figures_.residentAtEnd = residentBytes();
             figures_.atEnd = GlObjects::count();
             figures_.colorsAtEnd = static_cast<int>(probe.model().gradientColors.size());
-            figures_.glError = glGetError();
             figures_.ran = true;
-            quit();
+            app.quit();
         }
-        ++frame_;
     }
 
 private:
@@ -149,27 +131,10 @@ private:
         std::function<void()> run;
     };
 
-    void resizeWindow(int width, int height) {
-        reef::platform::Message m;
-        m.kind = reef::platform::Message::Kind::Resized;
-        m.windowId = getWindow()->getNativeId();
-        m.size = {width, height};
-        handleMessage(m);
-    }
-
-    void pressSpace() {
-        reef::platform::Message m;
-        m.kind = reef::platform::Message::Kind::KeyDown;
-        m.windowId = getWindow()->getNativeId();
-        m.keyCode = reef::app::KeyEvent::KEY_SPACE;
-        m.character = ' ';
-        handleMessage(m);
-    }
-
     // The session is 200 frames long: every action comes round once in it, and
     // at its end the application is back where it started, but for the normal
     // map, which has moved on to the next.
-    void addSession(ThalorinAppProbe& probe) {
+    void addSession(ThalorinHarness& app, ThalorinAppProbe& probe) {
         AnemoneModel& model = probe.model();
         // View switches: one at a time, on for five frames.
         const std::vector<bool*> switches = {
@@ -229,22 +194,22 @@ private:
         actions_.push_back({kSession, 130, [editor] { editor->removeColor(); }});
         actions_.push_back({kSession, 160, [editor] { editor->removeColor(); }});
         // The ball, the normal map and the window size.
-        actions_.push_back({kSession / 2, 1, [this] { pressSpace(); }});
+        actions_.push_back(
+            {kSession / 2, 1, [&app] { app.pressKey(reef::app::KeyEvent::KEY_SPACE, ' '); }});
         int32_t* selection = &probe.normalMapSelection();
         const int32_t maps = static_cast<int32_t>(probe.normalMapCount());
         actions_.push_back({kSession, 75, [selection, maps] {
                                 *selection = maps > 0 ? (*selection + 1) % maps : 0;
                             }});
-        actions_.push_back({kSession, 50, [this] { resizeWindow(216, 162); }});
-        actions_.push_back({kSession, 150, [this] { resizeWindow(200, 150); }});
+        actions_.push_back({kSession, 50, [&app] { app.resizeWindow(216, 162); }});
+        actions_.push_back({kSession, 150, [&app] { app.resizeWindow(200, 150); }});
     }
 
     static constexpr int kSession = 200;
 
     int warmUpFrames_;
     int lastFrame_;
-    SoakFigures& figures_;
-    int frame_ = 0;
+    SoakFigures figures_;
     std::vector<Action> actions_;
 };
 
@@ -258,11 +223,14 @@ void expectSameObjects(const GlObjects& actual, const GlObjects& expected) {
 TEST(Soak, MemoryAndGlObjectsHoldSteady) {
     const int warmUp = 400;
     const int frames = longTests() ? 10000 : 600;
-    SoakFigures figures;
-    const int code = reef::app::AppBasic::executeLaunch(
-        std::make_unique<SoakApp>(warmUp, frames, figures),
-        std::make_shared<reef::app::RendererGl>(0), "ThalorinApp", 0, nullptr);
-    EXPECT_EQ(code, 0);
+    Soak soak(warmUp, frames);
+    ThalorinHarness::Options options;
+    options.fixedClock = true;
+    options.afterUpdate = [&soak](ThalorinHarness& app, int frame) {
+        soak.afterUpdate(app, frame);
+    };
+    EXPECT_EQ(ThalorinHarness::run(options).firstProblem(), "");
+    const SoakFigures& figures = soak.figures();
     ASSERT_TRUE(figures.ran);
 
     const long growth = figures.residentAtEnd - figures.residentAfterWarmUp;
@@ -285,7 +253,6 @@ TEST(Soak, MemoryAndGlObjectsHoldSteady) {
         SCOPED_TRACE("at the end against after the warm-up");
         expectSameObjects(figures.atEnd, figures.afterWarmUp);
     }
-    EXPECT_EQ(figures.glError, GLenum(GL_NO_ERROR));
     // The session ends where it began: the six default stops.
     EXPECT_EQ(figures.colorsAtEnd, 6);
 }

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "tests/framework/gl/GlTestUtil.h"
 #include "tests/support/GlTestEnvironment.h"
+#include "tests/support/GlTestUtil.h"
 
 namespace thalorin {
 namespace {

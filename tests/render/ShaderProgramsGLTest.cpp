@@ -24,9 +24,9 @@
 #include "framework/gl/State.h"
 #include "framework/gl/Texture.h"
 #include "render/TextureDirectory.h"
-#include "tests/framework/gl/GlTestUtil.h"
-#include "tests/framework/image/TestImages.h"
 #include "tests/support/GlTestEnvironment.h"
+#include "tests/support/GlTestUtil.h"
+#include "tests/support/TestImages.h"
 
 namespace thalorin {
 namespace {

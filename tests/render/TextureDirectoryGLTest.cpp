@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "framework/image/ImageIoException.h"
-#include "tests/framework/gl/GlTestUtil.h"
-#include "tests/framework/image/TestImages.h"
 #include "tests/support/GlTestEnvironment.h"
+#include "tests/support/GlTestUtil.h"
+#include "tests/support/TestImages.h"
 
 namespace thalorin {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Exception.h"
-#include "tests/framework/image/TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace thalorin {
 namespace {

@@ -12,9 +12,9 @@
 #include "framework/gl/State.h"
 #include "framework/image/ImageSourceFile.h"
 #include "model/TriangleMesh.h"
-#include "tests/framework/gl/GlTestUtil.h"
-#include "tests/framework/image/TestImages.h"
 #include "tests/support/GlTestEnvironment.h"
+#include "tests/support/GlTestUtil.h"
+#include "tests/support/TestImages.h"
 
 namespace reef::test {
 namespace {

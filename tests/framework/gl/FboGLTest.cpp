@@ -10,8 +10,8 @@
 
 #include "framework/gl/FboException.h"
 #include "framework/gl/Renderbuffer.h"
-#include "tests/framework/gl/GlTestUtil.h"
 #include "tests/support/GlTestEnvironment.h"
+#include "tests/support/GlTestUtil.h"
 
 namespace reef::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "framework/gl/GlslProgCompileExc.h"
-#include "tests/framework/image/TestImages.h"
 #include "tests/support/GlTestEnvironment.h"
+#include "tests/support/TestImages.h"
 
 namespace reef::test {
 namespace {

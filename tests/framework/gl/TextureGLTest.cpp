@@ -11,9 +11,9 @@
 #include "framework/gl/Extensions.h"
 #include "framework/image/ImageIoException.h"
 #include "framework/image/ImageSourceFile.h"
-#include "tests/framework/gl/GlTestUtil.h"
-#include "tests/framework/image/TestImages.h"
 #include "tests/support/GlTestEnvironment.h"
+#include "tests/support/GlTestUtil.h"
+#include "tests/support/TestImages.h"
 
 namespace reef::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/framework/image/TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace reef::test {
 namespace {

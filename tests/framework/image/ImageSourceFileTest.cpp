@@ -11,7 +11,7 @@
 #include "framework/DataSource.h"
 #include "framework/image/ImageIoException.h"
 #include "framework/image/LoadImage.h"
-#include "tests/framework/image/TestImages.h"
+#include "tests/support/TestImages.h"
 
 namespace reef::test {
 namespace {

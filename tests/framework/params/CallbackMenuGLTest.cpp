@@ -11,7 +11,7 @@
 #include "framework/app/Window.h"
 #include "framework/params/AntMgr.h"
 #include "framework/params/CallbackMenu.h"
-#include "tests/framework/params/RecordingTweakBar.h"
+#include "tests/support/RecordingTweakBar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/framework/image/TestImages.h"
+#include "tests/support/TestImages.h"
 
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared first.
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include <unistd.h>
 
@@ -176,6 +177,19 @@ BufferTarget::BufferTarget(int32_t width, int32_t height, ChannelOrder order, Da
 
 void* BufferTarget::getRowPointer(int32_t row) {
     return data_.data() + row * rowBytes_;
+}
+
+RawImageSource::RawImageSource(int32_t width, ColorModel model, DataType type, ChannelOrder order,
+                               std::vector<uint8_t> bytes)
+    : bytes_(std::move(bytes)) {
+    setSize(width, 1);
+    setColorModel(model);
+    setDataType(type);
+    setChannelOrder(order);
+}
+
+void RawImageSource::load(ImageTarget& target) {
+    convertRow(bytes_.data(), target, target.getRowPointer(0));
 }
 
 }  // namespace reef::test

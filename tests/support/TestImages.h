@@ -1,12 +1,13 @@
 #pragma once
 // Test helpers: encode small PNG and JPEG files in memory with libpng and
-// libjpeg, write bytes to a temporary file, and an ImageTarget backed by a
-// plain buffer.
+// libjpeg, write bytes to a temporary file, an ImageTarget backed by a plain
+// buffer and a one-row image source of any layout.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "framework/image/ImageSource.h"
 #include "framework/image/ImageTarget.h"
 
 namespace reef::test {
@@ -71,6 +72,18 @@ private:
     int channels_;
     size_t rowBytes_;
     std::vector<uint8_t> data_;
+};
+
+// A width x 1 image of any layout, filled from raw bytes: stands in for
+// codecs that deliver blue-green-red orders or float pixels.
+class RawImageSource : public ImageSource {
+public:
+    RawImageSource(int32_t width, ColorModel model, DataType type, ChannelOrder order,
+                   std::vector<uint8_t> bytes);
+    void load(ImageTarget& target) override;
+
+private:
+    std::vector<uint8_t> bytes_;
 };
 
 }  // namespace reef::test

@@ -1,4 +1,4 @@
-#include "tests/framework/params/RecordingTweakBar.h"
+#include "tests/support/RecordingTweakBar.h"
 
 #include <string>
 
@@ -151,4 +151,12 @@ const char* TwGetLastError(void) {
 void TwCopyStdStringToClientFunc(TwCopyStdStringToClient func) {
     record("TwCopyStdStringToClientFunc()");
     log().copyString = func;
+}
+
+std::vector<TwDrawnRow> TwGetDrawnRows(const TwBar*) {
+    return {};
+}
+
+int TwIsInteracting(void) {
+    return log().nextInputResult;
 }

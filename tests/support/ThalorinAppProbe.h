@@ -1,21 +1,17 @@
 #pragma once
-// Reaches into a running ThalorinApp for the GL tests and the frame
-// benchmark: its switches, render targets, programs and single passes. Holds a
-// reference: the application must outlive the probe.
+// Reaches into a running ThalorinApp for the GL tests and the benchmarks: its
+// switches, render targets, programs and single passes. Holds a reference: the
+// application must outlive the probe.
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/ThalorinApp.h"
-#include "framework/app/RendererGl.h"
 #include "framework/gl/Fbo.h"
 #include "framework/gl/GlslProg.h"
-#include "framework/platform/Platform.h"
 
 class ThalorinAppProbe {
 public:
@@ -87,46 +83,4 @@ public:
 private:
     reef::gl::GlslProg& slot_;
     reef::gl::GlslProg kept_;
-};
-
-// The real application run in-process with its own window: `script` runs
-// inside the update of frame `atFrame` (after the application's own update;
-// earlier frames were drawn and shown), then the application quits.
-class ScriptedThalorinApp : public ThalorinApp {
-public:
-    using Script = std::function<void(ScriptedThalorinApp&)>;
-
-    ScriptedThalorinApp(int atFrame, Script script)
-        : atFrame_(atFrame), script_(std::move(script)) {}
-
-    void update() override {
-        ThalorinApp::update();
-        if (frame_++ == atFrame_) {
-            script_(*this);
-            quit();
-        }
-    }
-
-    // As the window system reports a new client size: the lens, the window
-    // matrices and the window-sized targets follow. The native window keeps
-    // its size; frames are drawn into its lower-left corner.
-    void resizeWindow(int width, int height) {
-        reef::platform::Message m;
-        m.kind = reef::platform::Message::Kind::Resized;
-        m.windowId = getWindow()->getNativeId();
-        m.size = {width, height};
-        handleMessage(m);
-    }
-
-    // Launches the application without multisampling; returns the exit code.
-    static int run(int atFrame, Script script) {
-        return reef::app::AppBasic::executeLaunch(
-            std::make_unique<ScriptedThalorinApp>(atFrame, std::move(script)),
-            std::make_shared<reef::app::RendererGl>(0), "ThalorinApp", 0, nullptr);
-    }
-
-private:
-    int atFrame_;
-    int frame_ = 0;
-    Script script_;
 };
