@@ -36,7 +36,11 @@ TestReport::TestReport(ThalorinApp& app, std::string path, std::chrono::millisec
     : app_(app), path_(std::move(path)), delay_(delay) {
     onUpdate_ = app_.getSignalUpdate().connect([this] { beforeUpdate(); });
     onShutdown_ = app_.getSignalShutdown().connect([this] { write(); });
-    // Last in line, so it sees only the keys the panel leaves to the program.
+}
+
+// Connected once setup has connected the panel: last in line, it sees only
+// the keys the panel leaves to the program.
+void TestReport::followKeys() {
     onKeyDown_ = app_.getWindow()->getSignalKeyDown().connect([this](reef::app::KeyEvent& e) {
         if (e.getCode() == reef::app::KeyEvent::KEY_SPACE) {
             ++throws_;
@@ -48,6 +52,9 @@ TestReport::TestReport(ThalorinApp& app, std::string path, std::chrono::millisec
 TestReport::~TestReport() = default;
 
 void TestReport::beforeUpdate() {
+    if (!onKeyDown_.connected()) {
+        followKeys();
+    }
     if (delay_.count() > 0) {
         std::this_thread::sleep_for(delay_);
     }
@@ -120,7 +127,7 @@ std::string TestReport::text() const {
     report["ball"] = {{"position", vec(model.ballPosition)},
                       {"throws", throws_},
                       {"framesTouchingTentaclesSinceThrow", ballTouchFrames_}};
-    return report.dump(1) + "\n";
+    return report.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 void TestReport::write() const {

@@ -37,6 +37,7 @@ private:
     void beforeUpdate();
     void write() const;
     void followTentacles();
+    void followKeys();
 
     ThalorinApp& app_;
     std::string path_;

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include "app/Lights.h"
+#include "app/PresetsAndUndo.h"
 #include "app/TestReport.h"
 #include "framework/gl/State.h"
 #include "panel/ParameterSet.h"
@@ -68,6 +69,7 @@ void ThalorinApp::setup() {
     model.rebuild();
 
     settings = thalorin::SceneSettings::startValues();
+    setupPresetsAndUndo();
 
     noiseTexture = thalorin::makeNoiseTexture();
     noiseTexture.setWrapS(GL_REPEAT);
@@ -90,6 +92,17 @@ void ThalorinApp::setupParams() {
     actions.removeColor = [this] { removeColor(); };
     parameterSet = std::make_unique<thalorin::ParameterSet>(
         *params, model, thalorin::parameterTable(model, settings, normalMapNames, actions));
+}
+
+void ThalorinApp::setupPresetsAndUndo() {
+    thalorin::io::PresetLibrary library(getAssetPath("presets/").string(),
+                                        thalorin::io::PresetLibrary::userFolderFromEnvironment());
+    presetsAndUndo = std::make_unique<PresetsAndUndo>(*parameterSet, std::move(library), console());
+    presetsAndUndo->addPanelEntries();
+    if (!startPresetPath.empty()) {
+        presetsAndUndo->load(startPresetPath);
+        presetsAndUndo->restartHistory();
+    }
 }
 
 void ThalorinApp::addColor() {
@@ -127,6 +140,9 @@ void ThalorinApp::loadResources() {
 }
 
 void ThalorinApp::update() {
+    if (presetsAndUndo) {
+        presetsAndUndo->noteFrame(params && params->isInteracting());
+    }
     if (settings.normalMapSelection != lastNormalMapIndex && settings.normalMapSelection >= 0 &&
         settings.normalMapSelection < static_cast<int>(normalMaps.size())) {
         lastNormalMapIndex = settings.normalMapSelection;
@@ -201,6 +217,9 @@ void ThalorinApp::recreateWindowSizedTargets() {
 }
 
 void ThalorinApp::keyDown(KeyEvent event) {
+    if (presetsAndUndo && presetsAndUndo->keyDown(event)) {
+        return;
+    }
     switch (event.getCode()) {
         case KeyEvent::KEY_ESCAPE:
             quit();
@@ -216,6 +235,12 @@ void ThalorinApp::keyDown(KeyEvent event) {
             break;
         default:
             break;
+    }
+}
+
+void ThalorinApp::fileDrop(reef::app::FileDropEvent event) {
+    if (presetsAndUndo && !event.getFiles().empty()) {
+        presetsAndUndo->load(event.getFiles().front());
     }
 }
 

@@ -37,8 +37,12 @@ public:
     void draw() override;
     void resize() override;
     void keyDown(reef::app::KeyEvent event) override;
+    void fileDrop(reef::app::FileDropEvent event) override;
     void mouseDown(reef::app::MouseEvent event) override;
     void mouseDrag(reef::app::MouseEvent event) override;
+
+    // A preset file applied at the end of setup; empty for none.
+    void setStartPreset(std::string path) { startPresetPath = std::move(path); }
 
     // --- queries for tests and tools ---
     const thalorin::AnemoneModel& getModel() const { return model; }
@@ -72,6 +76,7 @@ private:
     void drawMeshesWithHeights();
     void drawCapsules();
     void setupParams();
+    void setupPresetsAndUndo();
     void addColor();
     void removeColor();
 
@@ -111,6 +116,8 @@ private:
     reef::gl::GlslProg sssProg, ssaoProg;
     std::array<reef::Vec3f, 3> lightPositions{};
     std::array<reef::Vec3f, 3> lightColors{};
+    std::string startPresetPath;
+    std::unique_ptr<class PresetsAndUndo> presetsAndUndo;
     // Test-only, off without its environment variables; reads the members
     // above, so it goes first.
     std::unique_ptr<class TestReport> testReport;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "io/AtomicFile.h"
+
 namespace thalorin::io {
 
 using nlohmann::json;
@@ -22,6 +24,37 @@ json number(float value) {
 
 json triple(float a, float b, float c) {
     return json::array({number(a), number(b), number(c)});
+}
+
+// JSON as it stands in a message: on one line, control characters escaped
+// and invalid UTF-8 replaced.
+std::string shown(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string inQuotes(const std::string& text) {
+    return shown(json(text));
+}
+
+// As shown, with a space after each comma and colon: [0.5, 1.0, 0.25].
+std::string onOneLine(const json& j) {
+    std::string text;
+    const char* separator = "";
+    if (j.is_array()) {
+        for (const json& item : j) {
+            text += separator + onOneLine(item);
+            separator = ", ";
+        }
+        return "[" + text + "]";
+    }
+    if (j.is_object()) {
+        for (const auto& [key, item] : j.items()) {
+            text += separator + inQuotes(key) + ": " + onOneLine(item);
+            separator = ", ";
+        }
+        return "{" + text + "}";
+    }
+    return shown(j);
 }
 
 // The string that stands for a number too large for a double.
@@ -122,7 +155,7 @@ std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const Para
                 return int32_t(i);
             }
         }
-        why = "no choice named \"" + name + "\"";
+        why = "no choice named " + inQuotes(name);
         return std::nullopt;
     }
     return std::visit(
@@ -236,14 +269,25 @@ json presetValues(const ParameterState& state, const Entries& entries) {
 }
 
 std::string presetText(const ParameterState& state, const Entries& entries) {
-    json preset = json::object();
-    preset["format"] = kPresetFormat;
-    preset["version"] = kPresetVersion;
-    json contents = presetValues(state, entries);
-    preset["values"] = std::move(contents["values"]);
-    preset["gradient"] = std::move(contents["gradient"]);
-    // The members keep the order above, the values the panel's order.
-    return preset.dump(2) + "\n";
+    // Written by hand for the layout: the members in this order, one value or
+    // stop a line, the values in the panel's order.
+    std::string text = "{\n  \"format\": " + shown(kPresetFormat) +
+                       ",\n  \"version\": " + std::to_string(kPresetVersion) + ",\n  \"values\": {";
+    const char* separator = "\n";
+    for (const auto& [label, value] : state.values) {
+        if (const ParameterEntry* entry = findEntry(entries, label)) {
+            text += separator + ("    " + inQuotes(label)) + ": " + onOneLine(valueJson(*entry, value));
+            separator = ",\n";
+        }
+    }
+    text += "\n  },\n  \"gradient\": [";
+    separator = "\n";
+    const json contents = presetValues(state, entries);
+    for (const json& stop : contents["gradient"]) {
+        text += separator + ("    " + onOneLine(stop));
+        separator = ",\n";
+    }
+    return text + "\n  ]\n}\n";
 }
 
 PresetReading readPreset(const std::string& text, const Entries& entries,
@@ -265,7 +309,7 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
         return reading;
     }
     if (preset.contains("version") && preset["version"] != kPresetVersion) {
-        reading.warnings.push_back("version " + preset["version"].dump() + " read as version " +
+        reading.warnings.push_back("version " + shown(preset["version"]) + " read as version " +
                                    std::to_string(kPresetVersion));
     }
 
@@ -291,7 +335,7 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
                     }
                 }
                 if (!value) {
-                    reading.warnings.push_back("\"" + key + "\": " + why + "; skipped");
+                    reading.warnings.push_back(inQuotes(key) + ": " + why + "; skipped");
                     continue;
                 }
                 *slot = *value;
@@ -301,7 +345,7 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
     if (!unknown.empty()) {
         std::string line = "unknown keys ignored:";
         for (size_t i = 0; i < unknown.size(); ++i) {
-            line += (i ? ", \"" : " \"") + unknown[i] + "\"";
+            line += std::string(i ? ", " : " ") + inQuotes(unknown[i]);
         }
         reading.warnings.insert(reading.warnings.begin(), line);
     }
@@ -318,6 +362,30 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
         }
     }
     return reading;
+}
+
+PresetReading readPresetFile(const std::string& path, const Entries& entries,
+                             const ParameterState& base) {
+    std::string text;
+    const std::string why = readWholeFile(path, text, kMaxPresetBytes);
+    if (!why.empty()) {
+        PresetReading reading;
+        reading.state = base;
+        reading.error = why;
+        return reading;
+    }
+    PresetReading reading = readPreset(text, entries, base);
+    if (!reading.error.empty()) {
+        reading.error = path + ": " + reading.error;
+    }
+    for (std::string& warning : reading.warnings) {
+        warning = path + ": " + warning;
+    }
+    return reading;
+}
+
+void writePresetFile(const std::string& path, const ParameterState& state, const Entries& entries) {
+    writeFileAtomically(path, presetText(state, entries));
 }
 
 }  // namespace thalorin::io

@@ -99,15 +99,7 @@ const ParameterEntry* ParameterSet::find(const std::string& label) const {
 }
 
 ParameterState ParameterSet::state() const {
-    ParameterState state;
-    for (const ParameterEntry* entry : entries()) {
-        if (std::optional<ParameterValue> value = readValue(*entry)) {
-            state.values.emplace_back(entry->label, *value);
-        }
-    }
-    state.gradientColors = model_.gradientColors;
-    state.gradientStarts = model_.gradientStarts;
-    return state;
+    return captureState(entries(), model_);
 }
 
 bool ParameterSet::apply(const ParameterState& state) {

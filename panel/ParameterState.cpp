@@ -21,4 +21,17 @@ bool ParameterState::operator==(const ParameterState& other) const {
            gradientStarts == other.gradientStarts;
 }
 
+ParameterState captureState(const std::vector<const ParameterEntry*>& entries,
+                            const AnemoneModel& model) {
+    ParameterState state;
+    for (const ParameterEntry* entry : entries) {
+        if (std::optional<ParameterValue> value = readValue(*entry)) {
+            state.values.emplace_back(entry->label, *value);
+        }
+    }
+    state.gradientColors = model.gradientColors;
+    state.gradientStarts = model.gradientStarts;
+    return state;
+}
+
 }  // namespace thalorin

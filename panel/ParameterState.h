@@ -23,4 +23,8 @@ struct ParameterState {
     bool operator!=(const ParameterState& other) const { return !(*this == other); }
 };
 
+// The kept values of `entries` and the model's gradient stops.
+ParameterState captureState(const std::vector<const ParameterEntry*>& entries,
+                            const AnemoneModel& model);
+
 }  // namespace thalorin

@@ -43,6 +43,14 @@ std::string textureNameFromFile(const std::string& fileName) {
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
+std::vector<std::string> textureNamesInDirectory(const std::string& directoryPath) {
+    std::vector<std::string> names;
+    for (const std::string& file : listRegularFiles(directoryPath)) {
+        names.push_back(textureNameFromFile(file));
+    }
+    return names;
+}
+
 void loadTextureDirectory(const std::string& directoryPath,
                           std::vector<reef::gl::Texture>& textures, std::vector<std::string>& names,
                           GLenum wrap) {

@@ -34,6 +34,10 @@ void loadTextureDirectory(const AssetPathResolver& getAssetPath, const std::stri
                           std::vector<reef::gl::Texture>& textures, std::vector<std::string>& names,
                           GLenum wrap);
 
+// The names loadTextureDirectory would give the directory's textures, without
+// loading them (no GL needed); throws as it does for a missing directory.
+std::vector<std::string> textureNamesInDirectory(const std::string& directoryPath);
+
 // The name a file's texture gets: the part before the last ".", or the whole
 // name when it has none.
 std::string textureNameFromFile(const std::string& fileName);

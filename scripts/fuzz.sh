@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz (tests and benchmarks
 # off), seeds the corpora (small PNG and JPEG files written by the test encoder
-# plus those under assets/; the panel's own definition strings), and fuzzes the
-# file image source and the tweak-bar definition parser for FUZZ_SECONDS
-# seconds each (default 30). Exits non-zero when a fuzzer reports a crash, a
-# sanitizer error, a leak or an input slower than 2 s; the input that caused
-# it is left in build-fuzz/fuzz/artifacts/.
+# plus those under assets/; the panel's own definition strings; the bundled
+# presets), and fuzzes the file image source, the tweak-bar definition parser
+# and the preset reader for FUZZ_SECONDS seconds each (default 30). Exits
+# non-zero when a fuzzer reports a crash, a sanitizer error, a leak or an input
+# slower than 2 s; the input that caused it is left in build-fuzz/fuzz/artifacts/.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,7 +14,8 @@ seconds="${FUZZ_SECONDS:-30}"
 
 CC=clang CXX=clang++ cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTHALORIN_FUZZ=ON -DTHALORIN_BUILD_TESTS=OFF -DTHALORIN_BUILD_BENCH=OFF
-cmake --build "${build}" -j"${FUZZ_JOBS:-2}" --target ImageSourceFuzz TweakBarDefinitionFuzz fuzz_write_seeds
+cmake --build "${build}" -j"${FUZZ_JOBS:-2}" --target ImageSourceFuzz TweakBarDefinitionFuzz PresetFuzz \
+    fuzz_write_seeds
 
 corpus="${build}/fuzz/corpus/ImageSourceFuzz"
 artifacts="${build}/fuzz/artifacts/"
@@ -40,3 +41,10 @@ printf '%s' "min=0.0 max=1.0 step=0.0001" > "${definitions}/range"
 printf '%s' "opened=1 label='Bend Axis' group=Shape readonly=false visible=true precision=3 help=\"an axis\"" > "${definitions}/entry"
 "${build}/fuzz/TweakBarDefinitionFuzz" -max_total_time="${seconds}" -timeout=2 \
     -artifact_prefix="${artifacts}" "${definitions}"
+
+# The preset reader, seeded with the bundled presets.
+presets="${build}/fuzz/corpus/PresetFuzz"
+mkdir -p "${presets}"
+cp "${root}"/assets/presets/*.json "${presets}/"
+"${build}/fuzz/PresetFuzz" -max_total_time="${seconds}" -timeout=2 \
+    -artifact_prefix="${artifacts}" "${presets}"

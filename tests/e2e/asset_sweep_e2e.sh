@@ -6,8 +6,8 @@
 #
 # Setup must report a fault it can see in exactly one line, and then shows no
 # panel. Some faults it cannot see: a missing image is simply not listed in
-# its directory, and inverted bytes may still compile or decode (in a
-# comment, say). Then there is no report and the panel appears. Either
+# its directory, inverted bytes may still compile or decode (in a comment,
+# say), and a bundled preset is read only when the user loads it. Then there is no report and the panel appears. Either
 # way the frames keep coming, Escape quits with exit code 0 and no sanitizer
 # report reaches standard error. Prints one line per case and fails at the end
 # if any case failed.
@@ -62,6 +62,7 @@ apply_fault() {  # FAULT FILE, inside the assets copy
 # "either" where what is left may still compile or decode.
 expected_outcome() {  # FAULT FILE
     case "$1,$2" in
+        *,presets/*) echo none ;;  # read only when the user loads one
         missing,shaders/*) echo report ;;
         missing,*) echo none ;;
         empty,*) echo report ;;

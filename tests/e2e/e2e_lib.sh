@@ -15,7 +15,7 @@ require_display() {
 
 e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-# start_program BINARY LOGFILE: starts it in the background, sets APP_PID,
+# start_program BINARY LOGFILE [ARGS...]: starts it in the background, sets APP_PID,
 # APP_LOG and APP_WINDOW (waits up to 30 s for its window to be mapped: a
 # loaded machine compiles the shaders slowly). With APP_REPORT set, the
 # program writes its state report there before every frame and at exit.
@@ -24,7 +24,7 @@ start_program() {
         rm -f "$APP_REPORT"
         export THALORIN_TEST_REPORT="$APP_REPORT"
     fi
-    "$1" > "$2" 2>&1 &
+    "$1" "${@:3}" > "$2" 2>&1 &
     APP_PID=$!
     APP_LOG="$2"
     APP_WINDOW=""

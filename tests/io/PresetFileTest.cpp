@@ -7,42 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "panel/ParameterTable.h"
+#include "panel/StandaloneParameters.h"
 
 namespace {
 
-using thalorin::AnemoneModel;
 using thalorin::ParameterEntry;
 using thalorin::ParameterState;
 using thalorin::ParameterValue;
 using thalorin::io::readPreset;
 
-// The panel's table over a model and settings of its own, and its state.
-struct Table {
-    AnemoneModel model;
-    thalorin::SceneSettings settings = thalorin::SceneSettings::startValues();
-    std::vector<std::string> normalMaps{"bumps", "cells", "ridges", "scales"};
-    std::vector<ParameterEntry> entries =
-        thalorin::parameterTable(model, settings, normalMaps, {[] { return 60.0f; }, [] {}, [] {}});
-
-    thalorin::io::Entries pointers() const {
-        thalorin::io::Entries all;
-        for (const ParameterEntry& e : entries) {
-            all.push_back(&e);
-        }
-        return all;
-    }
-    ParameterState state() const {
-        ParameterState s;
-        for (const ParameterEntry& e : entries) {
-            if (auto value = thalorin::readValue(e)) {
-                s.values.emplace_back(e.label, *value);
-            }
-        }
-        s.gradientColors = model.gradientColors;
-        s.gradientStarts = model.gradientStarts;
-        return s;
-    }
+// The panel's table with the program's start values, and the bundled
+// normal maps' names.
+struct Table : thalorin::StandaloneParameters {
+    Table() : StandaloneParameters({"bumps", "cells", "ridges", "scales"}) {}
 };
 
 std::string preset(const std::string& values, const std::string& gradient = "") {
@@ -69,8 +46,8 @@ TEST(PresetFile, SaveThenLoadGivesBackEveryValueAndTheGradient) {
                    },
                    value);
         const ParameterEntry* entry = nullptr;
-        for (const ParameterEntry& e : table.entries) {
-            entry = e.label == label ? &e : entry;
+        for (const ParameterEntry* e : table.entries()) {
+            entry = e->label == label ? e : entry;
         }
         ASSERT_TRUE(entry);
         const auto limited = thalorin::limitedValue(*entry, value);
@@ -82,13 +59,15 @@ TEST(PresetFile, SaveThenLoadGivesBackEveryValueAndTheGradient) {
     edited.gradientStarts = {0.0f, 1.0f / 7, 1.0f};
     ASSERT_NE(edited, defaults);
 
-    const std::string text = thalorin::io::presetText(edited, table.pointers());
-    const auto reading = readPreset(text, table.pointers(), defaults);
+    const std::string text = thalorin::io::presetText(edited, table.entries());
+    const auto reading = readPreset(text, table.entries(), defaults);
     EXPECT_EQ(reading.error, "");
     EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();
     EXPECT_EQ(reading.state, edited);
-    // Labels are the keys, the choice is stored by name, FPS is not stored.
-    EXPECT_NE(text.find("\"Bend Axis\": [\n"), std::string::npos);
+    // Format first; labels are the keys, one value a line; the choice is
+    // stored by name; FPS is not stored.
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"thalorin-preset\",\n  \"version\": 1,\n", 0), 0u);
+    EXPECT_NE(text.find("\n    \"Bend Axis\": [0.6, 0.0, 0.8],\n"), std::string::npos);
     EXPECT_NE(text.find("\"normal map\": \"ridges\""), std::string::npos);
     EXPECT_EQ(text.find("FPS"), std::string::npos);
 }
@@ -110,7 +89,7 @@ TEST(PresetFile, TextThatIsNotAPresetGivesOneLineWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Table table;
-        const auto reading = readPreset(c.text, table.pointers(), table.state());
+        const auto reading = readPreset(c.text, table.entries(), table.state());
         EXPECT_EQ(reading.error.rfind(c.why, 0), 0u) << reading.error;
         EXPECT_EQ(reading.error.find('\n'), std::string::npos);
     }
@@ -126,7 +105,7 @@ TEST(PresetFile, ValuesAreLimitedOrSkippedByKey) {
                   "use SSS": "yes", "H": -1e999, "Diffuse": [0.5, 2, -1], "r": 12.5,
                   "Hair in line": 2.5, "colour": 1, "FPS": 30)",
                R"([{"color": [0, 0, 0], "start": 0}, {"color": [1, 1, 1], "start": 7}])"),
-        table.pointers(), base);
+        table.entries(), base);
     ASSERT_EQ(reading.error, "");
     const ParameterState& s = reading.state;
     EXPECT_EQ(*s.find("num waves"), ParameterValue(int32_t(20)));
@@ -163,7 +142,7 @@ TEST(PresetFile, ABadGradientLeavesTheStopsAsTheyWere) {
         SCOPED_TRACE(c.name);
         Table table;
         const ParameterState base = table.state();
-        const auto reading = readPreset(preset("", c.gradient), table.pointers(), base);
+        const auto reading = readPreset(preset("", c.gradient), table.entries(), base);
         EXPECT_EQ(reading.error, "");
         EXPECT_EQ(reading.state, base);
         ASSERT_EQ(reading.warnings.size(), 1u);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/PresetsAndUndo.h"
 #include "app/ThalorinApp.h"
 #include "framework/gl/Fbo.h"
 #include "framework/gl/GlslProg.h"
@@ -53,6 +54,8 @@ public:
     std::array<reef::Vec3f, 3>& lightColors() { return app_.lightColors; }
     // An empty handle hides the panel: draw() skips it.
     reef::params::CallbackMenuRef& params() { return app_.params; }
+    thalorin::ParameterSet& parameterSet() { return *app_.parameterSet; }
+    PresetsAndUndo& presetsAndUndo() { return *app_.presetsAndUndo; }
 
     const reef::gl::Material& floorMaterial() const { return app_.floorMaterial; }
 

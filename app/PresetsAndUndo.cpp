@@ -1,0 +1,127 @@
+#include "app/PresetsAndUndo.h"
+
+#include "io/AtomicFile.h"
+#include "io/PresetFile.h"
+
+using reef::app::KeyEvent;
+using thalorin::ParameterEntry;
+
+PresetsAndUndo::PresetsAndUndo(thalorin::ParameterSet& parameters,
+                               thalorin::io::PresetLibrary library, std::ostream& messages)
+    : parameters_(parameters),
+      library_(std::move(library)),
+      messages_(messages),
+      defaults_(parameters.state()) {
+    refreshNames("");
+    history_.reset(defaults_);
+}
+
+void PresetsAndUndo::addPanelEntries() {
+    const std::string group = "group=Presets";
+    parameters_.addTrailingEntries({
+        {"preset", thalorin::Choice{&presetNames_, &selection_}, group, false},
+        {"Load preset", thalorin::Action{[this] { loadSelected(); }}, group, false},
+        {"name", thalorin::Text{&name_}, group, false},
+        {"Save preset", thalorin::Action{[this] { saveNamed(); }}, group, false},
+        {"Reset to defaults", thalorin::Action{[this] { resetToDefaults(); }}, group, false},
+    });
+}
+
+bool PresetsAndUndo::load(const std::string& path) {
+    const thalorin::io::PresetReading reading =
+        thalorin::io::readPresetFile(path, parameters_.entries(), parameters_.state());
+    if (!reading.error.empty()) {
+        messages_ << "Could not load preset " << reading.error << std::endl;
+        return false;
+    }
+    for (const std::string& warning : reading.warnings) {
+        messages_ << warning << std::endl;
+    }
+    parameters_.apply(reading.state);
+    messages_ << "Loaded preset " << path << std::endl;
+    return true;
+}
+
+void PresetsAndUndo::loadSelected() {
+    const auto& presets = library_.presets();
+    if (selection_ < 0 || size_t(selection_) >= presets.size()) {
+        messages_ << "No preset to load: save one first" << std::endl;
+        return;
+    }
+    load(presets[size_t(selection_)].path);
+}
+
+void PresetsAndUndo::saveNamed() {
+    const thalorin::io::PresetLibrary::Destination to = library_.userPathFor(name_);
+    if (!to.error.empty()) {
+        messages_ << "Could not save preset: " << to.error << std::endl;
+        return;
+    }
+    try {
+        thalorin::io::makeFolders(library_.userFolder());
+        thalorin::io::writePresetFile(to.path, parameters_.state(), parameters_.entries());
+    } catch (const thalorin::io::FileWriteExc& e) {
+        messages_ << "Could not save preset " << e.what() << std::endl;
+        return;
+    }
+    messages_ << "Saved preset " << to.path << std::endl;
+    refreshNames(to.path);
+}
+
+void PresetsAndUndo::resetToDefaults() {
+    parameters_.apply(defaults_);
+}
+
+void PresetsAndUndo::refreshNames(const std::string& selectPath) {
+    library_.refresh();
+    presetNames_ = library_.names();
+    if (presetNames_.empty()) {
+        presetNames_.push_back("(none)");  // a choice needs a name to show
+    }
+    selection_ = std::max(0, library_.indexOfPath(selectPath));
+    // The choice's list of names changed: the panel binds it again.
+    parameters_.refreshTrailingEntries();
+}
+
+void PresetsAndUndo::noteFrame(bool panelEditing) {
+    history_.note(parameters_.state(), panelEditing);
+}
+
+void PresetsAndUndo::restartHistory() {
+    history_.reset(parameters_.state());
+}
+
+bool PresetsAndUndo::undo() {
+    return step(&thalorin::ParameterHistory::undo);
+}
+
+bool PresetsAndUndo::redo() {
+    return step(&thalorin::ParameterHistory::redo);
+}
+
+bool PresetsAndUndo::step(std::optional<thalorin::ParameterState> (thalorin::ParameterHistory::*move)()) {
+    // An edit finished since the last frame is a step of its own first.
+    noteFrame(false);
+    const std::optional<thalorin::ParameterState> state = (history_.*move)();
+    if (!state) {
+        return false;
+    }
+    parameters_.apply(*state);
+    history_.settle(parameters_.state());
+    return true;
+}
+
+bool PresetsAndUndo::keyDown(const KeyEvent& event) {
+    if (!event.isControlDown() || event.isAltDown()) {
+        return false;
+    }
+    if (event.getCode() == 'z') {
+        event.isShiftDown() ? redo() : undo();
+        return true;
+    }
+    if (event.getCode() == 'y' && !event.isShiftDown()) {
+        redo();
+        return true;
+    }
+    return false;
+}

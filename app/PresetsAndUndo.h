@@ -1,0 +1,64 @@
+#pragma once
+// Keeping the user's work: the panel's "Presets" group (choose, load, name,
+// save, reset to defaults), presets dropped on the window, and the undo
+// history with its keys (Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo). Every
+// outcome is one line on the message stream.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "framework/app/Event.h"
+#include "io/PresetLibrary.h"
+#include "panel/ParameterHistory.h"
+#include "panel/ParameterSet.h"
+
+class PresetsAndUndo {
+public:
+    // The current values become the defaults that "Reset to defaults"
+    // returns to and the start of the history. `parameters` and `messages`
+    // must outlive this object.
+    PresetsAndUndo(thalorin::ParameterSet& parameters, thalorin::io::PresetLibrary library,
+                   std::ostream& messages);
+
+    // Adds the "Presets" group below every other entry of the panel.
+    void addPanelEntries();
+
+    // Applies the preset file over the current values (a shape change
+    // rebuilds the model once). False, with nothing changed, when the file
+    // cannot be read or is not a preset.
+    bool load(const std::string& path);
+    // The panel's buttons.
+    void loadSelected();
+    void saveNamed();
+    void resetToDefaults();
+
+    // Once a frame, before the update: the values as they are become one
+    // undo step when they changed and no edit of the panel is under way.
+    void noteFrame(bool panelEditing);
+    // Starts the history afresh from the current values.
+    void restartHistory();
+    bool undo();
+    bool redo();
+    // Takes the undo and redo keys; true when the event was one of them.
+    bool keyDown(const reef::app::KeyEvent& event);
+
+    const thalorin::ParameterHistory& history() const { return history_; }
+
+private:
+    void refreshNames(const std::string& selectPath);
+    // Moves through the history and applies the state it arrives at.
+    bool step(std::optional<thalorin::ParameterState> (thalorin::ParameterHistory::*move)());
+
+    thalorin::ParameterSet& parameters_;
+    thalorin::io::PresetLibrary library_;
+    std::ostream& messages_;
+    thalorin::ParameterState defaults_;
+    thalorin::ParameterHistory history_;
+    // The panel binds these by address.
+    std::vector<std::string> presetNames_;
+    int32_t selection_ = 0;
+    std::string name_;
+};

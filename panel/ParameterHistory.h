@@ -1,0 +1,55 @@
+#pragma once
+// The undo history of the panel's values. It keeps whole states rather than
+// single edits: after each frame the application hands over what the panel
+// holds, and a state that differs from the last one kept becomes one step,
+// unless an edit is still under way (a field being dragged or typed into).
+// So a whole drag is one step, and so is anything that changes several values
+// at once (a preset load, "Reset to defaults", "Add color").
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+#include "panel/ParameterState.h"
+
+namespace thalorin {
+
+class ParameterHistory {
+public:
+    static constexpr size_t kDefaultDepth = 500;
+
+    explicit ParameterHistory(size_t depth = kDefaultDepth) : depth_(depth) {}
+
+    // The state the history starts from; forgets every step.
+    void reset(const ParameterState& current);
+    // Notes the panel's state after a frame. While `editing`, nothing is
+    // kept; once the edit ends, a changed state is a new step (and the redo
+    // steps are dropped). Returns whether a step was kept.
+    bool note(const ParameterState& current, bool editing);
+
+    // The state to go back to, or none at the oldest step. The caller applies
+    // it; the history already counts it as the current state.
+    std::optional<ParameterState> undo();
+    // The state an undo left, or none when nothing was undone since the last
+    // step.
+    std::optional<ParameterState> redo();
+    // The state as the panel holds it once an undo or redo was applied (limits
+    // may have adjusted it), so that it does not count as a new step.
+    void settle(const ParameterState& current) { current_ = current; }
+
+    size_t undoSteps() const { return past_.size(); }
+    size_t redoSteps() const { return future_.size(); }
+
+private:
+    // Makes the newest state of `from` the current one; the current one goes
+    // to `to`.
+    std::optional<ParameterState> step(std::deque<ParameterState>& from,
+                                       std::deque<ParameterState>& to);
+
+    size_t depth_;
+    ParameterState current_;
+    std::deque<ParameterState> past_;
+    std::deque<ParameterState> future_;
+};
+
+}  // namespace thalorin

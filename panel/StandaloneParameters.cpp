@@ -1,0 +1,35 @@
+#include "panel/StandaloneParameters.h"
+
+namespace thalorin {
+
+StandaloneParameters::StandaloneParameters(std::vector<std::string> normalMapNames)
+    : normalMapNames_(std::move(normalMapNames)) {
+    // As the program's setup leaves it.
+    model_.viewModel = true;
+    table_ = parameterTable(model_, settings_, normalMapNames_, {});
+}
+
+std::vector<const ParameterEntry*> StandaloneParameters::entries() const {
+    std::vector<const ParameterEntry*> all;
+    for (const ParameterEntry& entry : table_) {
+        all.push_back(&entry);
+    }
+    return all;
+}
+
+ParameterState StandaloneParameters::state() const {
+    return captureState(entries(), model_);
+}
+
+void StandaloneParameters::store(const ParameterState& state) {
+    for (const ParameterEntry& entry : table_) {
+        if (const ParameterValue* value = state.find(entry.label)) {
+            storeValue(entry, *value);
+        }
+    }
+    model_.gradientColors = state.gradientColors;
+    model_.gradientStarts = state.gradientStarts;
+    model_.rebuild();
+}
+
+}  // namespace thalorin

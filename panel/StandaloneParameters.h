@@ -1,0 +1,36 @@
+#pragma once
+// The panel's table over a model and scene settings of its own, with no panel
+// and no GL, holding the values the program starts with: for reading and
+// writing presets where no program runs (the command line, tests, fuzzing).
+
+#include <string>
+#include <vector>
+
+#include "model/AnemoneModel.h"
+#include "panel/ParameterState.h"
+#include "panel/ParameterTable.h"
+
+namespace thalorin {
+
+class StandaloneParameters {
+public:
+    // `normalMapNames`: the choices of "normal map", as the assets hold them.
+    explicit StandaloneParameters(std::vector<std::string> normalMapNames);
+    StandaloneParameters(const StandaloneParameters&) = delete;
+    StandaloneParameters& operator=(const StandaloneParameters&) = delete;
+
+    std::vector<const ParameterEntry*> entries() const;
+    ParameterState state() const;
+    // Stores the values and rebuilds, so that the model's limits apply as
+    // they do in the running program.
+    void store(const ParameterState& state);
+
+private:
+    AnemoneModel model_;
+    SceneSettings settings_ = SceneSettings::startValues();
+    std::vector<std::string> normalMapNames_;
+    // Binds the members above by address.
+    std::vector<ParameterEntry> table_;
+};
+
+}  // namespace thalorin

@@ -1,0 +1,224 @@
+// Undo and redo in the running program, one kind of gesture at a time: the
+// gestures go in as the window system's messages (drags and clicks on the
+// panel's rows) or through the panel's own actions, and each must be one
+// step that Ctrl+Z takes back to the exact values before it and Ctrl+Y
+// reapplies. Presets dropped on the window are loaded.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "io/PresetFile.h"
+#include "tests/support/TestImages.h"
+#include "tests/support/ThalorinHarness.h"
+
+namespace {
+
+using Message = reef::platform::Message;
+using thalorin::ParameterState;
+using thalorin::ParameterValue;
+
+// Work spread over frames: one action in each frame, before its update.
+class FrameScript {
+public:
+    using Action = std::function<void(ThalorinHarness&)>;
+    void then(Action action) { actions_.push_back(std::move(action)); }
+    void idle(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            then([](ThalorinHarness&) {});
+        }
+    }
+    ThalorinHarness::Outcome run() {
+        ThalorinHarness::Options options;
+        options.fixedClock = true;
+        options.beforeUpdate = [this](ThalorinHarness& app, int frame) {
+            if (frame == 0) {
+                return;  // the panel has not been drawn yet
+            }
+            if (actions_.empty()) {
+                app.quit();
+                return;
+            }
+            Action next = std::move(actions_.front());
+            actions_.pop_front();
+            next(app);
+        };
+        return ThalorinHarness::run(std::move(options));
+    }
+
+private:
+    std::deque<Action> actions_;
+};
+
+// The centre of a panel row's value column, in window coordinates.
+reef::Vec2i rowPoint(ThalorinHarness& app, const std::string& name, float across) {
+    for (const auto& row : app.probe().params()->drawnRows()) {
+        if (row.name == name) {
+            return {int(row.bounds.x1 + row.bounds.getWidth() * across),
+                    int((row.bounds.y1 + row.bounds.y2) / 2)};
+        }
+    }
+    ADD_FAILURE() << "no row " << name;
+    return {0, 0};
+}
+
+void mouse(ThalorinHarness& app, Message::Kind kind, reef::Vec2i at, bool held) {
+    Message m = app.messageFor(kind);
+    m.position = at;
+    m.buttonState = held ? 1 : 0;
+    app.send(m);
+}
+
+void controlKey(ThalorinHarness& app, char key) {
+    Message m = app.messageFor(Message::Kind::KeyDown);
+    m.keyCode = key;
+    m.keyState = 0x20;
+    app.send(m);
+}
+
+// Stores a value through the panel's own binding, as a typed value or a
+// colour picker leaves it (shape values rebuild the model).
+void store(ThalorinHarness& app, const std::string& label, const ParameterValue& value) {
+    ParameterState state = app.probe().parameterSet().state();
+    *state.find(label) = value;
+    app.probe().parameterSet().apply(state);
+}
+
+// A drag of the field's value to the right, a frame for each move.
+void drag(FrameScript& s, const std::string& field) {
+    auto from = std::make_shared<reef::Vec2i>();
+    s.then([from, field](ThalorinHarness& app) {
+        *from = rowPoint(app, field, 0.75f);
+        mouse(app, Message::Kind::MouseMove, *from, false);
+        mouse(app, Message::Kind::MouseDown, *from, true);
+    });
+    for (int dx : {10, 20, 30, 40}) {
+        s.then([from, dx](ThalorinHarness& app) {
+            mouse(app, Message::Kind::MouseMove, *from + reef::Vec2i(dx, 0), true);
+        });
+    }
+    s.then([from](ThalorinHarness& app) {
+        mouse(app, Message::Kind::MouseUp, *from + reef::Vec2i(40, 0), false);
+    });
+}
+
+struct Gesture {
+    const char* name;
+    std::function<void(FrameScript&)> perform;
+    bool changesShape;
+};
+
+TEST(PresetsAndUndo, EachGestureIsOneStepUndoneAndRedoneExactly) {
+    reef::test::TempDir temp;
+    const std::string preset = temp.write("bent.json", [] {
+        const std::string text = R"({"format": "thalorin-preset", "version": 1,
+            "values": {"Bend Angle": 90, "hair R": 3, "use SSS": false},
+            "gradient": [{"color": [1, 0, 0], "start": 0}, {"color": [0, 0, 1], "start": 1}]})";
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }());
+
+    const Gesture gestures[] = {
+        {"drag of a shape field", [](FrameScript& s) { drag(s, "num waves"); }, true},
+        // Bound by address, this one changes on every frame of the drag.
+        {"drag of a value field",
+         [](FrameScript& s) {
+             s.then([](ThalorinHarness& app) {
+                 mouse(app, Message::Kind::MouseMove, {100, 300}, false);
+                 Message m = app.messageFor(Message::Kind::Wheel);
+                 m.position = {100, 300};
+                 for (int notch = 0; notch < 5; ++notch) {
+                     m.wheelDelta = -120;
+                     app.send(m);
+                 }
+             });
+             s.idle(3);
+             drag(s, "SSAO offset");
+         },
+         false},
+        {"typed value", [](FrameScript& s) { s.then([](auto& app) { store(app, "H", 260.5f); }); },
+         true},
+        {"checkbox",
+         [](FrameScript& s) {
+             auto at = std::make_shared<reef::Vec2i>();
+             s.then([at](ThalorinHarness& app) {
+                 *at = rowPoint(app, "hair cylindrical", 0.9f);
+                 mouse(app, Message::Kind::MouseMove, *at, false);
+                 mouse(app, Message::Kind::MouseDown, *at, true);
+             });
+             s.then([at](ThalorinHarness& app) { mouse(app, Message::Kind::MouseUp, *at, false); });
+         },
+         true},
+        {"colour edit",
+         [](FrameScript& s) {
+             s.then([](auto& app) { store(app, "Diffuse", reef::Color(0.2f, 0.4f, 0.6f)); });
+         },
+         false},
+        {"Add color", [](FrameScript& s) { s.then([](auto& app) { app.probe().addColor(); }); },
+         false},
+        {"Remove color",
+         [](FrameScript& s) { s.then([](auto& app) { app.probe().removeColor(); }); }, false},
+        {"preset load",
+         [preset](FrameScript& s) {
+             s.then([preset](auto& app) { app.probe().presetsAndUndo().load(preset); });
+         },
+         true},
+        {"Reset to defaults",
+         [](FrameScript& s) {
+             s.then([](auto& app) { app.probe().presetsAndUndo().resetToDefaults(); });
+         },
+         true},
+    };
+
+    FrameScript script;
+    for (const Gesture& g : gestures) {
+        auto before = std::make_shared<ParameterState>();
+        auto after = std::make_shared<ParameterState>();
+        auto steps = std::make_shared<size_t>();
+        auto rebuilds = std::make_shared<uint64_t>();
+        script.then([=](ThalorinHarness& app) {
+            *before = app.probe().parameterSet().state();
+            *steps = app.probe().presetsAndUndo().history().undoSteps();
+        });
+        g.perform(script);
+        script.idle(3);
+        script.then([=](ThalorinHarness& app) {
+            SCOPED_TRACE(g.name);
+            *after = app.probe().parameterSet().state();
+            EXPECT_NE(*after, *before) << "the gesture changed nothing";
+            EXPECT_EQ(app.probe().presetsAndUndo().history().undoSteps(), *steps + 1);
+            *rebuilds = app.getModel().rebuildCount();
+            controlKey(app, 'z');
+            EXPECT_EQ(app.probe().parameterSet().state(), *before);
+            EXPECT_EQ(app.getModel().rebuildCount() > *rebuilds, g.changesShape);
+            controlKey(app, 'y');
+            EXPECT_EQ(app.probe().parameterSet().state(), *after);
+        });
+        script.idle(2);
+        // Undone and redone, the gesture is still one step.
+        script.then([=](ThalorinHarness& app) {
+            SCOPED_TRACE(g.name);
+            EXPECT_EQ(app.probe().presetsAndUndo().history().undoSteps(), *steps + 1);
+            EXPECT_EQ(app.probe().parameterSet().state(), *after);
+        });
+    }
+    EXPECT_EQ(script.run().firstProblem(), "");
+}
+
+TEST(PresetsAndUndo, APresetDroppedOnTheWindowIsLoaded) {
+    reef::test::TempDir temp;
+    const std::string text = R"({"format": "thalorin-preset", "values": {"num waves": 3}})";
+    const std::string path = temp.write("dropped.json", {text.begin(), text.end()});
+    FrameScript script;
+    script.then([&](ThalorinHarness& app) {
+        Message m = app.messageFor(Message::Kind::FilesDropped);
+        m.paths = {path};
+        app.send(m);
+        EXPECT_EQ(app.getModel().numWaves, 3);
+    });
+    EXPECT_EQ(script.run().firstProblem(), "");
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Keeping work, through the real program: the command line (--help, --version,
+# --write-preset without a window, usage errors and bad presets with exit code
+# 2); a preset saved through the panel's "Presets" group, whose name typed
+# into the "name" field triggers no shortcut; a restart with --preset that
+# finds the saved values; and a field drag taken back with Ctrl+Z and redone.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/e2e_lib.sh"
+binary="$1"
+out="${2:-$(mktemp -d)}"
+rm -rf "$out"
+mkdir -p "$out"
+trap stop_program EXIT
+export XDG_CONFIG_HOME="$out/config"
+
+# expect_exit CODE WHAT COMMAND...: runs COMMAND without a display, checks its
+# exit code and that a failure says why in one line.
+expect_exit() {
+    local code="$1" what="$2" got=0
+    shift 2
+    env -u DISPLAY "$@" > "$out/stdout" 2> "$out/stderr" || got=$?
+    [ "$got" = "$code" ] || fail "$what: exit code $got, expected $code: $(cat "$out/stderr")"
+    if [ "$code" != 0 ]; then
+        [ "$(wc -l < "$out/stderr")" = 1 ] || fail "$what: expected one line, got: $(cat "$out/stderr")"
+    fi
+    echo "$what: exit $got $(head -c 120 "$out/stderr")"
+}
+
+# 1. The command line.
+expect_exit 0 "--help" "$binary" --help
+grep -q -- "--preset" "$out/stdout" && grep -q -- "--write-preset" "$out/stdout" || fail "--help does not list the options"
+expect_exit 0 "--version" "$binary" --version
+grep -Eq "^thalorin [0-9]+\.[0-9]+\.[0-9]+$" "$out/stdout" || fail "--version printed $(cat "$out/stdout")"
+expect_exit 2 "an unknown option" "$binary" --no-such-option
+expect_exit 2 "a missing argument" "$binary" --preset
+expect_exit 2 "a missing preset" "$binary" --preset "$out/none.json"
+printf '{"format": "thalorin-preset",\n "values": {"R": }}\n' > "$out/broken.json"
+expect_exit 2 "a preset that is not JSON" "$binary" --preset "$out/broken.json"
+grep -q "line 2, column" "$out/stderr" || fail "no line and column for a syntax error"
+expect_exit 2 "an unwritable path" "$binary" --write-preset "$out/no/such/folder/start.json"
+expect_exit 0 "--write-preset" "$binary" --write-preset "$out/start.json"
+python3 -c 'import json, sys; p = json.load(open(sys.argv[1])); sys.exit(p["format"] != "thalorin-preset" or "FPS" in p["values"])' \
+    "$out/start.json" || fail "--write-preset wrote no preset"
+
+# 2. The running program starts with exactly those values.
+require_display
+APP_REPORT="$out/state.json"
+start_program "$binary" "$out/first.log"
+eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
+wx=$X
+wy=$Y
+wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
+python3 - "$out/start.json" "$APP_REPORT" << 'PY' || fail "the program does not start with the values --write-preset wrote"
+import json, sys
+preset, report = (json.load(open(p)) for p in sys.argv[1:])
+sys.exit(preset["values"] != report["values"] or preset["gradient"] != report["gradient"])
+PY
+
+# 3. A drag, undone with Ctrl+Z and redone with Ctrl+Shift+Z and Ctrl+Y.
+waves=$(report 'r["values"]["num waves"]')
+read -r x y < <(panel_point "num waves")
+xdotool mousemove "$x" "$y" mousedown 1
+sleep 0.3
+for dx in 10 20 30 40; do xdotool mousemove $((x + dx)) "$y"; sleep 0.1; done
+xdotool mouseup 1
+wait_for "the drag did not take \"num waves\" to 20" 'r["values"]["num waves"] == 20 and not r["panelInteracting"]'
+rebuilds=$(report 'r["model"]["rebuilds"]')
+press_key ctrl+z
+wait_for "Ctrl+Z did not take the drag back" "r['values']['num waves'] == $waves"
+wait_for "undoing a shape edit did not rebuild the model" "r['model']['rebuilds'] > $rebuilds"
+press_key ctrl+shift+z
+wait_for "Ctrl+Shift+Z did not redo the drag" 'r["values"]["num waves"] == 20'
+press_key ctrl+z
+wait_for "Ctrl+Z did not undo again" "r['values']['num waves'] == $waves"
+press_key ctrl+y
+wait_for "Ctrl+Y did not redo the drag" 'r["values"]["num waves"] == 20'
+echo "num waves: $waves, dragged to 20, undone, redone"
+
+# 4. Save through the panel under a name holding shortcut keys.
+xdotool mousemove $((wx + 100)) $((wy + 300))
+for _ in $(seq 40); do xdotool click 5; done
+wait_for "scrolling did not show \"Save preset\"" '"Save preset" in r["panelRows"] and "name" in r["panelRows"]'
+wait_frames 5
+read -r x y < <(panel_point name)
+xdotool mousemove "$x" "$y" click 1
+wait_for "the name field did not take the focus" 'r["panelInteracting"]'
+# Ctrl+Z there undoes typing in the field, not the drag above.
+xdotool type --delay 50 "x"
+xdotool key ctrl+z
+xdotool type --delay 50 "fu z"
+xdotool key Return
+wait_for "the name field kept the focus" 'not r["panelInteracting"]'
+[ "$(report 'r["window"]["fullScreen"] or r["ball"]["throws"] > 0')" = false ] ||
+    fail "keys typed into the name field acted as shortcuts"
+[ "$(report 'r["values"]["num waves"]')" = 20 ] || fail "Ctrl+Z in the name field undid an edit"
+read -r x y < <(panel_point "Save preset" 0.5)
+xdotool mousemove "$x" "$y" click 1
+saved="$XDG_CONFIG_HOME/thalorin/presets/fu z.json"
+for _ in $(seq 100); do [ -f "$saved" ] && break; sleep 0.1; done
+[ -f "$saved" ] || fail "no preset saved: $(ls -R "$XDG_CONFIG_HOME" 2>&1 | tr '\n' ' ') $(cat "$APP_LOG")"
+grep -q "^Saved preset $saved$" "$APP_LOG" || fail "no message names the saved file: $(cat "$APP_LOG")"
+quit_with_escape
+
+# 5. A restart with that preset finds what was saved.
+APP_REPORT="$out/restart.json"
+start_program "$binary" "$out/second.log" --preset "$saved"
+wait_for "the restarted program never drew its panel" '"num waves" in r["panelRows"]'
+python3 - "$saved" "$APP_REPORT" << 'PY' || fail "the restarted program does not hold the saved values"
+import json, sys
+preset, report = (json.load(open(p)) for p in sys.argv[1:])
+sys.exit(preset["values"] != report["values"] or preset["gradient"] != report["gradient"])
+PY
+[ "$(report 'r["values"]["num waves"]')" = 20 ] || fail "the restart lost \"num waves\" 20"
+grep -q "^Loaded preset $saved$" "$APP_LOG" || fail "no message names the loaded file: $(cat "$APP_LOG")"
+quit_with_escape
+echo "PASS"
