@@ -42,7 +42,7 @@ PresetLibrary::PresetLibrary(std::string bundledFolder, std::string userFolder)
 
 std::string PresetLibrary::userFolderFromEnvironment() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    // The base directory specification asks to ignore a relative path.
+    // A relative XDG_CONFIG_HOME is not a valid setting: ignored.
     if (config && config[0] == '/') {
         return (fs::path(config) / "thalorin" / "presets").string();
     }
