@@ -4,7 +4,6 @@
 #include "io/PresetFile.h"
 
 using reef::app::KeyEvent;
-using thalorin::ParameterEntry;
 
 PresetsAndUndo::PresetsAndUndo(thalorin::ParameterSet& parameters,
                                thalorin::io::PresetLibrary library, std::ostream& messages)

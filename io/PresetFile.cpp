@@ -251,6 +251,16 @@ std::string syntaxMessage(const json::parse_error& e) {
     return at == std::string::npos ? what : what.substr(at);
 }
 
+// The stops as {"color": [r, g, b], "start": s} objects.
+json gradientJson(const ParameterState& state) {
+    json gradient = json::array();
+    for (size_t i = 0; i < state.gradientColors.size() && i < state.gradientStarts.size(); ++i) {
+        const reef::Color& c = state.gradientColors[i];
+        gradient.push_back({{"color", triple(c.r, c.g, c.b)}, {"start", number(state.gradientStarts[i])}});
+    }
+    return gradient;
+}
+
 }  // namespace
 
 json presetValues(const ParameterState& state, const Entries& entries) {
@@ -260,12 +270,7 @@ json presetValues(const ParameterState& state, const Entries& entries) {
             values[label] = valueJson(*entry, value);
         }
     }
-    json gradient = json::array();
-    for (size_t i = 0; i < state.gradientColors.size() && i < state.gradientStarts.size(); ++i) {
-        const reef::Color& c = state.gradientColors[i];
-        gradient.push_back({{"color", triple(c.r, c.g, c.b)}, {"start", number(state.gradientStarts[i])}});
-    }
-    return {{"values", values}, {"gradient", gradient}};
+    return {{"values", values}, {"gradient", gradientJson(state)}};
 }
 
 std::string presetText(const ParameterState& state, const Entries& entries) {
@@ -282,8 +287,7 @@ std::string presetText(const ParameterState& state, const Entries& entries) {
     }
     text += "\n  },\n  \"gradient\": [";
     separator = "\n";
-    const json contents = presetValues(state, entries);
-    for (const json& stop : contents["gradient"]) {
+    for (const json& stop : gradientJson(state)) {
         text += separator + ("    " + onOneLine(stop));
         separator = ",\n";
     }
