@@ -1,20 +1,92 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <boost/filesystem.hpp>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <regex>
 
 #include "framework/app/AssetSearch.h"
 #include "framework/platform/Platform.h"
 #include "io/AtomicFile.h"
+#include "io/MeshExport.h"
 #include "io/PresetFile.h"
 #include "panel/StandaloneParameters.h"
 #include "render/TextureDirectory.h"
 
 namespace {
 
+// The width of the gradient ramp at the window's start size, as the shaders see it.
+constexpr int kStartRampWidth = 875;
+constexpr double kMaxTime = 3600.0;
+constexpr int kMaxFrames = 100000;
+
 std::string version() {
     return std::string("thalorin ") + THALORIN_VERSION;
+}
+
+std::string lowerExtension(const std::string& path) {
+    std::string extension = boost::filesystem::path(path).extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return extension;
+}
+
+// Why a file cannot be written at `path`, or empty: its folder must exist and
+// be writable, and the path must not be a folder.
+std::string cannotWrite(const std::string& path) {
+    namespace fs = boost::filesystem;
+    const fs::path file(path);
+    if (file.filename_is_dot() || file.filename_is_dot_dot() || path.empty() ||
+        path.back() == '/') {
+        return "it names a folder, not a file";
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    boost::system::error_code error;
+    if (fs::is_directory(file, error)) {
+        return "it is a folder";
+    }
+    if (!fs::is_directory(folder, error)) {
+        return "there is no folder " + folder.string();
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return std::strerror(errno);
+    }
+    return {};
+}
+
+// "WxH" with both at least 1.
+bool parseSize(const std::string& text, int& width, int& height, std::string& error) {
+    static const std::regex form("([0-9]{1,6})x([0-9]{1,6})");
+    std::smatch match;
+    if (!std::regex_match(text, match, form)) {
+        error = "--size: \"" + text + "\" is not WIDTHxHEIGHT, such as 1920x1080";
+        return false;
+    }
+    width = std::stoi(match[1]);
+    height = std::stoi(match[2]);
+    if (width < 1 || height < 1) {
+        error = "--size: " + text + " has no pixels; both sides must be at least 1";
+        return false;
+    }
+    return true;
+}
+
+// Steps the world at 1/60 s from 0 to `time` as the running program does,
+// then builds the tentacles from where their links are.
+void stepModelTo(thalorin::AnemoneModel& model, double time) {
+    const long steps = static_cast<long>(std::floor(time * 60.0 + 1e-6));
+    for (long k = 1; k <= steps; ++k) {
+        model.update(static_cast<float>(k / 60.0));
+    }
+    if (steps > 0) {
+        model.update(static_cast<float>(steps / 60.0));  // no time passes: geometry only
+    }
 }
 
 }  // namespace
@@ -24,12 +96,61 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     CLI::App cli("Shape, animate and shade a procedural sea anemone live.", "thalorin");
     cli.add_option("--preset", options.presetPath, "Start with the preset FILE applied")
         ->option_text("FILE");
-    cli.add_option("--write-preset", options.writePresetPath,
-                   "Write the preset the program would start with to FILE, then end")
-        ->option_text("FILE");
+    CLI::Option* writePreset =
+        cli.add_option("--write-preset", options.writePresetPath,
+                       "Write the preset the program would start with to FILE, then end")
+            ->option_text("FILE");
+    std::string exportPath;
+    std::string renderPath;
+    std::string sizeText;
+    double time = 0;
+    int frames = 0;
+    double fps = 30;
+    CLI::Option* exportOption =
+        cli.add_option("--export", exportPath,
+                       "Write the model's meshes to FILE (.glb, .gltf, .ply or .obj) at --time, "
+                       "without a window, then end")
+            ->option_text("FILE");
+    CLI::Option* renderOption =
+        cli.add_option("--render", renderPath,
+                       "Render the frame at --time off-screen to FILE.png, then end (needs a "
+                       "display); with --frames, FILE is a pattern with a counter, such as "
+                       "frames/f-%04d.png")
+            ->option_text("FILE");
+    CLI::Option* timeOption =
+        cli.add_option("--time", time, "Seconds of simulated time, 0 to 3600 (default 0)")
+            ->option_text("T")
+            ->check(CLI::Range(0.0, kMaxTime));
+    CLI::Option* sizeOption =
+        cli.add_option("--size", sizeText, "Size of the rendered pictures (default 875x700)")
+            ->option_text("WxH");
+    CLI::Option* framesOption =
+        cli.add_option("--frames", frames, "Render a sequence of N frames, 1 to 100000")
+            ->option_text("N")
+            ->check(CLI::Range(1, kMaxFrames));
+    CLI::Option* fpsOption =
+        cli.add_option("--fps", fps, "Frames per second of simulated time (default 30)")
+            ->option_text("F")
+            ->check(CLI::Range(0.001, 1000.0));
+    exportOption->excludes(renderOption)->excludes(writePreset);
+    renderOption->excludes(writePreset);
+    sizeOption->needs(renderOption);
+    framesOption->needs(renderOption);
+    fpsOption->needs(framesOption);
     cli.set_version_flag("--version", version());
     try {
         cli.parse(argc, argv);
+        // The range checks let a NaN through: no comparison holds for it.
+        if (!std::isfinite(time)) {
+            throw CLI::ValidationError("--time", "not a number of seconds");
+        }
+        if (!std::isfinite(fps)) {
+            throw CLI::ValidationError("--fps", "not a number of frames per second");
+        }
+        if (timeOption->count() > 0 && exportOption->count() == 0 &&
+            renderOption->count() == 0) {
+            throw CLI::ValidationError("--time", "needs --export or --render");
+        }
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e, output, errors);
     } catch (const CLI::CallForVersion& e) {
@@ -38,7 +159,49 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         errors << "thalorin: " << e.what() << " (see thalorin --help)" << std::endl;
         return 2;
     }
-    if (options.presetPath.empty() && options.writePresetPath.empty()) {
+
+    if (!exportPath.empty()) {
+        if (!thalorin::io::meshFormatForPath(exportPath)) {
+            errors << "thalorin: " << exportPath << ": unknown mesh format (use "
+                   << thalorin::io::knownMeshExtensions() << ")" << std::endl;
+            return 2;
+        }
+        if (const std::string why = cannotWrite(exportPath); !why.empty()) {
+            errors << "thalorin: cannot write " << exportPath << ": " << why << std::endl;
+            return 2;
+        }
+    }
+    if (renderOption->count() > 0) {
+        RenderRequest request;
+        request.path = renderPath;
+        request.time = time;
+        request.frames = frames;
+        request.fps = fps;
+        std::string error;
+        if (!sizeText.empty() && !parseSize(sizeText, request.width, request.height, error)) {
+            errors << "thalorin: " << error << std::endl;
+            return 2;
+        }
+        if (lowerExtension(renderPath) != ".png") {
+            errors << "thalorin: " << renderPath << ": stills are written as PNG (.png)"
+                   << std::endl;
+            return 2;
+        }
+        std::string firstPath = renderPath;
+        if (frames > 0) {
+            if (const std::string why = framePatternError(renderPath); !why.empty()) {
+                errors << "thalorin: --render " << renderPath << ": " << why << std::endl;
+                return 2;
+            }
+            firstPath = framePath(renderPath, 1);
+        }
+        if (const std::string why = cannotWrite(firstPath); !why.empty()) {
+            errors << "thalorin: cannot write " << firstPath << ": " << why << std::endl;
+            return 2;
+        }
+        options.render = request;
+    }
+    if (options.presetPath.empty() && options.writePresetPath.empty() && exportPath.empty()) {
         return std::nullopt;
     }
 
@@ -56,6 +219,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         errors << "thalorin: " << e.what() << std::endl;
         return 1;
     }
+    const bool endsHere = !options.writePresetPath.empty() || !exportPath.empty();
     if (!options.presetPath.empty()) {
         const thalorin::io::PresetReading reading =
             thalorin::io::readPresetFile(options.presetPath, start->entries(), start->state());
@@ -64,11 +228,33 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             return 2;
         }
         start->store(reading.state);
-        if (!options.writePresetPath.empty()) {
+        if (endsHere) {
             for (const std::string& warning : reading.warnings) {
                 errors << "thalorin: " << warning << std::endl;
             }
         }
+    }
+    if (!exportPath.empty()) {
+        thalorin::AnemoneModel& model = start->model();
+        if (options.presetPath.empty()) {
+            model.rebuild();  // a stored preset has built it already
+        }
+        stepModelTo(model, time);
+        try {
+            thalorin::io::writeMeshFile(exportPath,
+                                        thalorin::io::exportedMeshes(model, kStartRampWidth));
+        } catch (const thalorin::io::FileWriteExc& e) {
+            errors << "thalorin: cannot write the mesh " << e.what() << std::endl;
+            return 2;
+        } catch (const std::exception& e) {
+            errors << "thalorin: cannot write the mesh " << exportPath << ": " << e.what()
+                   << std::endl;
+            return 2;
+        }
+        output << "Wrote " << exportPath << ": body " << model.bodyVertexCount()
+               << " vertices, tentacles " << model.tentacleVertexCount() << " vertices"
+               << std::endl;
+        return 0;
     }
     if (options.writePresetPath.empty()) {
         return std::nullopt;  // the program applies the preset after its setup

@@ -2,20 +2,29 @@
 // The program's options. Without any, it starts as it always does.
 //   --preset FILE        start with that preset applied after setup
 //   --write-preset FILE  write the preset the program would start with and end
+//   --export FILE        write the model's meshes (.glb, .gltf, .ply, .obj) and end
+//   --render FILE.png    render a still off-screen and end; with --frames N, a
+//                        sequence named by a pattern with a counter
+//   --time T, --size WxH, --frames N, --fps F   for --export and --render
 //   --help, --version
 
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "app/RenderJob.h"
+
 struct StartOptions {
     std::string presetPath;
     std::string writePresetPath;
+    // Set when the program renders stills instead of opening a session.
+    std::optional<RenderRequest> render;
 };
 
 // Parses the options and does what needs no window. Returns the exit code when
-// the program ends here: 0 after --help, --version or --write-preset; 2 for a
-// usage error, a preset that cannot be used or a path that cannot be written;
-// 1 when the assets are missing. Each failure is one line on `errors`.
+// the program ends here: 0 after --help, --version, --write-preset or
+// --export; 2 for a usage error, a preset that cannot be used or a path that
+// cannot be written; 1 when the assets are missing. Each failure is one line
+// on `errors`.
 std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& options,
                                      std::ostream& output, std::ostream& errors);

@@ -8,7 +8,9 @@
 #include "framework/gl/Draw.h"
 #include "framework/gl/Light.h"
 #include "framework/gl/State.h"
+#include "app/OutputActions.h"
 #include "render/ModelDebugView.h"
+#include "tweakbar/TextOverlay.h"
 
 using reef::ColorA;
 using reef::Rectf;
@@ -69,8 +71,15 @@ void ThalorinApp::draw() {
     reef::gl::popMatrices();
 
     drawDebugImages();
+    if (drawingStill) {
+        return;
+    }
     if (params) {
         params->draw();
+    }
+    if (overlay && output) {
+        overlay->draw(getWindowWidth(), getWindowHeight(), output->notice(),
+                      tweakbar::TextOverlay::Place::BottomRight);
     }
 }
 

@@ -6,13 +6,18 @@
 #include <epoxy/gl.h>
 
 #include "app/Lights.h"
+#include "app/OutputActions.h"
 #include "app/PresetsAndUndo.h"
+#include "app/RenderJob.h"
 #include "app/TestReport.h"
 #include "framework/gl/State.h"
+#include "io/MeshExport.h"
+#include "io/OutputFolder.h"
 #include "panel/ParameterSet.h"
 #include "render/NoiseTexture.h"
 #include "render/ProgramLoader.h"
 #include "render/TextureDirectory.h"
+#include "tweakbar/TextOverlay.h"
 
 using reef::ColorA;
 using reef::Vec3f;
@@ -28,10 +33,26 @@ void ThalorinApp::prepareSettings(Settings* settings) {
     settings->setWindowSize(875, 700);
     settings->setFrameRate(60.0f);
     settings->setBorderless(true);
+    if (renderJob) {
+        settings->disableFrameRate();
+        settings->getDefaultWindowFormat().setVisible(false);
+    }
+}
+
+void ThalorinApp::setRenderJob(std::shared_ptr<RenderJob> job) {
+    renderJob = std::move(job);
+    setElapsedSecondsSource([job = renderJob] { return job->now(); });
 }
 
 void ThalorinApp::setup() {
     testReport = TestReport::fromEnvironment(*this);
+    if (renderJob) {
+        getWindow()->getSignalPostDraw().connect([this] {
+            if (!renderJob->afterFrame(*this)) {
+                quit();
+            }
+        });
+    }
     glEnable(GL_RESCALE_NORMAL);
     farPlane = 1000.0f;
 
@@ -70,6 +91,7 @@ void ThalorinApp::setup() {
 
     settings = thalorin::SceneSettings::startValues();
     setupPresetsAndUndo();
+    setupOutput();
 
     noiseTexture = thalorin::makeNoiseTexture();
     noiseTexture.setWrapS(GL_REPEAT);
@@ -103,6 +125,17 @@ void ThalorinApp::setupPresetsAndUndo() {
         presetsAndUndo->load(startPresetPath);
         presetsAndUndo->restartHistory();
     }
+}
+
+void ThalorinApp::setupOutput() {
+    OutputActions::Hooks hooks;
+    hooks.meshes = [this] { return thalorin::io::exportedMeshes(model, getWindowWidth()); };
+    hooks.screenshot = [this] { return renderStill(getWindowWidth(), getWindowHeight()); };
+    hooks.clock = [this] { return getElapsedSeconds(); };
+    output = std::make_unique<OutputActions>(*parameterSet, std::move(hooks), console(),
+                                             thalorin::io::defaultOutputFolder());
+    output->addPanelEntries();
+    overlay = std::make_unique<tweakbar::TextOverlay>();
 }
 
 void ThalorinApp::addColor() {
@@ -140,6 +173,9 @@ void ThalorinApp::loadResources() {
 }
 
 void ThalorinApp::update() {
+    if (output) {
+        output->runPending();
+    }
     if (presetsAndUndo) {
         presetsAndUndo->noteFrame(params && params->isInteracting());
     }

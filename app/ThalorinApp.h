@@ -8,12 +8,14 @@
 // bloom and the debug images.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CameraDragControl.h"
 #include "framework/Camera.h"
+#include "framework/Exception.h"
 #include "framework/app/AppBasic.h"
 #include "framework/gl/Fbo.h"
 #include "framework/gl/GlslProg.h"
@@ -25,6 +27,23 @@
 #include "model/AnemoneModel.h"
 #include "panel/ParameterSet.h"
 #include "panel/ParameterTable.h"
+
+// A picture of the frame: 8-bit RGB, rows top first.
+struct StillImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// Why a still could not be rendered, in one line.
+class StillExc : public reef::Exception {
+public:
+    using reef::Exception::Exception;
+};
+
+namespace tweakbar {
+class TextOverlay;
+}
 
 class ThalorinApp : public reef::app::AppBasic {
 public:
@@ -43,6 +62,17 @@ public:
 
     // A preset file applied at the end of setup; empty for none.
     void setStartPreset(std::string path) { startPresetPath = std::move(path); }
+    // Runs the job instead of the interactive session: a hidden window, the
+    // job's clock, and an end when the job is over. Before the launch.
+    void setRenderJob(std::shared_ptr<class RenderJob> job);
+
+    // The frame as the window shows it, without the panel, drawn off-screen at
+    // width x height with the camera's pose and a lens of that aspect. Throws
+    // StillExc when the size is outside 1x1..maxStillSize() or the driver
+    // cannot render it. Call between frames.
+    StillImage renderStill(int width, int height);
+    // Largest still the driver renders.
+    reef::Vec2i maxStillSize() const;
 
     // --- queries for tests and tools ---
     const thalorin::AnemoneModel& getModel() const { return model; }
@@ -76,6 +106,7 @@ private:
     void drawMeshesWithHeights();
     void drawCapsules();
     void setupParams();
+    void setupOutput();
     void setupPresetsAndUndo();
     void addColor();
     void removeColor();
@@ -116,8 +147,13 @@ private:
     reef::gl::GlslProg sssProg, ssaoProg;
     std::array<reef::Vec3f, 3> lightPositions{};
     std::array<reef::Vec3f, 3> lightColors{};
+    // Set while a still is drawn: the panel and the overlays stay out of it.
+    bool drawingStill = false;
     std::string startPresetPath;
     std::unique_ptr<class PresetsAndUndo> presetsAndUndo;
+    std::unique_ptr<class OutputActions> output;
+    std::shared_ptr<class RenderJob> renderJob;
+    std::unique_ptr<tweakbar::TextOverlay> overlay;
     // Test-only, off without its environment variables; reads the members
     // above, so it goes first.
     std::unique_ptr<class TestReport> testReport;

@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/RenderJob.h"
 #include "app/ThalorinApp.h"
 #include "framework/app/RendererGl.h"
 
@@ -13,6 +16,13 @@ int main(int argc, char* argv[]) {
     }
     auto app = std::make_unique<ThalorinApp>();
     app->setStartPreset(options.presetPath);
+    std::shared_ptr<RenderJob> job;
+    if (options.render) {
+        job = std::make_shared<RenderJob>(*options.render, std::cerr, isatty(STDERR_FILENO) != 0);
+        app->setRenderJob(job);
+    }
     auto renderer = std::make_shared<reef::app::RendererGl>(5);
-    return reef::app::AppBasic::executeLaunch(std::move(app), renderer, "ThalorinApp", argc, argv);
+    const int exitCode =
+        reef::app::AppBasic::executeLaunch(std::move(app), renderer, "ThalorinApp", argc, argv);
+    return job && exitCode == 0 ? job->exitCode() : exitCode;
 }

@@ -35,3 +35,38 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+namespace {
+
+// A still of the default view, off-screen at the given size, as --render and
+// "Screenshot" draw it: the passes at that size and the read-back (the PNG
+// encoding is not included).
+void BM_RenderStill(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    ThalorinHarness::Options options;
+    options.fixedClock = true;
+    options.antiAliasing = 5;
+    options.recordGl = false;
+    options.afterDraw = [&](ThalorinHarness& app, int frame) {
+        if (frame != 2) {
+            return;
+        }
+        for (auto _ : state) {
+            const StillImage still = app.renderStill(width, height);
+            benchmark::DoNotOptimize(still.rgb.data());
+        }
+        app.quit();
+    };
+    const std::string problem = ThalorinHarness::run(options).firstProblem();
+    if (!problem.empty()) {
+        state.SkipWithError(("the application could not start: " + problem).c_str());
+    }
+}
+BENCHMARK(BM_RenderStill)
+    ->Args({875, 700})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace

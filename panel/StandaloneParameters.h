@@ -25,6 +25,9 @@ public:
     // they do in the running program.
     void store(const ParameterState& state);
 
+    // The model the values are stored in, built as they say.
+    AnemoneModel& model() { return model_; }
+
 private:
     AnemoneModel model_;
     SceneSettings settings_ = SceneSettings::startValues();

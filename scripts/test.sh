@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build/test -j"$(nproc)"
+# Test-only: the glTF validator the export tests run.
+scripts/install-gltf-validator.sh build/test
 
 # One X server for the whole run.
 scripts/headless.sh ctest --test-dir build/test --output-on-failure -j"$(nproc)"

@@ -57,15 +57,18 @@ float App::getAverageFps() const {
 }
 
 int App::getWindowWidth() const {
-    return getWindow()->getWidth();
+    return getWindowSize().x;
 }
 int App::getWindowHeight() const {
-    return getWindow()->getHeight();
+    return getWindowSize().y;
 }
 Vec2i App::getWindowSize() const {
-    return getWindow()->getSize();
+    return sizeOverride_ ? *sizeOverride_ : getWindow()->getSize();
 }
 float App::getWindowAspectRatio() const {
+    if (sizeOverride_) {
+        return static_cast<float>(sizeOverride_->x) / static_cast<float>(sizeOverride_->y);
+    }
     return getWindow()->getAspectRatio();
 }
 

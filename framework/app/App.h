@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -118,10 +119,15 @@ public:
     uint32_t getElapsedFrames() const { return frameCount_; }
     float getAverageFps() const;
 
+    // The active window's size, or the size set by overrideWindowSize.
     int getWindowWidth() const;
     int getWindowHeight() const;
     Vec2i getWindowSize() const;
     float getWindowAspectRatio() const;
+    // While set, the window-size queries answer with `size`: a frame drawn
+    // off-screen at another size sees the size it is drawn at.
+    void overrideWindowSize(Vec2i size) { sizeOverride_ = size; }
+    void clearWindowSizeOverride() { sizeOverride_.reset(); }
 
     // Empty when the asset does not exist.
     boost::filesystem::path getAssetPath(const std::string& relativePath);
@@ -149,6 +155,7 @@ private:
     bool consoleIsStdout_ = false;
     double startTime_;
     std::function<double()> elapsedSource_;
+    std::optional<Vec2i> sizeOverride_;
     uint32_t frameCount_ = 0;
     std::unique_ptr<class FrameRateSampler> frameRate_;
     VoidSignal signalUpdate_;

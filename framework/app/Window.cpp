@@ -30,7 +30,9 @@ Window::Window(WindowHost* host, const WindowFormat& format, RendererRef rendere
     if (format.isFullScreen()) {
         applyFullScreen(true, format.getFullScreenOptions());
     }
-    native_->show();
+    if (format.isVisible()) {
+        native_->show();
+    }
 }
 
 Window::~Window() {

@@ -60,7 +60,14 @@ public:
         return *this;
     }
 
+    // A window that is never shown still draws, for work done off-screen.
+    WindowFormat& setVisible(bool visible) {
+        visible_ = visible;
+        return *this;
+    }
+
     const RendererRef& getRenderer() const { return renderer_; }
+    bool isVisible() const { return visible_; }
     bool isFullScreen() const { return fullScreen_; }
     const FullScreenOptions& getFullScreenOptions() const { return fullScreenOptions_; }
     const DisplayRef& getDisplay() const { return display_; }
@@ -83,6 +90,7 @@ private:
     bool resizable_ = true;
     bool borderless_ = false;
     bool alwaysOnTop_ = false;
+    bool visible_ = true;
     std::string title_;
 };
 

@@ -236,8 +236,20 @@ void Fbo::bindFramebuffer() const {
     }
 }
 
+namespace {
+GLuint screenFramebuffer = 0;
+}
+
 void Fbo::unbindFramebuffer() {
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, screenFramebuffer);
+}
+
+void Fbo::setScreenFramebuffer(GLuint id) {
+    screenFramebuffer = id;
+}
+
+GLuint Fbo::getScreenFramebuffer() {
+    return screenFramebuffer;
 }
 
 void Fbo::resolveIfNeeded() const {

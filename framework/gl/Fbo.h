@@ -50,7 +50,11 @@ public:
     GLuint getResolveId() const;
 
     void bindFramebuffer() const;
+    // Binds the screen framebuffer: the window's, or the one a frame drawn
+    // off-screen stands in for it (setScreenFramebuffer).
     static void unbindFramebuffer();
+    static void setScreenFramebuffer(GLuint id);
+    static GLuint getScreenFramebuffer();
 
     // Resolve first when needed; the texture is shared with the Fbo.
     Texture getTexture(int attachment = 0) const;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/OutputActions.h"
 #include "app/PresetsAndUndo.h"
 #include "app/ThalorinApp.h"
 #include "framework/gl/Fbo.h"
@@ -56,6 +57,7 @@ public:
     reef::params::CallbackMenuRef& params() { return app_.params; }
     thalorin::ParameterSet& parameterSet() { return *app_.parameterSet; }
     PresetsAndUndo& presetsAndUndo() { return *app_.presetsAndUndo; }
+    OutputActions& output() { return *app_.output; }
 
     const reef::gl::Material& floorMaterial() const { return app_.floorMaterial; }
 

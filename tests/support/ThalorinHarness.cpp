@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -46,6 +47,9 @@ std::string ThalorinHarness::Outcome::firstProblem() const {
 }
 
 ThalorinHarness::Outcome ThalorinHarness::run(Options options) {
+    // The same "folder" on every machine (it shows in the reference views),
+    // and never the user's own pictures.
+    setenv("XDG_PICTURES_DIR", kTestPicturesDir, 1);
     Outcome outcome;
     const size_t messagesBefore = driverMessages().size();
     const int antiAliasing = options.antiAliasing;

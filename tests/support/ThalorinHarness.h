@@ -24,6 +24,9 @@ struct Frame {
 
 class ThalorinHarness : public ThalorinApp {
 public:
+    // The pictures folder every run sees; "Output" saves below it.
+    static constexpr const char* kTestPicturesDir = "/tmp/thalorin-test-pictures";
+
     // Called with the number of the frame, counted from 0.
     using Step = std::function<void(ThalorinHarness&, int frame)>;
 

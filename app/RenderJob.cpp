@@ -1,0 +1,186 @@
+#include "app/RenderJob.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "app/ThalorinApp.h"
+#include "io/AtomicFile.h"
+#include "io/PngFile.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+// Times closer than this are the same frame.
+constexpr double kSameTime = 1e-9;
+
+double wallSeconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// The counter's place in a pattern: where it starts and ends, and its width.
+struct Counter {
+    size_t begin = 0;
+    size_t end = 0;
+    int width = 0;
+};
+
+// Finds the one counter; the error is empty when the pattern is sound.
+std::string findCounter(const std::string& pattern, Counter& counter) {
+    int counters = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            continue;
+        }
+        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        int width = 0;
+        if (j < pattern.size() && pattern[j] == '0') {
+            ++j;
+            if (j < pattern.size() && pattern[j] >= '1' && pattern[j] <= '9') {
+                width = pattern[j] - '0';
+                ++j;
+            } else {
+                return "a counter is %d or %0Nd with N from 1 to 9";
+            }
+        }
+        if (j >= pattern.size() || pattern[j] != 'd') {
+            return "a counter is %d or %0Nd with N from 1 to 9; write %% for a percent sign";
+        }
+        counter = Counter{i, j + 1, width};
+        ++counters;
+        i = j;
+    }
+    if (counters == 0) {
+        return "the name has no frame counter, such as %04d";
+    }
+    if (counters > 1) {
+        return "the name has more than one frame counter";
+    }
+    return {};
+}
+
+std::string unescapePercents(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string framePatternError(const std::string& pattern) {
+    Counter counter;
+    return findCounter(pattern, counter);
+}
+
+std::string framePath(const std::string& pattern, int number) {
+    Counter counter;
+    findCounter(pattern, counter);
+    char digits[32];
+    std::snprintf(digits, sizeof(digits), "%0*d", counter.width, number);
+    return unescapePercents(pattern.substr(0, counter.begin)) + digits +
+           unescapePercents(pattern.substr(counter.end));
+}
+
+RenderJob::RenderJob(RenderRequest request, std::ostream& progress, bool progressIsTerminal)
+    : request_(std::move(request)), progress_(progress), terminal_(progressIsTerminal) {
+    const int count = request_.frames > 0 ? request_.frames : 1;
+    for (int k = 0; k < count; ++k) {
+        captureTimes_.push_back(request_.time + k / request_.fps);
+    }
+}
+
+std::string RenderJob::stillPath(int index) const {
+    return request_.frames > 0 ? framePath(request_.path, index + 1) : request_.path;
+}
+
+bool RenderJob::afterFrame(ThalorinApp& app) {
+    if (!app.getParams()) {
+        progress_ << "thalorin: the renderer could not set up (see the messages above)"
+                  << std::endl;
+        exitCode_ = 1;
+        return false;
+    }
+    if (startWallTime_ < 0) {
+        startWallTime_ = wallSeconds();
+    }
+    if (std::fabs(now_ - captureTimes_[nextCapture_]) < kSameTime) {
+        if (!capture(app)) {
+            exitCode_ = 2;
+            return false;
+        }
+        ++nextCapture_;
+        if (request_.frames > 0) {
+            showProgress(static_cast<int>(nextCapture_));
+        }
+        if (nextCapture_ == captureTimes_.size()) {
+            return false;
+        }
+    }
+    // The next tick of the clock, or the next capture when it comes first.
+    const double nextTick = (tick_ + 1) * kStep;
+    const double due = captureTimes_[nextCapture_];
+    if (due < nextTick - kSameTime) {
+        now_ = due;
+    } else {
+        ++tick_;
+        now_ = std::fabs(due - nextTick) < kSameTime ? due : nextTick;
+    }
+    return true;
+}
+
+bool RenderJob::capture(ThalorinApp& app) {
+    const std::string path = stillPath(static_cast<int>(nextCapture_));
+    try {
+        const StillImage still = app.renderStill(request_.width, request_.height);
+        thalorin::io::writePngFile(path, still.width, still.height, still.rgb);
+    } catch (const StillExc& e) {
+        if (terminal_ && request_.frames > 0) {
+            progress_ << '\n';
+        }
+        progress_ << "thalorin: " << e.what() << std::endl;
+        return false;
+    } catch (const thalorin::io::FileWriteExc& e) {
+        if (terminal_ && request_.frames > 0) {
+            progress_ << '\n';
+        }
+        progress_ << "thalorin: cannot write " << e.what() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void RenderJob::showProgress(int written) {
+    const double now = wallSeconds();
+    const bool last = written == request_.frames;
+    // Off a terminal, at most a line a second besides the last.
+    if (!terminal_ && !last && lastProgressWallTime_ >= 0 && now - lastProgressWallTime_ < 1.0) {
+        return;
+    }
+    lastProgressWallTime_ = now;
+    const double elapsed = std::max(now - startWallTime_, 1e-6);
+    const double rate = written / elapsed;
+    const double left = (request_.frames - written) / rate;
+    char line[160];
+    std::snprintf(line, sizeof(line), "frame %d of %d, %.1f frames/s, %.0f s left", written,
+                  request_.frames, rate, left);
+    if (terminal_) {
+        progress_ << '\r' << line << "\033[K";
+        if (last) {
+            progress_ << '\n';
+        }
+        progress_ << std::flush;
+    } else {
+        progress_ << line << std::endl;
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Rendering from the command line: the real frame under a fixed clock that
+// steps 1/60 s at a time, with stills written at chosen times: one picture at
+// `time`, or `frames` pictures `1 / fps` apart from `time` on, named by a
+// pattern with a frame counter. The window stays hidden.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class ThalorinApp;
+
+struct RenderRequest {
+    std::string path;  // a PNG file, or a pattern with a counter when frames > 0
+    int width = 875;
+    int height = 700;
+    double time = 0;
+    int frames = 0;  // 0: one still, named by `path` as it is
+    double fps = 30;
+};
+
+// Why `pattern` cannot name a sequence, or empty: it needs exactly one
+// counter, "%d" or "%0Nd" with N from 1 to 9; "%%" stands for "%".
+std::string framePatternError(const std::string& pattern);
+// The name of frame `number` (the pattern must be sound).
+std::string framePath(const std::string& pattern, int number);
+
+class RenderJob {
+public:
+    // Progress lines go to `progress`; on a terminal one line is rewritten.
+    RenderJob(RenderRequest request, std::ostream& progress, bool progressIsTerminal);
+
+    // The time the current frame is drawn at.
+    double now() const { return now_; }
+    // After each drawn frame: writes the still that is due at this time and
+    // moves the clock on. Returns false when the job is over (done or failed).
+    bool afterFrame(ThalorinApp& app);
+    // 0 when every still was written; 2 when a still could not be rendered
+    // or written; 1 when the program could not set up.
+    int exitCode() const { return exitCode_; }
+
+private:
+    bool capture(ThalorinApp& app);
+    void showProgress(int written);
+    std::string stillPath(int index) const;
+
+    RenderRequest request_;
+    std::ostream& progress_;
+    bool terminal_;
+    std::vector<double> captureTimes_;
+    size_t nextCapture_ = 0;
+    double now_ = 0;
+    long tick_ = 0;
+    int exitCode_ = 0;
+    double startWallTime_ = -1;
+    double lastProgressWallTime_ = -1;
+};

@@ -1,0 +1,454 @@
+// [SECTION] Meshes from the model
+// [SECTION] glTF
+// [SECTION] PLY
+// [SECTION] OBJ
+// [SECTION] Formats and files
+
+#include "io/MeshExport.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <type_traits>
+
+#include "io/AtomicFile.h"
+#include "io/GradientRamp.h"
+#include "model/AnemoneModel.h"
+
+namespace thalorin::io {
+
+// glTF and the PLY header below both say little-endian; the arrays are copied
+// as they lie in memory.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the mesh files are little-endian");
+static_assert(sizeof(reef::Vec2f) == 2 * sizeof(float), "texture coordinates are copied whole");
+
+namespace {
+
+// [SECTION] Meshes from the model
+
+ExportedMesh exported(const char* name, const TriangleMesh& mesh, const std::vector<float>& heights,
+                      const GradientRamp& ramp) {
+    ExportedMesh out;
+    out.name = name;
+    out.positions = mesh.getVertices();
+    out.normals = mesh.getNormals();
+    out.texCoords = mesh.getTexCoords();
+    out.indices = mesh.getIndices();
+    out.heights = heights;
+    out.colors.resize(heights.size());
+    std::transform(heights.begin(), heights.end(), out.colors.begin(),
+                   [&](float height) { return ramp.at(height); });
+    return out;
+}
+
+bool isEmpty(const ExportedMesh& mesh) {
+    return mesh.positions.empty() || mesh.indices.empty();
+}
+
+void check(const ExportedMesh& mesh) {
+    const size_t count = mesh.positions.size();
+    const auto sameLength = [&](size_t n, const char* what) {
+        if (n != count) {
+            throw std::invalid_argument("mesh " + mesh.name + ": " + std::to_string(count) +
+                                        " positions but " + std::to_string(n) + " " + what);
+        }
+    };
+    sameLength(mesh.normals.size(), "normals");
+    sameLength(mesh.texCoords.size(), "texture coordinates");
+    sameLength(mesh.colors.size(), "colours");
+    sameLength(mesh.heights.size(), "heights");
+    if (mesh.indices.size() % 3 != 0) {
+        throw std::invalid_argument("mesh " + mesh.name + ": " +
+                                    std::to_string(mesh.indices.size()) +
+                                    " indices do not make whole triangles");
+    }
+    for (uint32_t index : mesh.indices) {
+        if (index >= count) {
+            throw std::invalid_argument("mesh " + mesh.name + ": index " + std::to_string(index) +
+                                        " past its " + std::to_string(count) + " vertices");
+        }
+    }
+}
+
+std::vector<const ExportedMesh*> checkedNonEmpty(const std::vector<ExportedMesh>& meshes) {
+    std::vector<const ExportedMesh*> kept;
+    for (const ExportedMesh& mesh : meshes) {
+        check(mesh);
+        if (!isEmpty(mesh)) {
+            kept.push_back(&mesh);
+        }
+    }
+    return kept;
+}
+
+// [SECTION] glTF
+
+// A zero or non-finite normal has no direction to keep: it points up the z axis.
+reef::Vec3f unitNormal(const reef::Vec3f& n) {
+    const double length = std::sqrt(double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z);
+    if (!(length > 0) || !std::isfinite(length)) {
+        return {0, 0, 1};
+    }
+    return {float(n.x / length), float(n.y / length), float(n.z / length)};
+}
+
+// Appends arrays to the one buffer, each in a view of its own, and describes
+// them with accessors.
+class GltfBuilder {
+public:
+    GltfBuilder(tinygltf::Model& model, size_t bytes) : model_(model) {
+        model_.buffers.emplace_back();
+        model_.buffers.back().data.resize(bytes);
+    }
+
+    // The accessor of `count` elements whose bytes `write` fills.
+    template <typename Write>
+    int add(size_t count, int type, int componentType, int target, size_t elementBytes,
+            Write write) {
+        const size_t bytes = count * elementBytes;
+        unsigned char* data = model_.buffers[0].data.data() + used_;
+        write(data);
+
+        tinygltf::BufferView view;
+        view.buffer = 0;
+        view.byteOffset = used_;
+        view.byteLength = bytes;
+        view.target = target;
+        model_.bufferViews.push_back(std::move(view));
+        used_ += bytes;
+
+        tinygltf::Accessor accessor;
+        accessor.bufferView = int(model_.bufferViews.size()) - 1;
+        accessor.componentType = componentType;
+        accessor.type = type;
+        accessor.count = count;
+        model_.accessors.push_back(std::move(accessor));
+        return int(model_.accessors.size()) - 1;
+    }
+
+    template <typename T>
+    int addCopy(const std::vector<T>& values, int type) {
+        static_assert(sizeof(T) % 4 == 0, "views stay four-byte aligned");
+        const int target = type == TINYGLTF_TYPE_SCALAR && std::is_integral_v<T>
+                               ? TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER
+                               : TINYGLTF_TARGET_ARRAY_BUFFER;
+        const int component = std::is_integral_v<T> ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT
+                                                    : TINYGLTF_COMPONENT_TYPE_FLOAT;
+        return add(values.size(), type, component, target, sizeof(T), [&](unsigned char* data) {
+            std::memcpy(data, values.data(), values.size() * sizeof(T));
+        });
+    }
+
+    tinygltf::Accessor& accessor(int i) { return model_.accessors[size_t(i)]; }
+
+private:
+    tinygltf::Model& model_;
+    size_t used_ = 0;
+};
+
+constexpr size_t kGltfVertexBytes =
+    sizeof(reef::Vec3f) * 2 + sizeof(reef::Vec2f) + sizeof(reef::Color) + sizeof(float);
+
+void addGltfMesh(GltfBuilder& builder, tinygltf::Model& model, const ExportedMesh& mesh) {
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_TRIANGLES;
+
+    const int positions = builder.addCopy(mesh.positions, TINYGLTF_TYPE_VEC3);
+    std::vector<double> low(3, std::numeric_limits<double>::infinity());
+    std::vector<double> high(3, -std::numeric_limits<double>::infinity());
+    for (const reef::Vec3f& p : mesh.positions) {
+        for (int axis = 0; axis < 3; ++axis) {
+            low[size_t(axis)] = std::min(low[size_t(axis)], double(p[axis]));
+            high[size_t(axis)] = std::max(high[size_t(axis)], double(p[axis]));
+        }
+    }
+    builder.accessor(positions).minValues = std::move(low);
+    builder.accessor(positions).maxValues = std::move(high);
+    primitive.attributes["POSITION"] = positions;
+
+    primitive.attributes["NORMAL"] =
+        builder.add(mesh.normals.size(), TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                    TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(reef::Vec3f), [&](unsigned char* data) {
+                        for (const reef::Vec3f& n : mesh.normals) {
+                            const reef::Vec3f unit = unitNormal(n);
+                            std::memcpy(data, &unit, sizeof unit);
+                            data += sizeof unit;
+                        }
+                    });
+    primitive.attributes["TEXCOORD_0"] = builder.addCopy(mesh.texCoords, TINYGLTF_TYPE_VEC2);
+    primitive.attributes["COLOR_0"] = builder.addCopy(mesh.colors, TINYGLTF_TYPE_VEC3);
+    // An attribute of our own: glTF wants its name to start with "_".
+    primitive.attributes["_HEIGHT"] = builder.addCopy(mesh.heights, TINYGLTF_TYPE_SCALAR);
+    primitive.indices = builder.addCopy(mesh.indices, TINYGLTF_TYPE_SCALAR);
+
+    tinygltf::Mesh gltfMesh;
+    gltfMesh.name = mesh.name;
+    gltfMesh.primitives.push_back(std::move(primitive));
+    model.meshes.push_back(std::move(gltfMesh));
+
+    tinygltf::Node node;
+    node.name = mesh.name;
+    node.mesh = int(model.meshes.size()) - 1;
+    model.nodes.push_back(std::move(node));
+    model.scenes[0].nodes.push_back(int(model.nodes.size()) - 1);
+}
+
+std::string encodeGltf(const std::vector<const ExportedMesh*>& meshes, bool binary) {
+    tinygltf::Model model;
+    model.asset.version = "2.0";
+    model.asset.generator = "Thalorin";
+    // No scene without a mesh: a scene without nodes would be written as null.
+    if (!meshes.empty()) {
+        model.scenes.emplace_back();
+        model.defaultScene = 0;
+        size_t bytes = 0;
+        for (const ExportedMesh* mesh : meshes) {
+            bytes += mesh->positions.size() * kGltfVertexBytes + mesh->indices.size() * 4;
+        }
+        GltfBuilder builder(model, bytes);
+        for (const ExportedMesh* mesh : meshes) {
+            addGltfMesh(builder, model, *mesh);
+        }
+    }
+    std::ostringstream out;
+    tinygltf::TinyGLTF writer;
+    if (!writer.WriteGltfSceneToStream(&model, out, false, binary) || !out) {
+        throw std::runtime_error("the glTF encoder failed");
+    }
+    return out.str();
+}
+
+// [SECTION] PLY
+
+constexpr size_t kPlyVertexBytes = 8 * sizeof(float) + 3 + sizeof(float);
+constexpr size_t kPlyFaceBytes = 1 + 3 * sizeof(uint32_t);
+
+uint8_t colorByte(float channel) {
+    if (!(channel > 0)) {
+        return 0;
+    }
+    return channel >= 1 ? 255 : uint8_t(std::lround(channel * 255));
+}
+
+template <typename T>
+char* put(char* out, const T& value) {
+    std::memcpy(out, &value, sizeof value);
+    return out + sizeof value;
+}
+
+std::string encodePly(const std::vector<const ExportedMesh*>& meshes) {
+    size_t vertices = 0;
+    size_t faces = 0;
+    std::string summary;
+    for (const ExportedMesh* mesh : meshes) {
+        vertices += mesh->positions.size();
+        faces += mesh->indices.size() / 3;
+        summary += (summary.empty() ? " " : ", ") + mesh->name + " " +
+                   std::to_string(mesh->positions.size()) + " vertices " +
+                   std::to_string(mesh->indices.size() / 3) + " faces";
+    }
+    std::string text =
+        "ply\n"
+        "format binary_little_endian 1.0\n"
+        "comment made by Thalorin, meshes in this order:" +
+        (summary.empty() ? " none" : summary) +
+        "\n"
+        "element vertex " +
+        std::to_string(vertices) +
+        "\n"
+        "property float x\n"
+        "property float y\n"
+        "property float z\n"
+        "property float nx\n"
+        "property float ny\n"
+        "property float nz\n"
+        "property float s\n"
+        "property float t\n"
+        "property uchar red\n"
+        "property uchar green\n"
+        "property uchar blue\n"
+        "property float height\n"
+        "element face " +
+        std::to_string(faces) +
+        "\n"
+        "property list uchar uint vertex_indices\n"
+        "end_header\n";
+    const size_t headerBytes = text.size();
+    text.resize(headerBytes + vertices * kPlyVertexBytes + faces * kPlyFaceBytes);
+    char* out = &text[headerBytes];
+    for (const ExportedMesh* mesh : meshes) {
+        for (size_t i = 0; i < mesh->positions.size(); ++i) {
+            out = put(out, mesh->positions[i]);
+            out = put(out, mesh->normals[i]);
+            out = put(out, mesh->texCoords[i]);
+            const reef::Color& c = mesh->colors[i];
+            out = put(out, colorByte(c.r));
+            out = put(out, colorByte(c.g));
+            out = put(out, colorByte(c.b));
+            out = put(out, mesh->heights[i]);
+        }
+    }
+    uint32_t offset = 0;
+    for (const ExportedMesh* mesh : meshes) {
+        for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+            out = put(out, uint8_t(3));
+            for (size_t k = 0; k < 3; ++k) {
+                out = put(out, uint32_t(offset + mesh->indices[i + k]));
+            }
+        }
+        offset += uint32_t(mesh->positions.size());
+    }
+    return text;
+}
+
+// [SECTION] OBJ
+
+// Numbers as the shortest text that reads back as the same float.
+class ObjWriter {
+public:
+    explicit ObjWriter(size_t expectedBytes) { text_.reserve(expectedBytes); }
+
+    void line(const char* keyword, std::initializer_list<float> values) {
+        char buffer[256];
+        char* out = buffer;
+        const size_t keywordLength = std::strlen(keyword);
+        std::memcpy(out, keyword, keywordLength);
+        out += keywordLength;
+        for (float value : values) {
+            *out++ = ' ';
+            out = std::to_chars(out, buffer + sizeof buffer, value).ptr;
+        }
+        *out++ = '\n';
+        text_.append(buffer, size_t(out - buffer));
+    }
+
+    // "f a/a/a b/b/b c/c/c": position, texture coordinates and normal share the index.
+    void face(uint64_t a, uint64_t b, uint64_t c) {
+        char buffer[128];
+        char* out = buffer;
+        *out++ = 'f';
+        for (uint64_t index : {a, b, c}) {
+            *out++ = ' ';
+            char number[24];
+            char* end = std::to_chars(number, number + sizeof number, index).ptr;
+            for (int k = 0; k < 3; ++k) {
+                if (k > 0) {
+                    *out++ = '/';
+                }
+                std::memcpy(out, number, size_t(end - number));
+                out += end - number;
+            }
+        }
+        *out++ = '\n';
+        text_.append(buffer, size_t(out - buffer));
+    }
+
+    void raw(const std::string& text) { text_ += text; }
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+std::string encodeObj(const std::vector<const ExportedMesh*>& meshes) {
+    size_t expected = 0;
+    for (const ExportedMesh* mesh : meshes) {
+        expected += mesh->positions.size() * 200 + mesh->indices.size() * 24;
+    }
+    ObjWriter obj(expected);
+    obj.raw("# made by Thalorin: vertex colours as r g b after the position, 0 to 1\n");
+    uint64_t offset = 1;  // OBJ counts vertices from 1, through all objects
+    for (const ExportedMesh* mesh : meshes) {
+        obj.raw("o " + mesh->name + "\n");
+        for (size_t i = 0; i < mesh->positions.size(); ++i) {
+            const reef::Vec3f& p = mesh->positions[i];
+            const reef::Color& c = mesh->colors[i];
+            obj.line("v", {p.x, p.y, p.z, c.r, c.g, c.b});
+        }
+        for (const reef::Vec3f& n : mesh->normals) {
+            obj.line("vn", {n.x, n.y, n.z});
+        }
+        for (const reef::Vec2f& t : mesh->texCoords) {
+            obj.line("vt", {t.x, t.y});
+        }
+        for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+            obj.face(offset + mesh->indices[i], offset + mesh->indices[i + 1],
+                     offset + mesh->indices[i + 2]);
+        }
+        offset += mesh->positions.size();
+    }
+    return obj.take();
+}
+
+}  // namespace
+
+// [SECTION] Formats and files
+
+std::optional<MeshFormat> meshFormatForPath(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) {
+        return std::nullopt;
+    }
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const struct {
+        const char* extension;
+        MeshFormat format;
+    } formats[] = {
+        {"glb", MeshFormat::Glb},
+        {"gltf", MeshFormat::Gltf},
+        {"ply", MeshFormat::Ply},
+        {"obj", MeshFormat::Obj},
+    };
+    for (const auto& f : formats) {
+        if (extension == f.extension) {
+            return f.format;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* knownMeshExtensions() {
+    return ".glb, .gltf, .ply, .obj";
+}
+
+std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model, int rampWidth) {
+    const GradientRamp ramp(model.gradientColors, model.gradientStarts, rampWidth);
+    std::vector<ExportedMesh> meshes;
+    meshes.push_back(exported("body", model.getBodyMesh(), model.bodyHeights, ramp));
+    meshes.push_back(exported("tentacles", model.getTentacleMesh(), model.tentacleHeights, ramp));
+    return meshes;
+}
+
+std::string encodeMeshes(const std::vector<ExportedMesh>& meshes, MeshFormat format) {
+    const std::vector<const ExportedMesh*> kept = checkedNonEmpty(meshes);
+    switch (format) {
+        case MeshFormat::Glb:
+            return encodeGltf(kept, true);
+        case MeshFormat::Gltf:
+            return encodeGltf(kept, false);
+        case MeshFormat::Ply:
+            return encodePly(kept);
+        case MeshFormat::Obj:
+            return encodeObj(kept);
+    }
+    throw std::invalid_argument("unknown mesh format");
+}
+
+void writeMeshFile(const std::string& path, const std::vector<ExportedMesh>& meshes) {
+    const std::optional<MeshFormat> format = meshFormatForPath(path);
+    if (!format) {
+        throw FileWriteExc(path + ": unknown mesh format (use " + knownMeshExtensions() + ")");
+    }
+    writeFileAtomically(path, encodeMeshes(meshes, *format));
+}
+
+}  // namespace thalorin::io

@@ -1,0 +1,56 @@
+#pragma once
+// The model's meshes as files other programs read: glTF 2.0 (binary .glb or
+// text .gltf with the buffer embedded), binary little-endian PLY and OBJ with
+// vertex colours. Every vertex carries its gradient colour and, except in
+// OBJ, which has no place for it, its height. glTF holds unit normals, the
+// other formats the normals as they are.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/math/Color.h"
+#include "framework/math/Vector.h"
+
+namespace thalorin {
+class AnemoneModel;
+}
+
+namespace thalorin::io {
+
+// One triangle mesh as exported: every array has one element a vertex, three
+// indices a triangle.
+struct ExportedMesh {
+    std::string name;
+    std::vector<reef::Vec3f> positions;
+    std::vector<reef::Vec3f> normals;
+    std::vector<reef::Vec2f> texCoords;
+    std::vector<reef::Color> colors;
+    std::vector<float> heights;  // 0 at the sole, 1 at the tentacle tips
+    std::vector<uint32_t> indices;
+};
+
+enum class MeshFormat { Glb, Gltf, Ply, Obj };
+
+// The format named by the path's extension (any case), or none.
+std::optional<MeshFormat> meshFormatForPath(const std::string& path);
+
+// The extensions meshFormatForPath knows, for messages: ".glb, .gltf, .ply, .obj".
+const char* knownMeshExtensions();
+
+// "body" and "tentacles" as the model holds them now, coloured through a
+// gradient ramp `rampWidth` texels wide (the width the shaders' ramp has).
+std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model, int rampWidth);
+
+// The bytes of the file. Empty meshes (no vertex or no triangle) are left out.
+// Throws std::invalid_argument when a mesh's arrays differ in length, or an
+// index is past its vertices or does not complete a triangle.
+std::string encodeMeshes(const std::vector<ExportedMesh>& meshes, MeshFormat format);
+
+// Writes the file atomically, in the format of its extension. Throws
+// FileWriteExc ("path: reason") when the extension is unknown or the file
+// cannot be written; an existing file then stays as it was.
+void writeMeshFile(const std::string& path, const std::vector<ExportedMesh>& meshes);
+
+}  // namespace thalorin::io

@@ -1,0 +1,22 @@
+#pragma once
+// Where saved pictures and meshes go unless the user names a folder: the
+// desktop's pictures folder, in a folder of the program's own.
+
+#include <ctime>
+#include <string>
+
+namespace thalorin::io {
+
+// $XDG_PICTURES_DIR, else the XDG_PICTURES_DIR line of
+// $XDG_CONFIG_HOME/user-dirs.dirs (or ~/.config/user-dirs.dirs, "$HOME"
+// expanded), else ~/Pictures; followed by "/Thalorin". Paths that are not
+// absolute are passed over. Empty when there is no $HOME to fall back on.
+std::string defaultOutputFolder();
+
+// A path in `folder` that does not exist yet: "thalorin-2026-12-12-234501.<extension>"
+// at local time `now`, then "-2", "-3", ... before the extension when taken.
+// `extension` is given without the dot.
+std::string timestampedPath(const std::string& folder, const std::string& extension,
+                            std::time_t now);
+
+}  // namespace thalorin::io

@@ -1,0 +1,256 @@
+// Stills drawn off-screen: at the window's size a still is the frame the
+// window shows without the panel, at other sizes it shows the anemone, and
+// the window's own frames go on as if no still had been taken. The panel's
+// "Output" group saves stills and meshes into its folder.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <boost/filesystem.hpp>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/support/TestImages.h"
+#include "tests/support/ThalorinHarness.h"
+
+namespace {
+
+ThalorinHarness::Options fixedFrames(int frames) {
+    ThalorinHarness::Options options;
+    options.fixedClock = true;
+    options.frames = frames;
+    return options;
+}
+
+std::vector<uint8_t> rgbOf(const Frame& frame) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(frame.rgba.size() / 4 * 3);
+    for (size_t i = 0; i < frame.rgba.size(); i += 4) {
+        rgb.insert(rgb.end(), frame.rgba.begin() + i, frame.rgba.begin() + i + 3);
+    }
+    return rgb;
+}
+
+// Share of pixels whose colour differs by more than `tolerance` in a channel.
+double differingShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                      int tolerance) {
+    size_t differing = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3) {
+        for (size_t c = 0; c < 3; ++c) {
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return double(differing) / double(a.size() / 3);
+}
+
+}  // namespace
+
+TEST(Stills, AtTheWindowsSizeAStillIsTheFrameWithoutThePanel) {
+    StillImage still;
+    Frame frame;
+    const auto outcome = ThalorinHarness::run([&] {
+        auto options = fixedFrames(4);
+        options.afterDraw = [&](ThalorinHarness& app, int f) {
+            if (f == 2) {
+                frame = app.readFrame();
+                still = app.renderStill(app.getWindowWidth(), app.getWindowHeight());
+            }
+        };
+        options.beforeUpdate = [](ThalorinHarness& app, int f) {
+            if (f == 2) {
+                app.probe().params().reset();  // this frame without the panel
+            }
+        };
+        return options;
+    }());
+    ASSERT_EQ(outcome.firstProblem(), "");
+    ASSERT_EQ(still.width, frame.width);
+    ASSERT_EQ(still.height, frame.height);
+    // The window's buffer and the still's target are different formats to the
+    // driver, which may round a blended channel the other way.
+    EXPECT_EQ(differingShare(still.rgb, rgbOf(frame), 1), 0.0);
+    EXPECT_LT(differingShare(still.rgb, rgbOf(frame), 0), 0.001);
+}
+
+TEST(Stills, TheWindowsNextFramesAreAsWithoutTheStill) {
+    const auto frameAt = [](bool takeStill) {
+        Frame frame;
+        auto options = fixedFrames(5);
+        options.afterDraw = [&](ThalorinHarness& app, int f) {
+            if (f == 2 && takeStill) {
+                app.renderStill(640, 360);
+            }
+            if (f == 4) {
+                frame = app.readFrame();
+            }
+        };
+        const auto outcome = ThalorinHarness::run(options);
+        EXPECT_EQ(outcome.firstProblem(), "");
+        return frame;
+    };
+    const Frame plain = frameAt(false);
+    const Frame afterStill = frameAt(true);
+    ASSERT_FALSE(plain.rgba.empty());
+    EXPECT_TRUE(plain.rgba == afterStill.rgba);
+}
+
+TEST(Stills, ALargeStillHasItsSizeAndShowsTheAnemone) {
+    StillImage withModel, withoutModel;
+    const auto outcome = ThalorinHarness::run([&] {
+        auto options = fixedFrames(3);
+        options.antiAliasing = 5;  // multisampled, as the program draws
+        options.afterDraw = [&](ThalorinHarness& app, int f) {
+            if (f != 2) {
+                return;
+            }
+            withModel = app.renderStill(1920, 1080);
+            thalorin::AnemoneModel& model = app.probe().model();
+            model.viewModel = false;
+            model.viewHair = false;
+            withoutModel = app.renderStill(1920, 1080);
+        };
+        return options;
+    }());
+    ASSERT_EQ(outcome.firstProblem(), "");
+    ASSERT_EQ(withModel.width, 1920);
+    ASSERT_EQ(withModel.height, 1080);
+    ASSERT_EQ(withModel.rgb.size(), size_t(1920) * 1080 * 3);
+    // The anemone fills a good part of the picture at the start view.
+    EXPECT_GT(differingShare(withModel.rgb, withoutModel.rgb, 8), 0.05);
+}
+
+TEST(Stills, SizesOutsideTheDriversRangeAreRefusedAndTheFramesGoOn) {
+    std::vector<std::string> messages;
+    const auto outcome = ThalorinHarness::run([&] {
+        auto options = fixedFrames(4);
+        options.afterDraw = [&](ThalorinHarness& app, int f) {
+            if (f != 1) {
+                return;
+            }
+            const reef::Vec2i largest = app.maxStillSize();
+            EXPECT_GE(largest.x, 1920);
+            EXPECT_GE(largest.y, 1080);
+            const std::vector<std::pair<int, int>> sizes = {
+                {0, 10}, {10, 0}, {-5, 10}, {largest.x + 1, 10}, {10, largest.y + 1}};
+            for (const auto& [w, h] : sizes) {
+                try {
+                    app.renderStill(w, h);
+                    ADD_FAILURE() << "a still of " << w << "x" << h << " was rendered";
+                } catch (const StillExc& e) {
+                    messages.emplace_back(e.what());
+                }
+            }
+        };
+        return options;
+    }());
+    EXPECT_EQ(outcome.firstProblem(), "");
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_NE(messages[0].find("0x10 is outside what this driver renders"), std::string::npos)
+        << messages[0];
+}
+
+namespace {
+
+// Width and height of a PNG file, or 0x0 when it is not one.
+std::pair<int, int> pngSize(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return {0, 0};
+    }
+    png_image_free(&image);
+    return {int(image.width), int(image.height)};
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (!boost::filesystem::is_directory(folder)) {
+        return names;
+    }
+    for (const auto& entry : boost::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The text the panel's "folder" entry edits.
+std::string& folderField(ThalorinHarness& app) {
+    for (const thalorin::ParameterEntry* entry : app.probe().parameterSet().entries()) {
+        if (entry->label == "folder") {
+            return *std::get<thalorin::Text>(entry->binding).text;
+        }
+    }
+    throw std::logic_error("no \"folder\" entry");
+}
+
+}  // namespace
+
+TEST(OutputGroup, ScreenshotAndMeshExportSaveIntoTheFolderAndSayWhere) {
+    reef::test::TempDir temp;
+    const std::string folder = temp.path() + "/made/on demand";
+    std::vector<std::string> notices;
+    reef::Vec2i windowSize;
+    const auto outcome = ThalorinHarness::run([&] {
+        auto options = fixedFrames(6);
+        options.beforeUpdate = [&](ThalorinHarness& app, int f) {
+            OutputActions& output = app.probe().output();
+            if (f == 1) {
+                folderField(app) = folder;  // as typed into "folder"
+                output.requestScreenshot();
+                windowSize = app.getWindowSize();
+            }
+            if (f == 2) {
+                notices.push_back(output.notice().empty() ? "" : output.notice().front());
+                output.exportMesh();
+                notices.push_back(output.notice().empty() ? "" : output.notice().front());
+            }
+        };
+        return options;
+    }());
+    ASSERT_EQ(outcome.firstProblem(), "");
+    const std::vector<std::string> files = filesIn(folder);
+    ASSERT_EQ(files.size(), 2u);
+    const std::string& mesh = files[0].find(".glb") != std::string::npos ? files[0] : files[1];
+    const std::string& picture = files[0].find(".png") != std::string::npos ? files[0] : files[1];
+    EXPECT_EQ(pngSize(picture), std::make_pair(windowSize.x, windowSize.y));
+    std::ifstream in(mesh, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic, 4), "glTF");
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0], "Saved screenshot " + picture);
+    EXPECT_EQ(notices[1], "Exported mesh " + mesh);
+}
+
+TEST(OutputGroup, AFolderThatCannotBeMadeIsNoticedAndNothingIsWritten) {
+    reef::test::TempDir temp;
+    const std::string blocker = temp.path() + "/a file";
+    std::ofstream(blocker) << "not a folder";
+    std::vector<std::string> notices;
+    const auto outcome = ThalorinHarness::run([&] {
+        auto options = fixedFrames(4);
+        options.beforeUpdate = [&](ThalorinHarness& app, int f) {
+            OutputActions& output = app.probe().output();
+            if (f == 1) {
+                folderField(app) = blocker + "/inside";
+                output.requestScreenshot();
+                output.exportMesh();
+                notices.push_back(output.notice().empty() ? "" : output.notice().front());
+            }
+            if (f == 2) {
+                notices.push_back(output.notice().empty() ? "" : output.notice().front());
+            }
+        };
+        return options;
+    }());
+    ASSERT_EQ(outcome.firstProblem(), "");
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].rfind("Could not export the mesh: ", 0), 0u) << notices[0];
+    EXPECT_EQ(notices[1].rfind("Could not save the screenshot: ", 0), 0u) << notices[1];
+    EXPECT_EQ(filesIn(temp.path()), std::vector<std::string>{blocker});
+}

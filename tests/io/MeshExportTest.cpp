@@ -1,0 +1,403 @@
+// Mesh export: the default model written in every format and read back by
+// the strict readers (tests/support/MeshFileReader), a one-triangle fixture
+// for what differs between formats, and the failures of writing.
+#include "io/MeshExport.h"
+
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "io/AtomicFile.h"
+#include "io/GradientRamp.h"
+#include "model/AnemoneModel.h"
+#include "tests/support/MeshFileReader.h"
+#include "tests/support/TestImages.h"
+
+namespace {
+
+using reef::Color;
+using reef::Vec2f;
+using reef::Vec3f;
+using thalorin::AnemoneModel;
+using thalorin::io::encodeMeshes;
+using thalorin::io::ExportedMesh;
+using thalorin::io::FileWriteExc;
+using thalorin::io::MeshFormat;
+using thalorin::test::MeshFileContents;
+
+constexpr int kRampWidth = 875;
+
+const struct {
+    const char* name;
+    MeshFormat format;
+} kFormats[] = {
+    {"glb", MeshFormat::Glb},
+    {"gltf", MeshFormat::Gltf},
+    {"ply", MeshFormat::Ply},
+    {"obj", MeshFormat::Obj},
+};
+
+std::string readBack(const std::string& bytes, MeshFormat format, MeshFileContents& out) {
+    switch (format) {
+        case MeshFormat::Glb:
+            return thalorin::test::readGltf(bytes, true, out);
+        case MeshFormat::Gltf:
+            return thalorin::test::readGltf(bytes, false, out);
+        case MeshFormat::Ply:
+            return thalorin::test::readPly(bytes, out);
+        case MeshFormat::Obj:
+            return thalorin::test::readObj(bytes, out);
+    }
+    return "no such format";
+}
+
+std::string fileContents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+uint8_t colorByte(float c) {
+    return uint8_t(std::lround(c * 255));
+}
+
+// The default model at rest, built once: a rebuild makes its physics world too.
+class DefaultModelExport : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        model_ = new AnemoneModel;
+        model_->rebuild();
+    }
+    static void TearDownTestSuite() {
+        delete model_;
+        model_ = nullptr;
+    }
+    static const AnemoneModel& model() { return *model_; }
+
+private:
+    static AnemoneModel* model_;
+};
+
+AnemoneModel* DefaultModelExport::model_ = nullptr;
+
+TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
+    const auto meshes = thalorin::io::exportedMeshes(model(), kRampWidth);
+    ASSERT_EQ(meshes.size(), 2u);
+    EXPECT_EQ(meshes[0].name, "body");
+    EXPECT_EQ(meshes[1].name, "tentacles");
+    EXPECT_EQ(meshes[0].positions.size(), 1684u);
+    EXPECT_EQ(meshes[1].positions.size(), 34944u);
+    const thalorin::io::GradientRamp ramp(model().gradientColors, model().gradientStarts,
+                                          kRampWidth);
+    const struct {
+        const ExportedMesh& exported;
+        const thalorin::TriangleMesh& mesh;
+        const std::vector<float>& heights;
+    } pairs[] = {
+        {meshes[0], model().getBodyMesh(), model().bodyHeights},
+        {meshes[1], model().getTentacleMesh(), model().tentacleHeights},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.exported.name);
+        EXPECT_EQ(p.exported.positions, p.mesh.getVertices());
+        EXPECT_EQ(p.exported.normals, p.mesh.getNormals());
+        EXPECT_EQ(p.exported.texCoords, p.mesh.getTexCoords());
+        EXPECT_EQ(p.exported.indices, p.mesh.getIndices());
+        EXPECT_EQ(p.exported.heights, p.heights);
+        ASSERT_EQ(p.exported.colors.size(), p.heights.size());
+        for (size_t i = 0; i < p.heights.size(); ++i) {
+            ASSERT_EQ(p.exported.colors[i], ramp.at(p.heights[i])) << "vertex " << i;
+        }
+    }
+    // The sole is at height 0 and the tentacle tips at 1: the gradient's ends.
+    const auto sole = std::min_element(meshes[0].heights.begin(), meshes[0].heights.end());
+    EXPECT_EQ(*sole, 0.0f);
+    EXPECT_EQ(meshes[0].colors[size_t(sole - meshes[0].heights.begin())],
+              Color(80 / 255.0f, 33 / 255.0f, 20 / 255.0f));
+    const auto top = std::max_element(meshes[1].heights.begin(), meshes[1].heights.end());
+    EXPECT_EQ(*top, 1.0f);
+    EXPECT_EQ(meshes[1].colors[size_t(top - meshes[1].heights.begin())], Color(1, 1, 1));
+}
+
+// Every format read back strictly holds the model's counts, positions,
+// texture coordinates, colours and triangles.
+TEST_F(DefaultModelExport, EveryFormatReadsBackAsTheModel) {
+    const auto meshes = thalorin::io::exportedMeshes(model(), kRampWidth);
+    const ExportedMesh& body = meshes[0];
+    const ExportedMesh& tentacles = meshes[1];
+    const size_t vertices = body.positions.size() + tentacles.positions.size();
+    for (const auto& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        MeshFileContents file;
+        ASSERT_EQ(readBack(encodeMeshes(meshes, f.format), f.format, file), "");
+        ASSERT_EQ(file.positions.size(), vertices);
+        ASSERT_EQ(file.indices.size(), body.indices.size() + tentacles.indices.size());
+        if (f.format != MeshFormat::Ply) {
+            ASSERT_EQ(file.objects.size(), 2u);
+            EXPECT_EQ(file.objects[0].name, "body");
+            EXPECT_EQ(file.objects[1].name, "tentacles");
+            EXPECT_EQ(file.objects[1].firstVertex, 1684u);
+            EXPECT_EQ(file.objects[1].vertexCount, 34944u);
+        }
+        size_t v = 0;
+        for (const ExportedMesh* mesh : {&body, &tentacles}) {
+            const size_t first = v;
+            for (size_t i = 0; i < mesh->positions.size(); ++i, ++v) {
+                ASSERT_EQ(file.positions[v], mesh->positions[i]) << mesh->name << " " << i;
+                ASSERT_EQ(file.texCoords[v], mesh->texCoords[i]) << mesh->name << " " << i;
+                const Color& c = mesh->colors[i];
+                if (f.format == MeshFormat::Ply) {
+                    ASSERT_EQ(
+                        file.colorBytes[v],
+                        (std::array<uint8_t, 3>{colorByte(c.r), colorByte(c.g), colorByte(c.b)}))
+                        << mesh->name << " " << i;
+                } else {
+                    ASSERT_EQ(file.colors[v], c) << mesh->name << " " << i;
+                }
+                if (f.format != MeshFormat::Obj) {
+                    ASSERT_EQ(file.heights[v], mesh->heights[i]) << mesh->name << " " << i;
+                }
+            }
+            const size_t firstIndex = mesh == &body ? 0 : body.indices.size();
+            for (size_t i = 0; i < mesh->indices.size(); ++i) {
+                ASSERT_EQ(file.indices[firstIndex + i], first + mesh->indices[i])
+                    << mesh->name << " index " << i;
+            }
+        }
+    }
+}
+
+// glTF wants unit normals; are the model's? PLY and OBJ carry them as they
+// are, glTF normalised, parallel to the model's.
+TEST_F(DefaultModelExport, GltfNormalsAreTheModelsMadeUnitLength) {
+    const auto meshes = thalorin::io::exportedMeshes(model(), kRampWidth);
+    MeshFileContents glb;
+    MeshFileContents ply;
+    ASSERT_EQ(readBack(encodeMeshes(meshes, MeshFormat::Glb), MeshFormat::Glb, glb), "");
+    ASSERT_EQ(readBack(encodeMeshes(meshes, MeshFormat::Ply), MeshFormat::Ply, ply), "");
+    ASSERT_EQ(glb.normals.size(), ply.normals.size());
+    for (size_t i = 0; i < glb.normals.size(); ++i) {
+        const Vec3f& unit = glb.normals[i];
+        const Vec3f& kept = ply.normals[i];
+        ASSERT_NEAR(unit.length(), 1.0f, 1e-6f) << "vertex " << i;
+        ASSERT_GT(kept.length(), 0.0f) << "vertex " << i;
+        ASSERT_NEAR(unit.dot(kept.normalized()), 1.0f, 1e-6f) << "vertex " << i;
+    }
+}
+
+// The glTF structure the readers do not look at: the generator, one buffer
+// (embedded in .gltf as a data URI) and POSITION bounds equal to the data's.
+TEST_F(DefaultModelExport, GltfHoldsOneBufferAndTheBounds) {
+    const auto meshes = thalorin::io::exportedMeshes(model(), kRampWidth);
+    for (const auto& f : {kFormats[0], kFormats[1]}) {
+        SCOPED_TRACE(f.name);
+        const std::string bytes = encodeMeshes(meshes, f.format);
+        tinygltf::TinyGLTF loader;
+        tinygltf::Model gltf;
+        std::string error;
+        std::string warning;
+        if (f.format == MeshFormat::Glb) {
+            ASSERT_TRUE(loader.LoadBinaryFromMemory(
+                &gltf, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
+                unsigned(bytes.size())))
+                << error;
+            EXPECT_EQ(bytes.compare(0, 4, "glTF"), 0);
+        } else {
+            ASSERT_TRUE(loader.LoadASCIIFromString(&gltf, &error, &warning, bytes.data(),
+                                                   unsigned(bytes.size()), ""))
+                << error;
+            ASSERT_EQ(gltf.buffers.size(), 1u);
+            EXPECT_EQ(gltf.buffers[0].uri.rfind("data:application/octet-stream;base64,", 0), 0u);
+        }
+        EXPECT_EQ(gltf.asset.generator, "Thalorin");
+        EXPECT_EQ(gltf.buffers.size(), 1u);
+        for (size_t m = 0; m < meshes.size(); ++m) {
+            const auto& accessor =
+                gltf.accessors[size_t(gltf.meshes[m].primitives[0].attributes.at("POSITION"))];
+            std::vector<double> low(3, INFINITY);
+            std::vector<double> high(3, -INFINITY);
+            for (const Vec3f& p : meshes[m].positions) {
+                for (int axis = 0; axis < 3; ++axis) {
+                    low[size_t(axis)] = std::min(low[size_t(axis)], double(p[axis]));
+                    high[size_t(axis)] = std::max(high[size_t(axis)], double(p[axis]));
+                }
+            }
+            EXPECT_EQ(accessor.minValues, low);
+            EXPECT_EQ(accessor.maxValues, high);
+        }
+    }
+}
+
+// [SECTION] A one-triangle fixture
+
+ExportedMesh triangle(const std::string& name) {
+    ExportedMesh mesh;
+    mesh.name = name;
+    mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1e-7f, -2.5f}};
+    // No direction, a long one, a huge one whose square overflows a float.
+    mesh.normals = {{0, 0, 0}, {0, 3, 4}, {3e30f, 0, 4e30f}};
+    mesh.texCoords = {{0, 0}, {1, 0}, {0.1f, 1}};
+    mesh.colors = {{0, 0, 0}, {1.0f / 3, 0.5f, 1}, {0.2f, 0.4f, 0.6f}};
+    mesh.heights = {0, 0.5f, 1};
+    mesh.indices = {0, 1, 2};
+    return mesh;
+}
+
+TEST(MeshExport, GltfNormalisesNormalsTheOthersKeepThem) {
+    const std::vector<ExportedMesh> meshes = {triangle("t")};
+    const std::vector<Vec3f> unit = {{0, 0, 1}, {0, 0.6f, 0.8f}, {0.6f, 0, 0.8f}};
+    for (const auto& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        MeshFileContents file;
+        ASSERT_EQ(readBack(encodeMeshes(meshes, f.format), f.format, file), "");
+        const bool gltf = f.format == MeshFormat::Glb || f.format == MeshFormat::Gltf;
+        for (size_t i = 0; i < 3; ++i) {
+            const Vec3f expected = gltf ? unit[i] : meshes[0].normals[i];
+            EXPECT_NEAR(file.normals[i].x, expected.x, 1e-6f * std::fabs(expected.x) + 1e-7f);
+            EXPECT_NEAR(file.normals[i].y, expected.y, 1e-6f * std::fabs(expected.y) + 1e-7f);
+            EXPECT_NEAR(file.normals[i].z, expected.z, 1e-6f * std::fabs(expected.z) + 1e-7f);
+        }
+        // Odd floats (1/3, 1e-7) come back exactly, in text too.
+        EXPECT_EQ(file.positions, meshes[0].positions);
+        if (!file.colors.empty()) {
+            EXPECT_EQ(file.colors, meshes[0].colors);
+        }
+    }
+}
+
+// A mesh without vertices or triangles is left out; without any mesh the
+// file is still one the readers take.
+TEST(MeshExport, EmptyMeshesAreLeftOut) {
+    ExportedMesh noTriangles = triangle("no triangles");
+    noTriangles.indices.clear();
+    const struct {
+        const char* name;
+        std::vector<ExportedMesh> meshes;
+        size_t vertices;
+    } cases[] = {
+        {"empty body", {ExportedMesh{"body", {}, {}, {}, {}, {}, {}}, triangle("tentacles")}, 3},
+        {"mesh without triangles", {noTriangles, triangle("tentacles")}, 3},
+        {"nothing", {ExportedMesh{"body", {}, {}, {}, {}, {}, {}}}, 0},
+        {"no mesh", {}, 0},
+    };
+    for (const auto& c : cases) {
+        for (const auto& f : kFormats) {
+            SCOPED_TRACE(std::string(c.name) + " as " + f.name);
+            MeshFileContents file;
+            const std::string bytes = encodeMeshes(c.meshes, f.format);
+            if (c.vertices == 0 && f.format == MeshFormat::Obj) {
+                // An OBJ of comments only: the reader wants objects with faces.
+                EXPECT_EQ(bytes.find("\nv "), std::string::npos);
+                EXPECT_EQ(bytes.find("\no "), std::string::npos);
+                continue;
+            }
+            ASSERT_EQ(readBack(bytes, f.format, file), "");
+            EXPECT_EQ(file.positions.size(), c.vertices);
+            if (f.format != MeshFormat::Ply) {
+                ASSERT_EQ(file.objects.size(), c.vertices == 0 ? 0u : 1u);
+                if (c.vertices != 0) {
+                    EXPECT_EQ(file.objects[0].name, "tentacles");
+                }
+            }
+        }
+    }
+}
+
+TEST(MeshExport, InconsistentMeshesAreRefused) {
+    const struct {
+        const char* name;
+        void (*spoil)(ExportedMesh&);
+        const char* message;
+    } cases[] = {
+        {"normal missing", [](ExportedMesh& m) { m.normals.pop_back(); },
+         "mesh t: 3 positions but 2 normals"},
+        {"height missing", [](ExportedMesh& m) { m.heights.pop_back(); },
+         "mesh t: 3 positions but 2 heights"},
+        {"index past the vertices", [](ExportedMesh& m) { m.indices[1] = 3; },
+         "mesh t: index 3 past its 3 vertices"},
+        {"indices short of a triangle", [](ExportedMesh& m) { m.indices.push_back(0); },
+         "mesh t: 4 indices do not make whole triangles"},
+    };
+    for (const auto& c : cases) {
+        ExportedMesh mesh = triangle("t");
+        c.spoil(mesh);
+        for (const auto& f : kFormats) {
+            SCOPED_TRACE(std::string(c.name) + " as " + f.name);
+            try {
+                encodeMeshes({mesh}, f.format);
+                ADD_FAILURE() << "no exception";
+            } catch (const std::invalid_argument& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+        }
+    }
+}
+
+// [SECTION] Files
+
+TEST(MeshExport, FormatFromTheExtension) {
+    const struct {
+        const char* path;
+        std::optional<MeshFormat> format;
+    } cases[] = {
+        {"a.glb", MeshFormat::Glb},     {"dir/A.GLTF", MeshFormat::Gltf},
+        {"a.b.Ply", MeshFormat::Ply},   {"/x/anemone.obj", MeshFormat::Obj},
+        {"a.stl", std::nullopt},        {"obj", std::nullopt},
+        {"dir.ply/file", std::nullopt}, {"a.glb.tmp", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(thalorin::io::meshFormatForPath(c.path), c.format);
+    }
+}
+
+TEST(MeshExport, WritesTheFileOfItsExtension) {
+    reef::test::TempDir dir;
+    const std::vector<ExportedMesh> meshes = {triangle("t")};
+    for (const auto& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const std::string path = dir.path() + "/mesh." + f.name;
+        thalorin::io::writeMeshFile(path, meshes);
+        EXPECT_EQ(fileContents(path), encodeMeshes(meshes, f.format));
+    }
+}
+
+// A failed write names the path and the reason and leaves an existing file as it was.
+TEST(MeshExport, AFailedWriteKeepsTheOldFile) {
+    reef::test::TempDir dir;
+    const std::string kept = dir.write("kept.stl", {'o', 'l', 'd'});
+    dir.write("kept.ply", {'o', 'l', 'd'});
+    const struct {
+        const char* name;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"unknown extension", kept, kept + ": unknown mesh format (use .glb, .gltf, .ply, .obj)"},
+        {"no extension", dir.path() + "/anemone",
+         dir.path() + "/anemone: unknown mesh format (use .glb, .gltf, .ply, .obj)"},
+        {"missing folder", dir.path() + "/none/a.glb",
+         dir.path() + "/none/a.glb: No such file or directory"},
+        {"folder in place of the file", dir.path() + "/kept.ply/a.obj",
+         dir.path() + "/kept.ply/a.obj: Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            thalorin::io::writeMeshFile(c.path, {triangle("t")});
+            ADD_FAILURE() << "no exception";
+        } catch (const FileWriteExc& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_EQ(fileContents(kept), "old");
+        EXPECT_EQ(fileContents(dir.path() + "/kept.ply"), "old");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Lines of text in a small dark box over the scene, in the bars' font: short
+// notices and help. It takes no input. Needs a current OpenGL 2.x
+// compatibility context for its whole life.
+
+#include <string>
+#include <vector>
+
+struct ImGuiContext;
+
+namespace tweakbar {
+
+class TextOverlay {
+public:
+    enum class Place { BottomRight, Centre };
+
+    TextOverlay();
+    ~TextOverlay();
+    TextOverlay(const TextOverlay&) = delete;
+    TextOverlay& operator=(const TextOverlay&) = delete;
+
+    // Draws the lines over a window of the given size (nothing when it has no
+    // size or there are no lines); the GL state is left as it was found.
+    void draw(int windowWidth, int windowHeight, const std::vector<std::string>& lines,
+              Place place);
+
+private:
+    ImGuiContext* context_ = nullptr;
+};
+
+}  // namespace tweakbar
