@@ -81,6 +81,30 @@ void ThalorinApp::draw() {
         overlay->draw(getWindowWidth(), getWindowHeight(), output->notice(),
                       tweakbar::TextOverlay::Place::BottomRight);
     }
+    if (overlay && helpShown) {
+        overlay->draw(getWindowWidth(), getWindowHeight(), helpLines(),
+                      tweakbar::TextOverlay::Place::Centre);
+    }
+}
+
+const std::vector<std::string>& ThalorinApp::helpLines() {
+    static const std::vector<std::string> lines = {
+        "Keys and mouse",
+        "",
+        "left drag            orbit the camera",
+        "middle drag          pan",
+        "right drag           dolly in and out",
+        "Space                throw the ball",
+        "f                    full screen on and off",
+        "u                    one model update",
+        "Ctrl+Z               undo a change of the panel",
+        "Ctrl+Shift+Z, Ctrl+Y redo",
+        "a preset file        drop it on the window to load it",
+        "Output (panel)       export the mesh, save a screenshot",
+        "F1, h                this help on and off",
+        "Escape               quit",
+    };
+    return lines;
 }
 
 void ThalorinApp::drawBackground() {

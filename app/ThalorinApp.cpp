@@ -14,6 +14,7 @@
 #include "io/MeshExport.h"
 #include "io/OutputFolder.h"
 #include "panel/ParameterSet.h"
+#include "render/GlRequirements.h"
 #include "render/NoiseTexture.h"
 #include "render/ProgramLoader.h"
 #include "render/TextureDirectory.h"
@@ -33,6 +34,8 @@ void ThalorinApp::prepareSettings(Settings* settings) {
     settings->setWindowSize(875, 700);
     settings->setFrameRate(60.0f);
     settings->setBorderless(true);
+    // Borderless, so no caption shows it: it names the window to the desktop.
+    settings->getDefaultWindowFormat().setTitle("Thalorin");
     if (renderJob) {
         settings->disableFrameRate();
         settings->getDefaultWindowFormat().setVisible(false);
@@ -45,6 +48,9 @@ void ThalorinApp::setRenderJob(std::shared_ptr<RenderJob> job) {
 }
 
 void ThalorinApp::setup() {
+    if (const std::string missing = thalorin::missingGlFeatures(); !missing.empty()) {
+        throw reef::Exception("this OpenGL driver lacks what the program needs: " + missing);
+    }
     testReport = TestReport::fromEnvironment(*this);
     if (renderJob) {
         getWindow()->getSignalPostDraw().connect([this] {
@@ -268,6 +274,10 @@ void ThalorinApp::keyDown(KeyEvent event) {
             break;
         case 'u':
             model.update(manualUpdateTime);
+            break;
+        case 'h':
+        case KeyEvent::KEY_F1:
+            helpShown = !helpShown;
             break;
         default:
             break;

@@ -86,6 +86,7 @@ public:
     const reef::gl::Fbo& getBlurFboA() const { return blurFboA; }
     const reef::gl::Texture& getNoiseTexture() const { return noiseTexture; }
     const reef::params::CallbackMenuRef& getParams() const { return params; }
+    bool isHelpShown() const { return helpShown; }
 
 private:
     // Tests and benchmarks reach the passes and switches through this class.
@@ -105,6 +106,7 @@ private:
     void drawDebugImages();
     void drawMeshesWithHeights();
     void drawCapsules();
+    static const std::vector<std::string>& helpLines();
     void setupParams();
     void setupOutput();
     void setupPresetsAndUndo();
@@ -149,6 +151,8 @@ private:
     std::array<reef::Vec3f, 3> lightColors{};
     // Set while a still is drawn: the panel and the overlays stay out of it.
     bool drawingStill = false;
+    // The keys and mouse actions, over the scene; F1 or h toggles it.
+    bool helpShown = false;
     std::string startPresetPath;
     std::unique_ptr<class PresetsAndUndo> presetsAndUndo;
     std::unique_ptr<class OutputActions> output;

@@ -188,14 +188,19 @@ void Bar::draw(const EnumRegistry& enums, std::vector<PendingCall>& calls) {
     bool open = ImGui::Begin(title.c_str(), nullptr, flags);
     iconified_ = ImGui::IsWindowCollapsed();
     drawnRows_.clear();
+    hoverText_.clear();
     if (open) {
         // Callbacks run inside the frame (getters) may change the entry list:
         // draw from a copy that keeps every entry alive until the frame ends.
         std::vector<std::shared_ptr<Entry>> entries = entries_;
         float right = ImGui::GetWindowContentRegionMax().x;
         float full = right - ImGui::GetCursorPosX();
+        // Without a set width the values get what a number needs, the labels
+        // the rest.
+        const float numberWidth =
+            ImGui::CalcTextSize("-0000.00").x + 2 * ImGui::GetStyle().FramePadding.x;
         valueWidth_ = valuesWidth_ > 0 ? std::min(float(valuesWidth_), full * 0.8f)
-                                       : std::floor(full * 0.45f);
+                                       : std::floor(std::clamp(numberWidth, full * 0.3f, full * 0.45f));
         valueX_ = right - valueWidth_;
         drawContainer("", entries, enums, calls, 0);
     }
@@ -274,7 +279,11 @@ void Bar::noteRow(const std::string& name, float top) {
 void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<PendingCall>& calls) {
     ValueBuffer value;
     const float top = ImGui::GetCursorScreenPos().y;
-    const bool commit = entryRow(entry, enums, valueX_, valueWidth_, value);
+    std::string hover;
+    const bool commit = entryRow(entry, enums, valueX_, valueWidth_, value, &hover);
+    if (!hover.empty()) {
+        hoverText_ = hover;
+    }
     if (entry.kind() != EntryKind::Separator) {
         noteRow(entry.name(), top);
     }

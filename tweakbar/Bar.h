@@ -55,6 +55,8 @@ public:
     void draw(const EnumRegistry& enums, std::vector<PendingCall>& calls);
     // The rows the last draw showed inside the bar's window, top to bottom.
     const std::vector<DrawnRow>& drawnRows() const { return drawnRows_; }
+    // The hover text the last draw showed as a tooltip; empty for none.
+    const std::string& hoverText() const { return hoverText_; }
 
 private:
     struct Group {
@@ -87,6 +89,7 @@ private:
     int valuesWidth_ = 0;                // 0: a share of the width
     float valueX_ = 0, valueWidth_ = 0;  // value column of the frame being drawn
     std::vector<DrawnRow> drawnRows_;
+    std::string hoverText_;
     bool visible_ = true, movable_ = true, resizable_ = true, iconifiable_ = true;
     bool iconified_ = false;
     bool sizeChanged_ = false, positionChanged_ = false, iconifiedChanged_ = false;

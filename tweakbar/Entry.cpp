@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -205,6 +207,55 @@ std::optional<double> Entry::min() const {
 
 std::optional<double> Entry::max() const {
     return (min_ && max_ && *min_ > *max_) ? min_ : max_;
+}
+
+namespace {
+
+// The shortest text that reads back as the same double; whole numbers in
+// full ("500", not "5e+02").
+std::string shortestNumber(double value) {
+    char text[32];
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+// Three dots: the bars' font has no ellipsis glyph.
+std::string rangeText(std::optional<double> min, std::optional<double> max,
+                      std::optional<double> step) {
+    std::string text;
+    if (min || max) {
+        text = (min ? shortestNumber(*min) + " " : std::string()) + "..." +
+               (max ? " " + shortestNumber(*max) : std::string(" "));
+    }
+    if (step) {
+        text += (text.empty() ? "" : ", ") + std::string("step ") + shortestNumber(std::fabs(*step));
+    }
+    return text;
+}
+
+std::string Entry::hoverText() const {
+    std::string text = label();
+    if (kind_ == EntryKind::Number) {
+        const std::string range = rangeText(min(), max(), step_);
+        if (!range.empty()) {
+            text += "\n" + range;
+        }
+    }
+    if (!help_.empty()) {
+        text += "\n" + help_;
+    }
+    return text;
 }
 
 double Entry::step() const {

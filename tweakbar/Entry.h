@@ -23,6 +23,11 @@ struct TypeInfo {
     size_t size;
 };
 
+// "min ... max, step s" as the options give them: a missing bound leaves its
+// side empty, a missing step is left out; empty without any of the three.
+std::string rangeText(std::optional<double> min, std::optional<double> max,
+                      std::optional<double> step);
+
 // Kind and size of a value type; enumTypes are the ids TwDefineEnum handed out.
 std::optional<TypeInfo> typeInfo(TwType type, bool isEnumType);
 
@@ -58,6 +63,10 @@ public:
     double step() const;
     // Digits shown after the point for reals.
     int precision() const;
+    // What hovering the entry shows: the whole label, then for numbers the
+    // range and step its options give ("0.1 ... , step 5"), then its help;
+    // one item a line.
+    std::string hoverText() const;
     bool opened() const { return opened_; }
     void setOpened(bool opened) { opened_ = opened; }
 

@@ -48,8 +48,16 @@ void numberBounds(const Entry& entry, ValueBuffer& lo, ValueBuffer& hi) {
     setNumberValue(entry.type(), hi, std::clamp(entry.max().value_or(highest), lowest, highest));
 }
 
+// Shows the entry's hover text while the last item is hovered and not held.
+void hoverTip(const Entry& entry, std::string* shown) {
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled) && !ImGui::IsItemActive()) {
+        *shown = entry.hoverText();
+        ImGui::SetTooltip("%s", shown->c_str());
+    }
+}
+
 // The label, clipped to its cell; with open, a disclosure arrow that toggles it.
-void labelCell(const Entry& entry, float width, bool* open) {
+void labelCell(const Entry& entry, float width, bool* open, std::string* hover) {
     const ImGuiStyle& style = ImGui::GetStyle();
     ImVec2 pos = ImGui::GetCursorScreenPos();
     ImVec2 size(std::max(width, 1.0f), ImGui::GetFrameHeight());
@@ -60,7 +68,7 @@ void labelCell(const Entry& entry, float width, bool* open) {
     } else {
         ImGui::Dummy(size);
     }
-    bool hovered = ImGui::IsItemHovered();
+    hoverTip(entry, hover);
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
     ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
@@ -74,10 +82,6 @@ void labelCell(const Entry& entry, float width, bool* open) {
     }
     draw->AddText(ImVec2(x, y), colour, entry.label().c_str());
     draw->PopClipRect();
-
-    if (hovered && !entry.help().empty()) {
-        ImGui::SetTooltip("%s", entry.help().c_str());
-    }
 }
 
 bool isTyping() {
@@ -220,7 +224,7 @@ void textCell(const Entry& entry, float width) {
     }
 }
 
-bool buttonRow(const Entry& entry) {
+bool buttonRow(const Entry& entry, std::string* hover) {
     bool pressed = false;
     if (entry.readOnly()) {
         ImGui::AlignTextToFramePadding();
@@ -228,18 +232,18 @@ bool buttonRow(const Entry& entry) {
     } else {
         pressed = ImGui::Button(entry.label().c_str(), ImVec2(-FLT_MIN, 0));
     }
-    if (ImGui::IsItemHovered() && !entry.help().empty()) {
-        ImGui::SetTooltip("%s", entry.help().c_str());
+    if (!entry.help().empty()) {
+        hoverTip(entry, hover);
     }
     return pressed;
 }
 
 bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value) {
+              ValueBuffer& value, std::string* hover) {
     bool expandable = entry.kind() == EntryKind::Color || entry.kind() == EntryKind::Direction;
     bool open = entry.opened();
     float labelWidth = valueX - ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x;
-    labelCell(entry, labelWidth, expandable ? &open : nullptr);
+    labelCell(entry, labelWidth, expandable ? &open : nullptr, hover);
     entry.setOpened(open);
     ImGui::SameLine(valueX);
 
@@ -277,6 +281,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             break;
     }
     ImGui::EndDisabled();
+    hoverTip(entry, hover);
     // Typed text is taken when the field is left (Return or a click elsewhere).
     return changed && !editing && !readOnly;
 }
@@ -284,7 +289,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
 }  // namespace
 
 bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value) {
+              ValueBuffer& value, std::string* hover) {
     ImGui::PushID(entry.id());
     bool commit = false;
     switch (entry.kind()) {
@@ -292,10 +297,10 @@ bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             ImGui::Separator();
             break;
         case EntryKind::Button:
-            commit = buttonRow(entry);
+            commit = buttonRow(entry, hover);
             break;
         default:
-            commit = valueRow(entry, enums, valueX, valueWidth, value);
+            commit = valueRow(entry, enums, valueX, valueWidth, value, hover);
             break;
     }
     ImGui::PopID();

@@ -383,6 +383,14 @@ std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* handle) {
     return rows;
 }
 
+std::string TW_CALL TwGetHoverText(const TwBar* handle) {
+    if (!lib().initialised()) {
+        return {};
+    }
+    const Bar* bar = lib().findBar(handle);
+    return bar ? bar->hoverText() : std::string();
+}
+
 int TW_CALL TwIsInteracting(void) {
     if (!lib().initialised()) {
         return 0;

@@ -187,6 +187,9 @@ struct TwDrawnRow {
 // The rows of `bar` that its last draw showed, top to bottom, in the pixels of
 // TwWindowSize; empty for an unknown bar.
 std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* bar);
+// The text of the tooltip the last draw of `bar` showed over one of its
+// entries; empty for none or an unknown bar.
+std::string TW_CALL TwGetHoverText(const TwBar* bar);
 // Non-zero while a widget of the current window's bars is held, dragged or
 // typed into, as of the last TwDraw.
 int TW_CALL TwIsInteracting(void);

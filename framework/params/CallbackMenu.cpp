@@ -282,6 +282,10 @@ std::vector<CallbackMenu::Row> CallbackMenu::drawnRows() const {
     return rows;
 }
 
+std::string CallbackMenu::hoverText() const {
+    return TwGetHoverText(bar.get());
+}
+
 bool CallbackMenu::isInteracting() const {
     TwSetCurrentWindow(twWindowId);
     return TwIsInteracting() != 0;

@@ -24,6 +24,7 @@ TEST(ThalorinApp, RenderTargetsFollowTheWindowFromTheFirstFrame) {
         EXPECT_EQ(app.getBlurFboA().getWidth(), 64);
         EXPECT_TRUE(app.getNoiseTexture());
         EXPECT_EQ(app.getNoiseTexture().getWidth(), 256);
+        EXPECT_EQ(app.getWindow()->getTitle(), "Thalorin");
     });
     EXPECT_EQ(outcome.firstProblem(), "");
 }
@@ -63,6 +64,39 @@ TEST(ThalorinApp, AFrameLeavesCullingDepthAndMatrixStacksAsItFoundThem) {
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     });
     EXPECT_EQ(outcome.firstProblem(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThalorinApp, F1AndHToggleTheHelpAndEscapeStillQuits) {
+    std::vector<bool> shown;
+    ThalorinHarness::Options options;
+    options.beforeUpdate = [&](ThalorinHarness& app, int frame) {
+        shown.push_back(app.isHelpShown());
+        switch (frame) {
+            case 1:
+                app.pressKey(reef::app::KeyEvent::KEY_F1, 0);
+                break;
+            case 3:
+                app.pressKey('h', 'h');
+                break;
+            case 4:
+                app.pressKey('h', 'h');
+                break;
+            case 6:
+                app.pressKey(reef::app::KeyEvent::KEY_ESCAPE, 27);
+                break;
+            default:
+                break;
+        }
+    };
+    options.frames = 20;
+    const auto outcome = ThalorinHarness::run(options);
+    EXPECT_EQ(outcome.firstProblem(), "");
+    // Escape in frame 6 ends the run after that frame.
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, true, false, true, true}));
 }
 
 }  // namespace

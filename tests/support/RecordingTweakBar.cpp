@@ -157,6 +157,11 @@ std::vector<TwDrawnRow> TwGetDrawnRows(const TwBar*) {
     return {};
 }
 
+std::string TwGetHoverText(const TwBar*) {
+    record("TwGetHoverText()");
+    return log().hoverText;
+}
+
 int TwIsInteracting(void) {
     return log().nextInputResult;
 }

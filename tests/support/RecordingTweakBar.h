@@ -10,6 +10,7 @@ namespace recording {
 struct Log {
     std::vector<std::string> calls;
     int nextInputResult = 0;  // what the input calls return
+    std::string hoverText;    // what TwGetHoverText returns
     int initResult = 1;
     // Client data and callbacks of the last TwAddVarCB / TwAddButton.
     void* lastClientData = nullptr;

@@ -152,6 +152,31 @@ TEST(Entry, ReadOnlyRules) {
     EXPECT_TRUE(getterOnly.readOnly());
 }
 
+TEST(Entry, HoverTextGivesTheWholeLabelTheRangeAndTheHelp) {
+    const struct {
+        TwType type;
+        const char* options;
+        const char* text;
+    } cases[] = {
+        {TW_TYPE_FLOAT, "min=0.1 step=5", "value\n0.1 ... , step 5"},
+        {TW_TYPE_FLOAT, "min=0 max=1.0 step=0.05", "value\n0 ... 1, step 0.05"},
+        {TW_TYPE_FLOAT, "max=-2.5", "value\n... -2.5"},
+        {TW_TYPE_FLOAT, "min=1 max=0", "value\n0 ... 1"},  // a reversed pair applies swapped
+        {TW_TYPE_INT32, "step=-10", "value\nstep 10"},
+        {TW_TYPE_INT32, "min=3 max=500 step=1 label='Radial segments'",
+         "Radial segments\n3 ... 500, step 1"},
+        {TW_TYPE_FLOAT, "", "value"},
+        {TW_TYPE_FLOAT, "min=0.0001 max=1e6 help='Keeps the sole down.'",
+         "value\n0.0001 ... 1000000\nKeeps the sole down."},
+        {TW_TYPE_BOOLCPP, "help='Shows the capsules.'", "value\nShows the capsules."},
+        {TW_TYPE_COLOR3F, "min=0 max=1 step=0.1", "value"},  // no numbers to bound
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        EXPECT_EQ(makeEntry(c.type, c.options).hoverText(), c.text);
+    }
+}
+
 TEST(Entry, DigitsShownFollowTheStep) {
     const struct {
         TwType type;

@@ -20,9 +20,11 @@ namespace {
 // A bar stands at (16, 16) until moved. With the default font (13 pixels) the
 // title bar is 19 pixels high and the window padding 8, so the first row
 // starts at y = 43; rows are 19 pixels high and 4 apart. In a bar 200 wide
-// the value column spans x = 126 to 208.
-constexpr int kValueX = 167;
-constexpr int kCheckBoxX = 135;
+// the value column spans x = 144 to 208, what a number such as "-0000.00"
+// needs; the labels have the rest.
+constexpr int kValueX = 175;
+constexpr int kCheckBoxX = 153;
+constexpr int kLabelX = 60;
 int rowY(int row) {
     return 52 + 23 * row;
 }
@@ -210,6 +212,45 @@ TEST_F(TweakBarGL, HitTestingUsesTheBarAsLastDrawn) {
     draw();
     EXPECT_EQ(TwMouseMotion(100, 25), 1);
     EXPECT_EQ(TwMouseMotion(100, 200), 0);
+}
+
+TEST_F(TweakBarGL, HoveringAnEntryShowsItsWholeLabelRangeAndHelp) {
+    TwBar* bar = TwNewBar("Hover");
+    ASSERT_EQ(TwDefine("Hover size='200 300'"), 1);
+    float size = 1;
+    bool flag = false;
+    ASSERT_EQ(TwAddVarRW(bar, "size", TW_TYPE_FLOAT, &size,
+                         "label='a label far too long for its cell' min=0.1 step=5 help='Grows it.'"),
+              1);
+    ASSERT_EQ(TwAddVarRW(bar, "flag", TW_TYPE_BOOLCPP, &flag, ""), 1);
+    ASSERT_EQ(TwAddButton(bar, "press", nullptr, nullptr, ""), 1);
+    draw();
+    const std::string sizeText = "a label far too long for its cell\n0.1 ... , step 5\nGrows it.";
+    const struct {
+        const char* where;
+        int x, y;
+        std::string text;
+    } points[] = {
+        {"the label", kLabelX, rowY(0), sizeText},
+        {"the value", kValueX, rowY(0), sizeText},
+        {"a checkbox's label", kLabelX, rowY(1), "flag"},
+        {"a button without help", 100, rowY(2), ""},
+        {"below the rows", 100, 250, ""},
+        {"outside the bar", 400, 100, ""},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.where);
+        TwMouseMotion(p.x, p.y);
+        draw();
+        EXPECT_EQ(TwGetHoverText(bar), p.text);
+    }
+    // Not while the value is dragged.
+    TwMouseMotion(kValueX, rowY(0));
+    ASSERT_EQ(TwMouseButton(TW_MOUSE_PRESSED, TW_MOUSE_LEFT), 1);
+    draw(2);
+    EXPECT_EQ(TwGetHoverText(bar), "");
+    TwMouseButton(TW_MOUSE_RELEASED, TW_MOUSE_LEFT);
+    draw();
 }
 
 TEST_F(TweakBarGL, QuickClickBetweenTwoFramesTogglesACheckBox) {

@@ -216,6 +216,14 @@ TEST_F(CallbackMenuTest, EntriesReachTheLibraryWithTheirTypesAndOptions) {
                        }));
 }
 
+TEST_F(CallbackMenuTest, HoverTextComesFromTheLibrarysLastDraw) {
+    auto panel = makePanel();
+    recording::log().hoverText = "Radial segments\n3 ... 500, step 1";
+    EXPECT_EQ(panel->hoverText(), "Radial segments\n3 ... 500, step 1");
+    EXPECT_EQ(calls(), (Calls{"TwGetHoverText()"}));
+    recording::log().hoverText.clear();
+}
+
 TEST_F(CallbackMenuTest, AccessorEntriesCallThroughTheirSetterAndGetter) {
     auto panel = makePanel();
     float stored = 2.0f;

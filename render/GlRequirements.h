@@ -1,0 +1,15 @@
+#pragma once
+// What the program needs of the OpenGL driver: framebuffer objects for its
+// passes, floating-point textures for the normal-depth and occlusion targets,
+// and GLSL for its shaders. Needs a current context.
+
+#include <string>
+
+namespace thalorin {
+
+// The features the current context lacks, named for a person with the
+// extension in brackets ("framebuffer objects (GL_EXT_framebuffer_object)"),
+// joined with ", "; empty when it has them all.
+std::string missingGlFeatures();
+
+}  // namespace thalorin
