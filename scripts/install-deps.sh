@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-apps x11-utils python3
   assimp-utils
+  lintian desktop-file-utils
 )
 
 # The glTF validator comes from npm: Debian's npm only where none is installed

@@ -28,6 +28,15 @@ output="${build}/sanitize-ctest.log"
 status=0
 "${root}/scripts/headless.sh" ctest --test-dir "${build}" --output-on-failure -j"$(nproc)" 2>&1 |
     tee "${output}" || status=$?
+# LeakSanitizer's own tracer now and then crashes at exit on a busy machine
+# ("LeakSanitizer has encountered a fatal error"): a failure of the tool, not
+# a finding. The failed tests then run once more, one at a time.
+if [ "${status}" != 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "${output}"; then
+    echo "sanitize: the leak checker crashed; running the failed tests again" >&2
+    status=0
+    "${root}/scripts/headless.sh" ctest --test-dir "${build}" --rerun-failed --output-on-failure 2>&1 |
+        tee -a "${output}" || status=$?
+fi
 
 # halt_on_error already fails the process that reports; this also catches a
 # report that a test swallowed, in any test's output or any program's log.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless
-# under Xvfb (unit, GL and end-to-end), then the same tests built with the
+# under Xvfb (unit, GL and end-to-end), then builds the Debian package and
+# runs the unpacked program, then the same tests built with the
 # address and undefined-behaviour sanitizers together with the sweep over every
 # asset file (scripts/sanitize.sh; SANITIZE=0 skips it), then a short fuzzing
 # run. FUZZ_SECONDS sets the fuzzing time per target (0 skips it).
@@ -17,6 +18,10 @@ scripts/install-gltf-validator.sh build/test
 
 # One X server for the whole run.
 scripts/headless.sh ctest --test-dir build/test --output-on-failure -j"$(nproc)"
+
+# The Debian package: its own Release build, lintian, then the unpacked program.
+deb=$(scripts/package.sh)
+scripts/headless.sh bash tests/package/package_test.sh "$deb" build/package/test-out
 
 if [ "${SANITIZE:-1}" != "0" ]; then
   scripts/sanitize.sh
