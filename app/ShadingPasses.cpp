@@ -4,9 +4,12 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "app/ThalorinApp.h"
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
+#include "render/ScreenBounds.h"
 
 using reef::Area;
 using reef::ColorA;
@@ -48,13 +51,56 @@ void endTargetStage(const Area& window) {
 
 }  // namespace
 
+namespace {
+
+Area unite(const Area& a, const Area& b) {
+    if (a.getWidth() <= 0 || a.getHeight() <= 0) {
+        return b;
+    }
+    if (b.getWidth() <= 0 || b.getHeight() <= 0) {
+        return a;
+    }
+    return Area(std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2),
+                std::max(a.y2, b.y2));
+}
+
+// Limits drawing, clears and resolves to `area` while it lives; an empty
+// area lets nothing through.
+class ScissorScope {
+public:
+    explicit ScissorScope(const Area& area) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.x1, area.y1, std::max(area.getWidth(), 0), std::max(area.getHeight(), 0));
+    }
+    ~ScissorScope() { glDisable(GL_SCISSOR_TEST); }
+    ScissorScope(const ScissorScope&) = delete;
+    ScissorScope& operator=(const ScissorScope&) = delete;
+};
+
+// The same area in an image of `height` rows stored upside down.
+Area upsideDown(const Area& area, int height) {
+    return Area(area.x1, height - area.y2, area.x2, height - area.y1);
+}
+
+}  // namespace
+
+// Both stages work only where the model can be now or was last time: outside
+// that the targets already hold their clear colours, the normal-depth
+// image "no surface" and the occlusion image white, which is what the kernel
+// writes where there is no surface.
 void ThalorinApp::renderAmbientOcclusion() {
     const int w = getWindowWidth();
     const int h = getWindowHeight();
     const Area window(0, 0, w, h);
+    const Area now = modelPrePassArea();
+    const Area touched = lastPrePassArea ? unite(now, *lastPrePassArea) : Area(0, 0, w, h);
+    lastPrePassArea = now;
+    const int targetHeight = occlusionFbo ? occlusionFbo.getHeight() : h;
+
     if (normalDepthProg && normalDepthFbo) {
         beginTargetStage(normalDepthFbo);
         reef::gl::setCameraMatrices(cameraControl.getCamera());
+        const ScissorScope scissor(touched);
         clearTargetStage();
         normalDepthProg.bind();
         normalDepthProg.uniform("farPlane", farPlane);
@@ -65,36 +111,69 @@ void ThalorinApp::renderAmbientOcclusion() {
             reef::gl::drawMesh(model.getTentacleMesh());
         }
         GlslProg::unbind();
+        // Resolves the samples where they can have changed.
+        normalDepthFbo.getTexture(0);
         endTargetStage(window);
     }
 
     if (ssaoProg && occlusionFbo && normalDepthFbo) {
         beginTargetStage(occlusionFbo);
         reef::gl::setWindowMatrices(occlusionFbo.getWidth(), occlusionFbo.getHeight(), true);
-        clearTargetStage();
-        ssaoProg.bind();
-        const reef::gl::Texture normalDepth = normalDepthFbo.getTexture(0);
-        normalDepth.bind(0);
-        const bool haveNoise = !noiseTextures.empty();
-        if (haveNoise) {
-            noiseTextures.front().bind(1);
+        {
+            const ScissorScope scissor(upsideDown(touched, targetHeight));
+            reef::gl::clear(ColorA(1, 1, 1, 1), true);
+            glColor4f(1, 1, 1, 1);
         }
-        ssaoProg.uniform("normalMap", 0);
-        ssaoProg.uniform("rnm", 1);
-        ssaoProg.uniform("finalStrength", settings.ssaoDarkness);
-        ssaoProg.uniform("totStrength", settings.ssaoTotStrength);
-        ssaoProg.uniform("strength", settings.ssaoStrength);
-        ssaoProg.uniform("offset", settings.ssaoOffset);
-        ssaoProg.uniform("falloff", settings.ssaoFalloff);
-        ssaoProg.uniform("rad", settings.ssaoRad);
-        reef::gl::drawRect(Rectf(0, 0, static_cast<float>(w), static_cast<float>(h)));
-        GlslProg::unbind();
-        normalDepth.unbind(0);
-        if (haveNoise) {
-            noiseTextures.front().unbind(1);
+        if (now.getWidth() > 0 && now.getHeight() > 0) {
+            const reef::gl::Texture normalDepth = normalDepthFbo.getTexture(0);
+            const ScissorScope scissor(upsideDown(now, targetHeight));
+            ssaoProg.bind();
+            normalDepth.bind(0);
+            const bool haveNoise = !noiseTextures.empty();
+            if (haveNoise) {
+                noiseTextures.front().bind(1);
+            }
+            ssaoProg.uniform("normalMap", 0);
+            ssaoProg.uniform("rnm", 1);
+            ssaoProg.uniform("finalStrength", settings.ssaoDarkness);
+            ssaoProg.uniform("totStrength", settings.ssaoTotStrength);
+            ssaoProg.uniform("strength", settings.ssaoStrength);
+            ssaoProg.uniform("offset", settings.ssaoOffset);
+            ssaoProg.uniform("falloff", settings.ssaoFalloff);
+            ssaoProg.uniform("rad", settings.ssaoRad);
+            reef::gl::drawRect(Rectf(0, 0, static_cast<float>(w), static_cast<float>(h)));
+            GlslProg::unbind();
+            normalDepth.unbind(0);
+            if (haveNoise) {
+                noiseTextures.front().unbind(1);
+            }
+        }
+        {
+            const ScissorScope scissor(upsideDown(touched, targetHeight));
+            occlusionFbo.getTexture(0);
         }
         endTargetStage(window);
     }
+}
+
+// The pixels of the normal-depth target the model can cover (rows counted
+// from the bottom); the whole target when the pre-pass targets differ in size
+// or the bound is switched off.
+Area ThalorinApp::modelPrePassArea() const {
+    const int w = normalDepthFbo.getWidth();
+    const int h = normalDepthFbo.getHeight();
+    if (!boundPrePassToModel || !occlusionFbo || occlusionFbo.getWidth() != w ||
+        occlusionFbo.getHeight() != h) {
+        return Area(0, 0, w, h);
+    }
+    thalorin::Box box;
+    if (model.viewModel) {
+        box.add(model.getBodyMesh().getVertices());
+    }
+    if (model.viewHair) {
+        box.add(model.getTentacleMesh().getVertices());
+    }
+    return thalorin::projectedBounds(box, cameraControl.getCamera(), w, h);
 }
 
 // [SECTION] Subsurface shading of the model

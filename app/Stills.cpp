@@ -78,6 +78,7 @@ StillImage ThalorinApp::renderStill(int width, int height) {
             app.occlusionFbo = occlusion;
             app.gradientFbo = gradient;
             app.gradientTexture = gradientTexture;
+            app.lastPrePassArea.reset();  // the still's pass drew over other bounds
             reef::gl::setViewport(viewport);
             reef::app::loadWindowMatrices(app.getWindowSize());
         }

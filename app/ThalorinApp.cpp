@@ -161,6 +161,7 @@ void ThalorinApp::createRenderTargets() {
     normalDepthFbo = Fbo(static_cast<int>(w * 0.5), static_cast<int>(h * 0.5));
     occlusionFbo = Fbo(static_cast<int>(w * 0.5), static_cast<int>(h * 0.5));
     gradientFbo = Fbo(w, 1, gradientFormat);
+    lastPrePassArea.reset();
 }
 
 void ThalorinApp::loadResources() {
@@ -256,6 +257,7 @@ void ThalorinApp::recreateWindowSizedTargets() {
     normalDepthFbo = Fbo(w, h, ambientFormat);
     occlusionFbo = Fbo(w, h, ambientFormat);
     gradientFbo = Fbo(w, 1, gradientFormat);
+    lastPrePassArea.reset();
 }
 
 void ThalorinApp::keyDown(KeyEvent event) {

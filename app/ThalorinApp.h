@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ private:
     void renderGradient();
     void updateLights(double t);
     void renderAmbientOcclusion();
+    reef::Area modelPrePassArea() const;
     void drawBackground();
     void drawModel(const reef::Vec3f& eye);
     void drawModelLit();
@@ -151,6 +153,12 @@ private:
     std::array<reef::Vec3f, 3> lightColors{};
     // Set while a still is drawn: the panel and the overlays stay out of it.
     bool drawingStill = false;
+    // The pre-pass works only where the model can be; off, over the whole
+    // targets (for comparison: the images are the same).
+    bool boundPrePassToModel = true;
+    // Where the last pre-pass drew; none after the targets were made, when
+    // all of them must be cleared.
+    std::optional<reef::Area> lastPrePassArea;
     // The keys and mouse actions, over the scene; F1 or h toggles it.
     bool helpShown = false;
     std::string startPresetPath;

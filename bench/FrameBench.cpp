@@ -90,16 +90,49 @@ void registerBenchmarks(ThalorinHarness& app) {
     };
     const auto nothing = [] {};
 
-    add("Frame/whole (update, draw, swap)", [&app, nothing](benchmark::State& state) {
-        timeGl(state, nothing, [&] {
-            app.ThalorinApp::update();
-            app.draw();
-            app.getWindow()->getRenderer()->finishDraw();
+    // "whole targets": the pre-pass clears, draws and resolves every pixel, as
+    // before it was bound to the model's projection (same images).
+    for (const bool bound : {false, true}) {
+        const std::string variant = bound ? "" : ", whole targets";
+        add(("Frame/whole (update, draw, swap)" + variant).c_str(),
+            [&app, bound](benchmark::State& state) {
+                ThalorinAppProbe probe(app);
+                probe.boundPrePassToModel() = bound;
+                timeGl(state, [] {}, [&] {
+                    app.ThalorinApp::update();
+                    app.draw();
+                    app.getWindow()->getRenderer()->finishDraw();
+                });
+                probe.boundPrePassToModel() = true;
+            });
+        add(("Frame/update" + variant).c_str(), [&app, bound](benchmark::State& state) {
+            ThalorinAppProbe probe(app);
+            probe.boundPrePassToModel() = bound;
+            timeGl(state, [] {}, [&] { app.ThalorinApp::update(); });
+            probe.boundPrePassToModel() = true;
         });
-    });
-    add("Frame/update", [&app, nothing](benchmark::State& state) {
-        timeGl(state, nothing, [&] { app.ThalorinApp::update(); });
-    });
+        add(("Pass/normal-depth stage" + variant).c_str(), [&app, bound](benchmark::State& state) {
+            ThalorinAppProbe probe(app);
+            probe.boundPrePassToModel() = bound;
+            const ProgramRemoval noOcclusion(probe.ssaoProg());
+            timeGl(state, [] {}, [&] {
+                probe.renderAmbientOcclusion();
+                probe.normalDepthFbo().getTexture(0);
+            });
+            probe.boundPrePassToModel() = true;
+        });
+        add(("Pass/ambient-occlusion stage" + variant).c_str(),
+            [&app, bound](benchmark::State& state) {
+                ThalorinAppProbe probe(app);
+                probe.boundPrePassToModel() = bound;
+                const ProgramRemoval noNormalDepth(probe.normalDepthProg());
+                timeGl(state, [] {}, [&] {
+                    probe.renderAmbientOcclusion();
+                    probe.occlusionFbo().getTexture(0);
+                });
+                probe.boundPrePassToModel() = true;
+            });
+    }
     add("Frame/draw",
         [&app, nothing](benchmark::State& state) { timeGl(state, nothing, [&] { app.draw(); }); });
 
@@ -116,22 +149,6 @@ void registerBenchmarks(ThalorinHarness& app) {
     });
     // The resolve of the four-sample image is counted with the stage that
     // drew it.
-    add("Pass/normal-depth stage", [&app, nothing](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
-        const ProgramRemoval noOcclusion(probe.ssaoProg());
-        timeGl(state, nothing, [&] {
-            probe.renderAmbientOcclusion();
-            probe.normalDepthFbo().getTexture(0);
-        });
-    });
-    add("Pass/ambient-occlusion stage", [&app, nothing](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
-        const ProgramRemoval noNormalDepth(probe.normalDepthProg());
-        timeGl(state, nothing, [&] {
-            probe.renderAmbientOcclusion();
-            probe.occlusionFbo().getTexture(0);
-        });
-    });
     add("Pass/model, subsurface", [&app](benchmark::State& state) {
         ThalorinAppProbe probe(app);
         const SceneState scene(probe);

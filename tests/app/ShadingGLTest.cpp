@@ -304,6 +304,49 @@ TEST(ShadingPrePass, NoModelGivesABlankNormalDepthImageAndNoOcclusion) {
     });
 }
 
+// The pre-pass clears, draws and resolves only where the model can be now or
+// was in the last pass; elsewhere its targets keep their clear colours, which
+// is what a pass over everything gives there. From the start view, after the
+// view moved, and from inside the crown, where the bound is the whole image.
+TEST(ShadingPrePass, BoundToTheModelItsImagesEqualAPassOverEverythingBitForBit) {
+    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
+        using Images = std::pair<std::vector<float>, std::vector<float>>;
+        const auto images = [&] {
+            return Images(readTarget(probe.normalDepthFbo()).rgba,
+                          readTarget(probe.occlusionFbo()).rgba);
+        };
+        const auto passOverEverything = [&] {
+            probe.boundPrePassToModel() = false;
+            probe.renderAmbientOcclusion();
+            probe.boundPrePassToModel() = true;
+            return images();
+        };
+        update(app, probe);  // the frame's own pass
+        const Images start = images();
+        const Area area = probe.modelPrePassArea();
+        EXPECT_LT(area.getWidth() * area.getHeight(), kWidth * kHeight / 2)
+            << "the bound does not narrow the start view";
+        EXPECT_TRUE(start == passOverEverything()) << "start view";
+
+        const struct {
+            const char* view;
+            Vec3f eye;
+        } views[] = {{"moved aside", Vec3f(250, 150, 450)}, {"back", Vec3f(0, 100, 600)},
+                     {"inside the crown", Vec3f(0, 150, 60)}};
+        for (const auto& v : views) {
+            probe.renderAmbientOcclusion();  // a bound pass at the view before
+            reef::CameraPersp camera = probe.camera();
+            camera.setEyePoint(v.eye);
+            camera.setCenterOfInterestPoint(Vec3f(0, 100, 0));
+            probe.setCamera(camera);
+            probe.renderAmbientOcclusion();
+            const Images bound = images();
+            EXPECT_TRUE(bound == passOverEverything()) << v.view;
+        }
+        EXPECT_EQ(probe.modelPrePassArea(), Area(0, 0, kWidth, kHeight));
+    });
+}
+
 // The occlusion image holds the view upside down relative to a framebuffer
 // image: its first texture row is the top of the view. So a window position
 // (x, y from the top) reads texture row y.

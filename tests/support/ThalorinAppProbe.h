@@ -65,6 +65,8 @@ public:
     void renderGradient() { app_.renderGradient(); }
     void drawBackground() { app_.drawBackground(); }
     void renderAmbientOcclusion() { app_.renderAmbientOcclusion(); }
+    bool& boundPrePassToModel() { return app_.boundPrePassToModel; }
+    reef::Area modelPrePassArea() const { return app_.modelPrePassArea(); }
     void drawModel(const reef::Vec3f& eye) { app_.drawModel(eye); }
     void drawModelLit() { app_.drawModelLit(); }
     void drawBloom(const reef::Vec3f& eye) { app_.drawBloom(eye); }
