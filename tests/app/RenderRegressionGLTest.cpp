@@ -85,6 +85,10 @@ std::vector<View> views() {
              wheel.position = {100, 300};
              wheel.wheelDelta = -120.0f * 40;
              h.send(wheel);
+             // Off the panel again: a hovered entry shows its tooltip.
+             auto away = h.messageFor(Kind::MouseMove);
+             away.position = {600, 600};
+             h.send(away);
          }},
     };
     for (const char* map : {"bumps", "cells", "ridges", "scales"}) {
