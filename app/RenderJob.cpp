@@ -141,23 +141,22 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
 
 bool RenderJob::capture(ThalorinApp& app) {
     const std::string path = stillPath(static_cast<int>(nextCapture_));
+    std::string failure;
     try {
         const StillImage still = app.renderStill(request_.width, request_.height);
         thalorin::io::writePngFile(path, still.width, still.height, still.rgb);
+        return true;
     } catch (const StillExc& e) {
-        if (terminal_ && request_.frames > 0) {
-            progress_ << '\n';
-        }
-        progress_ << "thalorin: " << e.what() << std::endl;
-        return false;
+        failure = e.what();
     } catch (const thalorin::io::FileWriteExc& e) {
-        if (terminal_ && request_.frames > 0) {
-            progress_ << '\n';
-        }
-        progress_ << "thalorin: cannot write " << e.what() << std::endl;
-        return false;
+        failure = std::string("cannot write ") + e.what();
     }
-    return true;
+    // The progress line on a terminal is left without its newline.
+    if (terminal_ && request_.frames > 0) {
+        progress_ << '\n';
+    }
+    progress_ << "thalorin: " << failure << std::endl;
+    return false;
 }
 
 void RenderJob::showProgress(int written) {

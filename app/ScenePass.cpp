@@ -4,11 +4,11 @@
 
 #include <epoxy/gl.h>
 
+#include "app/OutputActions.h"
 #include "app/ThalorinApp.h"
 #include "framework/gl/Draw.h"
 #include "framework/gl/Light.h"
 #include "framework/gl/State.h"
-#include "app/OutputActions.h"
 #include "render/ModelDebugView.h"
 #include "tweakbar/TextOverlay.h"
 
