@@ -1,17 +1,36 @@
 // Tentacle physics and tube speed: the model's frame update, the tube
-// regeneration alone and a full rebuild.
-// Targets (median, Release): update at the defaults (52 tentacles) <= 3 ms;
-// tube regeneration <= 0.8 ms; rebuild() <= 5 ms. The update is also run at
-// 4x and 16x the tentacles ("Hair in line" 80 and 320) to show how it grows.
+// regeneration alone and a full rebuild, each run two ways: "reference", the
+// update as it used to run (tubes one after another before the step, each
+// island's joints found by the library's own scan), and "concurrent", what
+// the program runs (tubes beside the step on every core, joints found by
+// search). Both give the same numbers bit for bit.
+// Targets (median wall time, Release, concurrent): update at the defaults
+// (52 tentacles) <= 0.7 ms; tube regeneration <= 0.3 ms; rebuild() <= 5 ms;
+// the update of a thousand tentacles without contacts <= 16 ms, and with
+// contacts half the reference figure. The update is also run at 4x and 16x
+// the tentacles ("Hair in line" 80 and 320) to show how it grows.
+// Times are wall-clock; "CPU" is the whole process's, all threads together.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <string>
 
 #include "model/AnemoneModel.h"
 
 namespace {
 
 using thalorin::AnemoneModel;
+
+enum class Way { Reference, Concurrent };
+
+void choose(AnemoneModel& model, Way way) {
+    const bool reference = way == Way::Reference;
+    model.tubeBuilding =
+        reference ? AnemoneModel::TubeBuilding::Sequential : AnemoneModel::TubeBuilding::Concurrent;
+    model.physicsWorld.setIslandSearch(!reference);
+}
 
 // Contact figures of the world as it stands.
 void countContacts(const AnemoneModel& model, benchmark::State& state) {
@@ -26,16 +45,24 @@ void countContacts(const AnemoneModel& model, benchmark::State& state) {
     state.counters["contacts"] = contacts;
 }
 
-// One frame at 60 fps: tubes from the chains, the current, one 1/60 s substep.
-// The simulation first runs a second so the chains are moving, not at rest.
-void BM_ModelUpdate(benchmark::State& state) {
-    AnemoneModel model;
-    model.hairInLine = static_cast<int>(state.range(0));
-    model.rebuild();
-    int frame = 0;
-    for (; frame < 60; ++frame) {
+// Runs the simulation for `frames` frames at 60 fps from frame 0, so that the
+// chains are moving, not at rest; returns the next frame.
+int settle(AnemoneModel& model, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
         model.update(static_cast<float>(frame) / 60.0f);
     }
+    return frames;
+}
+
+// One frame at 60 fps: tubes from the chains, the current, one 1/60 s substep.
+// The simulation first runs a second.
+void BM_ModelUpdate(benchmark::State& state, Way way) {
+    AnemoneModel model;
+    choose(model, way);
+    model.hairInLine = static_cast<int>(state.range(0));
+    model.tentacleContacts = state.range(1) != 0;
+    model.rebuild();
+    int frame = settle(model, 60);
     for (auto _ : state) {
         model.update(static_cast<float>(frame++) / 60.0f);
         benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
@@ -43,15 +70,32 @@ void BM_ModelUpdate(benchmark::State& state) {
     }
     countContacts(model, state);
 }
-BENCHMARK(BM_ModelUpdate)->Arg(20)->Arg(80)->Arg(320)->Unit(benchmark::kMillisecond);
+// 52, 206 and 822 tentacles.
+BENCHMARK_CAPTURE(BM_ModelUpdate, reference, Way::Reference)
+    ->ArgNames({"hairInLine", "contacts"})
+    ->Args({20, 1})
+    ->Args({80, 1})
+    ->Args({80, 0})
+    ->Args({320, 1})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ModelUpdate, concurrent, Way::Concurrent)
+    ->ArgNames({"hairInLine", "contacts"})
+    ->Args({20, 1})
+    ->Args({80, 1})
+    ->Args({80, 0})
+    ->Args({320, 1})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The tube meshes alone: an update whose time does not move steps nothing.
-void BM_TubeRegeneration(benchmark::State& state) {
+void BM_TubeRegeneration(benchmark::State& state, Way way) {
     AnemoneModel model;
+    choose(model, way);
     model.rebuild();
-    for (int frame = 0; frame < 60; ++frame) {
-        model.update(static_cast<float>(frame) / 60.0f);
-    }
+    settle(model, 60);
     for (auto _ : state) {
         model.update(model.lastUpdateTime);
         benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
@@ -59,11 +103,19 @@ void BM_TubeRegeneration(benchmark::State& state) {
     }
     state.counters["vertices"] = static_cast<double>(model.tentacleVertexCount());
 }
-BENCHMARK(BM_TubeRegeneration)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TubeRegeneration, reference, Way::Reference)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TubeRegeneration, concurrent, Way::Concurrent)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Body, 52 chains destroyed and recreated, tubes and heights.
-void BM_Rebuild(benchmark::State& state) {
+void BM_Rebuild(benchmark::State& state, Way way) {
     AnemoneModel model;
+    choose(model, way);
     model.rebuild();
     for (auto _ : state) {
         model.rebuild();
@@ -72,6 +124,70 @@ void BM_Rebuild(benchmark::State& state) {
     }
     countContacts(model, state);
 }
-BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rebuild, reference, Way::Reference)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rebuild, concurrent, Way::Concurrent)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A lush crown: 342 tentacles in the first of 5 lines (342, 228, 171, 137
+// and 114: 992 tentacles) on a dome of top radius 500 and vertical scale
+// 0.25, 250 high, with capsules of radius 3 and height 10. At rest the
+// closest capsules of different chains are some 2.9 units apart; adjacent
+// links of one chain overlap by design (TentacleChain). The other parameters
+// are the defaults.
+constexpr double kLushTentacles = 1000;
+constexpr double kLushTolerance = 0.02;
+
+void makeLush(AnemoneModel& model) {
+    model.hairInLine = 342;
+    model.numberOfLines = 5;
+    model.topRadius = 500;
+    model.capScale = 0.25f;
+    model.hairRadius = 3;
+    model.hairHeight = 10;
+}
+
+// One frame of the lush crown at 60 fps after half a second of settling.
+// Argument: tentacle contacts off (0) or on (1).
+void BM_LushUpdate(benchmark::State& state, Way way) {
+    AnemoneModel model;
+    choose(model, way);
+    makeLush(model);
+    model.tentacleContacts = state.range(0) != 0;
+    model.rebuild();
+    const double tentacles = static_cast<double>(model.getTentacleChains().size());
+    if (std::fabs(tentacles - kLushTentacles) > kLushTolerance * kLushTentacles) {
+        state.SkipWithError(("the lush layout holds " +
+                             std::to_string(model.getTentacleChains().size()) +
+                             " tentacles, not 1000 +- 2 %")
+                                .c_str());
+        return;
+    }
+    int frame = settle(model, 30);
+    for (auto _ : state) {
+        model.update(static_cast<float>(frame++) / 60.0f);
+        benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
+        benchmark::ClobberMemory();
+    }
+    countContacts(model, state);
+}
+BENCHMARK_CAPTURE(BM_LushUpdate, reference, Way::Reference)
+    ->ArgName("contacts")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LushUpdate, concurrent, Way::Concurrent)
+    ->ArgName("contacts")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

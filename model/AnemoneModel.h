@@ -4,11 +4,17 @@
 // world whose capsule chains move the tentacles.
 // Known limitation: a rebuild limits what it is asked to build (kMaxTentacles
 // tentacles, kMaxVertices vertices) and stores the limited counts back.
+//
+// One class in four sources: AnemoneModel.cpp (construction, rebuild, update,
+// current, face normals), BodyMesh.cpp (body rings, sole, dome, heights),
+// TentacleTubes.cpp (tentacle layout on the dome, tubes) and
+// ParameterLimits.cpp (what a rebuild may build).
 
 #include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "framework/math/Color.h"
@@ -29,6 +35,19 @@ public:
     struct Frame {
         reef::Vec3f centre;
         reef::Quatf orientation;
+    };
+
+    // How rebuild() and update() build the tentacle tubes. Both give the same
+    // mesh, bit for bit.
+    enum class TubeBuilding {
+        // One tube after another into growable arrays copied into the mesh
+        // afterwards, all before the physics step: the reference the other
+        // is held to.
+        Sequential,
+        // Each tube straight into its own range of the mesh, spread over the
+        // cores; in update() beside the physics step, from the link centres
+        // read before it.
+        Concurrent,
     };
 
     // Largest number of tentacles (capsule chains) a layout may hold. Contact
@@ -68,10 +87,6 @@ public:
     void buildBody();
     // The top ring (ring heightSegments), computed as buildBody() does.
     Frame topFrame() const;
-    // With `recreate`, replaces every chain by new ones placed on the dome; then
-    // appends the tube of every chain, from its links' current positions, to
-    // the (emptied) tentacle arrays.
-    void buildTentacles(bool recreate);
     // One frame: tentacle mesh from the chains as they are, ball position read
     // back, then the water current and a physics step of time - lastUpdateTime
     // (negative after the 'u' key's time 0: see PhysicsWorld::stepSimulation).
@@ -111,6 +126,10 @@ public:
     float hairRadius = 5;
     float hairHeight = 10;
     bool hairCylindrical = false;
+    // Whether tentacle links collide with each other as well as with the
+    // ball; without, the world also solves them in one batch
+    // (PhysicsWorld::setTentacleContacts).
+    bool tentacleContacts = true;
     float bendAngle = 0;  // degrees
     reef::Vec3f bendAxis{0, 0, 1};
     float capScale = 0.25f;  // dome height = 2 * capScale * topRadius
@@ -132,6 +151,7 @@ public:
     float maxBodyHeight = 0;
     // Time argument of the last update().
     float lastUpdateTime = 0;
+    TubeBuilding tubeBuilding = TubeBuilding::Concurrent;
     // Declared before the chains, which remove their bodies from it when destroyed.
     PhysicsWorld physicsWorld;
 
@@ -149,21 +169,37 @@ private:
         float radius;
     };
 
+    // Link centres of one chain, root first.
+    using LinkCentres = std::array<reef::Vec3f, TentacleChain::kLinkCount>;
+
+    // ParameterLimits.cpp
     void limitParameters();
     void lowerToFit(int32_t& count, int32_t floor);
     double plannedVertexCount() const;
     bool fitsLimits() const;
     void rememberParameters();
 
+    // BodyMesh.cpp
     Ring ringAt(int64_t i) const;
     reef::Vec3f bendUnitAxis() const;
     void normaliseHeights();
+
+    // TentacleTubes.cpp
+    static size_t tentaclesInLayout(int32_t hairInLine, int32_t lines, size_t limit);
     void destroyTentacleChains();
     void placeTentacles();
     int32_t budgetedHairInLine() const;
     int tubeSegments() const;
+    void appendTubesInOrder();
     void appendTube(const TentacleChain& chain);
+    void readTubeKnots();
+    void fillTubes();
+    void scaleTentacleHeights();
+
+    // AnemoneModel.cpp
+    void clearTentacleArrays();
     void appendTentacleMesh();
+    void stepWorld(float time, float dt, bool finite);
 
     std::vector<reef::Vec3f> bodyPositions_;
     std::vector<reef::Vec3f> bodyNormals_;
@@ -181,17 +217,37 @@ private:
     GeometryTarget bodyTarget_;
     GeometryTarget tentacleTarget_;
 
-    // Scratch curve reused by every tube, so that its arrays keep their capacity.
+    // Scratch curve reused by every tube built in order, so that its arrays
+    // keep their capacity.
     TentacleSpline tubeSpline_;
     // Angles of the tube rings, shared by every ring of every tube.
     RingAngles tubeAngles_;
+    // For tubes built concurrently: the link centres of every chain that gets
+    // a tube, read before the physics step moves them, and each tube's
+    // largest height.
+    std::vector<LinkCentres> tubeKnots_;
+    std::vector<float> tubeLargestHeights_;
+    // What the tube indices depend on, and the counts the tentacle mesh's
+    // indices were filled for while they stand there (emptying the mesh
+    // forgets them): a fill for the same counts leaves them as they are.
+    struct TubeCounts {
+        int M;
+        int N;
+        bool cylindrical;
+        size_t tubes;
+        bool operator==(const TubeCounts& o) const {
+            return M == o.M && N == o.N && cylindrical == o.cylindrical && tubes == o.tubes;
+        }
+    };
+    std::optional<TubeCounts> indicesFilledFor_;
 
     // The parameters as the last rebuild() took them (the defaults before the
-    // first): the float parameters, the bend axis, and radialSegments,
-    // heightSegments, hairInLine and numberOfLines.
+    // first): the float parameters, the bend axis, radialSegments,
+    // heightSegments, hairInLine and numberOfLines, and tentacleContacts.
     std::array<float, 11> builtFloats_{};
     reef::Vec3f builtBendAxis_;
     std::array<int32_t, 4> builtCounts_{};
+    bool builtTentacleContacts_ = true;
     uint64_t rebuildCount_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "model/GeometryPrimitives.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace thalorin {
@@ -67,19 +69,75 @@ VertexRun growVertices(const GeometryTarget& t, size_t count) {
             t.heights.data() + first, first};
 }
 
+VertexRun growVertices(GeometryRange& r, size_t count) {
+    assert(count <= r.vertexCapacity - r.vertexCount && "a primitive wrote past its range");
+    const size_t k = r.vertexCount;
+    r.vertexCount += count;
+    return {r.positions + k, r.normals + k, r.texCoords + k, r.heights + k, r.firstVertex + k};
+}
+
+uint32_t* growIndices(const GeometryTarget& t, size_t count) {
+    const size_t start = t.indices.size();
+    t.indices.resize(start + count);
+    return t.indices.data() + start;
+}
+
+// Null when the range's indices are in place already.
+uint32_t* growIndices(GeometryRange& r, size_t count) {
+    assert(count <= r.indexCapacity - r.indexCount && "a primitive wrote past its range");
+    uint32_t* out = r.indices != nullptr ? r.indices + r.indexCount : nullptr;
+    r.indexCount += count;
+    return out;
+}
+
+// Fills the run with a ring of angles.segments() + 1 vertices at texture row
+// v and height h, whose position and normal at angle j `vertex` gives from the
+// angle's cosine and sine. Goes in chunks through arrays of one coordinate
+// each, which the compiler fills several vertices at a time; the run's arrays
+// interleave the coordinates.
+template <class Vertex>
+void fillRing(const VertexRun& run, const RingAngles& angles, float v, float h, Vertex vertex) {
+    constexpr int64_t kChunk = 32;
+    float px[kChunk], py[kChunk], pz[kChunk], nx[kChunk], ny[kChunk], nz[kChunk];
+    const int64_t n = angles.segments();
+    for (int64_t j0 = 0; j0 <= n; j0 += kChunk) {
+        const int64_t count = std::min(kChunk, n + 1 - j0);
+        for (int64_t k = 0; k < count; ++k) {
+            Vec3f position;
+            Vec3f normal;
+            vertex(angles.cosAt(j0 + k), angles.sinAt(j0 + k), position, normal);
+            px[k] = position.x;
+            py[k] = position.y;
+            pz[k] = position.z;
+            nx[k] = normal.x;
+            ny[k] = normal.y;
+            nz[k] = normal.z;
+        }
+        for (int64_t k = 0; k < count; ++k) {
+            const int64_t j = j0 + k;
+            run.positions[j] = Vec3f(px[k], py[k], pz[k]);
+            run.normals[j] = Vec3f(nx[k], ny[k], nz[k]);
+            run.texCoords[j] = Vec2f(angles.uAt(j), v);
+            run.heights[j] = h;
+        }
+    }
+}
+
 // The connection rule for a ring of n + 1 vertices starting at `first`: vertex
 // K = first + j (j >= 1) and K - 1 join P = K - (n + 1) and P - 1. Vertices
 // without a P - 1 in the target (a first ring asked to connect) get no
 // triangles rather than wrapped-around indices.
-void connectRing(const GeometryTarget& t, size_t first, int n) {
+template <class Target>
+void connectRing(Target& t, size_t first, int n) {
     const uint64_t span = static_cast<uint64_t>(n) + 1;
     const uint64_t jFirst = first >= span ? 1 : span + 1 - first;
     if (jFirst > static_cast<uint64_t>(n)) {
         return;
     }
-    const size_t start = t.indices.size();
-    t.indices.resize(start + 6 * (static_cast<uint64_t>(n) - jFirst + 1));
-    uint32_t* out = t.indices.data() + start;
+    uint32_t* out = growIndices(t, 6 * (static_cast<uint64_t>(n) - jFirst + 1));
+    if (out == nullptr) {
+        return;
+    }
     for (uint64_t j = jFirst; j <= static_cast<uint64_t>(n); ++j) {
         const uint32_t K = static_cast<uint32_t>(first + j);
         const uint32_t P = static_cast<uint32_t>(first + j - span);
@@ -117,17 +175,16 @@ void domeNormalProfile(float cosA, float sinA, float f, float* ny, float* nr) {
     }
 }
 
-}  // namespace
+// The primitives, written once for both kinds of target.
 
-void addTriangle(const GeometryTarget& target, uint32_t a, uint32_t b, uint32_t c) {
-    target.indices.push_back(a);
-    target.indices.push_back(b);
-    target.indices.push_back(c);
-}
+// The primitives take their vectors by value: the arrays they write could
+// hold a referenced vector, so the compiler would have to read it again
+// after every vertex.
 
-void addRing(const GeometryTarget& target, int n, const Vec3f& centre, float v, bool connect,
-             bool waves, int numWaves, float waveSize, float clampMinusV, float height,
-             const Quatf& q, float radius) {
+template <class Target>
+void ringInto(Target& target, int n, const Vec3f centre, float v, bool connect, bool waves,
+              int numWaves, float waveSize, float clampMinusV, float height, const Quatf q,
+              float radius) {
     if (n < 0) {
         return;
     }
@@ -147,8 +204,9 @@ void addRing(const GeometryTarget& target, int n, const Vec3f& centre, float v, 
     }
 }
 
-void addSoleDisc(const GeometryTarget& target, int n, const Vec3f& centre, bool waves, int numWaves,
-                 float waveSize, float clampMinusV, float height, const Quatf& q, float radius) {
+template <class Target>
+void soleDiscInto(Target& target, int n, const Vec3f centre, bool waves, int numWaves,
+                  float waveSize, float clampMinusV, float height, const Quatf q, float radius) {
     const Vec3f down(0.0f, -1.0f, 0.0f);
     const float h = heightFor(height, centre);
     const size_t rim = n >= 0 ? static_cast<size_t>(n) + 1 : 0;
@@ -171,9 +229,10 @@ void addSoleDisc(const GeometryTarget& target, int n, const Vec3f& centre, bool 
     }
     // The fan (C, K - 1, K) for every rim vertex K after the first.
     const uint32_t C = static_cast<uint32_t>(run.first);
-    const size_t start = target.indices.size();
-    target.indices.resize(start + 3 * static_cast<size_t>(n));
-    uint32_t* out = target.indices.data() + start;
+    uint32_t* out = growIndices(target, 3 * static_cast<size_t>(n));
+    if (out == nullptr) {
+        return;
+    }
     for (int64_t j = 1; j <= n; ++j) {
         const uint32_t K = C + 1 + static_cast<uint32_t>(j);
         *out++ = C;
@@ -182,37 +241,28 @@ void addSoleDisc(const GeometryTarget& target, int n, const Vec3f& centre, bool 
     }
 }
 
-void addProfileRing(const GeometryTarget& target, int n, const Vec3f& centre, float v, bool connect,
-                    float height, const Quatf& q, float ny, float nr, float radius) {
-    addProfileRing(target, RingAngles(n), centre, v, connect, height, q, ny, nr, radius);
-}
-
-void addProfileRing(const GeometryTarget& target, const RingAngles& angles, const Vec3f& centre,
-                    float v, bool connect, float height, const Quatf& q, float ny, float nr,
-                    float radius) {
+template <class Target>
+void profileRingInto(Target& target, const RingAngles& angles, const Vec3f centre, float v,
+                     bool connect, float height, const Quatf q, float ny, float nr, float radius) {
     const int n = angles.segments();
     if (n < 0) {
         return;
     }
     const float h = heightFor(height, centre);
     const VertexRun run = growVertices(target, static_cast<size_t>(n) + 1);
-    for (int64_t j = 0; j <= n; ++j) {
-        const float c = angles.cosAt(j);
-        const float s = angles.sinAt(j);
-        run.positions[j] = centre + q.rotate(Vec3f(c, 0.0f, s)) * radius;
-        run.normals[j] = q.rotate(Vec3f(nr * c, -ny, nr * s));
-        run.texCoords[j] = Vec2f(angles.uAt(j), v);
-        run.heights[j] = h;
-    }
+    fillRing(run, angles, v, h, [&](float c, float s, Vec3f& position, Vec3f& normal) {
+        position = centre + q.rotate(Vec3f(c, 0.0f, s)) * radius;
+        normal = q.rotate(Vec3f(nr * c, -ny, nr * s));
+    });
     if (connect) {
         connectRing(target, run.first, n);
     }
 }
 
-void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre, int n, int N,
-                float f, float height, const Quatf& q) {
+template <class Target>
+void domeCapInto(Target& target, float radius, const Vec3f& centre, const RingAngles& angles, int N,
+                 float f, float height, const Quatf& q) {
     const float D = radius * f;
-    const RingAngles angles(n);
     // N = 0 would give an infinite step; the dome is then one point-sized ring at angle 0.
     const float angleStep = N > 0 ? static_cast<float>(kPi / N) : 0.0f;
     for (int64_t i = N / 2; i <= N; ++i) {
@@ -224,17 +274,39 @@ void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre,
         float nr = 0.0f;
         domeNormalProfile(cosA, sinA, f, &ny, &nr);
         const float row = N > 0 ? static_cast<float>(i) / static_cast<float>(N) : 0.0f;
-        addProfileRing(target, angles, ringCentre, row, i > 0, height, q, ny, nr, radius * sinA);
+        profileRingInto(target, angles, ringCentre, row, i > 0, height, q, ny, nr, radius * sinA);
     }
 }
 
-void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centre, int n, int N,
-                  float height) {
-    addTipSphere(target, radius, centre, RingAngles(n), N, height);
+template <class Target>
+void sphereRingInto(Target& target, const RingAngles& angles, const Vec3f centre, float v,
+                    bool connect, float height, float radius, const Vec3f sphereCentre) {
+    const int n = angles.segments();
+    if (n < 0) {
+        return;
+    }
+    // The offset from the sphere's centre is formed before adding the ring's
+    // own offset, so the normal does not lose digits to large coordinates.
+    const Vec3f lift = centre - sphereCentre;
+    const VertexRun run = growVertices(target, static_cast<size_t>(n) + 1);
+    fillRing(run, angles, v, height, [&](float c, float s, Vec3f& position, Vec3f& normal) {
+        const Vec3f offset(radius * c, 0.0f, radius * s);
+        position = centre + offset;
+        // Vec3f::normalized(), dividing either way, so that the compiler can
+        // take several vertices at a time.
+        const Vec3f outward = lift + offset;
+        const float length = std::sqrt(outward.lengthSquared());
+        const Vec3f unit = outward / length;
+        normal = length > 0 ? unit : outward;
+    });
+    if (connect) {
+        connectRing(target, run.first, n);
+    }
 }
 
-void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centre,
-                  const RingAngles& angles, int N, float height) {
+template <class Target>
+void tipSphereInto(Target& target, float radius, const Vec3f& centre, const RingAngles& angles,
+                   int N, float height) {
     // N = 0 would give an infinite step: the sphere is then its bottom pole.
     const float angleStep = N > 0 ? static_cast<float>(kPi / N) : 0.0f;
     // Rows run over i / (n / 2); below two segments that divisor would be 0.
@@ -245,36 +317,92 @@ void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centr
         const float cosA = static_cast<float>(std::cos(static_cast<double>(alpha)));
         const float sinA = static_cast<float>(std::sin(static_cast<double>(alpha)));
         const Vec3f ringCentre(centre.x, centre.y - cosA * radius, centre.z);
-        addSphereRing(target, angles, ringCentre, static_cast<float>(i) / rowDivisor, i > 0, height,
-                      sinA * radius, centre);
+        sphereRingInto(target, angles, ringCentre, static_cast<float>(i) / rowDivisor, i > 0,
+                       height, sinA * radius, centre);
     }
+}
+
+}  // namespace
+
+void addTriangle(const GeometryTarget& target, uint32_t a, uint32_t b, uint32_t c) {
+    target.indices.push_back(a);
+    target.indices.push_back(b);
+    target.indices.push_back(c);
+}
+
+void addRing(const GeometryTarget& target, int n, const Vec3f& centre, float v, bool connect,
+             bool waves, int numWaves, float waveSize, float clampMinusV, float height,
+             const Quatf& q, float radius) {
+    ringInto(target, n, centre, v, connect, waves, numWaves, waveSize, clampMinusV, height, q,
+             radius);
+}
+
+void addRing(GeometryRange& target, int n, const Vec3f& centre, float v, bool connect, bool waves,
+             int numWaves, float waveSize, float clampMinusV, float height, const Quatf& q,
+             float radius) {
+    ringInto(target, n, centre, v, connect, waves, numWaves, waveSize, clampMinusV, height, q,
+             radius);
+}
+
+void addSoleDisc(const GeometryTarget& target, int n, const Vec3f& centre, bool waves, int numWaves,
+                 float waveSize, float clampMinusV, float height, const Quatf& q, float radius) {
+    soleDiscInto(target, n, centre, waves, numWaves, waveSize, clampMinusV, height, q, radius);
+}
+
+void addSoleDisc(GeometryRange& target, int n, const Vec3f& centre, bool waves, int numWaves,
+                 float waveSize, float clampMinusV, float height, const Quatf& q, float radius) {
+    soleDiscInto(target, n, centre, waves, numWaves, waveSize, clampMinusV, height, q, radius);
+}
+
+void addProfileRing(const GeometryTarget& target, int n, const Vec3f& centre, float v, bool connect,
+                    float height, const Quatf& q, float ny, float nr, float radius) {
+    profileRingInto(target, RingAngles(n), centre, v, connect, height, q, ny, nr, radius);
+}
+
+void addProfileRing(const GeometryTarget& target, const RingAngles& angles, const Vec3f& centre,
+                    float v, bool connect, float height, const Quatf& q, float ny, float nr,
+                    float radius) {
+    profileRingInto(target, angles, centre, v, connect, height, q, ny, nr, radius);
+}
+
+void addProfileRing(GeometryRange& target, const RingAngles& angles, const Vec3f& centre, float v,
+                    bool connect, float height, const Quatf& q, float ny, float nr, float radius) {
+    profileRingInto(target, angles, centre, v, connect, height, q, ny, nr, radius);
+}
+
+void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre, int n, int N,
+                float f, float height, const Quatf& q) {
+    domeCapInto(target, radius, centre, RingAngles(n), N, f, height, q);
+}
+
+void addDomeCap(GeometryRange& target, float radius, const Vec3f& centre, const RingAngles& angles,
+                int N, float f, float height, const Quatf& q) {
+    domeCapInto(target, radius, centre, angles, N, f, height, q);
+}
+
+void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centre, int n, int N,
+                  float height) {
+    tipSphereInto(target, radius, centre, RingAngles(n), N, height);
+}
+
+void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centre,
+                  const RingAngles& angles, int N, float height) {
+    tipSphereInto(target, radius, centre, angles, N, height);
+}
+
+void addTipSphere(GeometryRange& target, float radius, const Vec3f& centre,
+                  const RingAngles& angles, int N, float height) {
+    tipSphereInto(target, radius, centre, angles, N, height);
 }
 
 void addSphereRing(const GeometryTarget& target, int n, const Vec3f& centre, float v, bool connect,
                    float height, float radius, const Vec3f& sphereCentre) {
-    addSphereRing(target, RingAngles(n), centre, v, connect, height, radius, sphereCentre);
+    sphereRingInto(target, RingAngles(n), centre, v, connect, height, radius, sphereCentre);
 }
 
 void addSphereRing(const GeometryTarget& target, const RingAngles& angles, const Vec3f& centre,
                    float v, bool connect, float height, float radius, const Vec3f& sphereCentre) {
-    const int n = angles.segments();
-    if (n < 0) {
-        return;
-    }
-    // The offset from the sphere's centre is formed before adding the ring's
-    // own offset, so the normal does not lose digits to large coordinates.
-    const Vec3f lift = centre - sphereCentre;
-    const VertexRun run = growVertices(target, static_cast<size_t>(n) + 1);
-    for (int64_t j = 0; j <= n; ++j) {
-        const Vec3f offset(radius * angles.cosAt(j), 0.0f, radius * angles.sinAt(j));
-        run.positions[j] = centre + offset;
-        run.normals[j] = (lift + offset).normalized();
-        run.texCoords[j] = Vec2f(angles.uAt(j), v);
-        run.heights[j] = height;
-    }
-    if (connect) {
-        connectRing(target, run.first, n);
-    }
+    sphereRingInto(target, angles, centre, v, connect, height, radius, sphereCentre);
 }
 
 }  // namespace thalorin

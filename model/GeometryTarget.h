@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,28 @@ struct GeometryTarget {
         texCoords.clear();
         heights.clear();
     }
+};
+
+// A run of arrays sized beforehand, which primitives fill from the front
+// instead of growing them: one tube's share of the tentacle mesh, so that
+// threads can fill their tubes side by side. Indices count from firstVertex,
+// the run's place in the whole vertex array, as they would in a GeometryTarget
+// holding everything before the run. Writing past a capacity is a programmer
+// error (asserted).
+struct GeometryRange {
+    reef::Vec3f* positions = nullptr;
+    reef::Vec3f* normals = nullptr;
+    reef::Vec2f* texCoords = nullptr;
+    float* heights = nullptr;
+    // Null when the run's indices are in place already (they depend on the
+    // counts alone): primitives then only count them.
+    uint32_t* indices = nullptr;
+    size_t firstVertex = 0;
+    size_t vertexCapacity = 0;
+    size_t indexCapacity = 0;
+    // How much has been filled so far.
+    size_t vertexCount = 0;
+    size_t indexCount = 0;
 };
 
 }  // namespace thalorin

@@ -95,16 +95,22 @@ void TentacleSpline::solve() {
     }
 }
 
+// De Casteljau's construction, one coordinate at a time: an array of points
+// would make the compiler keep them in memory between the steps.
 Vec3d TentacleSpline::segmentPoint(size_t k, double s) const {
     assert(4 * k + 3 < controlPoints.size() && "segment index past the solved segments");
-    Vec3d p[4] = {controlPoints[4 * k], controlPoints[4 * k + 1], controlPoints[4 * k + 2],
-                  controlPoints[4 * k + 3]};
-    for (int pass = 3; pass > 0; --pass) {
-        for (int m = 0; m < pass; ++m) {
-            p[m] = p[m] * (1.0 - s) + p[m + 1] * s;
-        }
-    }
-    return p[0];
+    const Vec3d* p = &controlPoints[4 * k];
+    const double r = 1.0 - s;
+    const auto blend = [r, s](double a, double b, double c, double d) {
+        const double ab = a * r + b * s;
+        const double bc = b * r + c * s;
+        const double cd = c * r + d * s;
+        const double abc = ab * r + bc * s;
+        const double bcd = bc * r + cd * s;
+        return abc * r + bcd * s;
+    };
+    return {blend(p[0].x, p[1].x, p[2].x, p[3].x), blend(p[0].y, p[1].y, p[2].y, p[3].y),
+            blend(p[0].z, p[1].z, p[2].z, p[3].z)};
 }
 
 // Walks the segments adding their lengths in the order totalLength was summed,

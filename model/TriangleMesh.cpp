@@ -27,6 +27,14 @@ void TriangleMesh::appendIndices(const uint32_t* values, size_t count) {
     indices_.insert(indices_.end(), values, values + count);
 }
 
+TriangleMesh::Arrays TriangleMesh::resize(size_t vertices, size_t indices) {
+    positions_.resize(vertices);
+    normals_.resize(vertices);
+    texCoords_.resize(vertices);
+    indices_.resize(indices);
+    return {positions_.data(), normals_.data(), texCoords_.data(), indices_.data()};
+}
+
 void TriangleMesh::getTriangleVertices(size_t t, reef::Vec3f* a, reef::Vec3f* b,
                                        reef::Vec3f* c) const {
     *a = positions_[indices_[t * 3 + 0]];

@@ -19,6 +19,18 @@ public:
     void appendTexCoords(const reef::Vec2f* values, size_t count);
     void appendIndices(const uint32_t* values, size_t count);
 
+    // The vertex arrays and the indices, for filling in place.
+    struct Arrays {
+        reef::Vec3f* positions;
+        reef::Vec3f* normals;
+        reef::Vec2f* texCoords;
+        uint32_t* indices;
+    };
+    // Sizes positions, normals and texture coordinates to `vertices` entries
+    // and the indices to `indices`; entries that stay keep their values, the
+    // colours are left as they are.
+    Arrays resize(size_t vertices, size_t indices);
+
     size_t getNumTriangles() const { return indices_.size() / 3; }
     // The three corner positions of triangle t.
     void getTriangleVertices(size_t t, reef::Vec3f* a, reef::Vec3f* b, reef::Vec3f* c) const;

@@ -1,5 +1,7 @@
 #include "panel/StandaloneParameters.h"
 
+#include "panel/SimulationEntries.h"
+
 namespace thalorin {
 
 StandaloneParameters::StandaloneParameters(std::vector<std::string> normalMapNames)
@@ -7,6 +9,11 @@ StandaloneParameters::StandaloneParameters(std::vector<std::string> normalMapNam
     // As the program's setup leaves it.
     model_.viewModel = true;
     table_ = parameterTable(model_, settings_, normalMapNames_, {});
+    // Of the groups the program adds below the gradient stops, the one whose
+    // values presets keep.
+    for (ParameterEntry& entry : simulationEntries(model_)) {
+        table_.push_back(std::move(entry));
+    }
 }
 
 std::vector<const ParameterEntry*> StandaloneParameters::entries() const {

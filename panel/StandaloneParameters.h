@@ -1,7 +1,8 @@
 #pragma once
-// The panel's table over a model and scene settings of its own, with no panel
-// and no GL, holding the values the program starts with: for reading and
-// writing presets where no program runs (the command line, tests, fuzzing).
+// The panel's table and its "Simulation" group over a model and scene
+// settings of their own, with no panel and no GL, holding the values the
+// program starts with: for reading and writing presets where no program runs
+// (the command line, tests, fuzzing).
 
 #include <string>
 #include <vector>

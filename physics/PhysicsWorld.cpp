@@ -1,10 +1,13 @@
 #include "physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+
+#include "physics/IslandSearchWorld.h"
 
 namespace thalorin {
 
@@ -48,8 +51,8 @@ void PhysicsWorld::createWorld() {
 
     dispatcher.reset(new btCollisionDispatcher(collisionConfiguration.get()));
     solver.reset(new btSequentialImpulseConstraintSolver());
-    world.reset(new btDiscreteDynamicsWorld(dispatcher.get(), broadphase.get(), solver.get(),
-                                            collisionConfiguration.get()));
+    world.reset(new IslandSearchWorld(dispatcher.get(), broadphase.get(), solver.get(),
+                                      collisionConfiguration.get()));
     world->setGravity(btVector3(0, kGravity, 0));
 
     ballShape.reset(new btSphereShape(kBallRadius));
@@ -87,6 +90,28 @@ int PhysicsWorld::stepSimulation(float dt) {
     // runs ten of them at most and drops the rest of the time.
     dt = std::clamp(dt, -kMaxStepSeconds, kMaxStepSeconds);
     return std::min(world->stepSimulation(dt, kMaxSubSteps, kFixedTimeStep), kMaxSubSteps);
+}
+
+void PhysicsWorld::setTentacleContacts(bool on) {
+    assert(world->getNumCollisionObjects() <= 1 && "links keep the filter they were added with");
+    tentacleContacts_ = on;
+    world->getSimulationIslandManager()->setSplitIslands(on);
+}
+
+void PhysicsWorld::setIslandSearch(bool on) {
+    static_cast<IslandSearchWorld*>(world.get())->setIslandSearch(on);
+}
+
+bool PhysicsWorld::islandSearch() const {
+    return static_cast<const IslandSearchWorld*>(world.get())->islandSearch();
+}
+
+void PhysicsWorld::addLink(btRigidBody& link) {
+    if (tentacleContacts_) {
+        world->addRigidBody(&link);
+    } else {
+        world->addRigidBody(&link, kLinkGroup, kBallGroup);
+    }
 }
 
 void PhysicsWorld::dropOverlappingPairs() {

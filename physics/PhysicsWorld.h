@@ -28,6 +28,11 @@ public:
     static constexpr float kFixedTimeStep = 0.016666668f;
     // Largest |dt| handed to the library (11.5 days).
     static constexpr float kMaxStepSeconds = 1e6f;
+    // Collision filter groups. The ball keeps the library's default group
+    // (and its mask of every group), so it meets links of any kind; tentacle
+    // links without contacts have a group of their own, past the library's.
+    static constexpr int kBallGroup = 1;
+    static constexpr int kLinkGroup = 64;
 
     // Empty until createWorld().
     PhysicsWorld();
@@ -48,6 +53,22 @@ public:
     // by the next call, which then steps as if the 'u' key had not been
     // pressed. A dt that is not finite is refused.
     int stepSimulation(float dt);
+
+    // Whether tentacle links collide with everything, as bodies added to the
+    // library do by default (true, the start), or only with the ball. Without
+    // contacts the chains are solved in one batch instead of island by island:
+    // fewer solver calls for many small islands, and numbers that come out
+    // slightly different. Only while no link is in the world (asserted):
+    // links keep the filter they were added with.
+    void setTentacleContacts(bool on);
+    bool tentacleContacts() const { return tentacleContacts_; }
+    // Adds a tentacle link, filtered as tentacleContacts() says.
+    void addLink(btRigidBody& link);
+    // How the solver finds each island's joints: by binary search (true, the
+    // start) or by the library's own scan of all joints, with the same
+    // results (IslandSearchWorld).
+    void setIslandSearch(bool on);
+    bool islandSearch() const;
 
     // Forgets every overlapping pair (and its contacts) at once. The library
     // searches all pairs whenever a body leaves, so emptying a crowded world
@@ -79,6 +100,7 @@ private:
     std::unique_ptr<btDefaultMotionState> ballMotionState;
     btVector3 ballInertia{0, 0, 0};
     float ballMass = 0;
+    bool tentacleContacts_ = true;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btDefaultCollisionConfiguration> collisionConfiguration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;

@@ -116,7 +116,7 @@ void TentacleChain::build() {
         if (k > 0) {
             body->setActivationState(DISABLE_DEACTIVATION);
         }
-        dynamics->addRigidBody(body);
+        world->addLink(*body);
         transform.setOrigin(transform.getOrigin() + transform.getBasis() * btVector3(0, step, 0));
     }
 

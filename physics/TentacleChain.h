@@ -36,7 +36,8 @@ public:
     };
 
     // Builds the chain at rest along the root's local +Y and adds it to the
-    // world, which must outlive the chain (or its destroy()).
+    // world, which must outlive the chain (or its destroy()); the links
+    // collide as the world's tentacleContacts() says.
     TentacleChain(const btVector3& rootPosition, const btQuaternion& rootOrientation,
                   PhysicsWorld& world, float radius, float height);
     ~TentacleChain();

@@ -383,7 +383,7 @@ TEST(BodyMesh, ExtremeParametersGiveFiniteGeometry) {
     // One model for every combination: a rebuild starts from empty arrays, and
     // each model would otherwise set up a physics world of its own.
     AnemoneModel model;
-    model.hairInLine = 0;  // tentacles: TentacleTubeTest
+    model.hairInLine = 0;  // tentacles: TentacleTubesTest
     int combinations = 0;
     for (int N : {0, 1, 2, 5}) {
         for (int n : {0, 1, 3}) {
@@ -482,54 +482,5 @@ TEST(BodyMesh, TinyAndHugeAxesAreNormalised) {
     }
 }
 
-TEST(AnemoneModel, GradientStartValues) {
-    const AnemoneModel model;
-    ASSERT_EQ(model.gradientColors.size(), 6u);
-    ASSERT_EQ(model.gradientStarts.size(), 6u);
-    const float starts[] = {0.0f, 0.35f, 0.63f, 0.78f, 0.88f, 1.0f};
-    const int bytes[][3] = {{80, 33, 20},   {173, 56, 65},   {238, 128, 157},
-                            {249, 152, 92}, {247, 204, 222}, {255, 255, 255}};
-    for (size_t i = 0; i < 6; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FLOAT_EQ(model.gradientStarts[i], starts[i]);
-        EXPECT_FLOAT_EQ(model.gradientColors[i].r, bytes[i][0] / 255.0f);
-        EXPECT_FLOAT_EQ(model.gradientColors[i].g, bytes[i][1] / 255.0f);
-        EXPECT_FLOAT_EQ(model.gradientColors[i].b, bytes[i][2] / 255.0f);
-    }
-}
-
-TEST(AnemoneModel, ConstructorBuildsNoGeometry) {
-    const AnemoneModel model;
-    EXPECT_EQ(model.bodyVertexCount(), 0u);
-    EXPECT_TRUE(model.bodyHeights.empty());
-    EXPECT_EQ(model.maxBodyHeight, 0.0f);
-}
-
 }  // namespace
 }  // namespace thalorin
-
-namespace {
-
-TEST(ModelDebug, FaceNormalsAreMeanCornerNormalsBodyFirst) {
-    thalorin::AnemoneModel model;
-    model.rebuild();
-    model.computeFaceNormals();
-    // 3 150 body triangles, 1 200 per tapered tentacle, 52 tentacles.
-    EXPECT_EQ(model.bodyTriangleCount(), 3150u);
-    EXPECT_EQ(model.faceNormals.size(), 3150u + 52u * 1200u);
-    const auto& mesh = model.getBodyMesh();
-    const auto& idx = mesh.getIndices();
-    const auto& n = mesh.getNormals();
-    for (size_t t : {size_t(0), size_t(1234), size_t(3149)}) {
-        const reef::Vec3f expected =
-            (n[idx[3 * t]] + n[idx[3 * t + 1]] + n[idx[3 * t + 2]]) * 0.33333334f;
-        EXPECT_EQ(model.faceNormals[t], expected) << "triangle " << t;
-    }
-    const auto& tentacles = model.getTentacleMesh();
-    const auto& ti = tentacles.getIndices();
-    const auto& tn = tentacles.getNormals();
-    const reef::Vec3f firstTentacle = (tn[ti[0]] + tn[ti[1]] + tn[ti[2]]) * 0.33333334f;
-    EXPECT_EQ(model.faceNormals[3150], firstTentacle);
-}
-
-}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace thalorin {
@@ -337,6 +338,92 @@ TEST(GeometryPrimitives, TipSphereDegenerateCounts) {
         EXPECT_EQ(a.positions.size(), c.vertices);
         EXPECT_TRUE(allFinite(a));
         EXPECT_EQ(a.texCoords.back().y, c.lastRow);
+    }
+}
+
+template <class T>
+bool sameBits(const T* a, const T* b, size_t count) {
+    return count == 0 || std::memcmp(a, b, count * sizeof(T)) == 0;
+}
+
+// After a ring of 5 segments (6 vertices), a primitive appended to a target
+// and the same primitive filling a range that starts at vertex 6 give the
+// same numbers, bit for bit, indices (joining the ring before the range)
+// included; a range whose indices are in place only counts them.
+template <class Append, class Fill>
+void expectRangeGetsWhatTargetGets(Append append, Fill fill) {
+    Arrays appended;
+    addRing(appended.target, 5, Vec3f(0, -1, 0), 0, false, false, 0, 0, 0, -1, Quatf(), 2);
+    append(appended.target);
+    const size_t first = 6;
+    const size_t vertices = appended.positions.size() - first;
+    const size_t indices = appended.indices.size();
+    ASSERT_GT(vertices, 0u);
+
+    std::vector<Vec3f> positions(vertices), normals(vertices);
+    std::vector<Vec2f> texCoords(vertices);
+    std::vector<float> heights(vertices);
+    std::vector<uint32_t> filledIndices(indices);
+    GeometryRange range;
+    range.positions = positions.data();
+    range.normals = normals.data();
+    range.texCoords = texCoords.data();
+    range.heights = heights.data();
+    range.indices = filledIndices.data();
+    range.firstVertex = first;
+    range.vertexCapacity = vertices;
+    range.indexCapacity = indices;
+    fill(range);
+    EXPECT_EQ(range.vertexCount, vertices);
+    EXPECT_EQ(range.indexCount, indices);
+    EXPECT_TRUE(sameBits(positions.data(), appended.positions.data() + first, vertices));
+    EXPECT_TRUE(sameBits(normals.data(), appended.normals.data() + first, vertices));
+    EXPECT_TRUE(sameBits(texCoords.data(), appended.texCoords.data() + first, vertices));
+    EXPECT_TRUE(sameBits(heights.data(), appended.heights.data() + first, vertices));
+    EXPECT_TRUE(sameBits(filledIndices.data(), appended.indices.data(), indices));
+
+    range.indices = nullptr;
+    range.vertexCount = 0;
+    range.indexCount = 0;
+    fill(range);
+    EXPECT_EQ(range.indexCount, indices);
+}
+
+TEST(GeometryPrimitives, RangesGetWhatTargetsGetAppended) {
+    const RingAngles angles(5);
+    const Quatf q = Quatf::fromTo(Vec3f(0, 1, 0), Vec3f(0.3f, 0.9f, 0.1f).normalized());
+    const Vec3f centre(1.5f, 2.25f, -3.0f);
+    {
+        SCOPED_TRACE("waved ring");
+        const auto ring = [&](auto& target) {
+            addRing(target, 5, centre, 0.5f, true, true, 3, 0.2f, 0.1f, 7, q, 2);
+        };
+        expectRangeGetsWhatTargetGets(ring, ring);
+    }
+    {
+        SCOPED_TRACE("sole disc");
+        const auto disc = [&](auto& target) {
+            addSoleDisc(target, 5, centre, true, 3, 0.2f, 0.1f, -1, q, 2);
+        };
+        expectRangeGetsWhatTargetGets(disc, disc);
+    }
+    {
+        SCOPED_TRACE("profile ring");
+        const auto ring = [&](auto& target) {
+            addProfileRing(target, angles, centre, 0.5f, true, 7, q, 0.1f, 0.9f, 2);
+        };
+        expectRangeGetsWhatTargetGets(ring, ring);
+    }
+    {
+        SCOPED_TRACE("dome cap");
+        expectRangeGetsWhatTargetGets(
+            [&](const GeometryTarget& t) { addDomeCap(t, 2, centre, 5, 7, 0.5f, -1, q); },
+            [&](GeometryRange& r) { addDomeCap(r, 2, centre, angles, 7, 0.5f, -1, q); });
+    }
+    {
+        SCOPED_TRACE("tip sphere");
+        const auto sphere = [&](auto& target) { addTipSphere(target, 1.5f, centre, angles, 7, 9); };
+        expectRangeGetsWhatTargetGets(sphere, sphere);
     }
 }
 

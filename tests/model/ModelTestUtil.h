@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "framework/math/Vector.h"
 #include "model/AnemoneModel.h"
@@ -50,6 +54,73 @@ inline testing::AssertionResult tentaclesFinite(const AnemoneModel& model) {
         return testing::AssertionFailure() << "the ball is lost";
     }
     return testing::AssertionSuccess();
+}
+
+// Whether two arrays hold the same bits, element for element (== would let
+// 0 and -0 pass and fail NaN); names the first element that differs.
+template <class T>
+testing::AssertionResult sameBits(const std::vector<T>& actual, const std::vector<T>& expected) {
+    if (actual.size() != expected.size()) {
+        return testing::AssertionFailure()
+               << actual.size() << " elements instead of " << expected.size();
+    }
+    for (size_t i = 0; i < actual.size(); ++i) {
+        if (std::memcmp(&actual[i], &expected[i], sizeof(T)) != 0) {
+            return testing::AssertionFailure() << "element " << i << " differs";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// The tentacle mesh and its heights, as one frame left them.
+struct TentacleArrays {
+    std::vector<reef::Vec3f> positions;
+    std::vector<reef::Vec3f> normals;
+    std::vector<reef::Vec2f> texCoords;
+    std::vector<uint32_t> indices;
+    std::vector<float> heights;
+
+    explicit TentacleArrays(const AnemoneModel& model)
+        : positions(model.getTentacleMesh().getVertices()),
+          normals(model.getTentacleMesh().getNormals()),
+          texCoords(model.getTentacleMesh().getTexCoords()),
+          indices(model.getTentacleMesh().getIndices()),
+          heights(model.tentacleHeights) {}
+};
+
+inline void expectSameBits(const TentacleArrays& actual, const TentacleArrays& expected) {
+    EXPECT_TRUE(sameBits(actual.positions, expected.positions)) << "positions";
+    EXPECT_TRUE(sameBits(actual.normals, expected.normals)) << "normals";
+    EXPECT_TRUE(sameBits(actual.texCoords, expected.texCoords)) << "texture coordinates";
+    EXPECT_TRUE(sameBits(actual.indices, expected.indices)) << "indices";
+    EXPECT_TRUE(sameBits(actual.heights, expected.heights)) << "heights";
+}
+
+// Every number of the physics state: each link's and the ball's transform and
+// velocities, and the ball as the motion state shows it.
+inline std::vector<float> physicsState(const AnemoneModel& model) {
+    std::vector<float> numbers;
+    const auto addVector = [&](const btVector3& v) {
+        numbers.insert(numbers.end(), {v.x(), v.y(), v.z()});
+    };
+    const auto addBody = [&](const btRigidBody& body) {
+        const btTransform& transform = body.getWorldTransform();
+        addVector(transform.getOrigin());
+        for (int row = 0; row < 3; ++row) {
+            addVector(transform.getBasis()[row]);
+        }
+        addVector(body.getLinearVelocity());
+        addVector(body.getAngularVelocity());
+    };
+    for (const TentacleChain& chain : model.getTentacleChains()) {
+        for (size_t k = 0; k < chain.linkCount(); ++k) {
+            addBody(chain.getLink(k));
+        }
+    }
+    addBody(*model.physicsWorld.getBallBody());
+    const reef::Vec3f shown = model.ballPosition;
+    numbers.insert(numbers.end(), {shown.x, shown.y, shown.z});
+    return numbers;
 }
 
 }  // namespace thalorin

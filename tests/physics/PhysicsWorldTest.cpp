@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace thalorin {
@@ -115,6 +116,51 @@ TEST(PhysicsWorld, BrokenBallIsPutBackAtItsStart) {
     EXPECT_EQ(physics.getDynamicsWorld()->getNumCollisionObjects(), 1);
     physics.stepSimulation(PhysicsWorld::kFixedTimeStep);
     EXPECT_NEAR(ball.getLinearVelocity().y(), -25.0f / 60.0f, 1e-4f);
+}
+
+// With contacts a link is added as the library adds any body (a moving one
+// meets every group, a static one every group but the static), so the world
+// collides as it does without the switch. Without, a link meets only the
+// ball's group, which the ball's mask of every group lets through, and the
+// world solves all islands in one batch.
+TEST(PhysicsWorld, TentacleContactsChooseTheLinksFilterAndTheSolving) {
+    constexpr int kStatic = btBroadphaseProxy::StaticFilter;
+    const struct {
+        const char* name;
+        bool contacts;
+        int movingGroup, movingMask, staticGroup, staticMask;
+        bool splitIslands;
+    } cases[] = {
+        {"contacts", true, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter, kStatic,
+         btBroadphaseProxy::AllFilter ^ kStatic, true},
+        {"no contacts", false, PhysicsWorld::kLinkGroup, PhysicsWorld::kBallGroup,
+         PhysicsWorld::kLinkGroup, PhysicsWorld::kBallGroup, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld physics;
+        physics.createWorld();
+        EXPECT_TRUE(physics.tentacleContacts());  // the start
+        physics.setTentacleContacts(c.contacts);
+        EXPECT_EQ(physics.tentacleContacts(), c.contacts);
+        btDiscreteDynamicsWorld* world = physics.getDynamicsWorld();
+        EXPECT_EQ(world->getSimulationIslandManager()->getSplitIslands(), c.splitIslands);
+
+        btSphereShape shape(5);
+        btRigidBody moving(btRigidBody::btRigidBodyConstructionInfo(5, nullptr, &shape));
+        btRigidBody fixed(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &shape));
+        physics.addLink(moving);
+        physics.addLink(fixed);
+        EXPECT_EQ(moving.getBroadphaseHandle()->m_collisionFilterGroup, c.movingGroup);
+        EXPECT_EQ(moving.getBroadphaseHandle()->m_collisionFilterMask, c.movingMask);
+        EXPECT_EQ(fixed.getBroadphaseHandle()->m_collisionFilterGroup, c.staticGroup);
+        EXPECT_EQ(fixed.getBroadphaseHandle()->m_collisionFilterMask, c.staticMask);
+        const btBroadphaseProxy* ball = physics.getBallBody()->getBroadphaseHandle();
+        EXPECT_EQ(ball->m_collisionFilterGroup, PhysicsWorld::kBallGroup);
+        EXPECT_EQ(ball->m_collisionFilterMask, btBroadphaseProxy::AllFilter);
+        world->removeRigidBody(&moving);
+        world->removeRigidBody(&fixed);
+    }
 }
 
 }  // namespace

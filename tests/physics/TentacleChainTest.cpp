@@ -279,5 +279,64 @@ TEST(TentacleChain, StaysFiniteForAMinuteAtTheExtremes) {
     }
 }
 
+// Touching bodies after one substep, by kind of pair.
+struct Touching {
+    int ballAndLink = 0;
+    int twoLinks = 0;
+};
+
+Touching touching(World& world) {
+    Touching found;
+    btCollisionDispatcher& dispatcher = *world.physics.getDispatcher();
+    const btCollisionObject* ball = world.physics.getBallBody();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        if (manifold.getNumContacts() == 0) {
+            continue;
+        }
+        const bool withBall = manifold.getBody0() == ball || manifold.getBody1() == ball;
+        ++(withBall ? found.ballAndLink : found.twoLinks);
+    }
+    return found;
+}
+
+// Two chains from one root, one upright and one tilted, overlap near the root
+// as well as where each chain's links meet (TentacleChain pulls them 2 units
+// into each other); the ball at its start rests 20 units deep in the top link
+// of a third chain standing under it. Without contacts only the ball still
+// touches, also after a chain was put back at rest (it is added again).
+TEST(TentacleChain, WithoutContactsLinksTouchOnlyTheBall) {
+    const struct {
+        const char* name;
+        bool contacts;
+    } cases[] = {{"contacts", true}, {"no contacts", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.physics.setTentacleContacts(c.contacts);
+        std::vector<TentacleChain> chains;
+        chains.emplace_back(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
+        chains.emplace_back(btVector3(0, 0, 0), btQuaternion(btVector3(0, 0, 1), 0.5f),
+                            world.physics, 5, 10);
+        chains.emplace_back(btVector3(150, 200, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "as built" : "put back at rest");
+            world.physics.stepSimulation(PhysicsWorld::kFixedTimeStep);
+            const Touching found = touching(world);
+            EXPECT_GT(found.ballAndLink, 0);
+            if (c.contacts) {
+                EXPECT_GT(found.twoLinks, 0);
+            } else {
+                EXPECT_EQ(found.twoLinks, 0);
+            }
+            // Back at its start, 1.7 units off after the next substep.
+            world.physics.throwBall();
+            for (TentacleChain& chain : chains) {
+                chain.resetToRest();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace thalorin

@@ -1,11 +1,14 @@
-// The tube meshes built around the chains: counts, shape, normals, heights.
-// No GL needed.
+// The tentacles: where their chains stand on the dome and how many there are,
+// and the tube meshes built around the chains (counts, shape, normals,
+// heights), one after another or concurrently. No GL needed.
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "model/AnemoneModel.h"
 #include "tests/model/ModelTestUtil.h"
@@ -14,8 +17,143 @@ namespace thalorin {
 namespace {
 
 using reef::Vec3f;
+using TubeBuilding = AnemoneModel::TubeBuilding;
 
+constexpr float kDegrees = 0.017453292f;
 constexpr float kPi = 3.14159265f;
+
+// [SECTION] Layout
+
+float yawDegrees(const Vec3f& p) {
+    float degrees = std::atan2(p.x, p.z) / kDegrees;
+    return degrees < 0 ? degrees + 360.0f : degrees;
+}
+
+Vec3f rootUp(const TentacleChain& chain) {
+    return chain.linkTransform(0).orientation.rotate(Vec3f(0, 1, 0));
+}
+
+// Lines at 15, 30, 45, 60 degrees of the dome (R 70, f 0.25, top ring at y 200).
+TEST(TentacleLayout, DefaultLines) {
+    AnemoneModel model;
+    model.rebuild();
+    ASSERT_EQ(model.getTentacleChains().size(), 52u);
+
+    const struct {
+        int count;
+        float height, radius, phaseDegrees, tiltDegrees, spacingDegrees;
+    } lines[] = {
+        {20, 22.0f, 67.6f, 30, 43.0f, 18},
+        {14, 26.3f, 60.6f, 120, 23.4f, 27},  // 13.33 tentacles' spacing
+        {10, 29.9f, 49.5f, 270, 14.0f, 36},
+        {8, 32.7f, 35.0f, 480 - 360, 8.2f, 45},
+    };
+    size_t first = 0;
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c + 1);
+        const auto& line = lines[c];
+        for (int i = 0; i < line.count; ++i) {
+            SCOPED_TRACE(i);
+            const TentacleChain& chain = model.getTentacleChains()[first + i];
+            const Vec3f root = chain.linkCentre(0);
+            EXPECT_NEAR(root.y - 200, line.height, 0.06f);
+            EXPECT_NEAR(std::hypot(root.x, root.z), line.radius, 0.06f);
+            const float expectedYaw =
+                std::fmod(line.phaseDegrees + i * line.spacingDegrees, 360.0f);
+            EXPECT_NEAR(std::remainder(yawDegrees(root) - expectedYaw, 360.0f), 0, 0.05f);
+            // The root's axis is the outward dome normal: tilted outwards in
+            // the vertical plane through the root.
+            const Vec3f up = rootUp(chain);
+            EXPECT_NEAR(std::acos(up.y) / kDegrees, line.tiltDegrees, 0.06f);
+            EXPECT_NEAR(std::remainder(yawDegrees(up) - yawDegrees(root), 360.0f), 0, 0.05f);
+            EXPECT_EQ(chain.getRadius(), 5.0f);
+            EXPECT_EQ(chain.getHeight(), 10.0f);
+        }
+        first += line.count;
+    }
+    // A fractional count leaves the last gap of line 2 short: 360 - 13 x 27.
+    const Vec3f last = model.getTentacleChains()[33].linkCentre(0);
+    const Vec3f firstOfLine = model.getTentacleChains()[20].linkCentre(0);
+    EXPECT_NEAR(std::remainder(yawDegrees(firstOfLine) - yawDegrees(last), 360.0f), 9, 0.05f);
+}
+
+TEST(TentacleLayout, OneLineAtThirtyDegrees) {
+    AnemoneModel model;
+    model.numberOfLines = 1;
+    model.rebuild();
+    ASSERT_EQ(model.getTentacleChains().size(), 20u);
+    for (size_t i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const Vec3f root = model.getTentacleChains()[i].linkCentre(0);
+        EXPECT_NEAR(root.y - 200, 17.5f + 17.5f * 0.5f, 1e-3f);
+        EXPECT_NEAR(std::hypot(root.x, root.z), 70 * 0.8660254f, 1e-3f);
+        EXPECT_NEAR(std::remainder(yawDegrees(root) - (30.0f + 18.0f * i), 360.0f), 0, 0.01f);
+    }
+}
+
+// Link centres 0, 20, .., 80 along the root's axis, every chain at rest.
+TEST(TentacleLayout, ChainsStartAtRestAlongTheDomeNormal) {
+    AnemoneModel model;
+    model.rebuild();
+    for (const TentacleChain& chain : model.getTentacleChains()) {
+        const Vec3f root = chain.linkCentre(0);
+        const Vec3f up = rootUp(chain);
+        for (size_t k = 0; k < 5; ++k) {
+            expectVecNear(chain.linkCentre(k), root + up * (20.0f * k), 1e-3f);
+        }
+    }
+}
+
+// Bent by 90 degrees the top ring's axis is -X: every line centre lies X_c
+// along it from the top ring's centre and every root rho_c away from that.
+TEST(TentacleLayout, RootsFollowABentBody) {
+    AnemoneModel model;
+    model.bendAngle = 90;
+    model.numberOfLines = 1;
+    model.rebuild();
+    const AnemoneModel::Frame top = model.topFrame();
+    const Vec3f axis(-1, 0, 0);
+    ASSERT_EQ(model.getTentacleChains().size(), 20u);
+    for (const TentacleChain& chain : model.getTentacleChains()) {
+        const Vec3f fromTop = chain.linkCentre(0) - top.centre;
+        const float along = fromTop.dot(axis);
+        EXPECT_NEAR(along, 26.25f, 1e-3f);
+        EXPECT_NEAR((fromTop - axis * along).length(), 60.621778f, 1e-3f);
+        // Tilted 23.4 degrees off the bent axis, outwards.
+        EXPECT_NEAR(std::acos(rootUp(chain).dot(axis)) / kDegrees, 23.413f, 0.01f);
+    }
+}
+
+TEST(TentacleLayout, NoTentacles) {
+    const struct {
+        const char* name;
+        int32_t hairInLine, lines;
+    } cases[] = {
+        {"no hair in line", 0, 4},
+        {"no lines", 20, 0},
+        {"negative hair in line", -5, 4},
+        {"negative lines", 20, -3},
+        {"many empty lines", 0, std::numeric_limits<int32_t>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnemoneModel model;
+        model.hairInLine = c.hairInLine;
+        model.numberOfLines = c.lines;
+        model.rebuild();
+        EXPECT_TRUE(model.getTentacleChains().empty());
+        EXPECT_EQ(model.tentacleVertexCount(), 0u);
+        EXPECT_TRUE(tentaclesFinite(model));
+        // Heights then reach 1 at the top of the dome.
+        EXPECT_FLOAT_EQ(*std::max_element(model.bodyHeights.begin(), model.bodyHeights.end()),
+                        1.0f);
+        model.update(0.5f);
+        EXPECT_TRUE(tentaclesFinite(model));
+        EXPECT_EQ(model.tentacleVertexCount(), 0u);
+    }
+}
+
+// [SECTION] Tubes
 
 // Mean of a ring's first n vertices (the last repeats the first): its centre.
 Vec3f ringCentre(const AnemoneModel& model, size_t first, int n) {
@@ -262,6 +400,60 @@ TEST(TentacleTube, ExtremeParametersGiveFiniteGeometry) {
             model.update(frame * 0.1f);
         }
         EXPECT_TRUE(tentaclesFinite(model));
+    }
+}
+
+// The same chains give the same tubes, bit for bit, whether built one after
+// another or concurrently, over a few frames of simulation with the ball
+// thrown through them. The shapes include every count the tube kinds treat
+// apart: rings without segments (radial segments 3 give M = 0, -4 give
+// M = -1), a single ring interval, none, and fewer than none.
+TEST(TentacleTube, ConcurrentTubesMatchSequentialOnesBitForBit) {
+    const struct {
+        const char* name;
+        int32_t radial, height;
+        bool cylindrical, contacts;
+        int32_t hairInLine;
+    } cases[] = {
+        {"tapered, defaults", 50, 20, false, true, 20},
+        {"cylindrical, defaults", 50, 20, true, true, 20},
+        {"tapered, no contacts", 50, 20, false, false, 20},
+        {"a single tentacle", 50, 20, false, true, 1},
+        {"tapered, M = 0", 3, 20, false, true, 20},
+        {"cylindrical, M = 0", 3, 20, true, true, 20},
+        {"cylindrical, M = -1", -4, 20, true, true, 20},
+        {"tapered, M = 1", 4, 20, false, true, 20},
+        {"tapered, N = 1", 50, 1, false, true, 20},
+        {"cylindrical, N = 1", 50, 1, true, true, 20},
+        {"cylindrical, N = 0", 50, 0, true, true, 20},
+        {"tapered, N = 0", 50, 0, false, true, 20},
+        {"cylindrical, N = -1", 50, -1, true, true, 20},
+        {"cylindrical, odd N", 50, 7, true, true, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnemoneModel model;
+        model.radialSegments = c.radial;
+        model.heightSegments = c.height;
+        model.hairCylindrical = c.cylindrical;
+        model.tentacleContacts = c.contacts;
+        model.hairInLine = c.hairInLine;
+        model.rebuild();
+        model.physicsWorld.throwBall();
+        for (int frame = 1; frame <= 40; frame += 3) {
+            SCOPED_TRACE(frame);
+            // An update at the time of the last one builds the tubes and steps nothing.
+            model.tubeBuilding = TubeBuilding::Sequential;
+            model.update(model.lastUpdateTime);
+            const TentacleArrays sequential(model);
+            model.tubeBuilding = TubeBuilding::Concurrent;
+            model.update(model.lastUpdateTime);
+            expectSameBits(TentacleArrays(model), sequential);
+            EXPECT_TRUE(tentaclesFinite(model));
+            for (int step = 0; step < 3; ++step) {
+                model.update((frame + step) / 60.0f);
+            }
+        }
     }
 }
 

@@ -1,5 +1,8 @@
-// The model's frame update: order of work, odd time steps, the water current
-// and long runs. No GL needed.
+// The model as a whole: its start values, the frame update (order of work,
+// odd time steps, the water current, long runs, tubes built beside the step,
+// tentacle contacts) and the face normals. No GL needed.
+#include "model/AnemoneModel.h"
+
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -8,13 +11,13 @@
 #include <functional>
 #include <vector>
 
-#include "model/AnemoneModel.h"
 #include "tests/model/ModelTestUtil.h"
 
 namespace thalorin {
 namespace {
 
 using reef::Vec3f;
+using TubeBuilding = AnemoneModel::TubeBuilding;
 
 std::vector<Vec3f> linkCentres(const AnemoneModel& model) {
     std::vector<Vec3f> centres;
@@ -83,7 +86,6 @@ TEST(ModelUpdate, TimeThatDoesNotMoveForwardStepsNothing) {
             EXPECT_EQ(model.lastUpdateTime, c.remembered);
         }
     }
-
 }
 
 // Substeps the world runs during `work`, counted by the library's tick callback.
@@ -209,6 +211,164 @@ TEST(ModelUpdate, StaysFiniteForAMinute) {
             EXPECT_TRUE(chain.isSound());
         }
     }
+}
+
+// The update as the program runs it (tubes built concurrently beside the
+// step, islands' joints found by search) gives the frames of the update as it
+// used to run (tubes one after another, the library's own island scan), bit
+// for bit and physics included: with contacts, as the program has always
+// stepped, and without. The ball is thrown through the
+// tentacles; frame 45 is the 'u' key's time 0 and frame 46 repeats it. Tube
+// counts changed without a rebuild show in the next frame's tubes, indices
+// included: from frame 60 on the rings have fewer segments, from frame 75 on
+// the other kind of tube.
+TEST(ModelUpdate, GivesTheFramesOfTheReferenceUpdate) {
+    const struct {
+        const char* name;
+        bool contacts, cylindrical;
+        int32_t hairInLine;
+    } cases[] = {
+        {"contacts", true, false, 20},
+        {"contacts, cylindrical", true, true, 20},
+        {"contacts, 206 tentacles", true, false, 80},
+        {"no contacts", false, false, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnemoneModel sequential;
+        AnemoneModel concurrent;
+        // What the program runs.
+        ASSERT_EQ(concurrent.tubeBuilding, TubeBuilding::Concurrent);
+        ASSERT_TRUE(concurrent.physicsWorld.islandSearch());
+        sequential.tubeBuilding = TubeBuilding::Sequential;
+        sequential.physicsWorld.setIslandSearch(false);
+        for (AnemoneModel* model : {&sequential, &concurrent}) {
+            model->tentacleContacts = c.contacts;
+            model->hairCylindrical = c.cylindrical;
+            model->hairInLine = c.hairInLine;
+            model->rebuild();
+            model->physicsWorld.throwBall();
+        }
+        expectSameBits(TentacleArrays(concurrent), TentacleArrays(sequential));
+        EXPECT_TRUE(sameBits(concurrent.bodyHeights, sequential.bodyHeights));
+        for (int frame = 1; frame <= 90; ++frame) {
+            for (AnemoneModel* model : {&sequential, &concurrent}) {
+                if (frame == 60) {
+                    model->radialSegments = 30;
+                } else if (frame == 75) {
+                    model->hairCylindrical = !c.cylindrical;
+                }
+            }
+            const float time = frame == 45 || frame == 46 ? 0.0f : frame / 60.0f;
+            sequential.update(time);
+            concurrent.update(time);
+            const TentacleArrays expected(sequential);
+            const TentacleArrays actual(concurrent);
+            ASSERT_TRUE(sameBits(actual.positions, expected.positions)) << "frame " << frame;
+            ASSERT_TRUE(sameBits(actual.normals, expected.normals)) << "frame " << frame;
+            ASSERT_TRUE(sameBits(actual.texCoords, expected.texCoords)) << "frame " << frame;
+            ASSERT_TRUE(sameBits(actual.indices, expected.indices)) << "frame " << frame;
+            ASSERT_TRUE(sameBits(actual.heights, expected.heights)) << "frame " << frame;
+            ASSERT_TRUE(sameBits(physicsState(concurrent), physicsState(sequential)))
+                << "frame " << frame;
+        }
+    }
+}
+
+// Contact manifolds holding points, by what they join.
+struct Touching {
+    int ballAndLink = 0;
+    int twoLinks = 0;
+};
+
+Touching touching(const AnemoneModel& model) {
+    Touching found;
+    btCollisionDispatcher& dispatcher = *model.physicsWorld.getDispatcher();
+    const btCollisionObject* ball = model.physicsWorld.getBallBody();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        if (manifold.getNumContacts() > 0) {
+            const bool withBall = manifold.getBody0() == ball || manifold.getBody1() == ball;
+            ++(withBall ? found.ballAndLink : found.twoLinks);
+        }
+    }
+    return found;
+}
+
+// The ball thrown through the default crown touches its tentacles either way;
+// the tentacles touch each other (neighbours overlap, and so do the joined
+// links of a chain) only with contacts.
+TEST(ModelUpdate, WithoutContactsOnlyTheBallTouchesTheTentacles) {
+    const struct {
+        const char* name;
+        bool contacts;
+    } cases[] = {{"contacts", true}, {"no contacts", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnemoneModel model;
+        model.tentacleContacts = c.contacts;
+        model.rebuild();
+        model.physicsWorld.throwBall();
+        Touching seen;
+        for (int frame = 1; frame <= 90; ++frame) {
+            model.update(frame / 60.0f);
+            const Touching now = touching(model);
+            seen.ballAndLink += now.ballAndLink;
+            seen.twoLinks += now.twoLinks;
+        }
+        EXPECT_GT(seen.ballAndLink, 0);
+        if (c.contacts) {
+            EXPECT_GT(seen.twoLinks, 0);
+        } else {
+            EXPECT_EQ(seen.twoLinks, 0);
+        }
+        EXPECT_TRUE(tentaclesFinite(model));
+    }
+}
+
+TEST(AnemoneModel, GradientStartValues) {
+    const AnemoneModel model;
+    ASSERT_EQ(model.gradientColors.size(), 6u);
+    ASSERT_EQ(model.gradientStarts.size(), 6u);
+    const float starts[] = {0.0f, 0.35f, 0.63f, 0.78f, 0.88f, 1.0f};
+    const int bytes[][3] = {{80, 33, 20},   {173, 56, 65},   {238, 128, 157},
+                            {249, 152, 92}, {247, 204, 222}, {255, 255, 255}};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(model.gradientStarts[i], starts[i]);
+        EXPECT_FLOAT_EQ(model.gradientColors[i].r, bytes[i][0] / 255.0f);
+        EXPECT_FLOAT_EQ(model.gradientColors[i].g, bytes[i][1] / 255.0f);
+        EXPECT_FLOAT_EQ(model.gradientColors[i].b, bytes[i][2] / 255.0f);
+    }
+}
+
+TEST(AnemoneModel, ConstructorBuildsNoGeometry) {
+    const AnemoneModel model;
+    EXPECT_EQ(model.bodyVertexCount(), 0u);
+    EXPECT_TRUE(model.bodyHeights.empty());
+    EXPECT_EQ(model.maxBodyHeight, 0.0f);
+}
+
+TEST(ModelDebug, FaceNormalsAreMeanCornerNormalsBodyFirst) {
+    AnemoneModel model;
+    model.rebuild();
+    model.computeFaceNormals();
+    // 3 150 body triangles, 1 200 per tapered tentacle, 52 tentacles.
+    EXPECT_EQ(model.bodyTriangleCount(), 3150u);
+    EXPECT_EQ(model.faceNormals.size(), 3150u + 52u * 1200u);
+    const auto& mesh = model.getBodyMesh();
+    const auto& idx = mesh.getIndices();
+    const auto& n = mesh.getNormals();
+    for (size_t t : {size_t(0), size_t(1234), size_t(3149)}) {
+        const reef::Vec3f expected =
+            (n[idx[3 * t]] + n[idx[3 * t + 1]] + n[idx[3 * t + 2]]) * 0.33333334f;
+        EXPECT_EQ(model.faceNormals[t], expected) << "triangle " << t;
+    }
+    const auto& tentacles = model.getTentacleMesh();
+    const auto& ti = tentacles.getIndices();
+    const auto& tn = tentacles.getNormals();
+    const reef::Vec3f firstTentacle = (tn[ti[0]] + tn[ti[1]] + tn[ti[2]]) * 0.33333334f;
+    EXPECT_EQ(model.faceNormals[3150], firstTentacle);
 }
 
 }  // namespace

@@ -1,0 +1,462 @@
+// The tentacles: where their chains stand on the dome, and the tube meshes
+// swept along the chains, one after another or concurrently.
+#include "model/AnemoneModel.h"
+
+// [SECTION] Tentacle layout
+// [SECTION] Tubes one after another
+// [SECTION] Tubes concurrently
+
+#include <btBulletDynamicsCommon.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "model/GeometryPrimitives.h"
+#include "model/Vec3d.h"
+
+namespace thalorin {
+
+using reef::Quatf;
+using reef::Vec3f;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+}  // namespace
+
+// [SECTION] Tentacle layout
+
+// How many tentacles the lines hold when the first one holds hairInLine:
+// line c holds ceil(hairInLine / ((c - 1) 0.5 + 1)). Counting stops as soon as
+// the total passes `limit`.
+size_t AnemoneModel::tentaclesInLayout(int32_t hairInLine, int32_t lines, size_t limit) {
+    size_t total = 0;
+    for (int64_t c = 1; c <= lines && total <= limit; ++c) {
+        const float K = static_cast<float>(static_cast<float>(hairInLine) /
+                                           (static_cast<double>(c - 1) * 0.5 + 1.0));
+        if (!(K > 0.0f)) {
+            break;  // later lines hold fewer still
+        }
+        // (float)i < K holds for i = 0 .. ceil(K) - 1 while K is small enough
+        // for i to be exact, which any K within the limit is.
+        total += K > static_cast<float>(limit) ? limit + 1 : static_cast<size_t>(std::ceil(K));
+    }
+    return total;
+}
+
+// Every chain leaves together, so the world's pairs can go in one sweep
+// instead of being searched once per body (slow with thousands of links).
+void AnemoneModel::destroyTentacleChains() {
+    if (!tentacleChains_.empty()) {
+        physicsWorld.dropOverlappingPairs();
+    }
+    tentacleChains_.clear();
+}
+
+// hairInLine itself when its layout fits kMaxTentacles, otherwise the largest
+// smaller value whose layout does: the lines keep their proportions and only
+// get sparser. Past kMaxTentacles lines even one tentacle a line does not fit;
+// placeTentacles() then stops at the limit (rebuild() never lets that happen).
+int32_t AnemoneModel::budgetedHairInLine() const {
+    if (hairInLine <= 0 ||
+        tentaclesInLayout(hairInLine, numberOfLines, kMaxTentacles) <= kMaxTentacles) {
+        return hairInLine;
+    }
+    int32_t fits = 1;  // largest value known to fit (or the floor of 1)
+    int32_t tooMany = hairInLine;
+    while (tooMany - fits > 1) {
+        const int32_t middle = fits + (tooMany - fits) / 2;
+        if (tentaclesInLayout(middle, numberOfLines, kMaxTentacles) <= kMaxTentacles) {
+            fits = middle;
+        } else {
+            tooMany = middle;
+        }
+    }
+    return fits;
+}
+
+// Lines of roots at latitudes c / (L + 2) of the dome's quarter arc, each root
+// turned to stand along the dome's outward normal, one capsule chain per root.
+void AnemoneModel::placeTentacles() {
+    const Frame top = topFrame();
+    destroyTentacleChains();
+    physicsWorld.setTentacleContacts(builtTentacleContacts_);
+
+    const int32_t L = numberOfLines;
+    const int32_t perLine = budgetedHairInLine();
+    if (L < 1 || perLine < 1) {
+        return;
+    }
+    tentacleChains_.reserve(tentaclesInLayout(perLine, L, kMaxTentacles));
+
+    const float R = topRadius;
+    const float f = capScale;
+    const float step = static_cast<float>((kPi / 2.0) / (static_cast<double>(L) + 2.0));
+    const Vec3f up(0.0f, 1.0f, 0.0f);
+    for (int64_t c = 1; c <= L && tentacleChains_.size() < kMaxTentacles; ++c) {
+        const float e = static_cast<float>(c) * step;
+        const float sinE = static_cast<float>(std::sin(static_cast<double>(e)));
+        const float cosE = static_cast<float>(std::cos(static_cast<double>(e)));
+        const float X = f * R + f * R * sinE;
+        const float rho = R * cosE;
+        const Quatf tilt = Quatf::fromTo(up, Vec3f(0.0f, R * sinE, f * R * cosE).normalized());
+        const float K = static_cast<float>(static_cast<float>(perLine) /
+                                           (static_cast<double>(c - 1) * 0.5 + 1.0));
+        const double cSquared = static_cast<double>(c) * static_cast<double>(c);
+        const float phase = static_cast<float>(cSquared * kPi / 6.0);
+        const Vec3f lineCentre = top.centre + top.orientation.rotate(Vec3f(0.0f, X, 0.0f));
+
+        for (int64_t i = 0; static_cast<float>(i) < K && tentacleChains_.size() < kMaxTentacles;
+             ++i) {
+            const float psi = static_cast<float>(static_cast<double>(i) * kTwoPi) / K + phase;
+            const double halfPsi = psi / 2.0f;
+            const Quatf yaw(0.0f, static_cast<float>(std::sin(halfPsi)), 0.0f,
+                            static_cast<float>(std::cos(halfPsi)));
+            const Quatf turned = top.orientation * yaw;
+            const Vec3f root = lineCentre + turned.rotate(Vec3f(0.0f, 0.0f, 1.0f)) * rho;
+            if (!std::isfinite(root.x) || !std::isfinite(root.y) || !std::isfinite(root.z)) {
+                continue;  // a dome too large for floats has no place to put it
+            }
+            const Quatf orientation = turned * tilt;
+            tentacleChains_.emplace_back(
+                btVector3(root.x, root.y, root.z),
+                btQuaternion(orientation.x, orientation.y, orientation.z, orientation.w),
+                physicsWorld, hairRadius, hairHeight);
+        }
+    }
+}
+
+// [SECTION] Tubes one after another
+
+// Segments around a tube ring: 30 % of the body's, truncated.
+int AnemoneModel::tubeSegments() const {
+    return static_cast<int>(static_cast<double>(radialSegments) * 0.3);
+}
+
+void AnemoneModel::appendTubesInOrder() {
+    const int M = tubeSegments();
+    if (tubeAngles_.segments() != M) {
+        tubeAngles_.reset(M);
+    }
+    for (const TentacleChain& chain : tentacleChains_) {
+        appendTube(chain);
+    }
+}
+
+// A curve through the link centres, started half a link below the root, swept
+// by N + 1 rings: tapering to half the radius and capped by a tip sphere, or
+// of constant radius with a flat root disc and a domed end.
+void AnemoneModel::appendTube(const TentacleChain& chain) {
+    if (chain.linkCount() < 2) {
+        return;
+    }
+    Vec3f p[TentacleChain::kLinkCount];
+    for (size_t k = 0; k < TentacleChain::kLinkCount; ++k) {
+        p[k] = chain.linkCentre(k);
+    }
+    const Vec3f first = p[0] - (p[1] - p[0]) * 0.5f;
+    tubeSpline_.knots.assign(
+        {Vec3d(first), Vec3d(p[0]), Vec3d(p[1]), Vec3d(p[2]), Vec3d(p[3]), Vec3d(p[4])});
+    tubeSpline_.startDirection = Vec3d((p[1] - p[0]).normalized());
+    tubeSpline_.solve();
+
+    const int M = tubeSegments();
+    const int N = heightSegments;
+    const float r = hairRadius;
+    const Vec3f up(0.0f, 1.0f, 0.0f);
+
+    // Cone normals: the tube narrows by r / 2 over a length of bodyHeight.
+    const float narrowing = r / 2.0f - r;
+    float ny = 0.0f;
+    float nr = 1.0f;
+    const float L = std::sqrt(narrowing * narrowing + bodyHeight * bodyHeight);
+    if (L > 0.0f && std::isfinite(L)) {
+        ny = narrowing / L;
+        nr = bodyHeight / L;
+    } else {
+        // Squares outside the float range (or both zero): the same in double.
+        const double a = narrowing;
+        const double b = bodyHeight;
+        const double length = std::sqrt(a * a + b * b);
+        if (length > 0.0 && std::isfinite(length)) {
+            ny = static_cast<float>(a / length);
+            nr = static_cast<float>(b / length);
+        }
+    }
+
+    for (int64_t i = 0; i <= N; ++i) {
+        // Without height segments the one ring is the tip.
+        const double t = N > 0 ? static_cast<double>(i) / N : 1.0;
+        const float v = N > 0 ? static_cast<float>(i) / static_cast<float>(N) : 1.0f;
+        const float h = (N > 0 ? static_cast<float>(i) * 100.0f / static_cast<float>(N) : 100.0f) +
+                        maxBodyHeight;
+        const Vec3f P = tubeSpline_.pointAt(t).toFloat();
+        const Quatf q = Quatf::fromTo(up, tubeSpline_.tangentAt(t));
+        if (hairCylindrical) {
+            addRing(tentacleTarget_, M, P, v, i > 0, false, 0, 0.0f, 0.0f, h, q, r);
+            if (i == 0) {
+                addSoleDisc(tentacleTarget_, M, P, false, 0, 0.0f, 0.0f, h, q, r);
+            } else if (i == N) {
+                addDomeCap(tentacleTarget_, r, P, M, N, 2.0f * capScale, h, q);
+            }
+        } else {
+            addProfileRing(tentacleTarget_, tubeAngles_, P, v, i > 0, h, q, ny, nr,
+                           r + narrowing * v);
+            if (i == N) {
+                addTipSphere(tentacleTarget_, r / 5.0f + r / 2.0f, P, tubeAngles_, N, h);
+            }
+        }
+    }
+}
+
+// [SECTION] Tubes concurrently
+
+namespace {
+
+// What every tube of one build shares: the counts, radii and normal profile
+// appendTube() works out per tube, and its per-ring values. Every tube has
+// the same number of vertices and indices, so each one's range in the
+// arrays is known before any is built.
+struct TubeSweep {
+    int M = 0;
+    int N = 0;
+    bool cylindrical = false;
+    float r = 0;
+    float narrowing = 0;
+    float ny = 0;
+    float nr = 1;
+    float domeFlattening = 0;
+    // Per ring i: the curve fraction, texture row and height.
+    std::vector<double> t;
+    std::vector<float> v;
+    std::vector<float> h;
+    size_t vertices = 0;
+    size_t indices = 0;
+};
+
+// Vertices and indices of one tube as appendTube() appends them (see the
+// primitives): rings of M + 1 vertices, joined by 6 M indices each.
+void countTube(TubeSweep& s) {
+    const int64_t M = s.M;
+    const int64_t N = s.N;
+    if (N < 0) {
+        return;  // no rings at all
+    }
+    const size_t ring = M >= 0 ? static_cast<size_t>(M) + 1 : 0;
+    const size_t band = M > 0 ? 6 * static_cast<size_t>(M) : 0;
+    const size_t rings = static_cast<size_t>(N) + 1;
+    if (!s.cylindrical) {
+        // Tube rings, then as many tip-sphere rings; each but the first of
+        // either joins the one before.
+        s.vertices = 2 * rings * ring;
+        s.indices = 2 * static_cast<size_t>(N) * band;
+        return;
+    }
+    // Rings, the root disc (its centre even without a rim, and a fan of M
+    // triangles), and for N >= 1 the dome's rings N / 2 .. N, of which ring 0
+    // (only there for N = 1) joins nothing.
+    s.vertices = rings * ring + 1 + ring;
+    s.indices = static_cast<size_t>(N) * band + (M >= 0 ? 3 * static_cast<size_t>(M) : 0);
+    if (N >= 1) {
+        const size_t domeRings = static_cast<size_t>(N - N / 2 + 1);
+        s.vertices += domeRings * ring;
+        s.indices += (N / 2 == 0 ? domeRings - 1 : domeRings) * band;
+    }
+}
+
+TubeSweep tubeSweep(int M, int N, bool cylindrical, float r, float bodyHeight, float capScale,
+                    float maxBodyHeight) {
+    TubeSweep s;
+    s.M = M;
+    s.N = N;
+    s.cylindrical = cylindrical;
+    s.r = r;
+    // Cone normals: the tube narrows by r / 2 over a length of bodyHeight.
+    s.narrowing = r / 2.0f - r;
+    const float L = std::sqrt(s.narrowing * s.narrowing + bodyHeight * bodyHeight);
+    if (L > 0.0f && std::isfinite(L)) {
+        s.ny = s.narrowing / L;
+        s.nr = bodyHeight / L;
+    } else {
+        // Squares outside the float range (or both zero): the same in double.
+        const double a = s.narrowing;
+        const double b = bodyHeight;
+        const double length = std::sqrt(a * a + b * b);
+        if (length > 0.0 && std::isfinite(length)) {
+            s.ny = static_cast<float>(a / length);
+            s.nr = static_cast<float>(b / length);
+        }
+    }
+    s.domeFlattening = 2.0f * capScale;
+    for (int64_t i = 0; i <= N; ++i) {
+        // Without height segments the one ring is the tip.
+        s.t.push_back(N > 0 ? static_cast<double>(i) / N : 1.0);
+        s.v.push_back(N > 0 ? static_cast<float>(i) / static_cast<float>(N) : 1.0f);
+        s.h.push_back((N > 0 ? static_cast<float>(i) * 100.0f / static_cast<float>(N) : 100.0f) +
+                      maxBodyHeight);
+    }
+    countTube(s);
+    return s;
+}
+
+// appendTube() into a range: the same curve and the same primitives.
+void sweepTube(GeometryRange& range, TentacleSpline& spline,
+               const std::array<Vec3f, TentacleChain::kLinkCount>& p, const TubeSweep& s,
+               const RingAngles& angles) {
+    const Vec3f first = p[0] - (p[1] - p[0]) * 0.5f;
+    spline.knots.assign(
+        {Vec3d(first), Vec3d(p[0]), Vec3d(p[1]), Vec3d(p[2]), Vec3d(p[3]), Vec3d(p[4])});
+    spline.startDirection = Vec3d((p[1] - p[0]).normalized());
+    spline.solve();
+
+    const int M = s.M;
+    const int N = s.N;
+    const float r = s.r;
+    const Vec3f up(0.0f, 1.0f, 0.0f);
+    for (int64_t i = 0; i <= N; ++i) {
+        const float v = s.v[i];
+        const float h = s.h[i];
+        const Vec3f P = spline.pointAt(s.t[i]).toFloat();
+        const Quatf q = Quatf::fromTo(up, spline.tangentAt(s.t[i]));
+        if (s.cylindrical) {
+            addRing(range, M, P, v, i > 0, false, 0, 0.0f, 0.0f, h, q, r);
+            if (i == 0) {
+                addSoleDisc(range, M, P, false, 0, 0.0f, 0.0f, h, q, r);
+            } else if (i == N) {
+                addDomeCap(range, r, P, angles, N, s.domeFlattening, h, q);
+            }
+        } else {
+            addProfileRing(range, angles, P, v, i > 0, h, q, s.ny, s.nr, r + s.narrowing * v);
+            if (i == N) {
+                addTipSphere(range, r / 5.0f + r / 2.0f, P, angles, N, h);
+            }
+        }
+    }
+}
+
+// Tubes per task: enough to outweigh the scheduling, few enough for both
+// cores to get work at the default 52.
+constexpr size_t kTubesPerTask = 4;
+
+// Tube t's share of the tentacle arrays: vertices t V .. (t + 1) V - 1 and
+// indices t I .. (t + 1) I - 1, the indices only counted when in place.
+GeometryRange tubeRange(const TriangleMesh::Arrays& mesh, float* heights, size_t t,
+                        const TubeSweep& sweep, bool indicesInPlace) {
+    const size_t V = sweep.vertices;
+    const size_t I = sweep.indices;
+    GeometryRange range;
+    range.positions = mesh.positions + t * V;
+    range.normals = mesh.normals + t * V;
+    range.texCoords = mesh.texCoords + t * V;
+    range.heights = heights + t * V;
+    range.indices = indicesInPlace ? nullptr : mesh.indices + t * I;
+    range.firstVertex = t * V;
+    range.vertexCapacity = V;
+    range.indexCapacity = I;
+    return range;
+}
+
+// The largest of finite heights, in eight independent lanes the compiler can
+// keep in vector registers. Which of equal values wins does not show.
+float largestHeight(const float* h, size_t count) {
+    constexpr size_t kLanes = 8;
+    if (count < kLanes) {
+        float largest = count > 0 ? h[0] : 0.0f;
+        for (size_t k = 1; k < count; ++k) {
+            largest = largest < h[k] ? h[k] : largest;
+        }
+        return largest;
+    }
+    float lanes[kLanes];
+    std::copy(h, h + kLanes, lanes);
+    size_t k = kLanes;
+    for (; k + kLanes <= count; k += kLanes) {
+        for (size_t j = 0; j < kLanes; ++j) {
+            lanes[j] = lanes[j] < h[k + j] ? h[k + j] : lanes[j];
+        }
+    }
+    for (; k < count; ++k) {
+        lanes[0] = lanes[0] < h[k] ? h[k] : lanes[0];
+    }
+    float largest = lanes[0];
+    for (size_t j = 1; j < kLanes; ++j) {
+        largest = largest < lanes[j] ? lanes[j] : largest;
+    }
+    return largest;
+}
+
+}  // namespace
+
+// The chains that appendTubesInOrder() would sweep, in its order.
+void AnemoneModel::readTubeKnots() {
+    tubeKnots_.clear();
+    for (const TentacleChain& chain : tentacleChains_) {
+        if (chain.linkCount() < 2) {
+            continue;
+        }
+        LinkCentres& p = tubeKnots_.emplace_back();
+        for (size_t k = 0; k < TentacleChain::kLinkCount; ++k) {
+            p[k] = chain.linkCentre(k);
+        }
+    }
+}
+
+// Reads nothing of the physics world: only tubeKnots_, so that it can run
+// while the world steps.
+void AnemoneModel::fillTubes() {
+    const int M = tubeSegments();
+    if (tubeAngles_.segments() != M) {
+        tubeAngles_.reset(M);
+    }
+    const TubeSweep sweep = tubeSweep(M, heightSegments, hairCylindrical, hairRadius, bodyHeight,
+                                      capScale, maxBodyHeight);
+    const size_t tubes = tubeKnots_.size();
+    const TubeCounts counts{M, heightSegments, hairCylindrical, tubes};
+    const bool indicesInPlace = indicesFilledFor_ == counts;
+    const TriangleMesh::Arrays mesh =
+        tentacleMesh_.resize(tubes * sweep.vertices, tubes * sweep.indices);
+    tentacleHeights.resize(tubes * sweep.vertices);
+    float* heights = tentacleHeights.data();
+    tubeLargestHeights_.resize(tubes);
+
+    const auto fill = [&](const tbb::blocked_range<size_t>& part) {
+        TentacleSpline spline;  // this task's scratch
+        for (size_t t = part.begin(); t != part.end(); ++t) {
+            GeometryRange range = tubeRange(mesh, heights, t, sweep, indicesInPlace);
+            sweepTube(range, spline, tubeKnots_[t], sweep, tubeAngles_);
+            assert(range.vertexCount == sweep.vertices && range.indexCount == sweep.indices &&
+                   "a tube's count differs from countTube()");
+            tubeLargestHeights_[t] = largestHeight(range.heights, sweep.vertices);
+        }
+    };
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, tubes, kTubesPerTask), fill);
+    indicesFilledFor_ = counts;
+}
+
+// Divides the tentacle heights by the largest, when it is above 0, as
+// update() does with tubes built in order (rebuild() divides by
+// normaliseHeights()). Heights are finite numbers, so the largest of the
+// tubes' largest is the one std::max_element finds, whatever their order.
+void AnemoneModel::scaleTentacleHeights() {
+    if (tentacleHeights.empty()) {
+        return;
+    }
+    const float largest = largestHeight(tubeLargestHeights_.data(), tubeLargestHeights_.size());
+    if (!(largest > 0.0f)) {
+        return;
+    }
+    float* heights = tentacleHeights.data();
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, tentacleHeights.size(), 4096),
+                      [&](const tbb::blocked_range<size_t>& part) {
+                          for (size_t k = part.begin(); k != part.end(); ++k) {
+                              heights[k] /= largest;
+                          }
+                      });
+}
+
+}  // namespace thalorin

@@ -1,0 +1,14 @@
+#include "panel/SimulationEntries.h"
+
+#include <string>
+
+namespace thalorin {
+
+std::vector<ParameterEntry> simulationEntries(AnemoneModel& model) {
+    const std::string group = "group=Simulation";
+    return {
+        {"tentacle contacts", ShapeField{&model, &AnemoneModel::tentacleContacts}, group, true},
+    };
+}
+
+}  // namespace thalorin
