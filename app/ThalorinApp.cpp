@@ -14,6 +14,7 @@
 #include "io/MeshExport.h"
 #include "io/OutputFolder.h"
 #include "panel/ParameterSet.h"
+#include "panel/SimulationEntries.h"
 #include "render/GlRequirements.h"
 #include "render/NoiseTexture.h"
 #include "render/ProgramLoader.h"
@@ -120,6 +121,8 @@ void ThalorinApp::setupParams() {
     actions.removeColor = [this] { removeColor(); };
     parameterSet = std::make_unique<thalorin::ParameterSet>(
         *params, model, thalorin::parameterTable(model, settings, normalMapNames, actions));
+    // Before the presets take their defaults, so that those hold it too.
+    parameterSet->addTrailingEntries(thalorin::simulationEntries(model));
 }
 
 void ThalorinApp::setupPresetsAndUndo() {
