@@ -34,8 +34,8 @@ struct View {
     std::function<void(ThalorinHarness&, ThalorinAppProbe&)> apply;
     std::function<void(ThalorinHarness&, ThalorinAppProbe&)> revert;
     int settleFrames = 0;  // frames between apply and capture
-    // Runs two frames after apply, when settleFrames allows.
-    std::function<void(ThalorinHarness&, ThalorinAppProbe&)> later = nullptr;
+    // Step k runs 2 + k frames after apply, when settleFrames allows.
+    std::vector<std::function<void(ThalorinHarness&, ThalorinAppProbe&)>> later = {};
 };
 
 void rebuild(ThalorinAppProbe& p) {
@@ -77,19 +77,22 @@ std::vector<View> views() {
         // The new stop's entries are at the bottom: scroll the panel there once
         // they exist.
         {"panel-after-add-color", [](auto&, auto& p) { p.addColor(); }, nullptr, 4,
-         [](ThalorinHarness& h, auto&) {
-             auto move = h.messageFor(Kind::MouseMove);
-             move.position = {100, 300};
-             h.send(move);
-             auto wheel = h.messageFor(Kind::Wheel);
-             wheel.position = {100, 300};
-             wheel.wheelDelta = -120.0f * 40;
-             h.send(wheel);
-             // Off the panel again: a hovered entry shows its tooltip.
-             auto away = h.messageFor(Kind::MouseMove);
-             away.position = {600, 600};
-             h.send(away);
-         }},
+         {[](ThalorinHarness& h, auto&) {
+              auto move = h.messageFor(Kind::MouseMove);
+              move.position = {100, 300};
+              h.send(move);
+              auto wheel = h.messageFor(Kind::Wheel);
+              wheel.position = {100, 300};
+              wheel.wheelDelta = -120.0f * 40;
+              h.send(wheel);
+          },
+          // Off the panel again, a frame later: the panel takes the wheel where
+          // the pointer is when it draws, and a hovered entry shows its tooltip.
+          [](ThalorinHarness& h, auto&) {
+              auto away = h.messageFor(Kind::MouseMove);
+              away.position = {600, 600};
+              h.send(away);
+          }}},
     };
     for (const char* map : {"bumps", "cells", "ridges", "scales"}) {
         list.push_back({map,
@@ -189,8 +192,9 @@ TEST(RenderRegression, ReferenceViewsMatch) {
                 if (slots[i].applyFrame == frame && list[i].apply) {
                     list[i].apply(h, probe);
                 }
-                if (slots[i].applyFrame + 2 == frame && list[i].later) {
-                    list[i].later(h, probe);
+                const int step = frame - slots[i].applyFrame - 2;
+                if (step >= 0 && step < int(list[i].later.size())) {
+                    list[i].later[size_t(step)](h, probe);
                 }
             }
         },
