@@ -18,7 +18,9 @@ using reef::Vec3f;
 using reef::gl::GlslProg;
 
 void ThalorinApp::draw() {
-    reef::gl::clear(ColorA(0, 0, 0, 1), true);
+    // The background quad covers every pixel with opaque colour: a colour
+    // clear before it would be work thrown away.
+    reef::gl::clearDepth();
     drawBackground();
     if (settings.viewTexture && noiseTexture) {
         reef::gl::drawTexture(noiseTexture);

@@ -257,7 +257,15 @@ void ThalorinApp::recreateWindowSizedTargets() {
     const int w = getWindowWidth();
     const int h = getWindowHeight();
     sceneFbo = Fbo(w, h);
-    normalDepthFbo = Fbo(w, h, ambientFormat);
+    // The occlusion kernel compares the depths of scattered points: it reads
+    // the nearest sample's surface, not a blend of two surfaces that may lie
+    // far apart. Nearest texels are also much cheaper for a software
+    // rasteriser. Read at texel centres, as the debug view does, both filters
+    // give the same image.
+    Fbo::Format normalDepthFormat = ambientFormat;
+    normalDepthFormat.minFilter = GL_NEAREST;
+    normalDepthFormat.magFilter = GL_NEAREST;
+    normalDepthFbo = Fbo(w, h, normalDepthFormat);
     occlusionFbo = Fbo(w, h, ambientFormat);
     gradientFbo = Fbo(w, 1, gradientFormat);
     lastPrePassArea.reset();

@@ -1,7 +1,8 @@
 // The real application's frame at its launch size (875 x 700) with the panel
 // defaults, whole and pass by pass. Needs a display (run it under xvfb-run):
-// it opens the application's own window and runs the benchmarks inside the
-// first update. Each iteration is bracketed by glFinish and timed by hand, so
+// it opens the application's own window, multisampled as the program asks
+// (--window_antialiasing=0 for a single-sampled one), and runs the benchmarks
+// inside the first update. Each iteration is bracketed by glFinish and timed by hand, so
 // the GPU's share of a pass is counted; the set-up a pass needs (a depth
 // clear, say) runs before the bracket.
 //
@@ -15,9 +16,12 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "framework/gl/Draw.h"
+#include "framework/gl/Texture.h"
 #include "framework/gl/State.h"
 #include "framework/platform/Platform.h"
 #include "tests/support/ThalorinHarness.h"
@@ -81,6 +85,45 @@ void clearDepth() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+void setFilter(const reef::gl::Texture& texture, GLenum filter) {
+    texture.bind(0);
+    texture.setMinFilter(filter);
+    texture.setMagFilter(filter);
+    texture.unbind(0);
+}
+
+// The frame as it ran before it was made faster, for the same run: tubes
+// built one after another before the physics step, the library's own joint
+// scan, the pre-pass clearing, drawing and resolving whole targets, and the
+// occlusion kernel reading the normal-depth image with linear filtering.
+// The window's colour clear before the background is not restored (the
+// background passes time both).
+class AsBefore {
+public:
+    AsBefore(ThalorinAppProbe& probe, bool before) : probe_(probe), before_(before) {
+        if (before_) {
+            set(false, thalorin::AnemoneModel::TubeBuilding::Sequential, GL_LINEAR);
+        }
+    }
+    ~AsBefore() {
+        if (before_) {
+            set(true, thalorin::AnemoneModel::TubeBuilding::Concurrent, GL_NEAREST);
+        }
+    }
+    AsBefore(const AsBefore&) = delete;
+    AsBefore& operator=(const AsBefore&) = delete;
+
+private:
+    void set(bool now, thalorin::AnemoneModel::TubeBuilding tubes, GLenum filter) {
+        probe_.boundPrePassToModel() = now;
+        probe_.model().tubeBuilding = tubes;
+        probe_.model().physicsWorld.setIslandSearch(now);
+        setFilter(probe_.normalDepthFbo().getTexture(0), filter);
+    }
+    ThalorinAppProbe& probe_;
+    bool before_;
+};
+
 void registerBenchmarks(ThalorinHarness& app) {
     const auto add = [](const char* name, std::function<void(benchmark::State&)> body) {
         benchmark::RegisterBenchmark(name, std::move(body))
@@ -90,56 +133,59 @@ void registerBenchmarks(ThalorinHarness& app) {
     };
     const auto nothing = [] {};
 
-    // "whole targets": the pre-pass clears, draws and resolves every pixel, as
-    // before it was bound to the model's projection (same images).
-    for (const bool bound : {false, true}) {
-        const std::string variant = bound ? "" : ", whole targets";
+    // ", as before": see AsBefore.
+    for (const bool before : {true, false}) {
+        const std::string variant = before ? ", as before" : "";
         add(("Frame/whole (update, draw, swap)" + variant).c_str(),
-            [&app, bound](benchmark::State& state) {
+            [&app, before](benchmark::State& state) {
                 ThalorinAppProbe probe(app);
-                probe.boundPrePassToModel() = bound;
+                const AsBefore way(probe, before);
                 timeGl(state, [] {}, [&] {
                     app.ThalorinApp::update();
                     app.draw();
                     app.getWindow()->getRenderer()->finishDraw();
                 });
-                probe.boundPrePassToModel() = true;
             });
-        add(("Frame/update" + variant).c_str(), [&app, bound](benchmark::State& state) {
+        add(("Frame/update" + variant).c_str(), [&app, before](benchmark::State& state) {
             ThalorinAppProbe probe(app);
-            probe.boundPrePassToModel() = bound;
+            const AsBefore way(probe, before);
             timeGl(state, [] {}, [&] { app.ThalorinApp::update(); });
-            probe.boundPrePassToModel() = true;
         });
-        add(("Pass/normal-depth stage" + variant).c_str(), [&app, bound](benchmark::State& state) {
+        add(("Pass/normal-depth stage" + variant).c_str(), [&app, before](benchmark::State& state) {
             ThalorinAppProbe probe(app);
-            probe.boundPrePassToModel() = bound;
+            const AsBefore way(probe, before);
             const ProgramRemoval noOcclusion(probe.ssaoProg());
             timeGl(state, [] {}, [&] {
                 probe.renderAmbientOcclusion();
                 probe.normalDepthFbo().getTexture(0);
             });
-            probe.boundPrePassToModel() = true;
         });
         add(("Pass/ambient-occlusion stage" + variant).c_str(),
-            [&app, bound](benchmark::State& state) {
+            [&app, before](benchmark::State& state) {
                 ThalorinAppProbe probe(app);
-                probe.boundPrePassToModel() = bound;
+                const AsBefore way(probe, before);
                 const ProgramRemoval noNormalDepth(probe.normalDepthProg());
                 timeGl(state, [] {}, [&] {
                     probe.renderAmbientOcclusion();
                     probe.occlusionFbo().getTexture(0);
                 });
-                probe.boundPrePassToModel() = true;
             });
     }
     add("Frame/draw",
         [&app, nothing](benchmark::State& state) { timeGl(state, nothing, [&] { app.draw(); }); });
 
-    add("Pass/background (clear and gradient quad)", [&app, nothing](benchmark::State& state) {
+    add("Pass/background (colour and depth clear, gradient quad), as before",
+        [&app, nothing](benchmark::State& state) {
+            ThalorinAppProbe probe(app);
+            timeGl(state, nothing, [&] {
+                reef::gl::clear(reef::ColorA(0, 0, 0, 1), true);
+                probe.drawBackground();
+            });
+        });
+    add("Pass/background (depth clear, gradient quad)", [&app, nothing](benchmark::State& state) {
         ThalorinAppProbe probe(app);
         timeGl(state, nothing, [&] {
-            reef::gl::clear(reef::ColorA(0, 0, 0, 1), true);
+            reef::gl::clearDepth();
             probe.drawBackground();
         });
     });
@@ -193,7 +239,25 @@ void registerBenchmarks(ThalorinHarness& app) {
 
 }  // namespace
 
+// Takes "--window_antialiasing=N" (the renderer's level, 0 for none) out of
+// the arguments; the program's own level when it is absent.
+int takeWindowAntiAliasing(int* argc, char** argv) {
+    constexpr char kFlag[] = "--window_antialiasing=";
+    int level = 5;  // as the program's main() asks
+    int kept = 1;
+    for (int i = 1; i < *argc; ++i) {
+        if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0) {
+            level = std::atoi(argv[i] + sizeof kFlag - 1);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    *argc = kept;
+    return level;
+}
+
 int main(int argc, char** argv) {
+    const int windowAntiAliasing = takeWindowAntiAliasing(&argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -210,11 +274,15 @@ int main(int argc, char** argv) {
         // running program's passes find there.
         app.draw();
         app.getWindow()->getRenderer()->finishDraw();
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        benchmark::AddCustomContext("window samples", std::to_string(samples));
         registerBenchmarks(app);
         benchmark::RunSpecifiedBenchmarks();
     };
     ThalorinHarness::Options options;
     options.recordGl = false;
+    options.antiAliasing = windowAntiAliasing;
     const std::string problem = ThalorinHarness::runAt(0, script, options).firstProblem();
     if (!problem.empty()) {
         std::fprintf(stderr, "The frame benchmark did not run: %s\n", problem.c_str());

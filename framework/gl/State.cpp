@@ -14,6 +14,11 @@ void clear(const ColorA& color, bool clearDepth) {
     }
 }
 
+void clearDepth() {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 Area getViewport() {
     GLint v[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, v);

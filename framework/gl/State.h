@@ -12,6 +12,8 @@ namespace reef::gl {
 
 // With clearDepth, depth writes are switched on first so the depth clear happens.
 void clear(const ColorA& color = ColorA(0, 0, 0, 1), bool clearDepth = true);
+// The depth buffer alone, depth writes switched on first as clear() does.
+void clearDepth();
 
 Area getViewport();
 void setViewport(const Area& area);
