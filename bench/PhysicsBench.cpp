@@ -71,26 +71,19 @@ void BM_ModelUpdate(benchmark::State& state, Way way) {
     countContacts(model, state);
 }
 // 52, 206 and 822 tentacles.
-BENCHMARK_CAPTURE(BM_ModelUpdate, reference, Way::Reference)
-    ->ArgNames({"hairInLine", "contacts"})
-    ->Args({20, 1})
-    ->Args({20, 0})
-    ->Args({80, 1})
-    ->Args({80, 0})
-    ->Args({320, 1})
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ModelUpdate, concurrent, Way::Concurrent)
-    ->ArgNames({"hairInLine", "contacts"})
-    ->Args({20, 1})
-    ->Args({20, 0})
-    ->Args({80, 1})
-    ->Args({80, 0})
-    ->Args({320, 1})
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+void modelUpdateCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"hairInLine", "contacts"})
+        ->Args({20, 1})
+        ->Args({20, 0})
+        ->Args({80, 1})
+        ->Args({80, 0})
+        ->Args({320, 1})
+        ->UseRealTime()
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_ModelUpdate, reference, Way::Reference)->Apply(modelUpdateCases);
+BENCHMARK_CAPTURE(BM_ModelUpdate, concurrent, Way::Concurrent)->Apply(modelUpdateCases);
 
 // The tube meshes alone: an update whose time does not move steps nothing.
 void BM_TubeRegeneration(benchmark::State& state, Way way) {
@@ -177,19 +170,15 @@ void BM_LushUpdate(benchmark::State& state, Way way) {
     }
     countContacts(model, state);
 }
-BENCHMARK_CAPTURE(BM_LushUpdate, reference, Way::Reference)
-    ->ArgName("contacts")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LushUpdate, concurrent, Way::Concurrent)
-    ->ArgName("contacts")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+void lushCases(benchmark::internal::Benchmark* b) {
+    b->ArgName("contacts")
+        ->Arg(0)
+        ->Arg(1)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_LushUpdate, reference, Way::Reference)->Apply(lushCases);
+BENCHMARK_CAPTURE(BM_LushUpdate, concurrent, Way::Concurrent)->Apply(lushCases);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/model/ModelTestUtil.h"
+#include "tests/support/TouchingPairs.h"
 
 namespace thalorin {
 namespace {
@@ -275,26 +276,6 @@ TEST(ModelUpdate, GivesTheFramesOfTheReferenceUpdate) {
     }
 }
 
-// Contact manifolds holding points, by what they join.
-struct Touching {
-    int ballAndLink = 0;
-    int twoLinks = 0;
-};
-
-Touching touching(const AnemoneModel& model) {
-    Touching found;
-    btCollisionDispatcher& dispatcher = *model.physicsWorld.getDispatcher();
-    const btCollisionObject* ball = model.physicsWorld.getBallBody();
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-        if (manifold.getNumContacts() > 0) {
-            const bool withBall = manifold.getBody0() == ball || manifold.getBody1() == ball;
-            ++(withBall ? found.ballAndLink : found.twoLinks);
-        }
-    }
-    return found;
-}
-
 // The ball thrown through the default crown touches its tentacles either way;
 // the tentacles touch each other (neighbours overlap, and so do the joined
 // links of a chain) only with contacts.
@@ -309,10 +290,10 @@ TEST(ModelUpdate, WithoutContactsOnlyTheBallTouchesTheTentacles) {
         model.tentacleContacts = c.contacts;
         model.rebuild();
         model.physicsWorld.throwBall();
-        Touching seen;
+        TouchingPairs seen;
         for (int frame = 1; frame <= 90; ++frame) {
             model.update(frame / 60.0f);
-            const Touching now = touching(model);
+            const TouchingPairs now = touchingPairs(model.physicsWorld);
             seen.ballAndLink += now.ballAndLink;
             seen.twoLinks += now.twoLinks;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "physics/PhysicsWorld.h"
+#include "tests/support/TouchingPairs.h"
 
 namespace thalorin {
 namespace {
@@ -279,27 +280,6 @@ TEST(TentacleChain, StaysFiniteForAMinuteAtTheExtremes) {
     }
 }
 
-// Touching bodies after one substep, by kind of pair.
-struct Touching {
-    int ballAndLink = 0;
-    int twoLinks = 0;
-};
-
-Touching touching(World& world) {
-    Touching found;
-    btCollisionDispatcher& dispatcher = *world.physics.getDispatcher();
-    const btCollisionObject* ball = world.physics.getBallBody();
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-        if (manifold.getNumContacts() == 0) {
-            continue;
-        }
-        const bool withBall = manifold.getBody0() == ball || manifold.getBody1() == ball;
-        ++(withBall ? found.ballAndLink : found.twoLinks);
-    }
-    return found;
-}
-
 // Two chains from one root, one upright and one tilted, overlap near the root
 // as well as where each chain's links meet (TentacleChain pulls them 2 units
 // into each other); the ball at its start rests 20 units deep in the top link
@@ -322,7 +302,7 @@ TEST(TentacleChain, WithoutContactsLinksTouchOnlyTheBall) {
         for (int pass = 0; pass < 2; ++pass) {
             SCOPED_TRACE(pass == 0 ? "as built" : "put back at rest");
             world.physics.stepSimulation(PhysicsWorld::kFixedTimeStep);
-            const Touching found = touching(world);
+            const TouchingPairs found = touchingPairs(world.physics);
             EXPECT_GT(found.ballAndLink, 0);
             if (c.contacts) {
                 EXPECT_GT(found.twoLinks, 0);
