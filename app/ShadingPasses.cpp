@@ -102,6 +102,14 @@ void ThalorinApp::renderAmbientOcclusion() {
         reef::gl::setCameraMatrices(cameraControl.getCamera());
         const ScissorScope scissor(touched);
         clearTargetStage();
+        // Each pixel takes the surface at its centre in all its samples: a
+        // pixel on a silhouette whose samples held two surfaces would resolve
+        // to a depth and a normal that no surface has, and the occlusion
+        // kernel would draw a dark line along every outline. It is also a
+        // third of the work for a software rasteriser.
+        if (!normalDepthEdgeSamples) {
+            glDisable(GL_MULTISAMPLE);
+        }
         normalDepthProg.bind();
         normalDepthProg.uniform("farPlane", farPlane);
         if (model.viewModel) {
@@ -111,6 +119,7 @@ void ThalorinApp::renderAmbientOcclusion() {
             reef::gl::drawMesh(model.getTentacleMesh());
         }
         GlslProg::unbind();
+        glEnable(GL_MULTISAMPLE);
         // Resolves the samples where they can have changed.
         normalDepthFbo.getTexture(0);
         endTargetStage(window);

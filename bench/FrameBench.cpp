@@ -94,8 +94,9 @@ void setFilter(const reef::gl::Texture& texture, GLenum filter) {
 
 // The frame as it ran before it was made faster, for the same run: tubes
 // built one after another before the physics step, the library's own joint
-// scan, the pre-pass clearing, drawing and resolving whole targets, and the
-// occlusion kernel reading the normal-depth image with linear filtering.
+// scan, the pre-pass clearing, drawing and resolving whole targets, the
+// normal-depth stage rasterising every sample, and the occlusion kernel
+// reading the normal-depth image with linear filtering.
 // The window's colour clear before the background is not restored (the
 // background passes time both).
 class AsBefore {
@@ -116,6 +117,7 @@ public:
 private:
     void set(bool now, thalorin::AnemoneModel::TubeBuilding tubes, GLenum filter) {
         probe_.boundPrePassToModel() = now;
+        probe_.normalDepthEdgeSamples() = !now;
         probe_.model().tubeBuilding = tubes;
         probe_.model().physicsWorld.setIslandSearch(now);
         setFilter(probe_.normalDepthFbo().getTexture(0), filter);

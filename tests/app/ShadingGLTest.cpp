@@ -347,6 +347,41 @@ TEST(ShadingPrePass, BoundToTheModelItsImagesEqualAPassOverEverythingBitForBit) 
     });
 }
 
+// Every pixel of the normal-depth image holds one surface or none: a unit
+// normal, or the clear colour. Rasterised sample by sample, a pixel on an
+// outline resolves to the mean of a surface and the background, a short
+// normal at a depth no surface has, and the occlusion kernel then darkens
+// every outline; the comparison case shows that the check sees it.
+TEST(ShadingPrePass, EveryNormalDepthPixelHoldsOneSurfaceOrNone) {
+    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
+        update(app, probe);
+        for (const bool edgeSamples : {false, true}) {
+            SCOPED_TRACE(edgeSamples ? "every sample rasterised" : "the program's pass");
+            probe.normalDepthEdgeSamples() = edgeSamples;
+            probe.renderAmbientOcclusion();
+            const Image image = readTarget(probe.normalDepthFbo());
+            int surfaces = 0;
+            int mixed = 0;
+            for (size_t i = 0; i < image.rgba.size(); i += 4) {
+                const float* p = &image.rgba[i];
+                if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 1) {
+                    continue;  // no surface
+                }
+                ++surfaces;
+                const Vec3f normal(p[0] * 2 - 1, p[1] * 2 - 1, p[2] * 2 - 1);
+                mixed += std::fabs(normal.length() - 1) > 0.02f;
+            }
+            EXPECT_GT(surfaces, kWidth * kHeight / 20);
+            if (edgeSamples) {
+                EXPECT_GT(mixed, 100);
+            } else {
+                EXPECT_EQ(mixed, 0);
+            }
+        }
+        probe.normalDepthEdgeSamples() = false;
+    });
+}
+
 // The occlusion image holds the view upside down relative to a framebuffer
 // image: its first texture row is the top of the view. So a window position
 // (x, y from the top) reads texture row y.

@@ -66,6 +66,7 @@ public:
     void drawBackground() { app_.drawBackground(); }
     void renderAmbientOcclusion() { app_.renderAmbientOcclusion(); }
     bool& boundPrePassToModel() { return app_.boundPrePassToModel; }
+    bool& normalDepthEdgeSamples() { return app_.normalDepthEdgeSamples; }
     reef::Area modelPrePassArea() const { return app_.modelPrePassArea(); }
     void drawModel(const reef::Vec3f& eye) { app_.drawModel(eye); }
     void drawModelLit() { app_.drawModelLit(); }
