@@ -190,8 +190,8 @@ private:
     void placeTentacles();
     int32_t budgetedHairInLine() const;
     int tubeSegments() const;
+    static LinkCentres linkCentres(const TentacleChain& chain);
     void appendTubesInOrder();
-    void appendTube(const TentacleChain& chain);
     void readTubeKnots();
     void fillTubes();
     void scaleTentacleHeights();
@@ -218,7 +218,7 @@ private:
     GeometryTarget tentacleTarget_;
 
     // Scratch curve reused by every tube built in order, so that its arrays
-    // keep their capacity.
+    // keep their capacity (tubes built concurrently have one per task).
     TentacleSpline tubeSpline_;
     // Angles of the tube rings, shared by every ring of every tube.
     RingAngles tubeAngles_;

@@ -375,6 +375,11 @@ void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre,
     domeCapInto(target, radius, centre, RingAngles(n), N, f, height, q);
 }
 
+void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre,
+                const RingAngles& angles, int N, float f, float height, const Quatf& q) {
+    domeCapInto(target, radius, centre, angles, N, f, height, q);
+}
+
 void addDomeCap(GeometryRange& target, float radius, const Vec3f& centre, const RingAngles& angles,
                 int N, float f, float height, const Quatf& q) {
     domeCapInto(target, radius, centre, angles, N, f, height, q);

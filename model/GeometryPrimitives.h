@@ -56,6 +56,8 @@ void addProfileRing(GeometryRange& target, const RingAngles& angles, const reef:
 void addDomeCap(const GeometryTarget& target, float radius, const reef::Vec3f& centre, int n, int N,
                 float f, float height, const reef::Quatf& q);
 // The same with the rings' angles computed beforehand (angles.segments() is n).
+void addDomeCap(const GeometryTarget& target, float radius, const reef::Vec3f& centre,
+                const RingAngles& angles, int N, float f, float height, const reef::Quatf& q);
 void addDomeCap(GeometryRange& target, float radius, const reef::Vec3f& centre,
                 const RingAngles& angles, int N, float f, float height, const reef::Quatf& q);
 

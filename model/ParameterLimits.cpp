@@ -65,7 +65,7 @@ void AnemoneModel::rememberParameters() {
 }
 
 // Vertices the current parameters would make, counted as buildBody() and
-// appendTube() append them (in double: the counts can multiply past 2^64).
+// sweepTube() append them (in double: the counts can multiply past 2^64).
 double AnemoneModel::plannedVertexCount() const {
     const int64_t N = heightSegments;
     const int64_t M = tubeSegments();

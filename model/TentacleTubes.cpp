@@ -3,6 +3,7 @@
 #include "model/AnemoneModel.h"
 
 // [SECTION] Tentacle layout
+// [SECTION] One tube
 // [SECTION] Tubes one after another
 // [SECTION] Tubes concurrently
 
@@ -131,97 +132,13 @@ void AnemoneModel::placeTentacles() {
     }
 }
 
-// [SECTION] Tubes one after another
-
-// Segments around a tube ring: 30 % of the body's, truncated.
-int AnemoneModel::tubeSegments() const {
-    return static_cast<int>(static_cast<double>(radialSegments) * 0.3);
-}
-
-void AnemoneModel::appendTubesInOrder() {
-    const int M = tubeSegments();
-    if (tubeAngles_.segments() != M) {
-        tubeAngles_.reset(M);
-    }
-    for (const TentacleChain& chain : tentacleChains_) {
-        appendTube(chain);
-    }
-}
-
-// A curve through the link centres, started half a link below the root, swept
-// by N + 1 rings: tapering to half the radius and capped by a tip sphere, or
-// of constant radius with a flat root disc and a domed end.
-void AnemoneModel::appendTube(const TentacleChain& chain) {
-    if (chain.linkCount() < 2) {
-        return;
-    }
-    Vec3f p[TentacleChain::kLinkCount];
-    for (size_t k = 0; k < TentacleChain::kLinkCount; ++k) {
-        p[k] = chain.linkCentre(k);
-    }
-    const Vec3f first = p[0] - (p[1] - p[0]) * 0.5f;
-    tubeSpline_.knots.assign(
-        {Vec3d(first), Vec3d(p[0]), Vec3d(p[1]), Vec3d(p[2]), Vec3d(p[3]), Vec3d(p[4])});
-    tubeSpline_.startDirection = Vec3d((p[1] - p[0]).normalized());
-    tubeSpline_.solve();
-
-    const int M = tubeSegments();
-    const int N = heightSegments;
-    const float r = hairRadius;
-    const Vec3f up(0.0f, 1.0f, 0.0f);
-
-    // Cone normals: the tube narrows by r / 2 over a length of bodyHeight.
-    const float narrowing = r / 2.0f - r;
-    float ny = 0.0f;
-    float nr = 1.0f;
-    const float L = std::sqrt(narrowing * narrowing + bodyHeight * bodyHeight);
-    if (L > 0.0f && std::isfinite(L)) {
-        ny = narrowing / L;
-        nr = bodyHeight / L;
-    } else {
-        // Squares outside the float range (or both zero): the same in double.
-        const double a = narrowing;
-        const double b = bodyHeight;
-        const double length = std::sqrt(a * a + b * b);
-        if (length > 0.0 && std::isfinite(length)) {
-            ny = static_cast<float>(a / length);
-            nr = static_cast<float>(b / length);
-        }
-    }
-
-    for (int64_t i = 0; i <= N; ++i) {
-        // Without height segments the one ring is the tip.
-        const double t = N > 0 ? static_cast<double>(i) / N : 1.0;
-        const float v = N > 0 ? static_cast<float>(i) / static_cast<float>(N) : 1.0f;
-        const float h = (N > 0 ? static_cast<float>(i) * 100.0f / static_cast<float>(N) : 100.0f) +
-                        maxBodyHeight;
-        const Vec3f P = tubeSpline_.pointAt(t).toFloat();
-        const Quatf q = Quatf::fromTo(up, tubeSpline_.tangentAt(t));
-        if (hairCylindrical) {
-            addRing(tentacleTarget_, M, P, v, i > 0, false, 0, 0.0f, 0.0f, h, q, r);
-            if (i == 0) {
-                addSoleDisc(tentacleTarget_, M, P, false, 0, 0.0f, 0.0f, h, q, r);
-            } else if (i == N) {
-                addDomeCap(tentacleTarget_, r, P, M, N, 2.0f * capScale, h, q);
-            }
-        } else {
-            addProfileRing(tentacleTarget_, tubeAngles_, P, v, i > 0, h, q, ny, nr,
-                           r + narrowing * v);
-            if (i == N) {
-                addTipSphere(tentacleTarget_, r / 5.0f + r / 2.0f, P, tubeAngles_, N, h);
-            }
-        }
-    }
-}
-
-// [SECTION] Tubes concurrently
+// [SECTION] One tube
 
 namespace {
 
-// What every tube of one build shares: the counts, radii and normal profile
-// appendTube() works out per tube, and its per-ring values. Every tube has
-// the same number of vertices and indices, so each one's range in the
-// arrays is known before any is built.
+// What every tube of one build shares: the counts, radii, normal profile and
+// per-ring values. Every tube has the same number of vertices and indices, so
+// each one's range in the arrays is known before any is built.
 struct TubeSweep {
     int M = 0;
     int N = 0;
@@ -239,7 +156,7 @@ struct TubeSweep {
     size_t indices = 0;
 };
 
-// Vertices and indices of one tube as appendTube() appends them (see the
+// Vertices and indices of one tube as sweepTube() appends them (see the
 // primitives): rings of M + 1 vertices, joined by 6 M indices each.
 void countTube(TubeSweep& s) {
     const int64_t M = s.M;
@@ -304,8 +221,11 @@ TubeSweep tubeSweep(int M, int N, bool cylindrical, float r, float bodyHeight, f
     return s;
 }
 
-// appendTube() into a range: the same curve and the same primitives.
-void sweepTube(GeometryRange& range, TentacleSpline& spline,
+// A curve through the link centres, started half a link below the root, swept
+// by N + 1 rings: tapering to half the radius and capped by a tip sphere, or
+// of constant radius with a flat root disc and a domed end.
+template <class Target>
+void sweepTube(Target& target, TentacleSpline& spline,
                const std::array<Vec3f, TentacleChain::kLinkCount>& p, const TubeSweep& s,
                const RingAngles& angles) {
     const Vec3f first = p[0] - (p[1] - p[0]) * 0.5f;
@@ -324,20 +244,55 @@ void sweepTube(GeometryRange& range, TentacleSpline& spline,
         const Vec3f P = spline.pointAt(s.t[i]).toFloat();
         const Quatf q = Quatf::fromTo(up, spline.tangentAt(s.t[i]));
         if (s.cylindrical) {
-            addRing(range, M, P, v, i > 0, false, 0, 0.0f, 0.0f, h, q, r);
+            addRing(target, M, P, v, i > 0, false, 0, 0.0f, 0.0f, h, q, r);
             if (i == 0) {
-                addSoleDisc(range, M, P, false, 0, 0.0f, 0.0f, h, q, r);
+                addSoleDisc(target, M, P, false, 0, 0.0f, 0.0f, h, q, r);
             } else if (i == N) {
-                addDomeCap(range, r, P, angles, N, s.domeFlattening, h, q);
+                addDomeCap(target, r, P, angles, N, s.domeFlattening, h, q);
             }
         } else {
-            addProfileRing(range, angles, P, v, i > 0, h, q, s.ny, s.nr, r + s.narrowing * v);
+            addProfileRing(target, angles, P, v, i > 0, h, q, s.ny, s.nr, r + s.narrowing * v);
             if (i == N) {
-                addTipSphere(range, r / 5.0f + r / 2.0f, P, angles, N, h);
+                addTipSphere(target, r / 5.0f + r / 2.0f, P, angles, N, h);
             }
         }
     }
 }
+
+}  // namespace
+
+// [SECTION] Tubes one after another
+
+// Segments around a tube ring: 30 % of the body's, truncated.
+int AnemoneModel::tubeSegments() const {
+    return static_cast<int>(static_cast<double>(radialSegments) * 0.3);
+}
+
+AnemoneModel::LinkCentres AnemoneModel::linkCentres(const TentacleChain& chain) {
+    LinkCentres p;
+    for (size_t k = 0; k < TentacleChain::kLinkCount; ++k) {
+        p[k] = chain.linkCentre(k);
+    }
+    return p;
+}
+
+void AnemoneModel::appendTubesInOrder() {
+    const int M = tubeSegments();
+    if (tubeAngles_.segments() != M) {
+        tubeAngles_.reset(M);
+    }
+    const TubeSweep sweep = tubeSweep(M, heightSegments, hairCylindrical, hairRadius, bodyHeight,
+                                      capScale, maxBodyHeight);
+    for (const TentacleChain& chain : tentacleChains_) {
+        if (chain.linkCount() >= 2) {
+            sweepTube(tentacleTarget_, tubeSpline_, linkCentres(chain), sweep, tubeAngles_);
+        }
+    }
+}
+
+// [SECTION] Tubes concurrently
+
+namespace {
 
 // Tubes per task: enough to outweigh the scheduling, few enough for both
 // cores to get work at the default 52.
@@ -399,10 +354,7 @@ void AnemoneModel::readTubeKnots() {
         if (chain.linkCount() < 2) {
             continue;
         }
-        LinkCentres& p = tubeKnots_.emplace_back();
-        for (size_t k = 0; k < TentacleChain::kLinkCount; ++k) {
-            p[k] = chain.linkCentre(k);
-        }
+        tubeKnots_.push_back(linkCentres(chain));
     }
 }
 
