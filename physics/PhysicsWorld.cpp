@@ -99,11 +99,15 @@ void PhysicsWorld::setTentacleContacts(bool on) {
 }
 
 void PhysicsWorld::setIslandSearch(bool on) {
-    static_cast<IslandSearchWorld*>(world.get())->setIslandSearch(on);
+    world->setIslandSearch(on);
 }
 
 bool PhysicsWorld::islandSearch() const {
-    return static_cast<const IslandSearchWorld*>(world.get())->islandSearch();
+    return world->islandSearch();
+}
+
+btDiscreteDynamicsWorld* PhysicsWorld::getDynamicsWorld() const {
+    return world.get();
 }
 
 void PhysicsWorld::addLink(btRigidBody& link) {

@@ -19,6 +19,8 @@ struct btDefaultMotionState;
 
 namespace thalorin {
 
+class IslandSearchWorld;
+
 class PhysicsWorld {
 public:
     static constexpr float kBallRadius = 30.0f;
@@ -84,7 +86,7 @@ public:
     // whether it had to.
     bool resetBallIfBroken();
 
-    btDiscreteDynamicsWorld* getDynamicsWorld() const { return world.get(); }
+    btDiscreteDynamicsWorld* getDynamicsWorld() const;
     btCollisionDispatcher* getDispatcher() const { return dispatcher.get(); }
     btRigidBody* getBallBody() const { return ballBody.get(); }
     float getBallMass() const { return ballMass; }
@@ -105,7 +107,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> collisionConfiguration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<IslandSearchWorld> world;
 };
 
 }  // namespace thalorin
