@@ -45,6 +45,12 @@ void countContacts(const AnemoneModel& model, benchmark::State& state) {
     state.counters["contacts"] = contacts;
 }
 
+// Both cores may work: the wall time is the figure, and the process's CPU
+// time shows how much of it ran beside.
+void wallAndProcessTime(benchmark::internal::Benchmark* b) {
+    b->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+
 // Runs the simulation for `frames` frames at 60 fps from frame 0, so that the
 // chains are moving, not at rest; returns the next frame.
 int settle(AnemoneModel& model, int frames) {
@@ -77,10 +83,8 @@ void modelUpdateCases(benchmark::internal::Benchmark* b) {
         ->Args({20, 0})
         ->Args({80, 1})
         ->Args({80, 0})
-        ->Args({320, 1})
-        ->UseRealTime()
-        ->MeasureProcessCPUTime()
-        ->Unit(benchmark::kMillisecond);
+        ->Args({320, 1});
+    wallAndProcessTime(b);
 }
 BENCHMARK_CAPTURE(BM_ModelUpdate, reference, Way::Reference)->Apply(modelUpdateCases);
 BENCHMARK_CAPTURE(BM_ModelUpdate, concurrent, Way::Concurrent)->Apply(modelUpdateCases);
@@ -99,13 +103,9 @@ void BM_TubeRegeneration(benchmark::State& state, Way way) {
     state.counters["vertices"] = static_cast<double>(model.tentacleVertexCount());
 }
 BENCHMARK_CAPTURE(BM_TubeRegeneration, reference, Way::Reference)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(wallAndProcessTime);
 BENCHMARK_CAPTURE(BM_TubeRegeneration, concurrent, Way::Concurrent)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(wallAndProcessTime);
 
 // Body, 52 chains destroyed and recreated, tubes and heights.
 void BM_Rebuild(benchmark::State& state, Way way) {
@@ -120,13 +120,9 @@ void BM_Rebuild(benchmark::State& state, Way way) {
     countContacts(model, state);
 }
 BENCHMARK_CAPTURE(BM_Rebuild, reference, Way::Reference)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(wallAndProcessTime);
 BENCHMARK_CAPTURE(BM_Rebuild, concurrent, Way::Concurrent)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(wallAndProcessTime);
 
 // A lush crown: 342 tentacles in the first of 5 lines (342, 228, 171, 137
 // and 114: 992 tentacles) on a dome of top radius 500 and vertical scale
@@ -173,10 +169,8 @@ void BM_LushUpdate(benchmark::State& state, Way way) {
 void lushCases(benchmark::internal::Benchmark* b) {
     b->ArgName("contacts")
         ->Arg(0)
-        ->Arg(1)
-        ->UseRealTime()
-        ->MeasureProcessCPUTime()
-        ->Unit(benchmark::kMillisecond);
+        ->Arg(1);
+    wallAndProcessTime(b);
 }
 BENCHMARK_CAPTURE(BM_LushUpdate, reference, Way::Reference)->Apply(lushCases);
 BENCHMARK_CAPTURE(BM_LushUpdate, concurrent, Way::Concurrent)->Apply(lushCases);
