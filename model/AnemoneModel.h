@@ -190,6 +190,8 @@ private:
     void placeTentacles();
     int32_t budgetedHairInLine() const;
     int tubeSegments() const;
+    // tubeSegments(), with tubeAngles_ made for them.
+    int readyTubeAngles();
     static LinkCentres linkCentres(const TentacleChain& chain);
     void appendTubesInOrder();
     void readTubeKnots();

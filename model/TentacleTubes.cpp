@@ -186,12 +186,15 @@ void countTube(TubeSweep& s) {
     }
 }
 
-TubeSweep tubeSweep(int M, int N, bool cylindrical, float r, float bodyHeight, float capScale,
-                    float maxBodyHeight) {
+// The sweep of the model's tubes with M segments around.
+TubeSweep tubeSweep(const AnemoneModel& model, int M) {
+    const int N = model.heightSegments;
+    const float r = model.hairRadius;
+    const float bodyHeight = model.bodyHeight;
     TubeSweep s;
     s.M = M;
     s.N = N;
-    s.cylindrical = cylindrical;
+    s.cylindrical = model.hairCylindrical;
     s.r = r;
     // Cone normals: the tube narrows by r / 2 over a length of bodyHeight.
     s.narrowing = r / 2.0f - r;
@@ -209,13 +212,13 @@ TubeSweep tubeSweep(int M, int N, bool cylindrical, float r, float bodyHeight, f
             s.nr = static_cast<float>(b / length);
         }
     }
-    s.domeFlattening = 2.0f * capScale;
+    s.domeFlattening = 2.0f * model.capScale;
     for (int64_t i = 0; i <= N; ++i) {
         // Without height segments the one ring is the tip.
         s.t.push_back(N > 0 ? static_cast<double>(i) / N : 1.0);
         s.v.push_back(N > 0 ? static_cast<float>(i) / static_cast<float>(N) : 1.0f);
         s.h.push_back((N > 0 ? static_cast<float>(i) * 100.0f / static_cast<float>(N) : 100.0f) +
-                      maxBodyHeight);
+                      model.maxBodyHeight);
     }
     countTube(s);
     return s;
@@ -276,13 +279,16 @@ AnemoneModel::LinkCentres AnemoneModel::linkCentres(const TentacleChain& chain) 
     return p;
 }
 
-void AnemoneModel::appendTubesInOrder() {
+int AnemoneModel::readyTubeAngles() {
     const int M = tubeSegments();
     if (tubeAngles_.segments() != M) {
         tubeAngles_.reset(M);
     }
-    const TubeSweep sweep = tubeSweep(M, heightSegments, hairCylindrical, hairRadius, bodyHeight,
-                                      capScale, maxBodyHeight);
+    return M;
+}
+
+void AnemoneModel::appendTubesInOrder() {
+    const TubeSweep sweep = tubeSweep(*this, readyTubeAngles());
     for (const TentacleChain& chain : tentacleChains_) {
         if (chain.linkCount() >= 2) {
             sweepTube(tentacleTarget_, tubeSpline_, linkCentres(chain), sweep, tubeAngles_);
@@ -361,12 +367,8 @@ void AnemoneModel::readTubeKnots() {
 // Reads nothing of the physics world: only tubeKnots_, so that it can run
 // while the world steps.
 void AnemoneModel::fillTubes() {
-    const int M = tubeSegments();
-    if (tubeAngles_.segments() != M) {
-        tubeAngles_.reset(M);
-    }
-    const TubeSweep sweep = tubeSweep(M, heightSegments, hairCylindrical, hairRadius, bodyHeight,
-                                      capScale, maxBodyHeight);
+    const int M = readyTubeAngles();
+    const TubeSweep sweep = tubeSweep(*this, M);
     const size_t tubes = tubeKnots_.size();
     const TubeCounts counts{M, heightSegments, hairCylindrical, tubes};
     const bool indicesInPlace = indicesFilledFor_ == counts;
