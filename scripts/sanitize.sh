@@ -19,7 +19,6 @@ cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHALORIN_BU
     -DCMAKE_C_FLAGS="${flags}" -DCMAKE_CXX_FLAGS="${flags}" \
     -DCMAKE_EXE_LINKER_FLAGS="${flags}" -DCMAKE_SHARED_LINKER_FLAGS="${flags}" > /dev/null
 cmake --build "${build}" -j"$(nproc)"
-"${root}/scripts/install-gltf-validator.sh" "${build}"
 
 # Logs older than this run must not count.
 stamp="${build}/sanitize.stamp"

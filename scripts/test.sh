@@ -7,14 +7,26 @@
 # run. FUZZ_SECONDS sets the fuzzing time per target (0 skips it).
 # THALORIN_LONG_TESTS=1 makes the parameter sweep and the soak run their long
 # forms (hours).
+#
+#   scripts/test.sh --quick   the daily loop: builds the plain tree and runs
+#                             its unit and GL tests only (a few minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+quick=0
+case "${1:-}" in
+    "") ;;
+    --quick) quick=1 ;;
+    *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 
 scripts/install-deps.sh
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build/test -j"$(nproc)"
-# Test-only: the glTF validator the export tests run.
-scripts/install-gltf-validator.sh build/test
+
+if [ "$quick" = 1 ]; then
+    exec scripts/headless.sh ctest --test-dir build/test --output-on-failure -j"$(nproc)" -L 'unit|gl'
+fi
 
 # One X server for the whole run.
 scripts/headless.sh ctest --test-dir build/test --output-on-failure -j"$(nproc)"

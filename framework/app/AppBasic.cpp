@@ -94,6 +94,8 @@ void AppBasic::runFrameLoop() {
         const double wait = pacer_.advance(now, frameRate_);
         if (frameRateEnabled_ && wait > 0.0) {
             platform::waitUntil(getStartTime() + pacer_.getNextFrameTime(), handler, stop);
+            ++pacing_.waits;
+            pacing_.secondsWaited += getElapsedSeconds() - now;
         } else {
             platform::pollMessages(handler);
         }

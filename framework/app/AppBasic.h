@@ -2,6 +2,7 @@
 // An application with native windows: launch settings, command-line arguments,
 // the launch sequence and the paced frame loop.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,14 @@ public:
     const std::vector<std::string>& getArgs() const { return args_; }
     bool isQuitRequested() const { return quitRequested_; }
 
+    // What the paced loop did between frames since the launch: how many times
+    // it waited for the next frame time and for how long in all.
+    struct PacingRecord {
+        uint64_t waits = 0;
+        double secondsWaited = 0.0;
+    };
+    const PacingRecord& getPacingRecord() const { return pacing_; }
+
     // Resize delivery: window matrices, the resize listeners, then resize().
     void deliverResize(const WindowRef& window) override;
 
@@ -76,6 +85,7 @@ private:
     WindowRef activeWindow_;
     InputTranslator input_;
     FramePacer pacer_;
+    PacingRecord pacing_;
     float frameRate_ = 60.0f;
     bool frameRateEnabled_ = true;
     bool quitRequested_ = false;

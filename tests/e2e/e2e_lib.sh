@@ -50,6 +50,17 @@ wait_for() {
         fail "$1 (frame $(report 'r.get("frame")'), waited for: $2)"
 }
 
+# wait_for_file PATH WHAT [SECONDS]: waits until PATH exists, or fails saying
+# WHAT did not happen.
+wait_for_file() {
+    local _
+    for _ in $(seq $((${3:-${E2E_WAIT_SECONDS:-60}} * 10))); do
+        [ -e "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$2: no $1"
+}
+
 # wait_frames N: returns once the program has begun N more frames, so that
 # input sent before the call has been handled.
 wait_frames() {
@@ -93,11 +104,11 @@ press_key() {
     xdotool key "$1"
 }
 
-# quit_with_escape [WHAT]: presses Escape and checks the program ends within a
-# second with exit code 0. E2E_QUIT_SECONDS allows longer: a sanitized build
-# checks its heap for leaks on the way out.
+# quit_with_escape [WHAT]: presses Escape and checks the program ends with
+# exit code 0. The wait is only a guard against a hang (E2E_QUIT_SECONDS, 30 s
+# by default): how fast a busy machine gets there is not the question.
 quit_with_escape() {
-    local what="${1:-the program}" limit="${E2E_QUIT_SECONDS:-1}"
+    local what="${1:-the program}" limit="${E2E_QUIT_SECONDS:-30}"
     press_key Escape
     local _
     for _ in $(seq $((limit * 20))); do

@@ -113,7 +113,7 @@ for button in Screenshot "Export mesh"; do
     xdotool mousemove "$x" "$y" click 1
     wait_frames 3
 done
-for _ in $(seq 300); do
+for _ in $(seq $((${E2E_WAIT_SECONDS:-60} * 10))); do
     [ "$(ls "$saved" 2> /dev/null | grep -c -E '\.(png|glb)$')" = 2 ] && break
     sleep 0.1
 done

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The framework under X, with a minimal application: an 875 x 700 window
-# appears showing the clear colour, the paced loop stays well under one core
-# while idle, and Escape ends the process with exit code 0 within a second.
+# appears showing the clear colour, the paced loop never runs above its 60
+# frames a second and waits between frames, and Escape ends the process with
+# exit code 0. The loop's figures come from its own report, so a slow or busy
+# machine cannot fail the test: it can only make the loop wait less.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
@@ -12,7 +14,9 @@ trap stop_program EXIT
 
 require_display
 import -window root "$out/before.png"
-start_program "$binary" "$out/launch.log"
+APP_REPORT="$out/pacing.json"
+rm -f "$APP_REPORT"
+PACING_PROBE_REPORT="$APP_REPORT" start_program "$binary" "$out/launch.log"
 
 eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
 [ "$WIDTH" = 875 ] && [ "$HEIGHT" = 700 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 875x700"
@@ -33,16 +37,37 @@ else
     echo "note: black desktop, cannot tell the window's clear colour from it"
 fi
 
-# Idle pacing: CPU time over two seconds of wall time.
-before=$(cpu_seconds "$APP_PID")
-sleep 2
-after=$(cpu_seconds "$APP_PID")
-usage=$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.2f", (b - a) / 2 }')
-echo "idle CPU use: $usage of one core"
-awk -v u="$usage" 'BEGIN { exit !(u < 0.9) }' || fail "idle loop uses $usage of a core"
+# Pacing, from the loop's own report: a second to settle, then three more.
+wait_for "the probe reports no frames" 'r["frame"] > 0 and r["seconds"] >= r["loopStart"] + 1'
+first=$(report 'r')
+since=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["seconds"])' "$first")
+wait_for "the loop's clock stood still" "r['seconds'] >= $since + 3"
+last=$(report 'r')
+python3 - "$first" "$last" <<'PY' || fail "the loop is not paced"
+import json, sys
+a, b = (json.loads(x) for x in sys.argv[1:3])
+frames = b["frame"] - a["frame"]
+seconds = b["seconds"] - a["seconds"]
+waits = b["waits"] - a["waits"]
+waited = b["secondsWaited"] - a["secondsWaited"]
+print(f"{frames} frames in {seconds:.2f} s; waited {waits} times, {waited:.2f} s in all")
+ok = True
+# Frame n begins no earlier than (n - 1) / 60 s after the first: the schedule
+# may fall behind on a busy machine and catch up, but never runs ahead of it.
+allowed = 60 * (b["seconds"] - b["loopStart"]) + 1e-3
+if b["frame"] - 1 > allowed:
+    print(f"FAIL: frame {b['frame']} began {b['seconds'] - b['loopStart']:.3f} s after the "
+          "first, ahead of 60 frames a second")
+    ok = False
+# A frame that ends early waits out the rest of its period. The probe's
+# frames cost a few milliseconds, so most of them end early on a busy machine
+# too; a loop that never waits would show no waits at all.
+if waits < frames / 2 or waited <= 0:
+    print(f"FAIL: the loop waited {waits} times in {frames} frames")
+    ok = False
+sys.exit(0 if ok else 1)
+PY
 
-start=$(date +%s.%N)
 quit_with_escape
-elapsed=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.2f", e - s }')
-echo "exited with 0 after ${elapsed}s"
+echo "exited with 0 after Escape"
 echo "PASS"

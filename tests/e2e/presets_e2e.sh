@@ -97,8 +97,7 @@ wait_for "the name field kept the focus" 'not r["panelInteracting"]'
 read -r x y < <(panel_point "Save preset" 0.5)
 xdotool mousemove "$x" "$y" click 1
 saved="$XDG_CONFIG_HOME/thalorin/presets/fu z.json"
-for _ in $(seq 100); do [ -f "$saved" ] && break; sleep 0.1; done
-[ -f "$saved" ] || fail "no preset saved: $(ls -R "$XDG_CONFIG_HOME" 2>&1 | tr '\n' ' ') $(cat "$APP_LOG")"
+wait_for_file "$saved" "\"Save preset\" saved nothing"
 grep -q "^Saved preset $saved$" "$APP_LOG" || fail "no message names the saved file: $(cat "$APP_LOG")"
 quit_with_escape
 

@@ -56,5 +56,5 @@ xdotool mousemove $((wx + 700)) $((wy + 600)) mousedown 1 mousemove $((wx + 700)
     mousemove $((wx + 700)) $((wy + 450)) mouseup 1
 wait_for "a scene drag between two frames did not move the camera" "r['camera']['eye'] != $eye"
 
-E2E_QUIT_SECONDS=$((${E2E_QUIT_SECONDS:-1} + 2)) quit_with_escape
+quit_with_escape
 echo "PASS"

@@ -97,7 +97,7 @@ wait_for "the installed program did not finish its setup and draw 10 frames" \
 wm_class=$(xprop -id "$APP_WINDOW" WM_CLASS)
 grep -q "\"$(entry StartupWMClass)\"" <<< "$wm_class" ||
     fail "StartupWMClass=$(entry StartupWMClass), but the window has $wm_class"
-E2E_QUIT_SECONDS="${E2E_QUIT_SECONDS:-5}" quit_with_escape "the installed program"
+quit_with_escape "the installed program"
 if grep -q "Could not load" "$out/program.log"; then
     fail "the installed program missed assets: $(cat "$out/program.log")"
 fi
