@@ -80,7 +80,7 @@ void AppBasic::openWindow(const WindowFormat& format) {
 }
 
 void AppBasic::runFrameLoop() {
-    const auto handler = [this](const platform::Message& m) { handleMessage(m); };
+    const auto handler = [this](const platform::Message& m) { receivePlatformMessage(m); };
     const auto stop = [this] { return quitRequested_; };
     while (!quitRequested_) {
         if (!windows_.empty()) {

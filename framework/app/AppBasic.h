@@ -68,6 +68,12 @@ public:
 protected:
     // Translates one platform message and delivers it (events, resize, close).
     void handleMessage(const platform::Message& message);
+    // Every message the window system delivers passes here on its way to
+    // handleMessage(); an application that scripts its own input can leave
+    // the window system's out.
+    virtual void receivePlatformMessage(const platform::Message& message) {
+        handleMessage(message);
+    }
 
 private:
     void openWindow(const WindowFormat& format);

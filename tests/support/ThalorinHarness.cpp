@@ -136,6 +136,24 @@ void ThalorinHarness::endFrame() {
     }
 }
 
+void ThalorinHarness::receivePlatformMessage(const reef::platform::Message& message) {
+    using Kind = reef::platform::Message::Kind;
+    switch (message.kind) {
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+        case Kind::MouseDown:
+        case Kind::MouseUp:
+        case Kind::MouseMove:
+        case Kind::Wheel:
+        case Kind::FocusLost:
+        case Kind::Activated:
+        case Kind::FilesDropped:
+            return;
+        default:
+            handleMessage(message);
+    }
+}
+
 reef::platform::Message ThalorinHarness::messageFor(reef::platform::Message::Kind kind) const {
     reef::platform::Message m;
     m.kind = kind;

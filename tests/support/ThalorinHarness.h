@@ -86,6 +86,12 @@ public:
     // The picture drawn so far at the window's size, from the back buffer.
     Frame readFrame() const;
 
+protected:
+    // Input from the window system is left out: only the scripted input of
+    // send() reaches the application. Another test's window mapped or
+    // unmapped over the pointer would otherwise move the mouse mid-gesture.
+    void receivePlatformMessage(const reef::platform::Message& message) override;
+
 private:
     void endFrame();
 

@@ -1,5 +1,6 @@
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/platform/Platform.h"
@@ -23,14 +24,20 @@ TEST_F(GlTest, HiddenWindowHasTheRequestedClientSize) {
     EXPECT_EQ(viewport[3], reef::test::kGlTestWindowHeight);
 }
 
+// The smallest of many steps: a busy machine may preempt the process between
+// two reads, but not between every pair.
 TEST(PlatformClock, IsMonotonicWithSubMillisecondResolution) {
-    const double a = reef::platform::clockSeconds();
-    double b = a;
-    while (b == a) {
-        b = reef::platform::clockSeconds();
+    double smallestStep = 1.0;
+    for (int i = 0; i < 100; ++i) {
+        const double a = reef::platform::clockSeconds();
+        double b = a;
+        while (b == a) {
+            b = reef::platform::clockSeconds();
+        }
+        ASSERT_GT(b, a);
+        smallestStep = std::min(smallestStep, b - a);
     }
-    EXPECT_GT(b, a);
-    EXPECT_LT(b - a, 1e-3);
+    EXPECT_LT(smallestStep, 1e-3);
 }
 
 TEST(PlatformFiles, ExecutablePathExistsAndIsNotADirectory) {
