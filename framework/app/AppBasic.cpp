@@ -65,7 +65,7 @@ void AppBasic::launch(const char* title, int argc, char* argv[]) {
         deliverResize(window);
     }
 
-    pacer_.restart(getElapsedSeconds());
+    restartSchedule();
     runFrameLoop();
 
     getSignalShutdown()();
@@ -136,7 +136,12 @@ WindowRef AppBasic::getWindowIndex(size_t index) const {
 void AppBasic::setFrameRate(float fps) {
     frameRate_ = fps;
     frameRateEnabled_ = true;
-    pacer_.restart(getElapsedSeconds());
+    restartSchedule();
+}
+
+void AppBasic::restartSchedule() {
+    pacing_.scheduleStart = getElapsedSeconds();
+    pacer_.restart(pacing_.scheduleStart);
 }
 
 void AppBasic::disableFrameRate() {

@@ -57,6 +57,9 @@ public:
     // What the paced loop did between frames since the launch: how many times
     // it waited for the next frame time and for how long in all.
     struct PacingRecord {
+        // Where the schedule starts (the loop's clock): frame n of the schedule
+        // begins no earlier than scheduleStart + (n - 1) / frame rate.
+        double scheduleStart = 0.0;
         uint64_t waits = 0;
         double secondsWaited = 0.0;
     };
@@ -78,6 +81,7 @@ protected:
 private:
     void openWindow(const WindowFormat& format);
     void runFrameLoop();
+    void restartSchedule();
     void drawWindow(const WindowRef& window);
     WindowRef findWindow(uint32_t nativeId) const;
     void makeActive(const WindowRef& window);

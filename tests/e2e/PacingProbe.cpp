@@ -3,9 +3,8 @@
 // free of the cost of the real scene.
 //
 // With PACING_PROBE_REPORT=FILE it rewrites FILE (JSON, atomically) before
-// every frame: the frame count, the loop's clock, when the first frame began
-// (where the loop's schedule starts), and the loop's own record of its waits
-// between frames.
+// every frame: the frame count, the loop's clock, where the loop's schedule
+// starts, and the loop's own record of its waits between frames.
 
 #include <epoxy/gl.h>
 
@@ -30,9 +29,6 @@ public:
         }
     }
     void update() override {
-        if (getElapsedFrames() == 1) {
-            loopStart_ = getElapsedSeconds();
-        }
         if (!reportPath_.empty()) {
             writeReport();
         }
@@ -56,9 +52,9 @@ private:
             return;
         }
         std::fprintf(file,
-                     "{\"frame\": %u, \"seconds\": %.6f, \"loopStart\": %.6f, "
+                     "{\"frame\": %u, \"seconds\": %.6f, \"scheduleStart\": %.6f, "
                      "\"waits\": %llu, \"secondsWaited\": %.6f}\n",
-                     getElapsedFrames(), getElapsedSeconds(), loopStart_,
+                     getElapsedFrames(), getElapsedSeconds(), pacing.scheduleStart,
                      static_cast<unsigned long long>(pacing.waits), pacing.secondsWaited);
         if (std::fclose(file) == 0) {
             std::rename(temporary.c_str(), reportPath_.c_str());
@@ -66,7 +62,6 @@ private:
     }
 
     std::string reportPath_;
-    double loopStart_ = 0.0;
 };
 
 }  // namespace

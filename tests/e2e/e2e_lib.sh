@@ -86,11 +86,6 @@ stop_program() {
     fi
 }
 
-# CPU seconds (user + system) the process has used so far.
-cpu_seconds() {
-    awk -v hz="$(getconf CLK_TCK)" '{ printf "%.3f", ($14 + $15) / hz }' "/proc/$1/stat"
-}
-
 # pixel_at PNG X Y -> "r,g,b" in 0..255
 pixel_at() {
     convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:

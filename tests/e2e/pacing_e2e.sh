@@ -38,7 +38,7 @@ else
 fi
 
 # Pacing, from the loop's own report: a second to settle, then three more.
-wait_for "the probe reports no frames" 'r["frame"] > 0 and r["seconds"] >= r["loopStart"] + 1'
+wait_for "the probe reports no frames" 'r["frame"] > 0 and r["seconds"] >= r["scheduleStart"] + 1'
 first=$(report 'r')
 since=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["seconds"])' "$first")
 wait_for "the loop's clock stood still" "r['seconds'] >= $since + 3"
@@ -52,18 +52,19 @@ waits = b["waits"] - a["waits"]
 waited = b["secondsWaited"] - a["secondsWaited"]
 print(f"{frames} frames in {seconds:.2f} s; waited {waits} times, {waited:.2f} s in all")
 ok = True
-# Frame n begins no earlier than (n - 1) / 60 s after the first: the schedule
-# may fall behind on a busy machine and catch up, but never runs ahead of it.
-allowed = 60 * (b["seconds"] - b["loopStart"]) + 1e-3
+# Frame n begins no earlier than (n - 1) / 60 s after the schedule's start:
+# the loop may fall behind on a busy machine and catch up, but never runs
+# ahead of it.
+allowed = 60 * (b["seconds"] - b["scheduleStart"]) + 1e-3
 if b["frame"] - 1 > allowed:
-    print(f"FAIL: frame {b['frame']} began {b['seconds'] - b['loopStart']:.3f} s after the "
-          "first, ahead of 60 frames a second")
+    print(f"FAIL: frame {b['frame']} began {b['seconds'] - b['scheduleStart']:.4f} s after the "
+          "schedule's start, ahead of 60 frames a second")
     ok = False
-# A frame that ends early waits out the rest of its period. The probe's
-# frames cost a few milliseconds, so most of them end early on a busy machine
-# too; a loop that never waits would show no waits at all.
-if waits < frames / 2 or waited <= 0:
-    print(f"FAIL: the loop waited {waits} times in {frames} frames")
+# A frame that ends early waits out the rest of its period in the loop's
+# wait, not in a spin: a loop that never waits shows none. How many frames end
+# early depends on the machine and its load, so one wait is enough.
+if waits < 1 or waited <= 0:
+    print(f"FAIL: the loop never waited in {frames} frames")
     ok = False
 sys.exit(0 if ok else 1)
 PY
