@@ -502,12 +502,17 @@ PresetReading readPresetFile(const std::string& path, const Entries& entries,
         reading.error = why;
         return reading;
     }
+    return readPresetFrom(path, text, entries, base);
+}
+
+PresetReading readPresetFrom(const std::string& source, const std::string& text,
+                             const Entries& entries, const ParameterState& base) {
     PresetReading reading = readPreset(text, entries, base);
     if (!reading.error.empty()) {
-        reading.error = path + ": " + reading.error;
+        reading.error = source + ": " + reading.error;
     }
     for (std::string& warning : reading.warnings) {
-        warning = path + ": " + warning;
+        warning = source + ": " + warning;
     }
     return reading;
 }
