@@ -151,7 +151,10 @@ void ThalorinApp::setupOutput() {
 }
 
 void ThalorinApp::addColor() {
-    parameterSet->addColor();
+    if (!parameterSet->addColor()) {
+        output->notify("\"Add color\": a gradient holds at most " +
+                       std::to_string(thalorin::kMaxGradientStops) + " colors");
+    }
 }
 
 void ThalorinApp::removeColor() {

@@ -20,7 +20,6 @@ constexpr const char* kPresetFormat = "thalorin-preset";
 constexpr int kPresetVersion = 1;
 // Larger files are not read as presets.
 constexpr size_t kMaxPresetBytes = 1 << 20;
-constexpr size_t kMaxGradientStops = 64;
 // A preset nests four levels (file, "gradient", stop, "color"); deeper text
 // is refused before anything walks it.
 constexpr size_t kMaxPresetDepth = 32;

@@ -150,6 +150,18 @@ TEST(PresetFile, ABadGradientLeavesTheStopsAsTheyWere) {
     }
 }
 
+// The fullest gradient the panel makes is written and read back.
+TEST(PresetFile, TheFullestGradientReadsBack) {
+    Table table;
+    ParameterState full = table.state();
+    full.gradientColors.assign(thalorin::kMaxGradientStops, reef::Color(0.5f, 0, 1));
+    full.gradientStarts.assign(thalorin::kMaxGradientStops, 0.25f);
+    const auto reading =
+        readPreset(thalorin::io::presetText(full, table.entries()), table.entries(), table.state());
+    EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();
+    EXPECT_EQ(reading.state, full);
+}
+
 // Values quoted in a message are short excerpts, whatever their length or
 // depth; text nested deeper than a preset is refused whole.
 TEST(PresetFile, MessagesQuoteShortExcerpts) {
