@@ -37,20 +37,29 @@ std::string lowerExtension(const std::string& path) {
     return extension;
 }
 
-// Why a file cannot be written at `path`, or empty: its folder must exist and
-// be writable, and the path must not be a folder.
+// Why a file cannot be written at `path`, or empty: its folder (the folder of
+// the file a link names) must exist and be writable, and the path must not
+// name a folder, a device or anything else that is not a regular file.
 std::string cannotWrite(const std::string& path) {
     namespace fs = boost::filesystem;
-    const fs::path file(path);
-    if (file.filename_is_dot() || file.filename_is_dot_dot() || path.empty() ||
-        path.back() == '/') {
+    if (path.empty() || path.back() == '/' || fs::path(path).filename_is_dot() ||
+        fs::path(path).filename_is_dot_dot()) {
         return "it names a folder, not a file";
     }
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     boost::system::error_code error;
-    if (fs::is_directory(file, error)) {
+    if (fs::is_directory(path, error)) {
         return "it is a folder";
     }
+    if (const std::string why = thalorin::io::notReplaceable(path); !why.empty()) {
+        return "it is " + why;
+    }
+    fs::path file;
+    try {
+        file = thalorin::io::writtenPath(path);
+    } catch (const thalorin::io::FileWriteExc&) {
+        return std::strerror(ELOOP);
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, error)) {
         return "there is no folder " + folder.string();
     }
@@ -59,6 +68,15 @@ std::string cannotWrite(const std::string& path) {
     }
     return {};
 }
+
+// Numbers on the command line are written as plain decimals: "16", "0.5",
+// not "0x10", "1e1" or "inf".
+const CLI::Validator kPlainDecimal(
+    [](std::string& text) -> std::string {
+        static const std::regex form("[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)");
+        return std::regex_match(text, form) ? "" : "\"" + text + "\" is not a plain decimal number";
+    },
+    "");
 
 // "WxH" with both at least 1.
 bool parseSize(const std::string& text, int& width, int& height, std::string& error) {
@@ -94,11 +112,14 @@ void stepModelTo(thalorin::AnemoneModel& model, double time) {
 std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& options,
                                      std::ostream& output, std::ostream& errors) {
     CLI::App cli("Shape, animate and shade a procedural sea anemone live.", "thalorin");
-    cli.add_option("--preset", options.presetPath, "Start with the preset FILE applied")
-        ->option_text("FILE");
+    CLI::Option* presetOption =
+        cli.add_option("--preset", options.presetPath,
+                       "Start with the preset FILE applied (-: standard input)")
+            ->option_text("FILE");
     CLI::Option* writePreset =
         cli.add_option("--write-preset", options.writePresetPath,
-                       "Write the preset the program would start with to FILE, then end")
+                       "Write the preset the program would start with to FILE (-: standard "
+                       "output), then end")
             ->option_text("FILE");
     std::string exportPath;
     std::string renderPath;
@@ -132,6 +153,9 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         cli.add_option("--fps", fps, "Frames per second of simulated time (default 30)")
             ->option_text("F")
             ->check(CLI::Range(0.001, 1000.0));
+    for (CLI::Option* number : {timeOption, framesOption, fpsOption}) {
+        number->check(kPlainDecimal);
+    }
     exportOption->excludes(renderOption)->excludes(writePreset);
     renderOption->excludes(writePreset);
     sizeOption->needs(renderOption);
@@ -146,6 +170,11 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         }
         if (!std::isfinite(fps)) {
             throw CLI::ValidationError("--fps", "not a number of frames per second");
+        }
+        for (const CLI::Option* path : {presetOption, writePreset, exportOption, renderOption}) {
+            if (path->count() > 0 && path->as<std::string>().empty()) {
+                throw CLI::ValidationError(path->get_name(), "an empty path names no file");
+            }
         }
         if (timeOption->count() > 0 && exportOption->count() == 0 &&
             renderOption->count() == 0) {
@@ -220,9 +249,21 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         return 1;
     }
     const bool endsHere = !options.writePresetPath.empty() || !exportPath.empty();
+    if (options.presetPath == "-") {
+        if (const std::string why =
+                thalorin::io::readStandardInput(options.presetText, thalorin::io::kMaxPresetBytes);
+            !why.empty()) {
+            errors << "thalorin: " << why << std::endl;
+            return 2;
+        }
+    }
     if (!options.presetPath.empty()) {
         const thalorin::io::PresetReading reading =
-            thalorin::io::readPresetFile(options.presetPath, start->entries(), start->state());
+            options.presetPath == "-"
+                ? thalorin::io::readPresetFrom("standard input", options.presetText,
+                                               start->entries(), start->state())
+                : thalorin::io::readPresetFile(options.presetPath, start->entries(),
+                                               start->state());
         if (!reading.error.empty()) {
             errors << "thalorin: " << reading.error << std::endl;
             return 2;
@@ -258,6 +299,14 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     }
     if (options.writePresetPath.empty()) {
         return std::nullopt;  // the program applies the preset after its setup
+    }
+    if (options.writePresetPath == "-") {
+        output << thalorin::io::presetText(start->state(), start->entries()) << std::flush;
+        if (!output) {
+            errors << "thalorin: cannot write the preset to standard output" << std::endl;
+            return 2;
+        }
+        return 0;
     }
     try {
         thalorin::io::writePresetFile(options.writePresetPath, start->state(), start->entries());

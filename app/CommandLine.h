@@ -1,7 +1,9 @@
 #pragma once
 // The program's options. Without any, it starts as it always does.
-//   --preset FILE        start with that preset applied after setup
-//   --write-preset FILE  write the preset the program would start with and end
+//   --preset FILE        start with that preset applied after setup ("-":
+//                        standard input)
+//   --write-preset FILE  write the preset the program would start with and
+//                        end ("-": standard output)
 //   --export FILE        write the model's meshes (.glb, .gltf, .ply, .obj) and end
 //   --render FILE.png    render a still off-screen and end; with --frames N, a
 //                        sequence named by a pattern with a counter
@@ -15,7 +17,9 @@
 #include "app/RenderJob.h"
 
 struct StartOptions {
+    // "-" for standard input, then read into presetText.
     std::string presetPath;
+    std::string presetText;
     std::string writePresetPath;
     // Set when the program renders stills instead of opening a session.
     std::optional<RenderRequest> render;

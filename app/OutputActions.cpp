@@ -31,13 +31,13 @@ void OutputActions::addPanelEntries() {
 
 std::string OutputActions::pathFor(const std::string& extension, const std::string& what) {
     if (folder_.empty()) {
-        report("Could not " + what + ": no folder to save in (type one in \"folder\")");
+        notify("Could not " + what + ": no folder to save in (type one in \"folder\")");
         return {};
     }
     try {
         thalorin::io::makeFolders(folder_);
     } catch (const thalorin::io::FileWriteExc& e) {
-        report("Could not " + what + ": " + e.what());
+        notify("Could not " + what + ": " + e.what());
         return {};
     }
     return thalorin::io::timestampedPath(folder_, extension, std::time(nullptr));
@@ -51,13 +51,13 @@ void OutputActions::exportMesh() {
     try {
         thalorin::io::writeMeshFile(path, hooks_.meshes());
     } catch (const thalorin::io::FileWriteExc& e) {
-        report(std::string("Could not export the mesh ") + e.what());
+        notify(std::string("Could not export the mesh ") + e.what());
         return;
     } catch (const std::exception& e) {
-        report("Could not export the mesh " + path + ": " + e.what());
+        notify("Could not export the mesh " + path + ": " + e.what());
         return;
     }
-    report("Exported mesh " + path);
+    notify("Exported mesh " + path);
 }
 
 void OutputActions::runPending() {
@@ -76,16 +76,16 @@ void OutputActions::takeScreenshot() {
         const StillImage still = hooks_.screenshot();
         thalorin::io::writePngFile(path, still.width, still.height, still.rgb);
     } catch (const StillExc& e) {
-        report(std::string("Could not save the screenshot: ") + e.what());
+        notify(std::string("Could not save the screenshot: ") + e.what());
         return;
     } catch (const thalorin::io::FileWriteExc& e) {
-        report(std::string("Could not save the screenshot ") + e.what());
+        notify(std::string("Could not save the screenshot ") + e.what());
         return;
     }
-    report("Saved screenshot " + path);
+    notify("Saved screenshot " + path);
 }
 
-void OutputActions::report(const std::string& line) {
+void OutputActions::notify(const std::string& line) {
     messages_ << line << std::endl;
     notice_ = line;
     noticeEnd_ = hooks_.clock() + kNoticeSeconds;

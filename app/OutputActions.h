@@ -37,6 +37,8 @@ public:
     void requestScreenshot() { screenshotRequested_ = true; }
     void runPending();
 
+    // Shows `line` as the notice and writes it to the message stream.
+    void notify(const std::string& line);
     // The notice to show now; empty once it is old.
     std::vector<std::string> notice() const;
     const std::string& folder() const { return folder_; }
@@ -46,7 +48,6 @@ private:
     // The path to write in the folder, made on demand; empty after a notice
     // of why there is none.
     std::string pathFor(const std::string& extension, const std::string& what);
-    void report(const std::string& line);
 
     thalorin::ParameterSet& parameters_;
     Hooks hooks_;

@@ -27,8 +27,17 @@ void PresetsAndUndo::addPanelEntries() {
 }
 
 bool PresetsAndUndo::load(const std::string& path) {
-    const thalorin::io::PresetReading reading =
-        thalorin::io::readPresetFile(path, parameters_.entries(), parameters_.state());
+    return apply(thalorin::io::readPresetFile(path, parameters_.entries(), parameters_.state()),
+                 path);
+}
+
+bool PresetsAndUndo::loadText(const std::string& source, const std::string& text) {
+    return apply(
+        thalorin::io::readPresetFrom(source, text, parameters_.entries(), parameters_.state()),
+        "from " + source);
+}
+
+bool PresetsAndUndo::apply(const thalorin::io::PresetReading& reading, const std::string& from) {
     if (!reading.error.empty()) {
         messages_ << "Could not load preset " << reading.error << std::endl;
         return false;
@@ -37,7 +46,7 @@ bool PresetsAndUndo::load(const std::string& path) {
         messages_ << warning << std::endl;
     }
     parameters_.apply(reading.state);
-    messages_ << "Loaded preset " << path << std::endl;
+    messages_ << "Loaded preset " << from << std::endl;
     return true;
 }
 

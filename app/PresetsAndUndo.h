@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/app/Event.h"
+#include "io/PresetFile.h"
 #include "io/PresetLibrary.h"
 #include "panel/ParameterHistory.h"
 #include "panel/ParameterSet.h"
@@ -30,6 +31,8 @@ public:
     // rebuilds the model once). False, with nothing changed, when the file
     // cannot be read or is not a preset.
     bool load(const std::string& path);
+    // As load, for preset text read from `source` ("standard input").
+    bool loadText(const std::string& source, const std::string& text);
     // The panel's buttons.
     void loadSelected();
     void saveNamed();
@@ -49,6 +52,8 @@ public:
 
 private:
     void refreshNames(const std::string& selectPath);
+    // Applies a reading, or says why not; `from` ends "Loaded preset ...".
+    bool apply(const thalorin::io::PresetReading& reading, const std::string& from);
     // Moves through the history and applies the state it arrives at.
     bool step(std::optional<thalorin::ParameterState> (thalorin::ParameterHistory::*move)());
 

@@ -130,7 +130,10 @@ void ThalorinApp::setupPresetsAndUndo() {
                                         thalorin::io::PresetLibrary::userFolderFromEnvironment());
     presetsAndUndo = std::make_unique<PresetsAndUndo>(*parameterSet, std::move(library), console());
     presetsAndUndo->addPanelEntries();
-    if (!startPresetPath.empty()) {
+    if (startPresetPath == "-") {
+        presetsAndUndo->loadText("standard input", startPresetText);
+        presetsAndUndo->restartHistory();
+    } else if (!startPresetPath.empty()) {
         presetsAndUndo->load(startPresetPath);
         presetsAndUndo->restartHistory();
     }
@@ -148,7 +151,10 @@ void ThalorinApp::setupOutput() {
 }
 
 void ThalorinApp::addColor() {
-    parameterSet->addColor();
+    if (!parameterSet->addColor()) {
+        output->notify("\"Add color\": a gradient holds at most " +
+                       std::to_string(thalorin::kMaxGradientStops) + " colors");
+    }
 }
 
 void ThalorinApp::removeColor() {

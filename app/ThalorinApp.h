@@ -62,7 +62,12 @@ public:
     void mouseDrag(reef::app::MouseEvent event) override;
 
     // A preset file applied at the end of setup; empty for none.
-    void setStartPreset(std::string path) { startPresetPath = std::move(path); }
+    // `text` is the preset itself when `path` is "-" (standard input, read
+    // once already).
+    void setStartPreset(std::string path, std::string text = {}) {
+        startPresetPath = std::move(path);
+        startPresetText = std::move(text);
+    }
     // Runs the job instead of the interactive session: a hidden window, the
     // job's clock, and an end when the job is over. Before the launch.
     void setRenderJob(std::shared_ptr<class RenderJob> job);
@@ -165,6 +170,7 @@ private:
     // The keys and mouse actions, over the scene; F1 or h toggles it.
     bool helpShown = false;
     std::string startPresetPath;
+    std::string startPresetText;
     std::unique_ptr<class PresetsAndUndo> presetsAndUndo;
     std::unique_ptr<class OutputActions> output;
     std::shared_ptr<class RenderJob> renderJob;

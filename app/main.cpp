@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
         return *exitCode;
     }
     auto app = std::make_unique<ThalorinApp>();
-    app->setStartPreset(options.presetPath);
+    app->setStartPreset(options.presetPath, options.presetText);
     std::shared_ptr<RenderJob> job;
     if (options.render) {
         job = std::make_shared<RenderJob>(*options.render, std::cerr, isatty(STDERR_FILENO) != 0);

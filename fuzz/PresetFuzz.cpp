@@ -1,6 +1,9 @@
 // Any bytes as preset text, read against the panel's real table: the reader
-// gives either values to apply or one line saying why not; never a crash, a
-// hang, or a message of several lines.
+// gives either values to apply or one short line saying why not; never a
+// crash, a hang, or a message of several lines. The bytes are also read as
+// the value of "version", of one entry, of the gradient and of a stop's
+// colour inside a valid preset, so that mutations reach the warnings about
+// values of the wrong type or nested too deep.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,8 +13,32 @@
 
 namespace {
 
-bool oneLine(const std::string& text) {
-    return text.find('\n') == std::string::npos;
+// The longest line a reading may give: a handful of quoted excerpts.
+constexpr size_t kMaxLineBytes = 1024;
+
+bool shortLine(const std::string& text) {
+    return text.find('\n') == std::string::npos && text.size() <= kMaxLineBytes;
+}
+
+void read(const std::string& text, const thalorin::io::Entries& entries,
+          const thalorin::ParameterState& base) {
+    const thalorin::io::PresetReading reading = thalorin::io::readPreset(text, entries, base);
+    if (!shortLine(reading.error)) {
+        std::abort();
+    }
+    for (const std::string& warning : reading.warnings) {
+        if (!shortLine(warning)) {
+            std::abort();
+        }
+    }
+}
+
+std::string quoted(const std::string& label) {
+    std::string text = "\"";
+    for (const char c : label) {
+        text += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    }
+    return text + "\"";
 }
 
 }  // namespace
@@ -21,17 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const thalorin::StandaloneParameters* parameters =
         new thalorin::StandaloneParameters({"bumps", "cells", "ridges", "scales"});
     static const thalorin::ParameterState base = parameters->state();
+    const thalorin::io::Entries& entries = parameters->entries();
 
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const thalorin::io::PresetReading reading =
-        thalorin::io::readPreset(text, parameters->entries(), base);
-    if (!oneLine(reading.error)) {
-        std::abort();
-    }
-    for (const std::string& warning : reading.warnings) {
-        if (!oneLine(warning)) {
-            std::abort();
-        }
+    read(text, entries, base);
+
+    const std::string head = R"({"format": "thalorin-preset", )";
+    const std::string& label = base.values[size % base.values.size()].first;
+    for (const std::string& wrapped : {
+             head + R"("version": )" + text + "}",
+             head + R"("values": {)" + quoted(label) + ": " + text + "}}",
+             head + R"("gradient": )" + text + "}",
+             head + R"("gradient": [{"color": )" + text +
+                 R"(, "start": 0}, {"color": [1, 1, 1], "start": 1}]})",
+         }) {
+        read(wrapped, entries, base);
     }
     return 0;
 }

@@ -1,47 +1,244 @@
+// [SECTION] The temporary file a signal removes
+// [SECTION] Stale temporary files
+// [SECTION] Writing
+// [SECTION] Reading
+
 #include "io/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
 #include <cerrno>
+#include <cctype>
+#include <climits>
 #include <cstring>
-#include <fstream>
+#include <mutex>
 #include <vector>
 
 namespace thalorin::io {
 
 namespace {
 
+constexpr const char* kTempPrefix = ".thalorin-";
+constexpr const char* kTempRandom = "XXXXXX";
+
 [[noreturn]] void fail(const std::string& path, int error) {
     throw FileWriteExc(path + ": " + std::strerror(error));
 }
 
+[[noreturn]] void fail(const std::string& path, const char* why) {
+    throw FileWriteExc(path + ": " + why);
+}
+
+// [SECTION] The temporary file a signal removes
+
+// The handler may run at any point of a write: it reads only these, and
+// mkstemp fills the name in place, so the file never exists under a name the
+// handler does not know.
+char gTempPath[PATH_MAX];
+volatile sig_atomic_t gTempInUse = 0;
+struct sigaction gBefore[2];
+// One write at a time owns gTempPath.
+std::mutex gWriting;
+
+int signalSlot(int signal) {
+    return signal == SIGINT ? 0 : 1;
+}
+
+void removeTemporaryFileAndEnd(int signal, siginfo_t* info, void* context) {
+    const int savedErrno = errno;
+    const struct sigaction& before = gBefore[signalSlot(signal)];
+    // A handler installed before ours decides what the signal does, and the
+    // interrupted write ends as usual.
+    if (before.sa_flags & SA_SIGINFO) {
+        before.sa_sigaction(signal, info, context);
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+        before.sa_handler(signal);
+    } else {
+        if (gTempInUse) {
+            unlink(gTempPath);
+        }
+        // The signal is blocked while this runs: it ends the program on return.
+        ::signal(signal, SIG_DFL);
+        raise(signal);
+    }
+    errno = savedErrno;
+}
+
+// Installed at the first write, after any handler of the window system's, so
+// that such a handler keeps its say. An ignored signal stays ignored.
+void watchSignals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const int signal : {SIGINT, SIGTERM}) {
+            struct sigaction& before = gBefore[signalSlot(signal)];
+            if (sigaction(signal, nullptr, &before) != 0 ||
+                (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN)) {
+                continue;
+            }
+            struct sigaction ours {};
+            ours.sa_sigaction = removeTemporaryFileAndEnd;
+            ours.sa_flags = SA_SIGINFO | SA_RESTART;
+            sigemptyset(&ours.sa_mask);
+            sigaction(signal, &ours, nullptr);
+        }
+    });
+}
+
+// [SECTION] Stale temporary files
+
+// The pid in ".thalorin-<pid>-XXXXXX", or 0 when `name` is not ours.
+pid_t writerOf(const char* name) {
+    const size_t prefix = std::strlen(kTempPrefix);
+    if (std::strncmp(name, kTempPrefix, prefix) != 0) {
+        return 0;
+    }
+    const char* p = name + prefix;
+    long pid = 0;
+    for (; *p >= '0' && *p <= '9' && pid < INT_MAX / 10; ++p) {
+        pid = pid * 10 + (*p - '0');
+    }
+    if (*p != '-' || std::strlen(p + 1) != std::strlen(kTempRandom)) {
+        return 0;
+    }
+    for (const char* c = p + 1; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            return 0;
+        }
+    }
+    return pid_t(pid);
+}
+
+// Removes the temporary files in `folder` whose writers no longer run.
+void removeStaleTemporaryFiles(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t writer = writerOf(entry->d_name);
+        if (writer <= 0 || writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        struct stat status;
+        if (fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode)) {
+            unlinkat(dirfd(dir), entry->d_name, 0);
+        }
+    }
+    closedir(dir);
+}
+
+// [SECTION] Writing
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string notAFile(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) {
+        return std::strerror(EISDIR);
+    }
+    return S_ISREG(status.st_mode) ? "" : "not a regular file";
+}
+
 }  // namespace
 
+std::string writtenPath(const std::string& path) {
+    std::string target = path;
+    // As many links as the kernel follows in one path.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status;
+        if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return target;
+        }
+        std::vector<char> link(size_t(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
+        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n < 0 || size_t(n) >= link.size()) {
+            return target;
+        }
+        const std::string to(link.data(), size_t(n));
+        target = to[0] == '/' ? to : folderOf(target) + "/" + to;
+    }
+    fail(path, ELOOP);
+}
+
+std::string notReplaceable(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        return "";
+    }
+    return notAFile(status);
+}
+
 void writeFileAtomically(const std::string& path, const std::string& bytes, bool sync) {
-    const boost::filesystem::path target(path);
-    if (target.filename().empty() || target.filename() == "." || target.filename() == "..") {
+    const boost::filesystem::path named(path);
+    if (named.filename().empty() || named.filename() == "." || named.filename() == "..") {
         fail(path, EISDIR);
     }
-    // mkstemp needs a writable copy of its template.
-    const std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
+    watchSignals();
+    // Looked at through its links first: /dev/stdout ends at a name such as
+    // "pipe:[12]" that is no path.
+    struct stat old;
+    const bool replacing = stat(path.c_str(), &old) == 0;
+    if (replacing) {
+        if (const std::string why = notAFile(old); !why.empty()) {
+            fail(path, why.c_str());
+        }
+    } else if (errno != ENOENT) {
         fail(path, errno);
     }
+    const std::string target = writtenPath(path);
+    const std::string folder = folderOf(target);
+    const std::string pattern =
+        folder + "/" + kTempPrefix + std::to_string(getpid()) + "-" + kTempRandom;
+    if (pattern.size() >= sizeof gTempPath) {
+        fail(path, ENAMETOOLONG);
+    }
+
+    std::lock_guard<std::mutex> writing(gWriting);
+    removeStaleTemporaryFiles(folder);
+    std::memcpy(gTempPath, pattern.c_str(), pattern.size() + 1);
+    gTempInUse = 1;
+    const int fd = mkstemp(gTempPath);
+    if (fd < 0) {
+        const int error = errno;
+        gTempInUse = 0;
+        fail(path, error);
+    }
+    const std::string temp = gTempPath;
+    const auto removeTemp = [&] {
+        unlink(temp.c_str());
+        gTempInUse = 0;
+    };
     const auto abandon = [&](int error) {
         close(fd);
-        unlink(name.data());
+        removeTemp();
         fail(path, error);
     };
-    // mkstemp makes the file private; a saved file gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) {
+    // mkstemp makes the file private: a new file gets the usual permissions,
+    // a replaced one keeps its own. Changing the owner clears set-id bits, so
+    // it comes first.
+    mode_t mode = 0;
+    if (replacing) {
+        if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+            (void)!fchown(fd, old.st_uid, old.st_gid);
+        }
+        mode = old.st_mode & 07777;
+    } else {
+        mode = umask(0);
+        umask(mode);
+        mode = 0666 & ~mode;
+    }
+    if (fchmod(fd, mode) != 0) {
         abandon(errno);
     }
     size_t written = 0;
@@ -60,14 +257,15 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, bool
     }
     if (close(fd) != 0) {
         const int error = errno;
-        unlink(name.data());
+        removeTemp();
         fail(path, error);
     }
-    if (rename(name.data(), path.c_str()) != 0) {
+    if (rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
-        unlink(name.data());
+        removeTemp();
         fail(path, error);
     }
+    gTempInUse = 0;
 }
 
 void makeFolders(const std::string& path) {
@@ -81,27 +279,62 @@ void makeFolders(const std::string& path) {
     }
 }
 
-std::string readWholeFile(const std::string& path, std::string& bytes, size_t maxBytes) {
-    boost::system::error_code error;
-    if (boost::filesystem::is_directory(path, error)) {
-        return path + ": " + std::strerror(EISDIR);
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return path + ": " + std::strerror(errno);
-    }
+// [SECTION] Reading
+
+namespace {
+
+std::string readAll(int fd, const std::string& name, std::string& bytes, size_t maxBytes) {
     bytes.clear();
     char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, size_t(in.gcount()));
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n == 0) {
+            return "";
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return name + ": " + std::strerror(errno);
+        }
+        bytes.append(chunk, size_t(n));
         if (bytes.size() > maxBytes) {
-            return path + ": larger than " + std::to_string(maxBytes / 1024) + " KiB";
+            return name + ": larger than " + std::to_string(maxBytes / 1024) + " KiB";
         }
     }
-    if (in.bad()) {
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path, std::string& bytes, size_t maxBytes) {
+    // Opening a device can have effects of its own: what the path names is
+    // looked at first, and again once open, in case it changed in between.
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
         return path + ": " + std::strerror(errno);
     }
-    return "";
+    if (const std::string why = notAFile(status); !why.empty()) {
+        return path + ": " + why;
+    }
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return path + ": " + std::strerror(errno);
+    }
+    std::string why;
+    if (fstat(fd, &status) != 0) {
+        why = path + ": " + std::strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        why = path + ": " + notAFile(status);
+    } else {
+        why = readAll(fd, path, bytes, maxBytes);
+    }
+    close(fd);
+    return why;
+}
+
+std::string readStandardInput(std::string& bytes, size_t maxBytes) {
+    return readAll(STDIN_FILENO, "standard input", bytes, maxBytes);
 }
 
 }  // namespace thalorin::io

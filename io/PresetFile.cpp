@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "io/AtomicFile.h"
@@ -26,8 +27,8 @@ json triple(float a, float b, float c) {
     return json::array({number(a), number(b), number(c)});
 }
 
-// JSON as it stands in a message: on one line, control characters escaped
-// and invalid UTF-8 replaced.
+// JSON as it stands in a file: on one line, control characters escaped and
+// invalid UTF-8 replaced.
 std::string shown(const json& j) {
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -36,7 +37,8 @@ std::string inQuotes(const std::string& text) {
     return shown(json(text));
 }
 
-// As shown, with a space after each comma and colon: [0.5, 1.0, 0.25].
+// As shown, with a space after each comma and colon: [0.5, 1.0, 0.25]. For
+// the program's own values only, which nest two levels at most.
 std::string onOneLine(const json& j) {
     std::string text;
     const char* separator = "";
@@ -55,6 +57,85 @@ std::string onOneLine(const json& j) {
         return "{" + text + "}";
     }
     return shown(j);
+}
+
+// Text from a file quoted in a message is cut to this many bytes and "…".
+constexpr size_t kExcerptBytes = 40;
+
+// The first `bytes` bytes of `text`, or fewer so that no UTF-8 sequence is cut.
+std::string headOf(const std::string& text, size_t bytes) {
+    if (text.size() <= bytes) {
+        return text;
+    }
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) {
+        --bytes;
+    }
+    return text.substr(0, bytes);
+}
+
+std::string cut(const std::string& text) {
+    return text.size() <= kExcerptBytes ? text : headOf(text, kExcerptBytes) + "\xe2\x80\xa6";
+}
+
+// A value from a file as a message shows it: as onOneLine would, but cut to a
+// short excerpt, and built level by level without recursion, for any depth.
+std::string excerpt(const json& j) {
+    struct Level {
+        const json* node;
+        json::const_iterator next;
+    };
+    std::vector<Level> open;
+    std::string text;
+    const json* value = &j;
+    while (text.size() <= kExcerptBytes) {
+        if (value != nullptr) {
+            if (value->is_structured()) {
+                text += value->is_array() ? '[' : '{';
+                open.push_back({value, value->cbegin()});
+            } else {
+                text += value->is_string()
+                            ? inQuotes(headOf(value->get_ref<const std::string&>(), kExcerptBytes + 1))
+                            : shown(*value);
+            }
+            value = nullptr;
+        }
+        if (open.empty()) {
+            break;
+        }
+        Level& level = open.back();
+        if (level.next == level.node->cend()) {
+            text += level.node->is_array() ? ']' : '}';
+            open.pop_back();
+            continue;
+        }
+        if (level.next != level.node->cbegin()) {
+            text += ", ";
+        }
+        if (level.node->is_object()) {
+            text += inQuotes(headOf(level.next.key(), kExcerptBytes + 1)) + ": ";
+        }
+        value = &*level.next;
+        ++level.next;
+    }
+    return cut(text);
+}
+
+// A key or name from a file, quoted and cut for a message.
+std::string quotedExcerpt(const std::string& text) {
+    return cut(inQuotes(headOf(text, kExcerptBytes + 1)));
+}
+
+// "a", "b", ... and N more: names from a file in one line of sensible length.
+std::string nameList(const std::vector<std::string>& names) {
+    constexpr size_t kShown = 10;
+    std::string line;
+    for (size_t i = 0; i < names.size() && i < kShown; ++i) {
+        line += (i ? ", " : "") + quotedExcerpt(names[i]);
+    }
+    if (names.size() > kShown) {
+        line += " and " + std::to_string(names.size() - kShown) + " more";
+    }
+    return line;
 }
 
 // The string that stands for a number too large for a double.
@@ -155,7 +236,7 @@ std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const Para
                 return int32_t(i);
             }
         }
-        why = "no choice named " + inQuotes(name);
+        why = "no choice named " + quotedExcerpt(name);
         return std::nullopt;
     }
     return std::visit(
@@ -244,6 +325,44 @@ std::string readGradient(const json& j, std::vector<reef::Color>& colors,
     return "";
 }
 
+struct TooDeep {};
+
+// The document of `text`. Nesting deeper than any preset is refused (TooDeep)
+// as it is met, so that nothing later walks a deep tree; each key given twice
+// in one object is noted once in `duplicates`.
+json parsed(const std::string& text, std::vector<std::string>& duplicates) {
+    std::vector<std::set<std::string>> keysOfOpenObjects;
+    std::set<std::string> noted;
+    const json::parser_callback_t check = [&](int depth, json::parse_event_t event,
+                                              json& value) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                if (depth >= int(kMaxPresetDepth)) {
+                    throw TooDeep();
+                }
+                if (event == json::parse_event_t::object_start) {
+                    keysOfOpenObjects.emplace_back();
+                }
+                break;
+            case json::parse_event_t::object_end:
+                keysOfOpenObjects.pop_back();
+                break;
+            case json::parse_event_t::key: {
+                const std::string& key = value.get_ref<const std::string&>();
+                if (!keysOfOpenObjects.back().insert(key).second && noted.insert(key).second) {
+                    duplicates.push_back(key);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return true;
+    };
+    return json::parse(text, check);
+}
+
 // "at line 3, column 7: syntax error while parsing ..." from the library's text.
 std::string syntaxMessage(const json::parse_error& e) {
     std::string what = e.what();
@@ -299,8 +418,13 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
     PresetReading reading;
     reading.state = base;
     json preset;
+    std::vector<std::string> duplicates;
     try {
-        preset = json::parse(markOverflowingNumbers(text));
+        preset = parsed(markOverflowingNumbers(text), duplicates);
+    } catch (const TooDeep&) {
+        reading.error = "not a preset: nested more than " + std::to_string(kMaxPresetDepth) +
+                        " levels deep";
+        return reading;
     } catch (const json::parse_error& e) {
         reading.error = "not JSON: " + syntaxMessage(e);
         return reading;
@@ -312,8 +436,12 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
         reading.error = std::string("not a preset: no \"format\": \"") + kPresetFormat + "\"";
         return reading;
     }
+    if (!duplicates.empty()) {
+        reading.warnings.push_back("keys given more than once, the last one used: " +
+                                   nameList(duplicates));
+    }
     if (preset.contains("version") && preset["version"] != kPresetVersion) {
-        reading.warnings.push_back("version " + shown(preset["version"]) + " read as version " +
+        reading.warnings.push_back("version " + excerpt(preset["version"]) + " read as version " +
                                    std::to_string(kPresetVersion));
     }
 
@@ -339,7 +467,7 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
                     }
                 }
                 if (!value) {
-                    reading.warnings.push_back(inQuotes(key) + ": " + why + "; skipped");
+                    reading.warnings.push_back(quotedExcerpt(key) + ": " + why + "; skipped");
                     continue;
                 }
                 *slot = *value;
@@ -347,11 +475,7 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
         }
     }
     if (!unknown.empty()) {
-        std::string line = "unknown keys ignored:";
-        for (size_t i = 0; i < unknown.size(); ++i) {
-            line += std::string(i ? ", " : " ") + inQuotes(unknown[i]);
-        }
-        reading.warnings.insert(reading.warnings.begin(), line);
+        reading.warnings.insert(reading.warnings.begin(), "unknown keys ignored: " + nameList(unknown));
     }
 
     if (preset.contains("gradient")) {
@@ -378,12 +502,17 @@ PresetReading readPresetFile(const std::string& path, const Entries& entries,
         reading.error = why;
         return reading;
     }
+    return readPresetFrom(path, text, entries, base);
+}
+
+PresetReading readPresetFrom(const std::string& source, const std::string& text,
+                             const Entries& entries, const ParameterState& base) {
     PresetReading reading = readPreset(text, entries, base);
     if (!reading.error.empty()) {
-        reading.error = path + ": " + reading.error;
+        reading.error = source + ": " + reading.error;
     }
     for (std::string& warning : reading.warnings) {
-        warning = path + ": " + warning;
+        warning = source + ": " + warning;
     }
     return reading;
 }

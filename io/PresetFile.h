@@ -20,7 +20,9 @@ constexpr const char* kPresetFormat = "thalorin-preset";
 constexpr int kPresetVersion = 1;
 // Larger files are not read as presets.
 constexpr size_t kMaxPresetBytes = 1 << 20;
-constexpr size_t kMaxGradientStops = 64;
+// A preset nests four levels (file, "gradient", stop, "color"); deeper text
+// is refused before anything walks it.
+constexpr size_t kMaxPresetDepth = 32;
 
 using Entries = std::vector<const ParameterEntry*>;
 
@@ -48,10 +50,13 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
                          const ParameterState& base);
 
 // Reads the preset file at `path` as readPreset does; a file that cannot be
-// read, or is larger than kMaxPresetBytes, is an error. Errors and warnings
-// name the path.
+// read, is not a regular file or is larger than kMaxPresetBytes is an error.
+// Errors and warnings name the path.
 PresetReading readPresetFile(const std::string& path, const Entries& entries,
                              const ParameterState& base);
+// Reads `text` as readPreset does; errors and warnings name `source`.
+PresetReading readPresetFrom(const std::string& source, const std::string& text,
+                             const Entries& entries, const ParameterState& base);
 // Writes the preset atomically (AtomicFile.h); throws FileWriteExc naming the
 // path and the reason.
 void writePresetFile(const std::string& path, const ParameterState& state, const Entries& entries);

@@ -33,8 +33,11 @@ void ColorGradientEditor::addStopEntries() {
     }
 }
 
-void ColorGradientEditor::addColor() {
+bool ColorGradientEditor::addColor() {
     const size_t n = model_.gradientColors.size();
+    if (n >= kMaxGradientStops) {
+        return false;
+    }
     for (size_t i = 0; i < n; ++i) {
         removeEntries(i);
     }
@@ -42,6 +45,7 @@ void ColorGradientEditor::addColor() {
     model_.gradientColors.push_back(reef::Color(0, 0, 0));
     model_.gradientStarts.push_back(1.0f);
     addStopEntries();
+    return true;
 }
 
 void ColorGradientEditor::removeColor() {

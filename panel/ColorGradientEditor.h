@@ -1,13 +1,14 @@
 #pragma once
 // The colour-gradient stops in the panel: two entries per stop, "Add color"
-// appending a black stop at 1.0 and "Remove color" dropping the last stop
-// (never fewer than two).
+// appending a black stop at 1.0 (never more than kMaxGradientStops) and
+// "Remove color" dropping the last stop (never fewer than two).
 
 #include <string>
 #include <vector>
 
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
+#include "panel/ParameterState.h"
 
 namespace thalorin {
 
@@ -18,7 +19,8 @@ public:
 
     // The two entries of every stop, in order.
     void addStopEntries();
-    void addColor();
+    // False, with nothing changed, when the gradient is full.
+    bool addColor();
     void removeColor();
     // Replaces every stop (the lists must have the same length, at least two)
     // and rebinds the stops' entries.

@@ -68,11 +68,15 @@ void ParameterSet::refreshTrailingEntries() {
     addTrailingToPanel();
 }
 
-void ParameterSet::addColor() {
+bool ParameterSet::addColor() {
+    if (model_.gradientColors.size() >= kMaxGradientStops) {
+        return false;
+    }
     // New stops are appended to the panel: the trailing groups move below them.
     removeTrailingFromPanel();
     gradient_.addColor();
     addTrailingToPanel();
+    return true;
 }
 
 void ParameterSet::removeColor() {

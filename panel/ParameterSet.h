@@ -34,8 +34,8 @@ public:
     // Rebinds the trailing entries, for instance after a choice's names changed.
     void refreshTrailingEntries();
 
-    // "Add color" and "Remove color".
-    void addColor();
+    // "Add color" and "Remove color"; false when the gradient is full.
+    bool addColor();
     void removeColor();
 
     // The table's entries followed by the trailing ones.

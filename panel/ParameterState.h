@@ -11,6 +11,10 @@
 
 namespace thalorin {
 
+// The most colour stops a gradient holds: "Add color" stops there, and a
+// preset with more is not read.
+constexpr size_t kMaxGradientStops = 64;
+
 // The kept values by label, in table order, and the gradient stops.
 struct ParameterState {
     std::vector<std::pair<std::string, ParameterValue>> values;

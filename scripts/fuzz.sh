@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang in build-fuzz (tests and benchmarks
 # off), seeds the corpora (small PNG and JPEG files written by the test encoder
 # plus those under assets/; the panel's own definition strings; the bundled
-# presets), and fuzzes the file image source, the tweak-bar definition parser
+# presets and a few values), and fuzzes the file image source, the tweak-bar definition parser
 # and the preset reader for FUZZ_SECONDS seconds each (default 30). Exits
 # non-zero when a fuzzer reports a crash, a sanitizer error, a leak or an input
 # slower than 2 s; the input that caused it is left in build-fuzz/fuzz/artifacts/.
@@ -46,5 +46,9 @@ printf '%s' "opened=1 label='Bend Axis' group=Shape readonly=false visible=true 
 presets="${build}/fuzz/corpus/PresetFuzz"
 mkdir -p "${presets}"
 cp "${root}"/assets/presets/*.json "${presets}/"
+# Values as the fuzzer also places them: nested, of the wrong type, long.
+python3 -c 'import sys; sys.stdout.write("[" * 40 + "]" * 40)' > "${presets}/nested"
+printf '%s' '{"a": [true, "x", 1e999], "a": null}' > "${presets}/duplicate"
+printf '"%0300d"' 0 > "${presets}/long"
 "${build}/fuzz/PresetFuzz" -max_total_time="${seconds}" -timeout=2 \
     -artifact_prefix="${artifacts}" "${presets}"

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <boost/filesystem.hpp>
 #include <csignal>
+#include <cstring>
+#include <iostream>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +23,7 @@ namespace {
 
 namespace fs = boost::filesystem;
 using thalorin::io::FileWriteExc;
+using thalorin::io::readWholeFile;
 using thalorin::io::writeFileAtomically;
 
 // A fresh folder per test, removed afterwards.
@@ -27,18 +36,38 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    // Names in the folder, so that a left-over temporary file shows.
+    // Names in the folder in order, so that a left-over temporary file shows.
     std::string listing() const {
-        std::string names;
+        std::set<std::string> sorted;
         for (const auto& entry : fs::directory_iterator(dir_)) {
-            names += entry.path().filename().string() + " ";
+            sorted.insert(entry.path().filename().string());
+        }
+        std::string names;
+        for (const std::string& name : sorted) {
+            names += name + " ";
         }
         return names;
+    }
+
+    mode_t modeOf(const std::string& name) const {
+        struct stat status {};
+        stat(path(name).c_str(), &status);
+        return status.st_mode & 07777;
     }
 
     reef::test::TempDir temp_;
     fs::path dir_{temp_.path()};
 };
+
+// A pid that no process has: a child's, once it has ended and been reaped.
+pid_t deadPid() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return child;
+}
 
 TEST_F(AtomicFile, ReplacesTheFileWholeWithUsualPermissions) {
     writeFileAtomically(path("a.json"), "old");
@@ -76,7 +105,7 @@ TEST_F(AtomicFile, AFailedWriteKeepsTheOldFile) {
             EXPECT_EQ(std::string(e.what()), c.target + ": " + c.reason);
         }
         EXPECT_EQ(contents("kept.json"), "the old preset");
-        EXPECT_EQ(listing().find(".tmp-"), std::string::npos) << listing();
+        EXPECT_EQ(listing().find(".thalorin-"), std::string::npos) << listing();
     }
 }
 
@@ -101,6 +130,133 @@ TEST_F(AtomicFile, ADiskThatFillsUpKeepsTheOldFile) {
     EXPECT_EQ(error, path("kept.json") + ": File too large");
     EXPECT_EQ(contents("kept.json"), "the old preset");
     EXPECT_EQ(listing(), "kept.json ");
+}
+
+// Replacing a file changes its bytes and nothing else about it: a link stays
+// a link and the file it names is replaced in its own folder, the mode stays,
+// and a name as long as the system allows still fits its temporary file.
+TEST_F(AtomicFile, ReplacingKeepsLinksModesAndLongNames) {
+    fs::create_directories(path("real"));
+    writeFileAtomically(path("real/look.json"), "old");
+    fs::create_symlink("real/look.json", path("look.json"));
+    fs::create_symlink("look.json", path("again.json"));
+    writeFileAtomically(path("again.json"), "new");
+    EXPECT_TRUE(fs::is_symlink(path("again.json")));
+    EXPECT_TRUE(fs::is_symlink(path("look.json")));
+    EXPECT_EQ(contents("real/look.json"), "new");
+    EXPECT_EQ(listing(), "again.json look.json real ");
+
+    // A link to a file not there yet makes the file.
+    fs::create_symlink("real/later.json", path("later.json"));
+    writeFileAtomically(path("later.json"), "made");
+    EXPECT_TRUE(fs::is_symlink(path("later.json")));
+    EXPECT_EQ(contents("real/later.json"), "made");
+
+    for (const mode_t mode : {0600, 0640, 0755}) {
+        SCOPED_TRACE(mode);
+        chmod(path("real/look.json").c_str(), mode);
+        writeFileAtomically(path("look.json"), "private");
+        EXPECT_EQ(modeOf("real/look.json"), mode);
+    }
+
+    for (const size_t length : {254, 255}) {
+        const std::string name(length, 'n');
+        writeFileAtomically(path(name), "long");
+        writeFileAtomically(path(name), "long again");
+        EXPECT_EQ(contents(name), "long again");
+    }
+
+    fs::create_symlink("loop.json", path("loop.json"));
+    EXPECT_THROW(writeFileAtomically(path("loop.json"), "x"), FileWriteExc);
+}
+
+// Whatever is not a regular file is neither replaced nor read, and reading a
+// FIFO that no one writes returns at once.
+TEST_F(AtomicFile, NonRegularFilesAreRefused) {
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0644), 0);
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = path("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink("/dev/null", path("null"));
+    fs::create_symlink("fifo", path("to-fifo"));
+    alarm(60);  // guards against a read that waits for a writer
+    for (const char* name : {"fifo", "socket", "null", "to-fifo"}) {
+        SCOPED_TRACE(name);
+        try {
+            writeFileAtomically(path(name), "new");
+            ADD_FAILURE() << "no exception";
+        } catch (const FileWriteExc& e) {
+            EXPECT_EQ(std::string(e.what()), path(name) + ": not a regular file");
+        }
+        std::string bytes;
+        EXPECT_EQ(readWholeFile(path(name), bytes, 1000), path(name) + ": not a regular file");
+    }
+    alarm(0);
+    close(s);
+    EXPECT_EQ(fs::status(path("fifo")).type(), fs::fifo_file);
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::character_file);
+    EXPECT_EQ(listing().find(".thalorin-"), std::string::npos) << listing();
+}
+
+// A writer killed outright leaves its temporary file: the next write into the
+// folder removes it, and only it.
+TEST_F(AtomicFile, AWriteRemovesTemporaryFilesOfWritersThatAreGone) {
+    const std::string dead = ".thalorin-" + std::to_string(deadPid()) + "-a1B2c3";
+    const std::string alive = ".thalorin-1-a1B2c3";
+    const std::string mine = ".thalorin-" + std::to_string(getpid()) + "-a1B2c3";
+    const std::string others = ".thalorin-" + std::to_string(deadPid()) + "-a1B2c3.keep";
+    for (const std::string& name : {dead, alive, mine, others}) {
+        std::ofstream(path(name)) << "half";
+    }
+    writeFileAtomically(path("a.json"), "whole");
+    for (const std::string& name : {alive, mine, others}) {
+        EXPECT_TRUE(fs::exists(path(name))) << name;
+    }
+    EXPECT_FALSE(fs::exists(path(dead)));
+}
+
+// SIGINT or SIGTERM in the middle of a write removes the temporary file
+// before the program ends. The child writes until the parent sees its
+// temporary file; a write that finishes first is tried again.
+TEST_F(AtomicFile, SigIntAndSigTermRemoveTheTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) {
+            std::cout << strsignal(signal) << " is ignored here, and stays so: not tried\n";
+            continue;
+        }
+        bool interrupted = false;
+        for (int attempt = 0; attempt < 20 && !interrupted; ++attempt) {
+            const pid_t child = fork();
+            if (child == 0) {
+                try {
+                    writeFileAtomically(path("big.bin"), std::string(size_t(256) << 20, 'x'));
+                } catch (...) {
+                    _exit(3);
+                }
+                _exit(0);
+            }
+            bool seen = false;
+            while (!seen && waitpid(child, nullptr, WNOHANG) == 0) {
+                seen = listing().find(".thalorin-") != std::string::npos;
+            }
+            if (seen) {
+                kill(child, signal);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            interrupted = WIFSIGNALED(status) && WTERMSIG(status) == signal;
+            fs::remove(path("big.bin"));
+            EXPECT_EQ(listing(), "") << "attempt " << attempt;
+        }
+        EXPECT_TRUE(interrupted) << "every write ended before the signal came";
+    }
 }
 
 }  // namespace

@@ -150,4 +150,82 @@ TEST(PresetFile, ABadGradientLeavesTheStopsAsTheyWere) {
     }
 }
 
+// The fullest gradient the panel makes is written and read back.
+TEST(PresetFile, TheFullestGradientReadsBack) {
+    Table table;
+    ParameterState full = table.state();
+    full.gradientColors.assign(thalorin::kMaxGradientStops, reef::Color(0.5f, 0, 1));
+    full.gradientStarts.assign(thalorin::kMaxGradientStops, 0.25f);
+    const auto reading =
+        readPreset(thalorin::io::presetText(full, table.entries()), table.entries(), table.state());
+    EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();
+    EXPECT_EQ(reading.state, full);
+}
+
+// Values quoted in a message are short excerpts, whatever their length or
+// depth; text nested deeper than a preset is refused whole.
+TEST(PresetFile, MessagesQuoteShortExcerpts) {
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    const std::string longName(100000, 'n');
+    std::string manyKeys;
+    for (int i = 0; i < 12; ++i) {
+        manyKeys += "\"k" + std::to_string(i) + "\": 1, ";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;  // the error, or else the last warning
+    } cases[] = {
+        {"version nested 70000 deep",
+         R"({"format": "thalorin-preset", "version": )" + deep + "}",
+         "not a preset: nested more than 32 levels deep"},
+        {"a deep unknown value", preset(R"("x": )" + deep), "not a preset: nested more than 32 levels deep"},
+        {"version nested a little",
+         R"({"format": "thalorin-preset", "version": [[1, {"a": [true, null]}], "v"]})",
+         R"(version [[1, {"a": [true, null]}], "v"] read as version 1)"},
+        {"version a long list",
+         R"({"format": "thalorin-preset", "version": [1000000, 2000000, 3000000, 4000000, 5000000, 6000000]})",
+         "version [1000000, 2000000, 3000000, 4000000, 500\xe2\x80\xa6 read as version 1"},
+        {"version a long string",
+         R"({"format": "thalorin-preset", "version": ")" + longName + R"("})",
+         "version \"" + std::string(39, 'n') + "\xe2\x80\xa6 read as version 1"},
+        {"version split in a character",
+         R"({"format": "thalorin-preset", "version": ")" + std::string(38, 'n') + "\xc3\xa9\xc3\xa9" + R"("})",
+         "version \"" + std::string(38, 'n') + "\xe2\x80\xa6 read as version 1"},
+        {"a long choice name", preset(R"("normal map": ")" + longName + R"(")"),
+         "\"normal map\": no choice named \"" + std::string(39, 'n') + "\xe2\x80\xa6; skipped"},
+        {"a long key of the wrong type", preset(R"("use SSS": 1, ")" + longName + R"(": 1)"),
+         "\"use SSS\": expected true or false; skipped"},
+        {"many unknown keys", preset(manyKeys + R"("R": 1)"),
+         R"(unknown keys ignored: "k0", "k1", "k10", "k11", "k2", "k3", "k4", "k5", "k6", "k7" and 2 more)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table;
+        const auto reading = readPreset(c.text, table.entries(), table.state());
+        const std::string message = reading.error.empty() && !reading.warnings.empty()
+                                        ? reading.warnings.back()
+                                        : reading.error;
+        EXPECT_EQ(message, c.message);
+        for (const std::string& warning : reading.warnings) {
+            EXPECT_LT(warning.size(), 200u) << warning.substr(0, 200);
+        }
+    }
+}
+
+// The parser keeps the last of keys given twice; the reader says which.
+TEST(PresetFile, KeysGivenTwiceAreNamed) {
+    Table table;
+    const auto reading = readPreset(
+        R"({"format": "thalorin-preset", "values": {"R": 1, "r": 5, "R": 2},
+            "gradient": [{"color": [0, 0, 0], "start": 0, "start": 0.5}, {"color": [1, 1, 1], "start": 1}],
+            "values": {"R": 3, "R": 4}})",
+        table.entries(), table.state());
+    ASSERT_EQ(reading.error, "");
+    ASSERT_EQ(reading.warnings.size(), 1u);
+    EXPECT_EQ(reading.warnings[0], R"(keys given more than once, the last one used: "R", "start", "values")");
+    EXPECT_EQ(*reading.state.find("R"), ParameterValue(4.0f));
+    EXPECT_EQ(reading.state.gradientStarts, (std::vector<float>{0.5f, 1}));
+}
+
 }  // namespace

@@ -243,6 +243,22 @@ TEST_F(ParameterSetTest, AddAndRemoveColorRebindAndKeepAtLeastTwoStops) {
     EXPECT_TRUE(entries().empty());
 }
 
+// "Add color" stops at the most stops a preset holds, so that every gradient
+// the panel makes is saved and read back.
+TEST_F(ParameterSetTest, AddColorStopsWhereAPresetDoes) {
+    buildPanel();
+    while (model_.gradientColors.size() < thalorin::kMaxGradientStops) {
+        ASSERT_TRUE(set_->addColor());
+    }
+    recording::clear();
+    EXPECT_FALSE(set_->addColor());
+    EXPECT_EQ(model_.gradientColors.size(), thalorin::kMaxGradientStops);
+    EXPECT_EQ(model_.gradientStarts.size(), thalorin::kMaxGradientStops);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_FALSE(editor_->addColor());
+    EXPECT_EQ(model_.gradientColors.size(), thalorin::kMaxGradientStops);
+}
+
 // A value of the same type as `value` that differs from it.
 thalorin::ParameterValue changed(const thalorin::ParameterValue& value) {
     return std::visit(
