@@ -1,5 +1,6 @@
 #include "app/CameraDragControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/math/Quaternion.h"
@@ -41,9 +42,12 @@ void CameraDragControl::mouseDrag(const Vec2i& p, bool left, bool middle, bool r
 
     if (action == Zoom) {
         const float k = static_cast<float>(p0.x + p0.y - p.y - p.x) / 500.0f;
-        const float newCoi =
+        const float unbounded =
             static_cast<float>(std::pow(static_cast<double>(2.7182817f), static_cast<double>(k))) *
             coi;
+        // Unbounded, a few dozen drags overflow to infinity and the view never comes back.
+        const float newCoi = std::clamp(unbounded, initialCamera_.getNearestDolly(),
+                                        initialCamera_.getFarthestDolly());
         currentCamera_.setEyePoint(target - dir * newCoi);
         currentCamera_.setCenterOfInterest(newCoi);
     } else if (action == Pan) {

@@ -176,8 +176,15 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                 throw CLI::ValidationError(path->get_name(), "an empty path names no file");
             }
         }
-        if (timeOption->count() > 0 && exportOption->count() == 0 &&
-            renderOption->count() == 0) {
+        // The last frame is (frames - 1) / fps after the first: a slow rate runs it into hours.
+        if (frames > 1 && time + (frames - 1) / fps > kMaxTime) {
+            throw CLI::ValidationError(
+                "--fps",
+                "the last of " + std::to_string(frames) + " frames would be at " +
+                    std::to_string(static_cast<long long>(std::ceil(time + (frames - 1) / fps))) +
+                    " s, past " + std::to_string(static_cast<int>(kMaxTime)) + " s");
+        }
+        if (timeOption->count() > 0 && exportOption->count() == 0 && renderOption->count() == 0) {
             throw CLI::ValidationError("--time", "needs --export or --render");
         }
     } catch (const CLI::CallForHelp& e) {

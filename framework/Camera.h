@@ -54,6 +54,10 @@ public:
     float getAspectRatio() const { return aspectRatio_; }
     float getNearClip() const { return nearClip_; }
     float getFarClip() const { return farClip_; }
+    // How close to and how far from its centre of interest a dolly may take the eye: the target
+    // stays beyond the near clip and well inside the far one, and the distance stays finite.
+    float getNearestDolly() const { return nearClip_ * 1.5f; }
+    float getFarthestDolly() const { return farClip_ * 0.9f; }
 
     // Right, up and backward axes of the current pose.
     const Vec3f& getU() const;

@@ -1,6 +1,7 @@
 // Writes a small seed corpus for the image fuzzer: one file per decoded
 // layout (PNG colour types and bit depths, palette, interlaced; baseline,
-// progressive and grey JPEG). Usage: fuzz_write_seeds <directory>
+// progressive and grey JPEG) and either side of the size limit.
+// Usage: fuzz_write_seeds <directory>
 
 #include <png.h>
 
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
         {"rgb.jpg", reef::test::encodeJpeg(jpeg(3, false))},
         {"progressive.jpg", reef::test::encodeJpeg(jpeg(3, true))},
         {"grey.jpg", reef::test::encodeJpeg(jpeg(1, false))},
+        // Either side of the largest width the decoders take.
+        {"grey-widest.png", reef::test::encodePng(png(PNG_COLOR_TYPE_GRAY, 8, 8192, 1, 8192))},
+        {"grey-too-wide.png", reef::test::encodePng(png(PNG_COLOR_TYPE_GRAY, 8, 8193, 1, 8193))},
     };
     for (const auto& seed : seeds) {
         std::ofstream out(std::string(argv[1]) + "/" + seed.name, std::ios::binary);

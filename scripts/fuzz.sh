@@ -27,10 +27,10 @@ if [ -d "${root}/assets" ]; then
         -size -256k -exec cp {} "${corpus}/" \;
 fi
 
-# A header may ask for up to 16384 x 16384 pixels; the decoders allocate that
-# before finding the data missing, so allow more than libFuzzer's 2 GB default.
-"${build}/fuzz/ImageSourceFuzz" -max_total_time="${seconds}" -rss_limit_mb=4096 \
-    -malloc_limit_mb=4096 -timeout=2 -artifact_prefix="${artifacts}" "${corpus}"
+# A header may ask for up to 4096 x 4096 pixels (128 MB at 16-bit RGBA), which the decoders
+# allocate before finding the data missing: libFuzzer's 2 GB default is ample.
+"${build}/fuzz/ImageSourceFuzz" -max_total_time="${seconds}" -timeout=2 \
+    -artifact_prefix="${artifacts}" "${corpus}"
 
 # The tweak-bar definition parser, seeded with the definitions the program uses.
 definitions="${build}/fuzz/corpus/TweakBarDefinitionFuzz"

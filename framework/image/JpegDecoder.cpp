@@ -121,9 +121,9 @@ bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage* out) {
         std::snprintf(out->error, sizeof(out->error), "JPEG: no image in file");
         std::longjmp(errors.jump, 1);
     }
-    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > kMaxImageSide ||
-        cinfo.image_height > kMaxImageSide) {
-        std::snprintf(out->error, sizeof(out->error), "JPEG: image size out of range");
+    char sizeError[128];
+    if (!imageSizeAllowed(cinfo.image_width, cinfo.image_height, sizeError, sizeof(sizeError))) {
+        std::snprintf(out->error, sizeof(out->error), "JPEG: %s", sizeError);
         std::longjmp(errors.jump, 1);
     }
     switch (cinfo.jpeg_color_space) {

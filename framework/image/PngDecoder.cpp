@@ -88,7 +88,8 @@ bool decodePng(const uint8_t* data, size_t size, DecodedImage* out) {
     }
 
     png_set_read_fn(png, &input, readBytes);
-    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // libpng's own limit would refuse without naming the size: the check below does.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
 
     png_uint_32 width = 0;
@@ -97,8 +98,9 @@ bool decodePng(const uint8_t* data, size_t size, DecodedImage* out) {
     int colorType = 0;
     int interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
-        png_error(png, "image size out of range");
+    char sizeError[128];
+    if (!imageSizeAllowed(width, height, sizeError, sizeof(sizeError))) {
+        png_error(png, sizeError);
     }
 
     if (colorType == PNG_COLOR_TYPE_PALETTE) {

@@ -96,4 +96,36 @@ TEST(CameraDragControl, TumbleStaysFiniteWhenLookingStraightDown) {
     EXPECT_NEAR(eye.length(), 600.0f, 0.5f);
 }
 
+TEST(CameraDragControl, RepeatedDolliesStayBetweenTheClipPlanes) {
+    // 40 drags of 400 px each way: unbounded, each multiplies the distance by e^0.8 (or its
+    // inverse), which overflows a float after about 24 drags.
+    const struct {
+        const char* name;
+        int dx;
+        float expected;
+    } cases[] = {
+        {"away", -400, 900.0f},   // 0.9 of the far clip, 1000
+        {"towards", 400, 15.0f},  // 1.5 times the near clip, 10
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraDragControl control = startView();
+        for (int drag = 0; drag < 40; ++drag) {
+            control.mouseDown(Vec2i(500, 300));
+            control.mouseDrag(Vec2i(500, 300), false, false, true);
+            control.mouseDrag(Vec2i(500 + c.dx, 300), false, false, true);
+        }
+        const auto& camera = control.getCamera();
+        EXPECT_FLOAT_EQ(camera.getCenterOfInterest(), c.expected);
+        expectNear(camera.getEyePoint(), Vec3f(0, 100, c.expected), 1e-3f);
+        expectNear(camera.getCenterOfInterestPoint(), Vec3f(0, 100, 0), 1e-3f);
+        // One drag back the other way moves the eye again.
+        control.mouseDown(Vec2i(500, 300));
+        control.mouseDrag(Vec2i(500, 300), false, false, true);
+        control.mouseDrag(Vec2i(500 - c.dx / 4, 300), false, false, true);
+        EXPECT_NEAR(control.getCamera().getCenterOfInterest(),
+                    c.expected * std::exp(c.dx / 2000.0f), 0.01f * c.expected);
+    }
+}
+
 }  // namespace

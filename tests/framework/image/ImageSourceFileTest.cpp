@@ -251,18 +251,18 @@ TEST(ImageSourceFile, DamagedAndForeignFilesFailToLoad) {
         {"PNG cut inside the image data", truncated(png, png.size() / 2)},
         {"PNG without its end chunk", truncated(png, png.size() - 12)},
         {"PNG header with a bad CRC", badCrc},
-        {"PNG wider than 16384 pixels",
-         encodePng(pngOf(PNG_COLOR_TYPE_GRAY, 8, 16385, 1, std::vector<uint8_t>(16385, 0)))},
+        {"PNG wider than 8192 pixels",
+         encodePng(pngOf(PNG_COLOR_TYPE_GRAY, 8, 8193, 1, std::vector<uint8_t>(8193, 0)))},
         {"JPEG start marker only", truncated(jpeg, 3)},
         {"JPEG cut inside the scan", truncated(jpeg, jpeg.size() / 2)},
         {"JPEG without its end marker", truncated(jpeg, jpeg.size() - 2)},
-        {"JPEG taller than 16384 pixels",
+        {"JPEG taller than 8192 pixels",
          [] {
              JpegDescription tall;
              tall.width = 1;
-             tall.height = 16385;
+             tall.height = 8193;
              tall.components = 1;
-             tall.pixels.assign(16385, 0);
+             tall.pixels.assign(8193, 0);
              return encodeJpeg(tall);
          }()},
         {"CMYK JPEG", encodeJpeg(cmyk)},
@@ -275,6 +275,84 @@ TEST(ImageSourceFile, DamagedAndForeignFilesFailToLoad) {
         const std::string path = dir.write("image.png", c.bytes);
         EXPECT_THROW(loadImage(path), ImageIoExceptionFailedLoad);
     }
+}
+
+// A PNG whose header claims width x height, its CRC valid, followed by the image data of a 1 x 1
+// picture: only a decoder that trusts the header goes on to allocate.
+std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bytes = solidRgbPng(1, 1, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        bytes[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    uint32_t crc = 0xFFFFFFFFu;  // over the chunk type and the 13 bytes of IHDR data
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i) {
+        bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    }
+    return bytes;
+}
+
+// A baseline JPEG whose frame header claims width x height.
+std::vector<uint8_t> jpegClaiming(uint16_t width, uint16_t height) {
+    JpegDescription jpeg;
+    jpeg.components = 1;
+    jpeg.pixels = {0};
+    std::vector<uint8_t> bytes = encodeJpeg(jpeg);
+    for (size_t i = 2; i + 9 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<uint8_t>(height);
+            bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<uint8_t>(width);
+            break;
+        }
+    }
+    return bytes;
+}
+
+TEST(ImageSourceFile, ImagesAboveTheSizeLimitAreRefusedByTheirHeader) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"PNG of 16000 x 16000", pngClaiming(16000, 16000),
+         "PNG: 16000x16000 pixels is above the limit of 8192 a side and 4096x4096 in all"},
+        {"PNG one pixel wider than 8192", pngClaiming(8193, 1),
+         "PNG: 8193x1 pixels is above the limit of 8192 a side and 4096x4096 in all"},
+        {"PNG within the sides, above the area", pngClaiming(4097, 4097),
+         "PNG: 4097x4097 pixels is above the limit of 8192 a side and 4096x4096 in all"},
+        {"JPEG of 60000 x 60000", jpegClaiming(60000, 60000),
+         "JPEG: 60000x60000 pixels is above the limit of 8192 a side and 4096x4096 in all"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("big.png", c.bytes);
+        try {
+            loadImage(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const ImageIoExceptionFailedLoad& e) {
+            EXPECT_EQ(std::string(e.what()), path + ": " + c.message);
+        }
+    }
+}
+
+TEST(ImageSourceFile, ImageAtTheSizeLimitLoads) {
+    // 8192 x 2048: the longest side and the largest area allowed at once.
+    const std::vector<uint8_t> png = encodePng(
+        pngOf(PNG_COLOR_TYPE_GRAY, 8, 8192, 2048, std::vector<uint8_t>(8192 * 2048, 200)));
+    const ImageSourceFile image = decode(png);
+    EXPECT_EQ(image.getWidth(), 8192);
+    EXPECT_EQ(image.getHeight(), 2048);
+    EXPECT_EQ(image.getPixels()[8192 * 2048 - 1], 200);
 }
 
 TEST(ImageSourceFile, MissingFileFailsToLoad) {
