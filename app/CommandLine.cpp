@@ -288,9 +288,10 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             model.rebuild();  // a stored preset has built it already
         }
         stepModelTo(model, time);
+        const std::vector<thalorin::io::ExportedMesh> meshes =
+            thalorin::io::exportedMeshes(model, kStartRampWidth);
         try {
-            thalorin::io::writeMeshFile(exportPath,
-                                        thalorin::io::exportedMeshes(model, kStartRampWidth));
+            thalorin::io::writeMeshFile(exportPath, meshes);
         } catch (const thalorin::io::FileWriteExc& e) {
             errors << "thalorin: cannot write the mesh " << e.what() << std::endl;
             return 2;
@@ -299,9 +300,9 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                    << std::endl;
             return 2;
         }
-        output << "Wrote " << exportPath << ": body " << model.bodyVertexCount()
-               << " vertices, tentacles " << model.tentacleVertexCount() << " vertices"
-               << std::endl;
+        output << "Wrote " << exportPath << ": body "
+               << thalorin::io::writtenVertexCount(meshes[0]) << " vertices, tentacles "
+               << thalorin::io::writtenVertexCount(meshes[1]) << " vertices" << std::endl;
         return 0;
     }
     if (options.writePresetPath.empty()) {

@@ -1,5 +1,7 @@
 #include "app/OutputActions.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "io/AtomicFile.h"
@@ -10,6 +12,8 @@
 namespace {
 
 constexpr double kNoticeSeconds = 4.0;
+// Free names tried before giving up on a folder that others keep filling.
+constexpr int kNameAttempts = 100;
 
 }  // namespace
 
@@ -29,57 +33,82 @@ void OutputActions::addPanelEntries() {
     });
 }
 
-std::string OutputActions::pathFor(const std::string& extension, const std::string& what) {
+std::string OutputActions::folderFor(const std::string& what) {
     if (folder_.empty()) {
         notify("Could not " + what + ": no folder to save in (type one in \"folder\")");
         return {};
     }
+    std::string error;
+    const std::string folder = thalorin::io::expandedFolder(folder_, error);
+    if (folder.empty()) {
+        notify("Could not " + what + ": " + error);
+        return {};
+    }
     try {
-        thalorin::io::makeFolders(folder_);
+        thalorin::io::makeFolders(folder);
     } catch (const thalorin::io::FileWriteExc& e) {
         notify("Could not " + what + ": " + e.what());
         return {};
     }
-    return thalorin::io::timestampedPath(folder_, extension, std::time(nullptr));
+    return folder;
+}
+
+std::string OutputActions::saveNew(const std::string& folder, const std::string& extension,
+                                   const std::string& bytes) {
+    // Another program may take the free name first: the next one is tried.
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string path =
+            thalorin::io::timestampedPath(folder, extension, std::time(nullptr));
+        if (thalorin::io::writeNewFileAtomically(path, bytes)) {
+            return path;
+        }
+    }
+    throw thalorin::io::FileWriteExc(folder + ": " + std::strerror(EEXIST));
 }
 
 void OutputActions::exportMesh() {
-    const std::string path = pathFor("glb", "export the mesh");
-    if (path.empty()) {
+    const std::string folder = folderFor("export the mesh");
+    if (folder.empty()) {
         return;
     }
+    std::string path;
     try {
-        thalorin::io::writeMeshFile(path, hooks_.meshes());
+        path = saveNew(folder, "glb",
+                       thalorin::io::encodeMeshes(hooks_.meshes(), thalorin::io::MeshFormat::Glb));
     } catch (const thalorin::io::FileWriteExc& e) {
         notify(std::string("Could not export the mesh ") + e.what());
         return;
     } catch (const std::exception& e) {
-        notify("Could not export the mesh " + path + ": " + e.what());
+        notify("Could not export the mesh: " + std::string(e.what()));
         return;
     }
     notify("Exported mesh " + path);
 }
 
 void OutputActions::runPending() {
-    if (screenshotRequested_) {
-        screenshotRequested_ = false;
+    // Each click is a picture of its own, even several in one frame.
+    for (; screenshotsRequested_ > 0; --screenshotsRequested_) {
         takeScreenshot();
     }
 }
 
 void OutputActions::takeScreenshot() {
-    const std::string path = pathFor("png", "save the screenshot");
-    if (path.empty()) {
+    const std::string folder = folderFor("save the screenshot");
+    if (folder.empty()) {
         return;
     }
+    std::string path;
     try {
         const StillImage still = hooks_.screenshot();
-        thalorin::io::writePngFile(path, still.width, still.height, still.rgb);
+        path = saveNew(folder, "png", thalorin::io::encodePng(still.width, still.height, still.rgb));
     } catch (const StillExc& e) {
         notify(std::string("Could not save the screenshot: ") + e.what());
         return;
     } catch (const thalorin::io::FileWriteExc& e) {
         notify(std::string("Could not save the screenshot ") + e.what());
+        return;
+    } catch (const std::exception& e) {
+        notify("Could not save the screenshot: " + std::string(e.what()));
         return;
     }
     notify("Saved screenshot " + path);

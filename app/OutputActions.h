@@ -2,7 +2,8 @@
 // Taking work out of the program from the panel: the "Output" group's
 // "Export mesh" (the model as it is drawn now, as GLB) and "Screenshot" (the
 // frame at the window's size, without the panel, as PNG), both saved under a
-// timestamped name in "folder". Each outcome is a line on the message stream
+// new timestamped name in "folder" ("~" is $HOME; a relative folder is taken
+// in the working directory). Each outcome is a line on the message stream
 // and a notice over the scene for a few seconds.
 
 #include <functional>
@@ -33,8 +34,9 @@ public:
     void addPanelEntries();
 
     void exportMesh();
-    // The screenshot is taken at the start of the next update, between frames.
-    void requestScreenshot() { screenshotRequested_ = true; }
+    // The screenshot is taken at the start of the next update, between
+    // frames; every request gets a file of its own.
+    void requestScreenshot() { ++screenshotsRequested_; }
     void runPending();
 
     // Shows `line` as the notice and writes it to the message stream.
@@ -45,16 +47,20 @@ public:
 
 private:
     void takeScreenshot();
-    // The path to write in the folder, made on demand; empty after a notice
-    // of why there is none.
-    std::string pathFor(const std::string& extension, const std::string& what);
+    // The folder to write in, as expandedFolder gives it, made on demand;
+    // empty after a notice of why there is none.
+    std::string folderFor(const std::string& what);
+    // Writes `bytes` under a new timestamped name in `folder`, never over
+    // another file; the path written. Throws FileWriteExc.
+    std::string saveNew(const std::string& folder, const std::string& extension,
+                        const std::string& bytes);
 
     thalorin::ParameterSet& parameters_;
     Hooks hooks_;
     std::ostream& messages_;
     // The panel binds it by address.
     std::string folder_;
-    bool screenshotRequested_ = false;
+    int screenshotsRequested_ = 0;
     std::string notice_;
     double noticeEnd_ = 0;
 };

@@ -143,6 +143,31 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Gives the complete temporary file the name `target` unless that exists:
+// false then. Falls back to a hard link where the file system has no such
+// rename, and to a look before renaming where it has no hard links either.
+bool renameWithoutReplacing(const std::string& temp, const std::string& target) {
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;  // EEXIST among them
+    }
+    if (link(temp.c_str(), target.c_str()) == 0) {
+        unlink(temp.c_str());
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    struct stat status;
+    if (lstat(target.c_str(), &status) == 0) {
+        return false;
+    }
+    errno = 0;
+    return rename(temp.c_str(), target.c_str()) == 0;
+}
+
 std::string notAFile(const struct stat& status) {
     if (S_ISDIR(status.st_mode)) {
         return std::strerror(EISDIR);
@@ -179,7 +204,11 @@ std::string notReplaceable(const std::string& path) {
     return notAFile(status);
 }
 
-void writeFileAtomically(const std::string& path, const std::string& bytes, bool sync) {
+namespace {
+
+// Writes as writeFileAtomically does; with `replace` false, false when
+// something is at `path` by the time the file is complete.
+bool writeAtomically(const std::string& path, const std::string& bytes, bool sync, bool replace) {
     const boost::filesystem::path named(path);
     if (named.filename().empty() || named.filename() == "." || named.filename() == "..") {
         fail(path, EISDIR);
@@ -189,6 +218,9 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, bool
     // "pipe:[12]" that is no path.
     struct stat old;
     const bool replacing = stat(path.c_str(), &old) == 0;
+    if (replacing && !replace) {
+        return false;
+    }
     if (replacing) {
         if (const std::string why = notAFile(old); !why.empty()) {
             fail(path, why.c_str());
@@ -260,12 +292,33 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, bool
         removeTemp();
         fail(path, error);
     }
-    if (rename(temp.c_str(), target.c_str()) != 0) {
+    if (!replace) {
+        errno = 0;
+        if (!renameWithoutReplacing(temp, target)) {
+            const int error = errno;
+            removeTemp();
+            if (error == 0 || error == EEXIST) {
+                return false;
+            }
+            fail(path, error);
+        }
+    } else if (rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
         removeTemp();
         fail(path, error);
     }
     gTempInUse = 0;
+    return true;
+}
+
+}  // namespace
+
+void writeFileAtomically(const std::string& path, const std::string& bytes, bool sync) {
+    writeAtomically(path, bytes, sync, true);
+}
+
+bool writeNewFileAtomically(const std::string& path, const std::string& bytes) {
+    return writeAtomically(path, bytes, true, false);
 }
 
 void makeFolders(const std::string& path) {

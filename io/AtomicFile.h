@@ -33,6 +33,10 @@ public:
 // power cut).
 void writeFileAtomically(const std::string& path, const std::string& bytes, bool sync = true);
 
+// As writeFileAtomically, but never replaces anything: false, with nothing
+// written, when `path` exists by the time the file is complete.
+bool writeNewFileAtomically(const std::string& path, const std::string& bytes);
+
 // Where writeFileAtomically(path) puts the bytes: `path` with its chain of
 // symbolic links followed. Throws FileWriteExc for a chain that loops.
 std::string writtenPath(const std::string& path);

@@ -428,6 +428,10 @@ std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model, int rampWidt
     return meshes;
 }
 
+size_t writtenVertexCount(const ExportedMesh& mesh) {
+    return isEmpty(mesh) ? 0 : mesh.positions.size();
+}
+
 std::string encodeMeshes(const std::vector<ExportedMesh>& meshes, MeshFormat format) {
     const std::vector<const ExportedMesh*> kept = checkedNonEmpty(meshes);
     switch (format) {

@@ -43,6 +43,9 @@ const char* knownMeshExtensions();
 // gradient ramp `rampWidth` texels wide (the width the shaders' ramp has).
 std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model, int rampWidth);
 
+// The vertices a file holds of `mesh`: none when it is left out as empty.
+size_t writtenVertexCount(const ExportedMesh& mesh);
+
 // The bytes of the file. Empty meshes (no vertex or no triangle) are left out.
 // Throws std::invalid_argument when a mesh's arrays differ in length, or an
 // index is past its vertices or does not complete a triangle.

@@ -1,8 +1,12 @@
 #include "io/OutputFolder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "io/AtomicFile.h"
 
@@ -135,9 +139,33 @@ std::string timestampedPath(const std::string& folder, const std::string& extens
     const std::string suffix = extension.empty() ? "" : "." + extension;
     std::string path = prefix + suffix;
     for (int n = 2; exists(path); ++n) {
-        path = prefix + "-" + std::to_string(n) + suffix;
+        char number[16];
+        std::snprintf(number, sizeof number, "-%03d", n);
+        path = prefix + number + suffix;
     }
     return path;
+}
+
+std::string expandedFolder(const std::string& folder, std::string& error) {
+    std::string expanded = folder;
+    if (folder == "~" || folder.rfind("~/", 0) == 0) {
+        const std::string home = environment("HOME");
+        if (home.empty()) {
+            error = "\"~\" stands for $HOME, which is not set";
+            return "";
+        }
+        expanded = home + folder.substr(1);
+    }
+    if (!isAbsolute(expanded)) {
+        char* here = getcwd(nullptr, 0);
+        if (here == nullptr) {
+            error = std::string("no working directory: ") + std::strerror(errno);
+            return "";
+        }
+        expanded = std::string(here) + "/" + expanded;
+        std::free(here);
+    }
+    return expanded;
 }
 
 }  // namespace thalorin::io

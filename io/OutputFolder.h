@@ -13,9 +13,16 @@ namespace thalorin::io {
 // absolute are passed over. Empty when there is no $HOME to fall back on.
 std::string defaultOutputFolder();
 
+// The folder as the "folder" field means it: a leading "~" or "~/" stands for
+// $HOME, and a relative folder is taken in the working directory the program
+// runs in; the result is absolute. Empty, with `error` set, when "~" is used
+// and $HOME is not set.
+std::string expandedFolder(const std::string& folder, std::string& error);
+
 // A path in `folder` that does not exist yet: "thalorin-2026-12-12-234501.<extension>"
-// at local time `now`, then "-2", "-3", ... before the extension when taken.
-// `extension` is given without the dot.
+// at local time `now`, then "-002", "-003", ... before the extension when
+// taken, so that names of the same second sort in order. `extension` is given
+// without the dot.
 std::string timestampedPath(const std::string& folder, const std::string& extension,
                             std::time_t now);
 

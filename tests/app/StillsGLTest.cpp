@@ -7,7 +7,11 @@
 #include <png.h>
 
 #include <boost/filesystem.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <fstream>
 #include <string>
 
@@ -253,4 +257,50 @@ TEST(OutputGroup, AFolderThatCannotBeMadeIsNoticedAndNothingIsWritten) {
     EXPECT_EQ(notices[0].rfind("Could not export the mesh: ", 0), 0u) << notices[0];
     EXPECT_EQ(notices[1].rfind("Could not save the screenshot: ", 0), 0u) << notices[1];
     EXPECT_EQ(filesIn(temp.path()), std::vector<std::string>{blocker});
+}
+
+// Clicks faster than the clock's seconds: every one gets a file of its own,
+// none replaces another, and the names of one second sort in click order.
+// "~" in the folder is the home folder.
+TEST(OutputGroup, QuickScreenshotsEachGetAFileThatSortsInOrder) {
+    reef::test::TempDir temp;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", temp.path().c_str(), 1);
+    const std::string folder = temp.path() + "/shots";
+    const auto outcome = ThalorinHarness::run([&] {
+        auto options = fixedFrames(4);
+        options.beforeUpdate = [&](ThalorinHarness& app, int f) {
+            OutputActions& output = app.probe().output();
+            if (f == 1) {
+                folderField(app) = "~/shots";
+                for (int click = 0; click < 15; ++click) {
+                    output.requestScreenshot();
+                }
+            }
+            if (f == 2) {
+                for (int click = 0; click < 5; ++click) {
+                    output.requestScreenshot();
+                }
+            }
+        };
+        return options;
+    }());
+    oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+    ASSERT_EQ(outcome.firstProblem(), "");
+    const std::vector<std::string> files = filesIn(folder);
+    ASSERT_EQ(files.size(), 20u);
+    // Within one second, in name order: -002, -003, ... ascending.
+    std::map<std::string, std::vector<int>> numbersBySecond;
+    const size_t stamp = std::strlen("thalorin-2026-12-12-234501");
+    for (const std::string& file : files) {
+        const std::string name = boost::filesystem::path(file).stem().string();
+        if (name.size() > stamp) {
+            numbersBySecond[name.substr(0, stamp)].push_back(std::stoi(name.substr(stamp + 1)));
+        }
+    }
+    for (const auto& [second, numbers] : numbersBySecond) {
+        SCOPED_TRACE(second);
+        EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    }
 }

@@ -170,6 +170,18 @@ TEST_F(AtomicFile, ReplacingKeepsLinksModesAndLongNames) {
     EXPECT_THROW(writeFileAtomically(path("loop.json"), "x"), FileWriteExc);
 }
 
+// A new file is written only where nothing is: what is there stays.
+TEST_F(AtomicFile, ANewFileNeverReplacesAnother) {
+    EXPECT_TRUE(thalorin::io::writeNewFileAtomically(path("shot.png"), "first"));
+    EXPECT_FALSE(thalorin::io::writeNewFileAtomically(path("shot.png"), "second"));
+    fs::create_symlink("gone.png", path("dangling.png"));
+    EXPECT_TRUE(thalorin::io::writeNewFileAtomically(path("dangling.png"), "through"));
+    EXPECT_FALSE(thalorin::io::writeNewFileAtomically(path("dangling.png"), "again"));
+    EXPECT_EQ(contents("shot.png"), "first");
+    EXPECT_EQ(contents("gone.png"), "through");
+    EXPECT_EQ(listing(), "dangling.png gone.png shot.png ");
+}
+
 // Whatever is not a regular file is neither replaced nor read, and reading a
 // FIFO that no one writes returns at once.
 TEST_F(AtomicFile, NonRegularFilesAreRefused) {

@@ -300,6 +300,11 @@ TEST(MeshExport, EmptyMeshesAreLeftOut) {
             }
             ASSERT_EQ(readBack(bytes, f.format, file), "");
             EXPECT_EQ(file.positions.size(), c.vertices);
+            size_t counted = 0;
+            for (const ExportedMesh& mesh : c.meshes) {
+                counted += thalorin::io::writtenVertexCount(mesh);
+            }
+            EXPECT_EQ(counted, c.vertices);
             if (f.format != MeshFormat::Ply) {
                 ASSERT_EQ(file.objects.size(), c.vertices == 0 ? 0u : 1u);
                 if (c.vertices != 0) {
@@ -308,6 +313,19 @@ TEST(MeshExport, EmptyMeshesAreLeftOut) {
             }
         }
     }
+}
+
+// Below four radial segments the tentacles have rings of no segment: their
+// vertices make no triangle, so the file holds none of them.
+TEST(MeshExport, TubesWithoutTrianglesCountNoVertex) {
+    AnemoneModel model;
+    model.radialSegments = 3;
+    model.rebuild();
+    const auto meshes = thalorin::io::exportedMeshes(model, kRampWidth);
+    ASSERT_EQ(meshes.size(), 2u);
+    EXPECT_GT(model.tentacleVertexCount(), 0u);
+    EXPECT_EQ(thalorin::io::writtenVertexCount(meshes[1]), 0u);
+    EXPECT_EQ(thalorin::io::writtenVertexCount(meshes[0]), model.bodyVertexCount());
 }
 
 TEST(MeshExport, InconsistentMeshesAreRefused) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "tests/support/TestImages.h"
 
@@ -112,13 +114,48 @@ TEST_F(OutputFolder, TimestampedNamesAvoidExistingFiles) {
     EXPECT_EQ(thalorin::io::timestampedPath(folder + "/", "png", kNow), first);
     std::ofstream(first) << "taken";
     EXPECT_EQ(thalorin::io::timestampedPath(folder, "png", kNow),
-              folder + "/thalorin-2026-12-12-234501-2.png");
+              folder + "/thalorin-2026-12-12-234501-002.png");
     // Another extension is another name.
     EXPECT_EQ(thalorin::io::timestampedPath(folder, "glb", kNow),
               folder + "/thalorin-2026-12-12-234501.glb");
-    fs::create_directory(folder + "/thalorin-2026-12-12-234501-2.png");
+    fs::create_directory(folder + "/thalorin-2026-12-12-234501-002.png");
     EXPECT_EQ(thalorin::io::timestampedPath(folder, "png", kNow),
-              folder + "/thalorin-2026-12-12-234501-3.png");
+              folder + "/thalorin-2026-12-12-234501-003.png");
+    // Numbers sort as names: -009 before -010.
+    std::vector<std::string> names;
+    for (int n = 3; n <= 11; ++n) {
+        names.push_back(thalorin::io::timestampedPath(folder, "png", kNow));
+        std::ofstream(names.back()) << "taken";
+    }
+    EXPECT_EQ(names.back(), folder + "/thalorin-2026-12-12-234501-011.png");
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+// "~" is the home folder, and relative folders are taken in the working
+// directory; the result is absolute.
+TEST_F(OutputFolder, FolderFieldExpandsHomeAndWorkingDirectory) {
+    const std::string here = fs::current_path().string();
+    const struct {
+        const char* name;
+        std::string folder;
+        std::optional<std::string> home;
+        std::string expected;
+        std::string error;
+    } cases[] = {
+        {"home", "~", home_, home_, ""},
+        {"in home", "~/shots/", home_, home_ + "/shots/", ""},
+        {"absolute", "/srv/shots", home_, "/srv/shots", ""},
+        {"relative", "shots", home_, here + "/shots", ""},
+        {"another user's home is a plain name", "~bob", home_, here + "/~bob", ""},
+        {"no home", "~/shots", std::nullopt, "", "\"~\" stands for $HOME, which is not set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set("HOME", c.home);
+        std::string error;
+        EXPECT_EQ(thalorin::io::expandedFolder(c.folder, error), c.expected);
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST_F(OutputFolder, TimestampsAreLocalTime) {
