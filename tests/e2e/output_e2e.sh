@@ -4,8 +4,10 @@
 # files hold exactly the default model, the model import tool reads them all);
 # --render of a 1920x1080 still that two runs write byte for byte the same; a
 # numbered sequence with its progress lines; and bad input refused with exit
-# code 2, one line and no file left behind. The panel: "Screenshot" and
-# "Export mesh" clicked in the window write into the pictures folder.
+# code 2, one line and no file left behind; a killed writer's temporary file
+# removed by the next export. The panel: "Screenshot" clicked five times
+# quickly writes five pictures and "Export mesh" a mesh, into the pictures
+# folder.
 #   output_e2e.sh PROGRAM MESH_FILE_CHECK VALIDATOR_DIR OUT_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -59,7 +61,28 @@ expect_exit 0 "--export at 1.5 s with a preset" env -u DISPLAY "$binary" --expor
 "$here/../io/validate-gltf.sh" --validator "$validator" "$files/swayed.glb"
 cmp -s "$files/anemone.glb" "$files/swayed.glb" && fail "the swayed mesh is the rest pose"
 
+# Below four radial segments the tentacles make no triangle: the message
+# counts only what the file holds.
+printf '{"format": "thalorin-preset", "values": {"Radial segments": 3}}' > "$out/thin.json"
+expect_exit 0 "--export of tentacles without triangles" env -u DISPLAY "$binary" --export "$files/thin.ply" \
+    --preset "$out/thin.json"
+grep -q "body 133 vertices, tentacles 0 vertices" "$out/stdout" || fail "--export said: $(cat "$out/stdout")"
+grep -aq "^element vertex 133$" "$files/thin.ply" || fail "the file holds other than 133 vertices"
+
+# A writer killed outright leaves its temporary file; the next export into
+# the folder removes it (and no other file that only looks alike).
+true &
+dead=$!
+wait "$dead"
+touch "$files/.thalorin-$dead-a1B2c3" "$files/.thalorin-$dead-keep"
+expect_exit 0 "--export beside a killed writer's file" env -u DISPLAY "$binary" --export "$files/anemone.glb"
+[ ! -e "$files/.thalorin-$dead-a1B2c3" ] || fail "the killed writer's temporary file is still there"
+[ -e "$files/.thalorin-$dead-keep" ] || fail "a file not of ours was removed"
+rm "$files/.thalorin-$dead-keep"
+
 # 2. Bad input.
+expect_exit 2 "a time that is not a plain decimal" env -u DISPLAY "$binary" --export "$files/a.glb" --time 0x10
+expect_exit 2 "an empty path" env -u DISPLAY "$binary" --export ""
 expect_exit 2 "an unknown mesh extension" env -u DISPLAY "$binary" --export "$files/anemone.stl"
 expect_exit 2 "a missing folder" env -u DISPLAY "$binary" --export "$files/no/such/anemone.glb"
 expect_exit 2 "a folder as the file" env -u DISPLAY "$binary" --export "$files"
@@ -108,15 +131,17 @@ xdotool mousemove $((wx + 100)) $((wy + 300))
 for _ in $(seq 50); do xdotool click 5; done
 wait_for "scrolling did not show the Output group" '"Screenshot" in r["panelRows"] and "Export mesh" in r["panelRows"]'
 wait_frames 5
-for button in Screenshot "Export mesh"; do
+# Screenshot clicked five times in quick succession, then Export mesh.
+for button in Screenshot Screenshot Screenshot Screenshot Screenshot "Export mesh"; do
     read -r x y < <(panel_point "$button" 0.5)
     xdotool mousemove "$x" "$y" click 1
-    wait_frames 3
+    wait_frames 2
 done
 for _ in $(seq $((${E2E_WAIT_SECONDS:-60} * 10))); do
-    [ "$(ls "$saved" 2> /dev/null | grep -c -E '\.(png|glb)$')" = 2 ] && break
+    [ "$(ls "$saved" 2> /dev/null | grep -c -E '\.(png|glb)$')" = 6 ] && break
     sleep 0.1
 done
+[ "$(ls "$saved" | grep -c '\.png$')" = 5 ] || fail "five clicks saved: $(ls "$saved") $(cat "$APP_LOG")"
 picture=$(ls "$saved"/*.png 2> /dev/null | head -n 1)
 mesh=$(ls "$saved"/*.glb 2> /dev/null | head -n 1)
 [ -n "$picture" ] && [ -n "$mesh" ] || fail "the panel saved: $(ls -R "$out/pictures" 2>&1) $(cat "$APP_LOG")"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Keeping work, through the real program: the command line (--help, --version,
 # --write-preset without a window, usage errors and bad presets with exit code
-# 2); a preset saved through the panel's "Presets" group, whose name typed
-# into the "name" field triggers no shortcut; a restart with --preset that
-# finds the saved values; and a field drag taken back with Ctrl+Z and redone.
+# 2; a preset nested too deep, a FIFO, a device, a link, the standard
+# streams); a preset saved through the panel's "Presets" group, whose name
+# typed into the "name" field triggers no shortcut; a restart with --preset
+# that finds the saved values; and a field drag taken back with Ctrl+Z and
+# redone.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
@@ -43,7 +45,35 @@ expect_exit 0 "--write-preset" "$binary" --write-preset "$out/start.json"
 python3 -c 'import json, sys; p = json.load(open(sys.argv[1])); sys.exit(p["format"] != "thalorin-preset" or "FPS" in p["values"])' \
     "$out/start.json" || fail "--write-preset wrote no preset"
 
-# 2. The running program starts with exactly those values.
+# 2. Files that are not plain presets, and the standard streams.
+expect_exit 2 "an empty preset path" "$binary" --preset ""
+expect_exit 2 "an empty path to write" "$binary" --write-preset ""
+python3 -c 'import sys; d = 70000; sys.stdout.write("{\"format\": \"thalorin-preset\", \"version\": " + "[" * d + "]" * d + "}")' \
+    > "$out/deep.json"
+expect_exit 2 "a preset nested 70000 deep" "$binary" --preset "$out/deep.json" --write-preset "$out/deep-out.json"
+grep -q "nested more than 32 levels deep" "$out/stderr" || fail "the deep preset: $(cat "$out/stderr")"
+mkfifo "$out/fifo.json"
+expect_exit 2 "a FIFO as the preset" timeout 60 "$binary" --preset "$out/fifo.json" --write-preset "$out/fifo-out.json"
+grep -q "fifo.json: not a regular file" "$out/stderr" || fail "the FIFO: $(cat "$out/stderr")"
+ln -s /dev/null "$out/null.json"
+expect_exit 2 "a device to write" "$binary" --write-preset "$out/null.json"
+[ -c /dev/null ] && [ -L "$out/null.json" ] || fail "writing to a device replaced it"
+mkdir "$out/kept"
+cp "$out/start.json" "$out/kept/look.json"
+chmod 600 "$out/kept/look.json"
+ln -s kept/look.json "$out/link.json"
+expect_exit 0 "a preset written through a link" "$binary" --preset "$here/../../assets/presets/bent-coral.json" \
+    --write-preset "$out/link.json"
+[ -L "$out/link.json" ] || fail "the link became a file"
+[ "$(stat -c %a "$out/kept/look.json")" = 600 ] || fail "the preset's mode became $(stat -c %a "$out/kept/look.json")"
+cmp -s "$out/start.json" "$out/kept/look.json" && fail "the preset behind the link was not replaced"
+[ -z "$(ls -A "$out/kept" | grep -v '^look.json$')" ] || fail "left behind: $(ls -A "$out/kept")"
+env -u DISPLAY "$binary" --preset - --write-preset - < "$out/kept/look.json" > "$out/piped.json" 2> "$out/stderr" ||
+    fail "--preset - --write-preset -: $(cat "$out/stderr")"
+cmp "$out/kept/look.json" "$out/piped.json" || fail "a preset piped through the program changed"
+echo "standard streams: the preset passes through unchanged"
+
+# 3. The running program starts with exactly those values.
 require_display
 APP_REPORT="$out/state.json"
 start_program "$binary" "$out/first.log"
@@ -57,7 +87,7 @@ preset, report = (json.load(open(p)) for p in sys.argv[1:])
 sys.exit(preset["values"] != report["values"] or preset["gradient"] != report["gradient"])
 PY
 
-# 3. A drag, undone with Ctrl+Z and redone with Ctrl+Shift+Z and Ctrl+Y.
+# 4. A drag, undone with Ctrl+Z and redone with Ctrl+Shift+Z and Ctrl+Y.
 waves=$(report 'r["values"]["num waves"]')
 read -r x y < <(panel_point "num waves")
 xdotool mousemove "$x" "$y" mousedown 1
@@ -77,7 +107,7 @@ press_key ctrl+y
 wait_for "Ctrl+Y did not redo the drag" 'r["values"]["num waves"] == 20'
 echo "num waves: $waves, dragged to 20, undone, redone"
 
-# 4. Save through the panel under a name holding shortcut keys.
+# 5. Save through the panel under a name holding shortcut keys.
 xdotool mousemove $((wx + 100)) $((wy + 300))
 for _ in $(seq 40); do xdotool click 5; done
 wait_for "scrolling did not show \"Save preset\"" '"Save preset" in r["panelRows"] and "name" in r["panelRows"]'
@@ -101,7 +131,7 @@ wait_for_file "$saved" "\"Save preset\" saved nothing"
 grep -q "^Saved preset $saved$" "$APP_LOG" || fail "no message names the saved file: $(cat "$APP_LOG")"
 quit_with_escape
 
-# 5. A restart with that preset finds what was saved.
+# 6. A restart with that preset finds what was saved.
 APP_REPORT="$out/restart.json"
 start_program "$binary" "$out/second.log" --preset "$saved"
 wait_for "the restarted program never drew its panel" '"num waves" in r["panelRows"]'
