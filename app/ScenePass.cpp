@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include <sstream>
+
 #include "app/OutputActions.h"
 #include "app/ThalorinApp.h"
 #include "framework/gl/Draw.h"
@@ -17,6 +19,10 @@ using reef::Vec3f;
 using reef::gl::GlslProg;
 
 void ThalorinApp::draw() {
+    if (!setupFault.empty()) {
+        drawSetupFault();
+        return;
+    }
     // The background quad covers every pixel with opaque colour: a colour
     // clear before it would be work thrown away.
     reef::gl::clearDepth();
@@ -82,6 +88,14 @@ void ThalorinApp::draw() {
         overlay->draw(getWindowWidth(), getWindowHeight(), output->notice(),
                       tweakbar::TextOverlay::Place::BottomRight);
     }
+    if (overlay && !skippedImagesNoticed && !skippedImages.empty()) {
+        std::vector<std::string> lines;
+        for (const std::string& line : skippedImages) {
+            lines.push_back("Skipped image " + line);
+        }
+        overlay->draw(getWindowWidth(), getWindowHeight(), lines,
+                      tweakbar::TextOverlay::Place::TopRight);
+    }
     if (overlay && helpShown) {
         overlay->draw(getWindowWidth(), getWindowHeight(), helpLines(),
                       tweakbar::TextOverlay::Place::Centre);
@@ -106,6 +120,26 @@ const std::vector<std::string>& ThalorinApp::helpLines() {
         "Escape               quit",
     };
     return lines;
+}
+
+// In place of the scene when setup stopped: the reason on a plain background, so that the
+// window says what the terminal said.
+void ThalorinApp::drawSetupFault() {
+    reef::gl::clear(reef::ColorA(0.15f, 0.15f, 0.15f, 1.0f), true);
+    if (!overlay) {
+        return;
+    }
+    std::vector<std::string> lines = {"Could not load and compile resource:"};
+    // A compiler's log may run to many lines: the first ones say what is wrong.
+    constexpr size_t kMostLines = 20;
+    std::istringstream text(setupFault);
+    for (std::string line; std::getline(text, line) && lines.size() <= kMostLines;) {
+        lines.push_back(line);
+    }
+    lines.push_back("");
+    lines.push_back("Escape quits.");
+    overlay->draw(getWindowWidth(), getWindowHeight(), lines,
+                  tweakbar::TextOverlay::Place::Centre);
 }
 
 void ThalorinApp::drawBackground() {

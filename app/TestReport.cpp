@@ -103,6 +103,12 @@ std::string TestReport::text() const {
                         {"centerOfInterest", camera.getCenterOfInterest()},
                         {"aspectRatio", camera.getAspectRatio()}};
     report["setupFinished"] = bool(app.parameterSet);
+    report["setupFault"] = app.setupFault.empty() ? json() : json(app.setupFault);
+    report["skippedImages"] = app.skippedImages;
+    report["normalMaps"] = app.normalMapNames;
+    report["skippedImagesShown"] = !app.skippedImages.empty() && !app.skippedImagesNoticed;
+    report["pacing"] = {{"waits", app.getPacingRecord().waits},
+                        {"secondsWaited", app.getPacingRecord().secondsWaited}};
     if (app.parameterSet) {
         json values = thalorin::io::presetValues(app.parameterSet->state(),
                                                  app.parameterSet->entries());

@@ -28,6 +28,10 @@ using reef::app::MouseEvent;
 using reef::gl::Fbo;
 using reef::gl::GlslProg;
 
+namespace {
+constexpr float kSetupFaultFrameRate = 10.0f;
+}  // namespace
+
 ThalorinApp::ThalorinApp() = default;
 ThalorinApp::~ThalorinApp() = default;
 
@@ -77,12 +81,23 @@ void ThalorinApp::setup() {
                                        ColorA(0.3935f, 0.2719f, 0.1667f, 1), 25.6f);
 
     createRenderTargets();
+    // Before the assets: a fault in them is shown with it.
+    overlay = std::make_unique<tweakbar::TextOverlay>();
 
     try {
         loadResources();
     } catch (const std::exception& e) {
+        setupFault = e.what();
         console() << "Could not load and compile resource:" << e.what() << std::endl;
+        if (!renderJob) {
+            // The picture no longer changes: a few frames a second keep it drawn after an
+            // expose, and input is still handled as it comes.
+            setFrameRate(kSetupFaultFrameRate);
+        }
         return;
+    }
+    for (const std::string& line : skippedImages) {
+        console() << "Skipped image " << line << std::endl;
     }
 
     currentNormalMap = normalMaps.empty() ? reef::gl::Texture() : normalMaps.front();
@@ -147,7 +162,6 @@ void ThalorinApp::setupOutput() {
     output = std::make_unique<OutputActions>(*parameterSet, std::move(hooks), console(),
                                              thalorin::io::defaultOutputFolder());
     output->addPanelEntries();
-    overlay = std::make_unique<tweakbar::TextOverlay>();
 }
 
 void ThalorinApp::addColor() {
@@ -184,11 +198,18 @@ void ThalorinApp::loadResources() {
     sssProg = thalorin::loadProgram(load, "sss");
     heightAttribLocation = phongProg.getAttribLocation("in_height");
     const auto resolve = [this](const std::string& path) { return getAssetPath(path).string(); };
-    thalorin::loadTextureDirectory(resolve, "normalMaps/", normalMaps, normalMapNames, GL_REPEAT);
-    thalorin::loadTextureDirectory(resolve, "noise/", noiseTextures, noiseTextureNames, GL_REPEAT);
+    skippedImages =
+        thalorin::loadTextureDirectory(resolve, "normalMaps/", normalMaps, normalMapNames, GL_REPEAT);
+    for (std::string& line : thalorin::loadTextureDirectory(resolve, "noise/", noiseTextures,
+                                                            noiseTextureNames, GL_REPEAT)) {
+        skippedImages.push_back(std::move(line));
+    }
 }
 
 void ThalorinApp::update() {
+    if (!setupFault.empty()) {
+        return;  // nothing was made to move
+    }
     if (output) {
         output->runPending();
     }
@@ -278,6 +299,7 @@ void ThalorinApp::recreateWindowSizedTargets() {
 }
 
 void ThalorinApp::keyDown(KeyEvent event) {
+    skippedImagesNoticed = true;
     if (presetsAndUndo && presetsAndUndo->keyDown(event)) {
         return;
     }
@@ -310,6 +332,7 @@ void ThalorinApp::fileDrop(reef::app::FileDropEvent event) {
 }
 
 void ThalorinApp::mouseDown(MouseEvent event) {
+    skippedImagesNoticed = true;
     cameraControl.mouseDown(event.getPos());
 }
 

@@ -93,6 +93,10 @@ public:
     const reef::gl::Texture& getNoiseTexture() const { return noiseTexture; }
     const reef::params::CallbackMenuRef& getParams() const { return params; }
     bool isHelpShown() const { return helpShown; }
+    // Why setup stopped early (the window shows it in place of the scene); empty when it did not.
+    const std::string& getSetupFault() const { return setupFault; }
+    // Image files setup left out, "normalMaps/x.png: why", one each.
+    const std::vector<std::string>& getSkippedImages() const { return skippedImages; }
 
 private:
     // Tests and benchmarks reach the passes and switches through this class.
@@ -107,6 +111,7 @@ private:
     void renderAmbientOcclusion();
     reef::Area modelPrePassArea() const;
     void drawBackground();
+    void drawSetupFault();
     void drawModel(const reef::Vec3f& eye);
     void drawModelLit();
     void drawBloom(const reef::Vec3f& eye);
@@ -169,6 +174,10 @@ private:
     std::optional<reef::Area> lastPrePassArea;
     // The keys and mouse actions, over the scene; F1 or h toggles it.
     bool helpShown = false;
+    std::string setupFault;
+    std::vector<std::string> skippedImages;
+    // The notice naming the skipped images stays until the first key or mouse press.
+    bool skippedImagesNoticed = false;
     std::string startPresetPath;
     std::string startPresetText;
     std::unique_ptr<class PresetsAndUndo> presetsAndUndo;

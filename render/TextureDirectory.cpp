@@ -51,17 +51,33 @@ std::vector<std::string> textureNamesInDirectory(const std::string& directoryPat
     return names;
 }
 
-void loadTextureDirectory(const std::string& directoryPath,
-                          std::vector<reef::gl::Texture>& textures, std::vector<std::string>& names,
-                          GLenum wrap) {
+namespace {
+
+std::vector<std::string> loadFiles(const std::string& directoryPath, const std::string& shownPath,
+                                   std::vector<reef::gl::Texture>& textures,
+                                   std::vector<std::string>& names, GLenum wrap) {
     textures.clear();
     names.clear();
     // Plain concatenation needs the separator; tolerate a caller that left it out.
-    const std::string prefix =
-        directoryPath.empty() || directoryPath.back() == '/' ? directoryPath : directoryPath + "/";
+    const auto withSeparator = [](const std::string& path) {
+        return path.empty() || path.back() == '/' ? path : path + "/";
+    };
+    const std::string prefix = withSeparator(directoryPath);
+    std::vector<std::string> skipped;
     for (const std::string& file : listRegularFiles(directoryPath)) {
-        const reef::gl::Texture texture(reef::loadImage(prefix + file),
-                                        reef::gl::Texture::Format());
+        const std::string path = prefix + file;
+        reef::gl::Texture texture;
+        try {
+            texture = reef::gl::Texture(reef::loadImage(path), reef::gl::Texture::Format());
+        } catch (const std::exception& e) {
+            // The loader names the full path; the line names the file as the caller knows it.
+            std::string why = e.what();
+            if (why.rfind(path + ": ", 0) == 0) {
+                why.erase(0, path.size() + 2);
+            }
+            skipped.push_back(withSeparator(shownPath) + file + ": " + why);
+            continue;
+        }
         textures.push_back(texture);
         // The new texture is still bound: the setters act on it.
         texture.setWrapS(wrap);
@@ -70,18 +86,28 @@ void loadTextureDirectory(const std::string& directoryPath,
         texture.setMagFilter(GL_LINEAR);
         names.push_back(textureNameFromFile(file));
     }
+    return skipped;
 }
 
-void loadTextureDirectory(const AssetPathResolver& getAssetPath, const std::string& directory,
-                          std::vector<reef::gl::Texture>& textures, std::vector<std::string>& names,
-                          GLenum wrap) {
+}  // namespace
+
+std::vector<std::string> loadTextureDirectory(const std::string& directoryPath,
+                                              std::vector<reef::gl::Texture>& textures,
+                                              std::vector<std::string>& names, GLenum wrap) {
+    return loadFiles(directoryPath, directoryPath, textures, names, wrap);
+}
+
+std::vector<std::string> loadTextureDirectory(const AssetPathResolver& getAssetPath,
+                                              const std::string& directory,
+                                              std::vector<reef::gl::Texture>& textures,
+                                              std::vector<std::string>& names, GLenum wrap) {
     const std::string full = getAssetPath(directory);
     if (full.empty()) {
         textures.clear();
         names.clear();
         throw reef::Exception("texture directory not found: " + directory);
     }
-    loadTextureDirectory(full, textures, names, wrap);
+    return loadFiles(full, directory, textures, names, wrap);
 }
 
 }  // namespace thalorin

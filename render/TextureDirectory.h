@@ -16,23 +16,27 @@ namespace thalorin {
 // so that the result does not depend on the file system; other entries are
 // skipped.
 // Each texture has the default format, then `wrap` on S and T and linear
-// filtering; its name is the file name before the last ".". Throws a
-// reef::Exception naming the directory when it is missing or cannot be
-// listed, and the image loader's exception for a file it cannot read; the
-// lists then keep what was appended so far. Needs a current GL context.
-void loadTextureDirectory(const std::string& directoryPath,
-                          std::vector<reef::gl::Texture>& textures, std::vector<std::string>& names,
-                          GLenum wrap);
+// filtering; its name is the file name before the last ".". A file that cannot
+// be read or decoded (broken, empty, too large) is left out: one stray file
+// must not take the others with it. Returns one line per file left out,
+// "FILE: why", the file named as `directoryPath` plus its name. Throws a
+// reef::Exception naming the directory when it is missing or cannot be listed.
+// Needs a current GL context.
+std::vector<std::string> loadTextureDirectory(const std::string& directoryPath,
+                                              std::vector<reef::gl::Texture>& textures,
+                                              std::vector<std::string>& names, GLenum wrap);
 
 // Resolves a path relative to the asset directory to its full path, empty
 // when it does not exist (the application's getAssetPath, as text).
 using AssetPathResolver = std::function<std::string(const std::string&)>;
 
 // As above for `directory` relative to the asset directory (e.g.
-// "normalMaps/"): a missing directory is reported by that relative name.
-void loadTextureDirectory(const AssetPathResolver& getAssetPath, const std::string& directory,
-                          std::vector<reef::gl::Texture>& textures, std::vector<std::string>& names,
-                          GLenum wrap);
+// "normalMaps/"): a missing directory and the files left out are named by
+// that relative name ("normalMaps/cells.png: why").
+std::vector<std::string> loadTextureDirectory(const AssetPathResolver& getAssetPath,
+                                              const std::string& directory,
+                                              std::vector<reef::gl::Texture>& textures,
+                                              std::vector<std::string>& names, GLenum wrap);
 
 // The names loadTextureDirectory would give the directory's textures, without
 // loading them (no GL needed); throws as it does for a missing directory.

@@ -49,6 +49,9 @@ void TextOverlay::draw(int windowWidth, int windowHeight, const std::vector<std:
     if (place == Place::BottomRight) {
         ImGui::SetNextWindowPos(ImVec2(float(windowWidth) - margin, float(windowHeight) - margin),
                                 ImGuiCond_Always, ImVec2(1.0f, 1.0f));
+    } else if (place == Place::TopRight) {
+        ImGui::SetNextWindowPos(ImVec2(float(windowWidth) - margin, margin), ImGuiCond_Always,
+                                ImVec2(1.0f, 0.0f));
     } else {
         ImGui::SetNextWindowPos(ImVec2(float(windowWidth) * 0.5f, float(windowHeight) * 0.5f),
                                 ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -59,7 +62,10 @@ void TextOverlay::draw(int windowWidth, int windowHeight, const std::vector<std:
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
     ImGui::Begin("##overlay", nullptr, flags);
-    ImGui::PushTextWrapPos(float(windowWidth) - 4.0f * margin);
+    // At the top the panel takes the left side: the box keeps clear of it.
+    const float wrapWidth = place == Place::TopRight ? float(windowWidth) * 0.6f
+                                                     : float(windowWidth) - 4.0f * margin;
+    ImGui::PushTextWrapPos(wrapWidth);
     for (const std::string& line : lines) {
         ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
     }

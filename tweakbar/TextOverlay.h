@@ -12,7 +12,7 @@ namespace tweakbar {
 
 class TextOverlay {
 public:
-    enum class Place { BottomRight, Centre };
+    enum class Place { BottomRight, TopRight, Centre };
 
     TextOverlay();
     ~TextOverlay();
@@ -20,7 +20,8 @@ public:
     TextOverlay& operator=(const TextOverlay&) = delete;
 
     // Draws the lines over a window of the given size (nothing when it has no
-    // size or there are no lines); the GL state is left as it was found.
+    // size or there are no lines); the GL state is left as it was found. At the
+    // top right, the box takes at most 60 % of the width, clear of the panel.
     void draw(int windowWidth, int windowHeight, const std::vector<std::string>& lines,
               Place place);
 

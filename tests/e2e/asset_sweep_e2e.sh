@@ -4,13 +4,15 @@
 # every run breaks the same bytes). Each case runs the program beside a copy
 # of the assets holding that one fault, for about a second.
 #
-# Setup must report a fault it can see in exactly one line, and then shows no
-# panel. Some faults it cannot see: a missing image is simply not listed in
-# its directory, inverted bytes may still compile or decode (in a comment,
-# say), and a bundled preset is read only when the user loads it. Then there is no report and the panel appears. Either
-# way the frames keep coming, Escape quits with exit code 0 and no sanitizer
-# report reaches standard error. Prints one line per case and fails at the end
-# if any case failed.
+# A broken shader stops setup: exactly one line, no panel, and the window
+# shows the fault on a plain background. A broken image is left out: one
+# "Skipped image" line, and the panel appears. Some faults it cannot see: a
+# missing image is simply not listed in its directory, inverted bytes may
+# still compile or decode (in a comment, say), and a bundled preset is read
+# only when the user loads it. Then there is no line and the panel appears.
+# Either way the frames keep coming, Escape quits with exit code 0 and no
+# sanitizer report reaches standard error. Prints one line per case and fails
+# at the end if any case failed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
@@ -21,6 +23,9 @@ trap stop_program EXIT
 require_display
 
 report_prefix="Could not load and compile resource:"
+skip_prefix="Skipped image "
+# The plain background behind a setup fault: 0.15 grey.
+fault_background="38,38,38"
 sanitizer_reports="ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|SUMMARY: [A-Za-z]*Sanitizer"
 
 # One layout for all cases: the program in app/ finds ../assets, and each case
@@ -58,16 +63,18 @@ apply_fault() {  # FAULT FILE, inside the assets copy
     esac
 }
 
-# What setup must do with the fault: "report" exactly one line, "none", or
-# "either" where what is left may still compile or decode.
+# What setup must do with the fault: "report" exactly one line and stop,
+# "skip" the image with one line, "none", or "either" where what is left may
+# still compile or decode.
 expected_outcome() {  # FAULT FILE
     case "$1,$2" in
         *,presets/*) echo none ;;  # read only when the user loads one
         missing,shaders/*) echo report ;;
         missing,*) echo none ;;
-        empty,*) echo report ;;
-        truncated,*) echo report ;;
-        inverted,*) echo either ;;
+        inverted,shaders/*) echo either-report ;;
+        inverted,*) echo either-skip ;;
+        *,shaders/*) echo report ;;
+        *) echo skip ;;
     esac
 }
 
@@ -91,27 +98,33 @@ run_case() {
     start_program "$out/app/thalorin" "$log"
     eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
     # The frames keep coming after setup, whatever it did; then the top right
-    # corner, where nothing moves, shows the backdrop they draw.
+    # corner, where nothing moves and no notice reaches, shows the backdrop
+    # they draw, or the plain background of a setup fault.
     wait_for "the frames stopped" 'r["frame"] >= 20'
     kill -0 "$APP_PID" 2> /dev/null || fail "the program died: $(tail -n 40 "$log")"
     import -window root "$shot"
-    is_backdrop "$shot" $((X + 800)) $((Y + 20)) ||
-        fail "the frame does not show the backdrop: $(pixel_at "$shot" $((X + 800)) $((Y + 20)))"
-    local panel=absent
+    local panel=absent stopped
     [ "$(report 'r["setupFinished"] and bool(r.get("panelRows"))')" = true ] && panel=shown
+    stopped=$(report 'r["setupFault"] is not None')
 
     quit_with_escape "the program"
 
     ! grep -Eq "$sanitizer_reports" "$log" ||
         fail "sanitizer report: $(grep -E -m 5 "$sanitizer_reports" "$log")"
-    local reports
+    local reports skips
     reports=$(grep -c "^$report_prefix" "$log" || true)
-    case "$(expected_outcome "$fault" "$file"),$reports" in
-        report,1 | either,1 | either,0 | none,0) ;;
-        *) fail "expected $(expected_outcome "$fault" "$file"), got $reports reports: $(head -n 5 "$log")" ;;
+    skips=$(grep -c "^$skip_prefix" "$log" || true)
+    case "$(expected_outcome "$fault" "$file"),$reports,$skips" in
+        report,1,0 | either-report,1,0 | either-report,0,0 | skip,0,1 | either-skip,0,1 | \
+            either-skip,0,0 | none,0,0) ;;
+        *) fail "expected $(expected_outcome "$fault" "$file"), got $reports reports and $skips skips: $(head -n 5 "$log")" ;;
     esac
     if [ "$reports" = 1 ]; then
         [ "$panel" = absent ] || fail "the panel is shown although setup stopped"
+        [ "$stopped" = true ] || fail "the report holds no setup fault"
+        local corner
+        corner=$(pixel_at "$shot" $((X + 870)) $((Y + 5)))
+        [ "$corner" = "$fault_background" ] || fail "the window shows $corner, not the fault's background"
         # A missing file is named by its path, relative to the asset folder.
         if [ "$fault" = missing ]; then
             grep -qx "$report_prefix$file" "$log" || fail "report does not name $file: $(head -n 1 "$log")"
@@ -121,7 +134,14 @@ run_case() {
         echo "report: ${text//$out\/assets\//}" | cut -c -100
     else
         [ "$panel" = shown ] || fail "setup reported nothing but shows no panel"
-        echo "loaded, panel shown"
+        is_backdrop "$shot" $((X + 870)) $((Y + 5)) ||
+            fail "the frame does not show the backdrop: $(pixel_at "$shot" $((X + 870)) $((Y + 5)))"
+        if [ "$skips" = 1 ]; then
+            grep -q "^$skip_prefix$file: " "$log" || fail "the line does not name $file: $(grep "^$skip_prefix" "$log")"
+            echo "skipped: $(grep -m 1 "^$skip_prefix" "$log" | cut -c $((${#skip_prefix} + 1))-)" | cut -c -100
+        else
+            echo "loaded, panel shown"
+        fi
     fi
 }
 

@@ -1,5 +1,5 @@
 // Texture directories: which entries become textures, their names, order and
-// parameters, and what stays in the lists when a file cannot be read.
+// parameters, and what is left out when a file cannot be read.
 
 #include "render/TextureDirectory.h"
 
@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include "framework/image/ImageIoException.h"
 #include "tests/support/GlTestEnvironment.h"
 #include "tests/support/GlTestUtil.h"
 #include "tests/support/TestImages.h"
@@ -62,15 +61,20 @@ TEST_F(TextureDirectoryGLTest, LoadsRegularFilesInNameOrderNamedWithoutExtension
     }
 }
 
-TEST_F(TextureDirectoryGLTest, UnreadableFileThrowsKeepingWhatCameBefore) {
+TEST_F(TextureDirectoryGLTest, UnreadableFileIsLeftOutAndTheOthersLoad) {
+    const std::vector<uint8_t> png = solidRgbPng(4, 4, 1, 2, 3);
     const struct {
         const char* name;
         const char* file;
         std::vector<uint8_t> bytes;
+        const char* why;
     } cases[] = {
-        {"text with an image name", "b.png", text("not an image")},
-        {"text without an image name", "b.txt", text("not an image either")},
-        {"empty file", "b", {}},
+        {"text with an image name", "b.png", text("not an image"), "not a PNG or JPEG image"},
+        {"text without an image name", "b.txt", text("not an image either"),
+         "not a PNG or JPEG image"},
+        {"empty file", "b", {}, "file is empty"},
+        {"PNG cut short", "b.png", std::vector<uint8_t>(png.begin(), png.begin() + 40),
+         "PNG: file is truncated"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,10 +84,12 @@ TEST_F(TextureDirectoryGLTest, UnreadableFileThrowsKeepingWhatCameBefore) {
         dir.write("c.png", solidRgbPng(1, 1, 4, 5, 6));
         std::vector<reef::gl::Texture> textures;
         std::vector<std::string> names;
-        EXPECT_THROW(loadTextureDirectory(dir.path() + "/", textures, names, GL_REPEAT),
-                     reef::ImageIoExceptionFailedLoad);
-        EXPECT_EQ(textures.size(), 1u);
-        EXPECT_EQ(names, std::vector<std::string>{"a"});
+        const std::vector<std::string> skipped =
+            loadTextureDirectory(dir.path() + "/", textures, names, GL_REPEAT);
+        EXPECT_EQ(names, (std::vector<std::string>{"a", "c"}));
+        EXPECT_EQ(textures.size(), 2u);
+        EXPECT_EQ(skipped,
+                  std::vector<std::string>{dir.path() + "/" + c.file + ": " + c.why});
     }
 }
 
@@ -102,10 +108,14 @@ TEST_F(TextureDirectoryGLTest, RelativeDirectoryIsResolvedThroughTheAssetSearch)
     const AssetPathResolver resolve = [&](const std::string& relative) {
         return relative == "normalMaps/" ? dir.path() + "/" : std::string();
     };
+    dir.write("stray.png", {});
     std::vector<reef::gl::Texture> textures;
     std::vector<std::string> names;
-    loadTextureDirectory(resolve, "normalMaps/", textures, names, GL_REPEAT);
+    const std::vector<std::string> skipped =
+        loadTextureDirectory(resolve, "normalMaps/", textures, names, GL_REPEAT);
     EXPECT_EQ(names, std::vector<std::string>{"found"});
+    // Named as the caller asked for it, not by where the search found it.
+    EXPECT_EQ(skipped, std::vector<std::string>{"normalMaps/stray.png: file is empty"});
 }
 
 TEST_F(TextureDirectoryGLTest, EmptyDirectoryGivesEmptyLists) {
