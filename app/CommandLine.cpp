@@ -20,8 +20,6 @@
 
 namespace {
 
-// The width of the gradient ramp at the window's start size, as the shaders see it.
-constexpr int kStartRampWidth = 875;
 constexpr double kMaxTime = 3600.0;
 constexpr int kMaxFrames = 100000;
 
@@ -289,8 +287,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         }
         stepModelTo(model, time);
         try {
-            thalorin::io::writeMeshFile(exportPath,
-                                        thalorin::io::exportedMeshes(model, kStartRampWidth));
+            thalorin::io::writeMeshFile(exportPath, thalorin::io::exportedMeshes(model));
         } catch (const thalorin::io::FileWriteExc& e) {
             errors << "thalorin: cannot write the mesh " << e.what() << std::endl;
             return 2;
