@@ -20,8 +20,6 @@
 
 namespace {
 
-// The width of the gradient ramp at the window's start size, as the shaders see it.
-constexpr int kStartRampWidth = 875;
 constexpr double kMaxTime = 3600.0;
 constexpr int kMaxFrames = 100000;
 
@@ -289,7 +287,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         }
         stepModelTo(model, time);
         const std::vector<thalorin::io::ExportedMesh> meshes =
-            thalorin::io::exportedMeshes(model, kStartRampWidth);
+            thalorin::io::exportedMeshes(model);
         try {
             thalorin::io::writeMeshFile(exportPath, meshes);
         } catch (const thalorin::io::FileWriteExc& e) {

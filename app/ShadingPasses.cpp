@@ -107,9 +107,7 @@ void ThalorinApp::renderAmbientOcclusion() {
         // to a depth and a normal that no surface has, and the occlusion
         // kernel would draw a dark line along every outline. It is also a
         // third of the work for a software rasteriser.
-        if (!normalDepthEdgeSamples) {
-            glDisable(GL_MULTISAMPLE);
-        }
+        glDisable(GL_MULTISAMPLE);
         normalDepthProg.bind();
         normalDepthProg.uniform("farPlane", farPlane);
         if (model.viewModel) {
@@ -166,13 +164,11 @@ void ThalorinApp::renderAmbientOcclusion() {
 }
 
 // The pixels of the normal-depth target the model can cover (rows counted
-// from the bottom); the whole target when the pre-pass targets differ in size
-// or the bound is switched off.
+// from the bottom); the whole target when the pre-pass targets differ in size.
 Area ThalorinApp::modelPrePassArea() const {
     const int w = normalDepthFbo.getWidth();
     const int h = normalDepthFbo.getHeight();
-    if (!boundPrePassToModel || !occlusionFbo || occlusionFbo.getWidth() != w ||
-        occlusionFbo.getHeight() != h) {
+    if (!occlusionFbo || occlusionFbo.getWidth() != w || occlusionFbo.getHeight() != h) {
         return Area(0, 0, w, h);
     }
     thalorin::Box box;

@@ -156,7 +156,7 @@ void ThalorinApp::setupPresetsAndUndo() {
 
 void ThalorinApp::setupOutput() {
     OutputActions::Hooks hooks;
-    hooks.meshes = [this] { return thalorin::io::exportedMeshes(model, getWindowWidth()); };
+    hooks.meshes = [this] { return thalorin::io::exportedMeshes(model); };
     hooks.screenshot = [this] { return renderStill(getWindowWidth(), getWindowHeight()); };
     hooks.clock = [this] { return getElapsedSeconds(); };
     output = std::make_unique<OutputActions>(*parameterSet, std::move(hooks), console(),

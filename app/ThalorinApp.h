@@ -163,12 +163,6 @@ private:
     std::array<reef::Vec3f, 3> lightColors{};
     // Set while a still is drawn: the panel and the overlays stay out of it.
     bool drawingStill = false;
-    // The pre-pass works only where the model can be; off, over the whole
-    // targets (for comparison: the images are the same).
-    bool boundPrePassToModel = true;
-    // Multisample rasterisation in the normal-depth stage; off, each pixel
-    // holds one surface (renderAmbientOcclusion). On for comparison.
-    bool normalDepthEdgeSamples = false;
     // Where the last pre-pass drew; none after the targets were made, when
     // all of them must be cleared.
     std::optional<reef::Area> lastPrePassArea;

@@ -11,16 +11,13 @@ namespace {
 using thalorin::AnemoneModel;
 using thalorin::io::MeshFormat;
 
-// The default window's width, and so the gradient ramp's.
-constexpr int kRampWidth = 875;
-
 void exportTo(benchmark::State& state, MeshFormat format) {
     AnemoneModel model;
     model.rebuild();
     size_t bytes = 0;
     for (auto _ : state) {
         const std::string file =
-            thalorin::io::encodeMeshes(thalorin::io::exportedMeshes(model, kRampWidth), format);
+            thalorin::io::encodeMeshes(thalorin::io::exportedMeshes(model), format);
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }

@@ -21,7 +21,6 @@
 #include <string>
 
 #include "framework/gl/Draw.h"
-#include "framework/gl/Texture.h"
 #include "framework/gl/State.h"
 #include "framework/platform/Platform.h"
 #include "tests/support/ThalorinHarness.h"
@@ -85,47 +84,6 @@ void clearDepth() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void setFilter(const reef::gl::Texture& texture, GLenum filter) {
-    texture.bind(0);
-    texture.setMinFilter(filter);
-    texture.setMagFilter(filter);
-    texture.unbind(0);
-}
-
-// The frame as it ran before it was made faster, for the same run: tubes
-// built one after another before the physics step, the library's own joint
-// scan, the pre-pass clearing, drawing and resolving whole targets, the
-// normal-depth stage rasterising every sample, and the occlusion kernel
-// reading the normal-depth image with linear filtering.
-// The window's colour clear before the background is not restored (the
-// background passes time both).
-class AsBefore {
-public:
-    AsBefore(ThalorinAppProbe& probe, bool before) : probe_(probe), before_(before) {
-        if (before_) {
-            set(false, thalorin::AnemoneModel::TubeBuilding::Sequential, GL_LINEAR);
-        }
-    }
-    ~AsBefore() {
-        if (before_) {
-            set(true, thalorin::AnemoneModel::TubeBuilding::Concurrent, GL_NEAREST);
-        }
-    }
-    AsBefore(const AsBefore&) = delete;
-    AsBefore& operator=(const AsBefore&) = delete;
-
-private:
-    void set(bool now, thalorin::AnemoneModel::TubeBuilding tubes, GLenum filter) {
-        probe_.boundPrePassToModel() = now;
-        probe_.normalDepthEdgeSamples() = !now;
-        probe_.model().tubeBuilding = tubes;
-        probe_.model().physicsWorld.setIslandSearch(now);
-        setFilter(probe_.normalDepthFbo().getTexture(0), filter);
-    }
-    ThalorinAppProbe& probe_;
-    bool before_;
-};
-
 void registerBenchmarks(ThalorinHarness& app) {
     const auto add = [](const char* name, std::function<void(benchmark::State&)> body) {
         benchmark::RegisterBenchmark(name, std::move(body))
@@ -135,55 +93,35 @@ void registerBenchmarks(ThalorinHarness& app) {
     };
     const auto nothing = [] {};
 
-    // ", as before": see AsBefore.
-    for (const bool before : {true, false}) {
-        const std::string variant = before ? ", as before" : "";
-        add(("Frame/whole (update, draw, swap)" + variant).c_str(),
-            [&app, before](benchmark::State& state) {
-                ThalorinAppProbe probe(app);
-                const AsBefore way(probe, before);
-                timeGl(state, [] {}, [&] {
-                    app.ThalorinApp::update();
-                    app.draw();
-                    app.getWindow()->getRenderer()->finishDraw();
-                });
-            });
-        add(("Frame/update" + variant).c_str(), [&app, before](benchmark::State& state) {
-            ThalorinAppProbe probe(app);
-            const AsBefore way(probe, before);
-            timeGl(state, [] {}, [&] { app.ThalorinApp::update(); });
+    add("Frame/whole (update, draw, swap)", [&app](benchmark::State& state) {
+        timeGl(state, [] {}, [&] {
+            app.ThalorinApp::update();
+            app.draw();
+            app.getWindow()->getRenderer()->finishDraw();
         });
-        add(("Pass/normal-depth stage" + variant).c_str(), [&app, before](benchmark::State& state) {
-            ThalorinAppProbe probe(app);
-            const AsBefore way(probe, before);
-            const ProgramRemoval noOcclusion(probe.ssaoProg());
-            timeGl(state, [] {}, [&] {
-                probe.renderAmbientOcclusion();
-                probe.normalDepthFbo().getTexture(0);
-            });
+    });
+    add("Frame/update", [&app](benchmark::State& state) {
+        timeGl(state, [] {}, [&] { app.ThalorinApp::update(); });
+    });
+    add("Pass/normal-depth stage", [&app](benchmark::State& state) {
+        ThalorinAppProbe probe(app);
+        const ProgramRemoval noOcclusion(probe.ssaoProg());
+        timeGl(state, [] {}, [&] {
+            probe.renderAmbientOcclusion();
+            probe.normalDepthFbo().getTexture(0);
         });
-        add(("Pass/ambient-occlusion stage" + variant).c_str(),
-            [&app, before](benchmark::State& state) {
-                ThalorinAppProbe probe(app);
-                const AsBefore way(probe, before);
-                const ProgramRemoval noNormalDepth(probe.normalDepthProg());
-                timeGl(state, [] {}, [&] {
-                    probe.renderAmbientOcclusion();
-                    probe.occlusionFbo().getTexture(0);
-                });
-            });
-    }
+    });
+    add("Pass/ambient-occlusion stage", [&app](benchmark::State& state) {
+        ThalorinAppProbe probe(app);
+        const ProgramRemoval noNormalDepth(probe.normalDepthProg());
+        timeGl(state, [] {}, [&] {
+            probe.renderAmbientOcclusion();
+            probe.occlusionFbo().getTexture(0);
+        });
+    });
     add("Frame/draw",
         [&app, nothing](benchmark::State& state) { timeGl(state, nothing, [&] { app.draw(); }); });
 
-    add("Pass/background (colour and depth clear, gradient quad), as before",
-        [&app, nothing](benchmark::State& state) {
-            ThalorinAppProbe probe(app);
-            timeGl(state, nothing, [&] {
-                reef::gl::clear(reef::ColorA(0, 0, 0, 1), true);
-                probe.drawBackground();
-            });
-        });
     add("Pass/background (depth clear, gradient quad)", [&app, nothing](benchmark::State& state) {
         ThalorinAppProbe probe(app);
         timeGl(state, nothing, [&] {

@@ -1,14 +1,12 @@
-// Tentacle physics and tube speed: the model's frame update, the tube
-// regeneration alone and a full rebuild, each run two ways: "reference", the
-// update as it used to run (tubes one after another before the step, each
-// island's joints found by the library's own scan), and "concurrent", what
-// the program runs (tubes beside the step on every core, joints found by
-// search). Both give the same numbers bit for bit.
-// Targets (median wall time, Release, concurrent): update at the defaults
-// (52 tentacles) <= 0.7 ms; tube regeneration <= 0.3 ms; rebuild() <= 5 ms;
-// the update of a thousand tentacles without contacts <= 16 ms, and with
-// contacts half the reference figure. The update is also run at 4x and 16x
-// the tentacles ("Hair in line" 80 and 320) to show how it grows.
+// Tentacle physics and tube speed: the model's frame update (tubes beside the
+// step on every core, each island's joints found by search), the tube
+// regeneration alone and a full rebuild; beside the regeneration, the same
+// tubes built one after another as the tests' reference builds them
+// (tests/support/ReferenceTubes).
+// Targets (median wall time, Release): update at the defaults (52 tentacles)
+// <= 0.7 ms; tube regeneration <= 0.3 ms; rebuild() <= 5 ms; the update of a
+// thousand tentacles without contacts <= 16 ms. The update is also run at 4x
+// and 16x the tentacles ("Hair in line" 80 and 320) to show how it grows.
 // Times are wall-clock; "CPU" is the whole process's, all threads together.
 #include <benchmark/benchmark.h>
 
@@ -18,19 +16,11 @@
 #include <string>
 
 #include "model/AnemoneModel.h"
+#include "tests/support/ReferenceTubes.h"
 
 namespace {
 
 using thalorin::AnemoneModel;
-
-enum class Way { Reference, Concurrent };
-
-void choose(AnemoneModel& model, Way way) {
-    const bool reference = way == Way::Reference;
-    model.tubeBuilding =
-        reference ? AnemoneModel::TubeBuilding::Sequential : AnemoneModel::TubeBuilding::Concurrent;
-    model.physicsWorld.setIslandSearch(!reference);
-}
 
 // Contact figures of the world as it stands.
 void countContacts(const AnemoneModel& model, benchmark::State& state) {
@@ -62,9 +52,8 @@ int settle(AnemoneModel& model, int frames) {
 
 // One frame at 60 fps: tubes from the chains, the current, one 1/60 s substep.
 // The simulation first runs a second.
-void BM_ModelUpdate(benchmark::State& state, Way way) {
+void BM_ModelUpdate(benchmark::State& state) {
     AnemoneModel model;
-    choose(model, way);
     model.hairInLine = static_cast<int>(state.range(0));
     model.tentacleContacts = state.range(1) != 0;
     model.rebuild();
@@ -86,13 +75,11 @@ void modelUpdateCases(benchmark::internal::Benchmark* b) {
         ->Args({320, 1});
     wallAndProcessTime(b);
 }
-BENCHMARK_CAPTURE(BM_ModelUpdate, reference, Way::Reference)->Apply(modelUpdateCases);
-BENCHMARK_CAPTURE(BM_ModelUpdate, concurrent, Way::Concurrent)->Apply(modelUpdateCases);
+BENCHMARK(BM_ModelUpdate)->Apply(modelUpdateCases);
 
 // The tube meshes alone: an update whose time does not move steps nothing.
-void BM_TubeRegeneration(benchmark::State& state, Way way) {
+void BM_TubeRegeneration(benchmark::State& state) {
     AnemoneModel model;
-    choose(model, way);
     model.rebuild();
     settle(model, 60);
     for (auto _ : state) {
@@ -102,15 +89,24 @@ void BM_TubeRegeneration(benchmark::State& state, Way way) {
     }
     state.counters["vertices"] = static_cast<double>(model.tentacleVertexCount());
 }
-BENCHMARK_CAPTURE(BM_TubeRegeneration, reference, Way::Reference)
-    ->Apply(wallAndProcessTime);
-BENCHMARK_CAPTURE(BM_TubeRegeneration, concurrent, Way::Concurrent)
-    ->Apply(wallAndProcessTime);
+BENCHMARK(BM_TubeRegeneration)->Apply(wallAndProcessTime);
+
+// The same tubes built one after another into growable arrays.
+void BM_TubeRegenerationReference(benchmark::State& state) {
+    AnemoneModel model;
+    model.rebuild();
+    settle(model, 60);
+    for (auto _ : state) {
+        const thalorin::ReferenceTubes tubes(model);
+        benchmark::DoNotOptimize(tubes.positions.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TubeRegenerationReference)->Apply(wallAndProcessTime);
 
 // Body, 52 chains destroyed and recreated, tubes and heights.
-void BM_Rebuild(benchmark::State& state, Way way) {
+void BM_Rebuild(benchmark::State& state) {
     AnemoneModel model;
-    choose(model, way);
     model.rebuild();
     for (auto _ : state) {
         model.rebuild();
@@ -119,10 +115,7 @@ void BM_Rebuild(benchmark::State& state, Way way) {
     }
     countContacts(model, state);
 }
-BENCHMARK_CAPTURE(BM_Rebuild, reference, Way::Reference)
-    ->Apply(wallAndProcessTime);
-BENCHMARK_CAPTURE(BM_Rebuild, concurrent, Way::Concurrent)
-    ->Apply(wallAndProcessTime);
+BENCHMARK(BM_Rebuild)->Apply(wallAndProcessTime);
 
 // A lush crown: 342 tentacles in the first of 5 lines (342, 228, 171, 137
 // and 114: 992 tentacles) on a dome of top radius 500 and vertical scale
@@ -144,9 +137,8 @@ void makeLush(AnemoneModel& model) {
 
 // One frame of the lush crown at 60 fps after half a second of settling.
 // Argument: tentacle contacts off (0) or on (1).
-void BM_LushUpdate(benchmark::State& state, Way way) {
+void BM_LushUpdate(benchmark::State& state) {
     AnemoneModel model;
-    choose(model, way);
     makeLush(model);
     model.tentacleContacts = state.range(0) != 0;
     model.rebuild();
@@ -172,7 +164,6 @@ void lushCases(benchmark::internal::Benchmark* b) {
         ->Arg(1);
     wallAndProcessTime(b);
 }
-BENCHMARK_CAPTURE(BM_LushUpdate, reference, Way::Reference)->Apply(lushCases);
-BENCHMARK_CAPTURE(BM_LushUpdate, concurrent, Way::Concurrent)->Apply(lushCases);
+BENCHMARK(BM_LushUpdate)->Apply(lushCases);
 
 }  // namespace

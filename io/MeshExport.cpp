@@ -19,7 +19,7 @@
 #include <type_traits>
 
 #include "io/AtomicFile.h"
-#include "io/GradientRamp.h"
+#include "io/GradientColor.h"
 #include "model/AnemoneModel.h"
 
 namespace thalorin::io {
@@ -34,7 +34,7 @@ namespace {
 // [SECTION] Meshes from the model
 
 ExportedMesh exported(const char* name, const TriangleMesh& mesh, const std::vector<float>& heights,
-                      const GradientRamp& ramp) {
+                      const AnemoneModel& model) {
     ExportedMesh out;
     out.name = name;
     out.positions = mesh.getVertices();
@@ -44,7 +44,9 @@ ExportedMesh exported(const char* name, const TriangleMesh& mesh, const std::vec
     out.heights = heights;
     out.colors.resize(heights.size());
     std::transform(heights.begin(), heights.end(), out.colors.begin(),
-                   [&](float height) { return ramp.at(height); });
+                   [&](float height) {
+                       return gradientColorAt(model.gradientColors, model.gradientStarts, height);
+                   });
     return out;
 }
 
@@ -420,11 +422,10 @@ const char* knownMeshExtensions() {
     return ".glb, .gltf, .ply, .obj";
 }
 
-std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model, int rampWidth) {
-    const GradientRamp ramp(model.gradientColors, model.gradientStarts, rampWidth);
+std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model) {
     std::vector<ExportedMesh> meshes;
-    meshes.push_back(exported("body", model.getBodyMesh(), model.bodyHeights, ramp));
-    meshes.push_back(exported("tentacles", model.getTentacleMesh(), model.tentacleHeights, ramp));
+    meshes.push_back(exported("body", model.getBodyMesh(), model.bodyHeights, model));
+    meshes.push_back(exported("tentacles", model.getTentacleMesh(), model.tentacleHeights, model));
     return meshes;
 }
 

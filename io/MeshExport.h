@@ -39,9 +39,9 @@ std::optional<MeshFormat> meshFormatForPath(const std::string& path);
 // The extensions meshFormatForPath knows, for messages: ".glb, .gltf, .ply, .obj".
 const char* knownMeshExtensions();
 
-// "body" and "tentacles" as the model holds them now, coloured through a
-// gradient ramp `rampWidth` texels wide (the width the shaders' ramp has).
-std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model, int rampWidth);
+// "body" and "tentacles" as the model holds them now, each vertex coloured by
+// its height from the gradient's stops (gradientColorAt).
+std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model);
 
 // The vertices a file holds of `mesh`: none when it is left out as empty.
 size_t writtenVertexCount(const ExportedMesh& mesh);

@@ -25,9 +25,7 @@ AnemoneModel::AnemoneModel()
     : gradientColors{byteColor(80, 33, 20),   byteColor(173, 56, 65),   byteColor(238, 128, 157),
                      byteColor(249, 152, 92), byteColor(247, 204, 222), byteColor(255, 255, 255)},
       gradientStarts{0.0f, 0.35f, 0.63f, 0.78f, 0.88f, 1.0f},
-      bodyTarget_{bodyPositions_, bodyNormals_, bodyIndices_, bodyTexCoords_, bodyHeights},
-      tentacleTarget_{tentaclePositions_, tentacleNormals_, tentacleIndices_, tentacleTexCoords_,
-                      tentacleHeights} {
+      bodyTarget_{bodyPositions_, bodyNormals_, bodyIndices_, bodyTexCoords_, bodyHeights} {
     physicsWorld.createWorld();
     ballPosition = physicsWorld.ballMotionPosition();
     rememberParameters();
@@ -49,34 +47,20 @@ void AnemoneModel::rebuild() {
     maxBodyHeight =
         bodyHeights.empty() ? 0.0f : *std::max_element(bodyHeights.begin(), bodyHeights.end());
     placeTentacles();
-    if (tubeBuilding == TubeBuilding::Sequential) {
-        appendTubesInOrder();
-    } else {
-        readTubeKnots();
-        fillTubes();
-    }
+    readTubeKnots();
+    fillTubes();
     normaliseHeights();
 
     bodyMesh_.appendPositions(bodyPositions_.data(), bodyPositions_.size());
     bodyMesh_.appendIndices(bodyIndices_.data(), bodyIndices_.size());
     bodyMesh_.appendNormals(bodyNormals_.data(), bodyNormals_.size());
     bodyMesh_.appendTexCoords(bodyTexCoords_.data(), bodyTexCoords_.size());
-    if (tubeBuilding == TubeBuilding::Sequential) {
-        appendTentacleMesh();
-    }
 }
 
 void AnemoneModel::clearTentacleArrays() {
     tentacleMesh_.clear();
-    tentacleTarget_.clear();
+    tentacleHeights.clear();
     indicesFilledFor_.reset();
-}
-
-void AnemoneModel::appendTentacleMesh() {
-    tentacleMesh_.appendPositions(tentaclePositions_.data(), tentaclePositions_.size());
-    tentacleMesh_.appendIndices(tentacleIndices_.data(), tentacleIndices_.size());
-    tentacleMesh_.appendNormals(tentacleNormals_.data(), tentacleNormals_.size());
-    tentacleMesh_.appendTexCoords(tentacleTexCoords_.data(), tentacleTexCoords_.size());
 }
 
 // A time that does not move forward (the 'u' key's time 0, a repeated time)
@@ -98,22 +82,6 @@ void AnemoneModel::update(float time) {
             chain.resetToRest();
         }
     }
-    if (tubeBuilding == TubeBuilding::Sequential) {
-        clearTentacleArrays();
-        appendTubesInOrder();
-        if (!tentacleHeights.empty()) {
-            const float m = *std::max_element(tentacleHeights.begin(), tentacleHeights.end());
-            if (m > 0.0f) {
-                for (float& h : tentacleHeights) {
-                    h /= m;
-                }
-            }
-        }
-        appendTentacleMesh();
-        stepWorld(time, dt, finite);
-        return;
-    }
-
     // The tubes need the link centres from before the step, and nothing of the
     // world after: they are built while the world steps. Should the step
     // throw, the group's destructor waits for them.

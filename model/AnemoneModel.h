@@ -22,7 +22,7 @@
 #include "framework/math/Vector.h"
 #include "model/GeometryTarget.h"
 #include "model/RingAngles.h"
-#include "model/TentacleSpline.h"
+#include "model/TentacleTube.h"
 #include "model/TriangleMesh.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/TentacleChain.h"
@@ -35,19 +35,6 @@ public:
     struct Frame {
         reef::Vec3f centre;
         reef::Quatf orientation;
-    };
-
-    // How rebuild() and update() build the tentacle tubes. Both give the same
-    // mesh, bit for bit.
-    enum class TubeBuilding {
-        // One tube after another into growable arrays copied into the mesh
-        // afterwards, all before the physics step: the reference the other
-        // is held to.
-        Sequential,
-        // Each tube straight into its own range of the mesh, spread over the
-        // cores; in update() beside the physics step, from the link centres
-        // read before it.
-        Concurrent,
     };
 
     // Largest number of tentacles (capsule chains) a layout may hold. Contact
@@ -93,6 +80,8 @@ public:
     void update(float time);
     // Pushes every moving link with the water current at `time`.
     void applyCurrent(float time);
+    // Segments around a tube ring: 30 % of radialSegments, truncated.
+    int tubeSegments() const;
 
     // Refills faceNormals: per triangle the mean of its corner normals (not unit
     // length), body triangles first, then tentacle triangles.
@@ -151,7 +140,6 @@ public:
     float maxBodyHeight = 0;
     // Time argument of the last update().
     float lastUpdateTime = 0;
-    TubeBuilding tubeBuilding = TubeBuilding::Concurrent;
     // Declared before the chains, which remove their bodies from it when destroyed.
     PhysicsWorld physicsWorld;
 
@@ -168,9 +156,6 @@ private:
         float v;  // height fraction, also the texture row
         float radius;
     };
-
-    // Link centres of one chain, root first.
-    using LinkCentres = std::array<reef::Vec3f, TentacleChain::kLinkCount>;
 
     // ParameterLimits.cpp
     void limitParameters();
@@ -189,44 +174,31 @@ private:
     void destroyTentacleChains();
     void placeTentacles();
     int32_t budgetedHairInLine() const;
-    int tubeSegments() const;
     // tubeSegments(), with tubeAngles_ made for them.
     int readyTubeAngles();
-    static LinkCentres linkCentres(const TentacleChain& chain);
-    void appendTubesInOrder();
     void readTubeKnots();
     void fillTubes();
     void scaleTentacleHeights();
 
     // AnemoneModel.cpp
     void clearTentacleArrays();
-    void appendTentacleMesh();
     void stepWorld(float time, float dt, bool finite);
 
     std::vector<reef::Vec3f> bodyPositions_;
     std::vector<reef::Vec3f> bodyNormals_;
     std::vector<uint32_t> bodyIndices_;
     std::vector<reef::Vec2f> bodyTexCoords_;
-    std::vector<reef::Vec3f> tentaclePositions_;
-    std::vector<reef::Vec3f> tentacleNormals_;
-    std::vector<uint32_t> tentacleIndices_;
-    std::vector<reef::Vec2f> tentacleTexCoords_;
 
     TriangleMesh bodyMesh_;
     TriangleMesh tentacleMesh_;
 
     // Declared after the arrays they refer to.
     GeometryTarget bodyTarget_;
-    GeometryTarget tentacleTarget_;
 
-    // Scratch curve reused by every tube built in order, so that its arrays
-    // keep their capacity (tubes built concurrently have one per task).
-    TentacleSpline tubeSpline_;
     // Angles of the tube rings, shared by every ring of every tube.
     RingAngles tubeAngles_;
-    // For tubes built concurrently: the link centres of every chain that gets
-    // a tube, read before the physics step moves them, and each tube's
-    // largest height.
+    // The link centres of every chain that gets a tube, read before the
+    // physics step moves them, and each tube's largest height.
     std::vector<LinkCentres> tubeKnots_;
     std::vector<float> tubeLargestHeights_;
     // What the tube indices depend on, and the counts the tentacle mesh's

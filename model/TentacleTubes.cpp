@@ -1,10 +1,9 @@
 // The tentacles: where their chains stand on the dome, and the tube meshes
-// swept along the chains, one after another or concurrently.
+// swept along the chains, concurrently.
 #include "model/AnemoneModel.h"
 
 // [SECTION] Tentacle layout
 // [SECTION] One tube
-// [SECTION] Tubes one after another
 // [SECTION] Tubes concurrently
 
 #include <btBulletDynamicsCommon.h>
@@ -15,8 +14,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "model/GeometryPrimitives.h"
-#include "model/Vec3d.h"
+#include "model/TentacleTube.h"
 
 namespace thalorin {
 
@@ -136,26 +134,6 @@ void AnemoneModel::placeTentacles() {
 
 namespace {
 
-// What every tube of one build shares: the counts, radii, normal profile and
-// per-ring values. Every tube has the same number of vertices and indices, so
-// each one's range in the arrays is known before any is built.
-struct TubeSweep {
-    int M = 0;
-    int N = 0;
-    bool cylindrical = false;
-    float r = 0;
-    float narrowing = 0;
-    float ny = 0;
-    float nr = 1;
-    float domeFlattening = 0;
-    // Per ring i: the curve fraction, texture row and height.
-    std::vector<double> t;
-    std::vector<float> v;
-    std::vector<float> h;
-    size_t vertices = 0;
-    size_t indices = 0;
-};
-
 // Vertices and indices of one tube as sweepTube() appends them (see the
 // primitives): rings of M + 1 vertices, joined by 6 M indices each.
 void countTube(TubeSweep& s) {
@@ -186,8 +164,10 @@ void countTube(TubeSweep& s) {
     }
 }
 
-// The sweep of the model's tubes with M segments around.
-TubeSweep tubeSweep(const AnemoneModel& model, int M) {
+}  // namespace
+
+TubeSweep tubeSweep(const AnemoneModel& model) {
+    const int M = model.tubeSegments();
     const int N = model.heightSegments;
     const float r = model.hairRadius;
     const float bodyHeight = model.bodyHeight;
@@ -224,59 +204,17 @@ TubeSweep tubeSweep(const AnemoneModel& model, int M) {
     return s;
 }
 
-// A curve through the link centres, started half a link below the root, swept
-// by N + 1 rings: tapering to half the radius and capped by a tip sphere, or
-// of constant radius with a flat root disc and a domed end.
-template <class Target>
-void sweepTube(Target& target, TentacleSpline& spline,
-               const std::array<Vec3f, TentacleChain::kLinkCount>& p, const TubeSweep& s,
-               const RingAngles& angles) {
-    const Vec3f first = p[0] - (p[1] - p[0]) * 0.5f;
-    spline.knots.assign(
-        {Vec3d(first), Vec3d(p[0]), Vec3d(p[1]), Vec3d(p[2]), Vec3d(p[3]), Vec3d(p[4])});
-    spline.startDirection = Vec3d((p[1] - p[0]).normalized());
-    spline.solve();
-
-    const int M = s.M;
-    const int N = s.N;
-    const float r = s.r;
-    const Vec3f up(0.0f, 1.0f, 0.0f);
-    for (int64_t i = 0; i <= N; ++i) {
-        const float v = s.v[i];
-        const float h = s.h[i];
-        const Vec3f P = spline.pointAt(s.t[i]).toFloat();
-        const Quatf q = Quatf::fromTo(up, spline.tangentAt(s.t[i]));
-        if (s.cylindrical) {
-            addRing(target, M, P, v, i > 0, false, 0, 0.0f, 0.0f, h, q, r);
-            if (i == 0) {
-                addSoleDisc(target, M, P, false, 0, 0.0f, 0.0f, h, q, r);
-            } else if (i == N) {
-                addDomeCap(target, r, P, angles, N, s.domeFlattening, h, q);
-            }
-        } else {
-            addProfileRing(target, angles, P, v, i > 0, h, q, s.ny, s.nr, r + s.narrowing * v);
-            if (i == N) {
-                addTipSphere(target, r / 5.0f + r / 2.0f, P, angles, N, h);
-            }
-        }
-    }
-}
-
-}  // namespace
-
-// [SECTION] Tubes one after another
-
-// Segments around a tube ring: 30 % of the body's, truncated.
-int AnemoneModel::tubeSegments() const {
-    return static_cast<int>(static_cast<double>(radialSegments) * 0.3);
-}
-
-AnemoneModel::LinkCentres AnemoneModel::linkCentres(const TentacleChain& chain) {
+LinkCentres linkCentres(const TentacleChain& chain) {
     LinkCentres p;
     for (size_t k = 0; k < TentacleChain::kLinkCount; ++k) {
         p[k] = chain.linkCentre(k);
     }
     return p;
+}
+
+// Segments around a tube ring: 30 % of the body's, truncated.
+int AnemoneModel::tubeSegments() const {
+    return static_cast<int>(static_cast<double>(radialSegments) * 0.3);
 }
 
 int AnemoneModel::readyTubeAngles() {
@@ -285,15 +223,6 @@ int AnemoneModel::readyTubeAngles() {
         tubeAngles_.reset(M);
     }
     return M;
-}
-
-void AnemoneModel::appendTubesInOrder() {
-    const TubeSweep sweep = tubeSweep(*this, readyTubeAngles());
-    for (const TentacleChain& chain : tentacleChains_) {
-        if (chain.linkCount() >= 2) {
-            sweepTube(tentacleTarget_, tubeSpline_, linkCentres(chain), sweep, tubeAngles_);
-        }
-    }
 }
 
 // [SECTION] Tubes concurrently
@@ -353,7 +282,7 @@ float largestHeight(const float* h, size_t count) {
 
 }  // namespace
 
-// The chains that appendTubesInOrder() would sweep, in its order.
+// Every chain of two links or more, in the chains' order.
 void AnemoneModel::readTubeKnots() {
     tubeKnots_.clear();
     for (const TentacleChain& chain : tentacleChains_) {
@@ -368,7 +297,7 @@ void AnemoneModel::readTubeKnots() {
 // while the world steps.
 void AnemoneModel::fillTubes() {
     const int M = readyTubeAngles();
-    const TubeSweep sweep = tubeSweep(*this, M);
+    const TubeSweep sweep = tubeSweep(*this);
     const size_t tubes = tubeKnots_.size();
     const TubeCounts counts{M, heightSegments, hairCylindrical, tubes};
     const bool indicesInPlace = indicesFilledFor_ == counts;
@@ -392,10 +321,10 @@ void AnemoneModel::fillTubes() {
     indicesFilledFor_ = counts;
 }
 
-// Divides the tentacle heights by the largest, when it is above 0, as
-// update() does with tubes built in order (rebuild() divides by
-// normaliseHeights()). Heights are finite numbers, so the largest of the
-// tubes' largest is the one std::max_element finds, whatever their order.
+// Divides the tentacle heights by the largest, when it is above 0 (rebuild()
+// divides by normaliseHeights()). Heights are finite numbers, so the largest
+// of the tubes' largest is the one std::max_element finds, whatever their
+// order.
 void AnemoneModel::scaleTentacleHeights() {
     if (tentacleHeights.empty()) {
         return;

@@ -102,10 +102,6 @@ private:
 // The library's solveConstraints() step by step, with its island callback
 // replaced.
 void IslandSearchWorld::solveConstraints(btContactSolverInfo& solverInfo) {
-    if (!islandSearch_) {
-        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
-        return;
-    }
     m_sortedConstraints.resize(m_constraints.size());
     for (int i = 0; i < m_constraints.size(); ++i) {
         m_sortedConstraints[i] = m_constraints[i];

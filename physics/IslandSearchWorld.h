@@ -4,7 +4,7 @@
 // where the library scans that whole list once per island. With a thousand
 // chains, each an island of its own, those scans took a fifth of a step. The
 // solver is handed the same groups in the same order, so the results are the
-// same bit for bit; the library's own way stays available to compare.
+// same bit for bit.
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
@@ -14,14 +14,7 @@ class IslandSearchWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-    // True (the start): joints found by search; false: the library's own scan.
-    void setIslandSearch(bool on) { islandSearch_ = on; }
-    bool islandSearch() const { return islandSearch_; }
-
     void solveConstraints(btContactSolverInfo& solverInfo) override;
-
-private:
-    bool islandSearch_ = true;
 };
 
 }  // namespace thalorin

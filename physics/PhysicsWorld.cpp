@@ -98,14 +98,6 @@ void PhysicsWorld::setTentacleContacts(bool on) {
     world->getSimulationIslandManager()->setSplitIslands(on);
 }
 
-void PhysicsWorld::setIslandSearch(bool on) {
-    world->setIslandSearch(on);
-}
-
-bool PhysicsWorld::islandSearch() const {
-    return world->islandSearch();
-}
-
 btDiscreteDynamicsWorld* PhysicsWorld::getDynamicsWorld() const {
     return world.get();
 }

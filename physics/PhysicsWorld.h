@@ -66,11 +66,6 @@ public:
     bool tentacleContacts() const { return tentacleContacts_; }
     // Adds a tentacle link, filtered as tentacleContacts() says.
     void addLink(btRigidBody& link);
-    // How the solver finds each island's joints: by binary search (true, the
-    // start) or by the library's own scan of all joints, with the same
-    // results (IslandSearchWorld).
-    void setIslandSearch(bool on);
-    bool islandSearch() const;
 
     // Forgets every overlapping pair (and its contacts) at once. The library
     // searches all pairs whenever a body leaves, so emptying a crowded world

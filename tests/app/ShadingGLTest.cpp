@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "framework/gl/State.h"
+#include "tests/support/ReferencePrePass.h"
 #include "tests/support/ThalorinHarness.h"
 
 namespace {
@@ -316,9 +317,7 @@ TEST(ShadingPrePass, BoundToTheModelItsImagesEqualAPassOverEverythingBitForBit) 
                           readTarget(probe.occlusionFbo()).rgba);
         };
         const auto passOverEverything = [&] {
-            probe.boundPrePassToModel() = false;
-            probe.renderAmbientOcclusion();
-            probe.boundPrePassToModel() = true;
+            renderPrePassOverEverything(probe);
             return images();
         };
         update(app, probe);  // the frame's own pass
@@ -357,8 +356,11 @@ TEST(ShadingPrePass, EveryNormalDepthPixelHoldsOneSurfaceOrNone) {
         update(app, probe);
         for (const bool edgeSamples : {false, true}) {
             SCOPED_TRACE(edgeSamples ? "every sample rasterised" : "the program's pass");
-            probe.normalDepthEdgeSamples() = edgeSamples;
-            probe.renderAmbientOcclusion();
+            if (edgeSamples) {
+                renderPrePassOverEverything(probe, true);
+            } else {
+                probe.renderAmbientOcclusion();
+            }
             const Image image = readTarget(probe.normalDepthFbo());
             int surfaces = 0;
             int mixed = 0;
@@ -378,7 +380,6 @@ TEST(ShadingPrePass, EveryNormalDepthPixelHoldsOneSurfaceOrNone) {
                 EXPECT_EQ(mixed, 0);
             }
         }
-        probe.normalDepthEdgeSamples() = false;
     });
 }
 

@@ -13,8 +13,12 @@
 #include <cstring>
 #include <map>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "app/CommandLine.h"
+#include "tests/support/MeshFileReader.h"
 #include "tests/support/TestImages.h"
 #include "tests/support/ThalorinHarness.h"
 
@@ -303,4 +307,58 @@ TEST(OutputGroup, QuickScreenshotsEachGetAFileThatSortsInOrder) {
         SCOPED_TRACE(second);
         EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
     }
+}
+
+// "Export mesh" in a window narrower than the start size and --export of the
+// same preset colour every vertex alike: the colours come from the gradient's
+// stops, not from a strip as wide as some window. The stops change colour
+// sharply, where a strip of fewer texels would read other colours.
+TEST(OutputGroup, ThePanelAndTheCommandLineExportTheSameColours) {
+    reef::test::TempDir temp;
+    const std::string preset = temp.path() + "/sharp.json";
+    std::ofstream(preset) << R"({"format": "thalorin-preset", "version": 1, "values": {},
+        "gradient": [{"color": [1, 0, 0], "start": 0}, {"color": [0, 0, 1], "start": 0.3},
+                     {"color": [0, 1, 0], "start": 0.31}, {"color": [1, 1, 1], "start": 1}]})";
+    const std::string folder = temp.path() + "/panel";
+    const auto outcome = ThalorinHarness::run([&] {
+        auto options = fixedFrames(3);
+        options.beforeUpdate = [&](ThalorinHarness& app, int f) {
+            if (f == 1) {
+                app.resizeWindow(333, 280);
+                ASSERT_TRUE(app.probe().presetsAndUndo().load(preset));
+                folderField(app) = folder;
+            }
+            if (f == 2) {
+                ASSERT_NE(app.getWindowWidth(), 875);
+                app.probe().output().exportMesh();
+            }
+        };
+        return options;
+    }());
+    ASSERT_EQ(outcome.firstProblem(), "");
+    const std::vector<std::string> panelFiles = filesIn(folder);
+    ASSERT_EQ(panelFiles.size(), 1u);
+
+    const std::string commandLineFile = temp.path() + "/command-line.glb";
+    std::vector<std::string> args = {"thalorin", "--export", commandLineFile, "--preset", preset};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    StartOptions options;
+    std::ostringstream output, errors;
+    EXPECT_EQ(handleCommandLine(int(argv.size()), argv.data(), options, output, errors),
+              std::optional<int>(0))
+        << errors.str();
+
+    thalorin::test::MeshFileContents panel, commandLine;
+    ASSERT_EQ(thalorin::test::readMeshFile(panelFiles[0], panel), "");
+    ASSERT_EQ(thalorin::test::readMeshFile(commandLineFile, commandLine), "");
+    ASSERT_EQ(panel.colors.size(), panel.positions.size());
+    ASSERT_EQ(commandLine.colors.size(), panel.colors.size());
+    for (size_t i = 0; i < panel.colors.size(); ++i) {
+        ASSERT_EQ(panel.colors[i], commandLine.colors[i]) << "vertex " << i;
+    }
+    EXPECT_NE(std::count(panel.colors.begin(), panel.colors.end(), reef::Color(1, 0, 0)), 0);
+    EXPECT_NE(std::count(panel.colors.begin(), panel.colors.end(), reef::Color(1, 1, 1)), 0);
 }

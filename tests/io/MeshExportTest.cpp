@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "io/AtomicFile.h"
-#include "io/GradientRamp.h"
+#include "io/GradientColor.h"
 #include "model/AnemoneModel.h"
 #include "tests/support/MeshFileReader.h"
 #include "tests/support/TestImages.h"
@@ -31,7 +31,6 @@ using thalorin::io::FileWriteExc;
 using thalorin::io::MeshFormat;
 using thalorin::test::MeshFileContents;
 
-constexpr int kRampWidth = 875;
 
 const struct {
     const char* name;
@@ -88,14 +87,12 @@ private:
 AnemoneModel* DefaultModelExport::model_ = nullptr;
 
 TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
-    const auto meshes = thalorin::io::exportedMeshes(model(), kRampWidth);
+    const auto meshes = thalorin::io::exportedMeshes(model());
     ASSERT_EQ(meshes.size(), 2u);
     EXPECT_EQ(meshes[0].name, "body");
     EXPECT_EQ(meshes[1].name, "tentacles");
     EXPECT_EQ(meshes[0].positions.size(), 1684u);
     EXPECT_EQ(meshes[1].positions.size(), 34944u);
-    const thalorin::io::GradientRamp ramp(model().gradientColors, model().gradientStarts,
-                                          kRampWidth);
     const struct {
         const ExportedMesh& exported;
         const thalorin::TriangleMesh& mesh;
@@ -113,7 +110,10 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
         EXPECT_EQ(p.exported.heights, p.heights);
         ASSERT_EQ(p.exported.colors.size(), p.heights.size());
         for (size_t i = 0; i < p.heights.size(); ++i) {
-            ASSERT_EQ(p.exported.colors[i], ramp.at(p.heights[i])) << "vertex " << i;
+            ASSERT_EQ(p.exported.colors[i],
+                      thalorin::io::gradientColorAt(model().gradientColors,
+                                                    model().gradientStarts, p.heights[i]))
+                << "vertex " << i;
         }
     }
     // The sole is at height 0 and the tentacle tips at 1: the gradient's ends.
@@ -129,7 +129,7 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
 // Every format read back strictly holds the model's counts, positions,
 // texture coordinates, colours and triangles.
 TEST_F(DefaultModelExport, EveryFormatReadsBackAsTheModel) {
-    const auto meshes = thalorin::io::exportedMeshes(model(), kRampWidth);
+    const auto meshes = thalorin::io::exportedMeshes(model());
     const ExportedMesh& body = meshes[0];
     const ExportedMesh& tentacles = meshes[1];
     const size_t vertices = body.positions.size() + tentacles.positions.size();
@@ -177,7 +177,7 @@ TEST_F(DefaultModelExport, EveryFormatReadsBackAsTheModel) {
 // glTF wants unit normals; are the model's? PLY and OBJ carry them as they
 // are, glTF normalised, parallel to the model's.
 TEST_F(DefaultModelExport, GltfNormalsAreTheModelsMadeUnitLength) {
-    const auto meshes = thalorin::io::exportedMeshes(model(), kRampWidth);
+    const auto meshes = thalorin::io::exportedMeshes(model());
     MeshFileContents glb;
     MeshFileContents ply;
     ASSERT_EQ(readBack(encodeMeshes(meshes, MeshFormat::Glb), MeshFormat::Glb, glb), "");
@@ -195,7 +195,7 @@ TEST_F(DefaultModelExport, GltfNormalsAreTheModelsMadeUnitLength) {
 // The glTF structure the readers do not look at: the generator, one buffer
 // (embedded in .gltf as a data URI) and POSITION bounds equal to the data's.
 TEST_F(DefaultModelExport, GltfHoldsOneBufferAndTheBounds) {
-    const auto meshes = thalorin::io::exportedMeshes(model(), kRampWidth);
+    const auto meshes = thalorin::io::exportedMeshes(model());
     for (const auto& f : {kFormats[0], kFormats[1]}) {
         SCOPED_TRACE(f.name);
         const std::string bytes = encodeMeshes(meshes, f.format);
@@ -321,7 +321,7 @@ TEST(MeshExport, TubesWithoutTrianglesCountNoVertex) {
     AnemoneModel model;
     model.radialSegments = 3;
     model.rebuild();
-    const auto meshes = thalorin::io::exportedMeshes(model, kRampWidth);
+    const auto meshes = thalorin::io::exportedMeshes(model);
     ASSERT_EQ(meshes.size(), 2u);
     EXPECT_GT(model.tentacleVertexCount(), 0u);
     EXPECT_EQ(thalorin::io::writtenVertexCount(meshes[1]), 0u);

@@ -1,6 +1,6 @@
 // mesh_file_check FILE...: reads each exported mesh file (.ply, .obj, .glb,
 // .gltf) strictly and compares it with the default model at rest, coloured
-// through a gradient ramp 875 texels wide (the default window's width). One
+// from the gradient's stops. One
 // line per file, "...: matches" or the first difference; exit 1 on any
 // difference.
 // mesh_file_check --export FILE...: writes that model to each file, for the
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "io/AtomicFile.h"
-#include "io/GradientRamp.h"
+#include "io/GradientColor.h"
 #include "io/MeshExport.h"
 #include "model/AnemoneModel.h"
 #include "tests/support/MeshFileReader.h"
@@ -27,8 +27,6 @@ namespace {
 
 using thalorin::AnemoneModel;
 using thalorin::test::MeshFileContents;
-
-constexpr int kRampWidth = 875;
 
 struct ExpectedMesh {
     const char* name;
@@ -73,8 +71,7 @@ bool near(const reef::Vec3f& a, const reef::Vec3f& b) {
 
 // The first difference between the file and the model, or "".
 std::string compare(const std::string& path, const MeshFileContents& file,
-                    const std::vector<ExpectedMesh>& meshes,
-                    const thalorin::io::GradientRamp& ramp) {
+                    const std::vector<ExpectedMesh>& meshes, const AnemoneModel& model) {
     const std::string extension = path.substr(std::min(path.rfind('.'), path.size()));
     const bool ply = extension == ".ply";
     const bool gltf = extension == ".glb" || extension == ".gltf";
@@ -121,7 +118,8 @@ std::string compare(const std::string& path, const MeshFileContents& file,
             const reef::Vec3f normal = m.mesh->getNormals()[i];
             const reef::Vec2f texCoord = m.mesh->getTexCoords()[i];
             const float height = (*m.heights)[i];
-            const reef::Color color = ramp.at(height);
+            const reef::Color color = thalorin::io::gradientColorAt(
+                model.gradientColors, model.gradientStarts, height);
             if (file.positions[v] != positions[i]) {
                 return where + "position " + text(file.positions[v]) + ", expected " +
                        text(positions[i]);
@@ -191,7 +189,7 @@ int main(int argc, char** argv) {
     model.rebuild();
     int status = 0;
     if (exporting) {
-        auto meshes = thalorin::io::exportedMeshes(model, kRampWidth);
+        auto meshes = thalorin::io::exportedMeshes(model);
         if (mode == "--export-empty") {
             meshes.clear();
         }
@@ -205,7 +203,6 @@ int main(int argc, char** argv) {
         }
         return status;
     }
-    const thalorin::io::GradientRamp ramp(model.gradientColors, model.gradientStarts, kRampWidth);
     const std::vector<ExpectedMesh> meshes = {
         {"body", &model.getBodyMesh(), &model.bodyHeights},
         {"tentacles", &model.getTentacleMesh(), &model.tentacleHeights},
@@ -214,7 +211,7 @@ int main(int argc, char** argv) {
         MeshFileContents file;
         std::string why = thalorin::test::readMeshFile(argv[i], file);
         if (why.empty()) {
-            why = compare(argv[i], file, meshes, ramp);
+            why = compare(argv[i], file, meshes, model);
             if (!why.empty()) {
                 why = std::string(argv[i]) + ": " + why;
             }

@@ -18,7 +18,6 @@ namespace thalorin {
 namespace {
 
 using reef::Vec3f;
-using TubeBuilding = AnemoneModel::TubeBuilding;
 
 std::vector<Vec3f> linkCentres(const AnemoneModel& model) {
     std::vector<Vec3f> centres;
@@ -214,15 +213,12 @@ TEST(ModelUpdate, StaysFiniteForAMinute) {
     }
 }
 
-// The update as the program runs it (tubes built concurrently beside the
-// step, islands' joints found by search) gives the frames of the update as it
-// used to run (tubes one after another, the library's own island scan), bit
-// for bit and physics included: with contacts, as the program has always
-// stepped, and without. The ball is thrown through the
-// tentacles; frame 45 is the 'u' key's time 0 and frame 46 repeats it. Tube
-// counts changed without a rebuild show in the next frame's tubes, indices
-// included: from frame 60 on the rings have fewer segments, from frame 75 on
-// the other kind of tube.
+// Every frame's tubes, built concurrently beside the step, are those built
+// one after another from the link centres before it, bit for bit: with
+// contacts and without. The ball is thrown through the tentacles; frame 45 is
+// the 'u' key's time 0 and frame 46 repeats it. Tube counts changed without a
+// rebuild show in the next frame's tubes, indices included: from frame 60 on
+// the rings have fewer segments, from frame 75 on the other kind of tube.
 TEST(ModelUpdate, GivesTheFramesOfTheReferenceUpdate) {
     const struct {
         const char* name;
@@ -236,43 +232,30 @@ TEST(ModelUpdate, GivesTheFramesOfTheReferenceUpdate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel sequential;
-        AnemoneModel concurrent;
-        // What the program runs.
-        ASSERT_EQ(concurrent.tubeBuilding, TubeBuilding::Concurrent);
-        ASSERT_TRUE(concurrent.physicsWorld.islandSearch());
-        sequential.tubeBuilding = TubeBuilding::Sequential;
-        sequential.physicsWorld.setIslandSearch(false);
-        for (AnemoneModel* model : {&sequential, &concurrent}) {
-            model->tentacleContacts = c.contacts;
-            model->hairCylindrical = c.cylindrical;
-            model->hairInLine = c.hairInLine;
-            model->rebuild();
-            model->physicsWorld.throwBall();
-        }
-        expectSameBits(TentacleArrays(concurrent), TentacleArrays(sequential));
-        EXPECT_TRUE(sameBits(concurrent.bodyHeights, sequential.bodyHeights));
+        AnemoneModel model;
+        model.tentacleContacts = c.contacts;
+        model.hairCylindrical = c.cylindrical;
+        model.hairInLine = c.hairInLine;
+        model.rebuild();
+        model.physicsWorld.throwBall();
+        expectSameBits(TentacleArrays(model), TentacleArrays(ReferenceTubes(model)));
         for (int frame = 1; frame <= 90; ++frame) {
-            for (AnemoneModel* model : {&sequential, &concurrent}) {
-                if (frame == 60) {
-                    model->radialSegments = 30;
-                } else if (frame == 75) {
-                    model->hairCylindrical = !c.cylindrical;
-                }
+            if (frame == 60) {
+                model.radialSegments = 30;
+            } else if (frame == 75) {
+                model.hairCylindrical = !c.cylindrical;
             }
             const float time = frame == 45 || frame == 46 ? 0.0f : frame / 60.0f;
-            sequential.update(time);
-            concurrent.update(time);
-            const TentacleArrays expected(sequential);
-            const TentacleArrays actual(concurrent);
+            const TentacleArrays expected{ReferenceTubes(model)};
+            model.update(time);
+            const TentacleArrays actual(model);
             ASSERT_TRUE(sameBits(actual.positions, expected.positions)) << "frame " << frame;
             ASSERT_TRUE(sameBits(actual.normals, expected.normals)) << "frame " << frame;
             ASSERT_TRUE(sameBits(actual.texCoords, expected.texCoords)) << "frame " << frame;
             ASSERT_TRUE(sameBits(actual.indices, expected.indices)) << "frame " << frame;
             ASSERT_TRUE(sameBits(actual.heights, expected.heights)) << "frame " << frame;
-            ASSERT_TRUE(sameBits(physicsState(concurrent), physicsState(sequential)))
-                << "frame " << frame;
         }
+        EXPECT_TRUE(tentaclesFinite(model));
     }
 }
 

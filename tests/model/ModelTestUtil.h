@@ -11,6 +11,7 @@
 
 #include "framework/math/Vector.h"
 #include "model/AnemoneModel.h"
+#include "tests/support/ReferenceTubes.h"
 
 namespace thalorin {
 
@@ -86,6 +87,12 @@ struct TentacleArrays {
           texCoords(model.getTentacleMesh().getTexCoords()),
           indices(model.getTentacleMesh().getIndices()),
           heights(model.tentacleHeights) {}
+    explicit TentacleArrays(const ReferenceTubes& tubes)
+        : positions(tubes.positions),
+          normals(tubes.normals),
+          texCoords(tubes.texCoords),
+          indices(tubes.indices),
+          heights(tubes.heights) {}
 };
 
 inline void expectSameBits(const TentacleArrays& actual, const TentacleArrays& expected) {
@@ -94,33 +101,6 @@ inline void expectSameBits(const TentacleArrays& actual, const TentacleArrays& e
     EXPECT_TRUE(sameBits(actual.texCoords, expected.texCoords)) << "texture coordinates";
     EXPECT_TRUE(sameBits(actual.indices, expected.indices)) << "indices";
     EXPECT_TRUE(sameBits(actual.heights, expected.heights)) << "heights";
-}
-
-// Every number of the physics state: each link's and the ball's transform and
-// velocities, and the ball as the motion state shows it.
-inline std::vector<float> physicsState(const AnemoneModel& model) {
-    std::vector<float> numbers;
-    const auto addVector = [&](const btVector3& v) {
-        numbers.insert(numbers.end(), {v.x(), v.y(), v.z()});
-    };
-    const auto addBody = [&](const btRigidBody& body) {
-        const btTransform& transform = body.getWorldTransform();
-        addVector(transform.getOrigin());
-        for (int row = 0; row < 3; ++row) {
-            addVector(transform.getBasis()[row]);
-        }
-        addVector(body.getLinearVelocity());
-        addVector(body.getAngularVelocity());
-    };
-    for (const TentacleChain& chain : model.getTentacleChains()) {
-        for (size_t k = 0; k < chain.linkCount(); ++k) {
-            addBody(chain.getLink(k));
-        }
-    }
-    addBody(*model.physicsWorld.getBallBody());
-    const reef::Vec3f shown = model.ballPosition;
-    numbers.insert(numbers.end(), {shown.x, shown.y, shown.z});
-    return numbers;
 }
 
 }  // namespace thalorin

@@ -17,7 +17,6 @@ namespace thalorin {
 namespace {
 
 using reef::Vec3f;
-using TubeBuilding = AnemoneModel::TubeBuilding;
 
 constexpr float kDegrees = 0.017453292f;
 constexpr float kPi = 3.14159265f;
@@ -403,8 +402,8 @@ TEST(TentacleTube, ExtremeParametersGiveFiniteGeometry) {
     }
 }
 
-// The same chains give the same tubes, bit for bit, whether built one after
-// another or concurrently, over a few frames of simulation with the ball
+// The model's tubes are those built one after another from the same chains,
+// bit for bit, over a few frames of simulation with the ball
 // thrown through them. The shapes include every count the tube kinds treat
 // apart: rings without segments (radial segments 3 give M = 0, -4 give
 // M = -1), a single ring interval, none, and fewer than none.
@@ -442,11 +441,8 @@ TEST(TentacleTube, ConcurrentTubesMatchSequentialOnesBitForBit) {
         model.physicsWorld.throwBall();
         for (int frame = 1; frame <= 40; frame += 3) {
             SCOPED_TRACE(frame);
+            const TentacleArrays sequential{ReferenceTubes(model)};
             // An update at the time of the last one builds the tubes and steps nothing.
-            model.tubeBuilding = TubeBuilding::Sequential;
-            model.update(model.lastUpdateTime);
-            const TentacleArrays sequential(model);
-            model.tubeBuilding = TubeBuilding::Concurrent;
             model.update(model.lastUpdateTime);
             expectSameBits(TentacleArrays(model), sequential);
             EXPECT_TRUE(tentaclesFinite(model));

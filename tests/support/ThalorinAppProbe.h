@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,8 +46,12 @@ public:
     const reef::gl::Fbo& occlusionFbo() const { return app_.occlusionFbo; }
     reef::gl::GlslProg& normalDepthProg() { return app_.normalDepthProg; }
     reef::gl::GlslProg& ssaoProg() { return app_.ssaoProg; }
+    const std::vector<reef::gl::Texture>& noiseTextures() const { return app_.noiseTextures; }
 
     // --- scene state ---
+    const thalorin::SceneSettings& settings() const { return app_.settings; }
+    reef::Vec2i windowSize() const { return app_.getWindowSize(); }
+    float farPlane() const { return app_.farPlane; }
     reef::CameraPersp camera() const { return app_.cameraControl.getCamera(); }
     void setCamera(const reef::CameraPersp& camera) { app_.cameraControl.setCurrentCam(camera); }
     // Positions and colours of the three lights, as of the last updateLights().
@@ -65,9 +70,9 @@ public:
     void renderGradient() { app_.renderGradient(); }
     void drawBackground() { app_.drawBackground(); }
     void renderAmbientOcclusion() { app_.renderAmbientOcclusion(); }
-    bool& boundPrePassToModel() { return app_.boundPrePassToModel; }
-    bool& normalDepthEdgeSamples() { return app_.normalDepthEdgeSamples; }
     reef::Area modelPrePassArea() const { return app_.modelPrePassArea(); }
+    // Where the last pre-pass drew; reset, the next one clears everything.
+    std::optional<reef::Area>& lastPrePassArea() { return app_.lastPrePassArea; }
     void drawModel(const reef::Vec3f& eye) { app_.drawModel(eye); }
     void drawModelLit() { app_.drawModelLit(); }
     void drawBloom(const reef::Vec3f& eye) { app_.drawBloom(eye); }

@@ -1,0 +1,14 @@
+#pragma once
+// The ambient-occlusion pre-pass drawn over the whole of its targets, the
+// reference the program's pass (bound to where the model can be) is held to:
+// outside that bound the targets must hold what a pass over everything gives
+// there. `everySample` rasterises the normal-depth stage on every sample, as
+// the multisampled target would by default, so that a test can show its
+// check sees pixels that mix a surface with the background.
+
+class ThalorinAppProbe;
+
+// Both targets whole, with the program's own programs, uniforms and state;
+// afterwards the program's next pass clears everything again, as after its
+// targets were made.
+void renderPrePassOverEverything(ThalorinAppProbe& probe, bool everySample = false);
