@@ -77,7 +77,7 @@ TEST(PresetFile, TextThatIsNotAPresetGivesOneLineWhy) {
     const struct {
         const char* name;
         std::string text;
-        const char* why;
+        std::string why;
     } cases[] = {
         {"empty", "", "not JSON: at line 1, column 1"},
         {"cut short", "{\"format\": \"thalorin-preset\",\n \"values\": {\"R\": 1", "not JSON: at line 2, column 19"},
@@ -85,13 +85,17 @@ TEST(PresetFile, TextThatIsNotAPresetGivesOneLineWhy) {
         {"no format", R"({"values": {"R": 1}})", "not a preset"},
         {"another format", R"({"format": "thalorin-scene", "values": {}})", "not a preset"},
         {"format not text", R"({"format": 1})", "not a preset"},
+        {"a string never closed", "{\"format\": \"" + std::string(100000, 'x'),
+         "not JSON: at line 1, column 100013: syntax error while parsing value - invalid string: "
+         "missing closing quote; last read: '\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\xe2\x80\xa6'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Table table;
         const auto reading = readPreset(c.text, table.entries(), table.state());
-        EXPECT_EQ(reading.error.rfind(c.why, 0), 0u) << reading.error;
+        EXPECT_EQ(reading.error.rfind(c.why, 0), 0u) << reading.error.substr(0, 300);
         EXPECT_EQ(reading.error.find('\n'), std::string::npos);
+        EXPECT_LT(reading.error.size(), 300u);
     }
 }
 
