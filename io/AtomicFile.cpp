@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <mutex>

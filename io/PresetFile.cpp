@@ -1,11 +1,11 @@
 #include "io/PresetFile.h"
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "io/AtomicFile.h"
 
@@ -95,9 +95,10 @@ std::string excerpt(const json& j) {
                 text += value->is_array() ? '[' : '{';
                 open.push_back({value, value->cbegin()});
             } else {
-                text += value->is_string()
-                            ? inQuotes(headOf(value->get_ref<const std::string&>(), kExcerptBytes + 1))
-                            : shown(*value);
+                text +=
+                    value->is_string()
+                        ? inQuotes(headOf(value->get_ref<const std::string&>(), kExcerptBytes + 1))
+                        : shown(*value);
             }
             value = nullptr;
         }
@@ -335,8 +336,7 @@ struct TooDeep {};
 json parsed(const std::string& text, std::vector<std::string>& duplicates) {
     std::vector<std::set<std::string>> keysOfOpenObjects;
     std::set<std::string> noted;
-    const json::parser_callback_t check = [&](int depth, json::parse_event_t event,
-                                              json& value) {
+    const json::parser_callback_t check = [&](int depth, json::parse_event_t event, json& value) {
         switch (event) {
             case json::parse_event_t::object_start:
             case json::parse_event_t::array_start:
@@ -437,8 +437,8 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
     try {
         preset = parsed(markOverflowingNumbers(text), duplicates);
     } catch (const TooDeep&) {
-        reading.error = "not a preset: nested more than " + std::to_string(kMaxPresetDepth) +
-                        " levels deep";
+        reading.error =
+            "not a preset: nested more than " + std::to_string(kMaxPresetDepth) + " levels deep";
         return reading;
     } catch (const json::parse_error& e) {
         reading.error = "not JSON: " + syntaxMessage(e);
@@ -490,7 +490,8 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
         }
     }
     if (!unknown.empty()) {
-        reading.warnings.insert(reading.warnings.begin(), "unknown keys ignored: " + nameList(unknown));
+        reading.warnings.insert(reading.warnings.begin(),
+                                "unknown keys ignored: " + nameList(unknown));
     }
 
     if (preset.contains("gradient")) {

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <boost/filesystem.hpp>
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "tests/support/TestImages.h"
