@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <algorithm>
 #include <boost/filesystem.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <fstream>
 #include <string>
 
 #include "tests/support/TestImages.h"
