@@ -298,9 +298,9 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                    << std::endl;
             return 2;
         }
-        output << "Wrote " << exportPath << ": body "
-               << thalorin::io::writtenVertexCount(meshes[0]) << " vertices, tentacles "
-               << thalorin::io::writtenVertexCount(meshes[1]) << " vertices" << std::endl;
+        output << "Wrote " << exportPath << ": body " << thalorin::io::writtenVertexCount(meshes[0])
+               << " vertices, tentacles " << thalorin::io::writtenVertexCount(meshes[1])
+               << " vertices" << std::endl;
         return 0;
     }
     if (options.writePresetPath.empty()) {

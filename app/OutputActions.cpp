@@ -100,7 +100,8 @@ void OutputActions::takeScreenshot() {
     std::string path;
     try {
         const StillImage still = hooks_.screenshot();
-        path = saveNew(folder, "png", thalorin::io::encodePng(still.width, still.height, still.rgb));
+        path =
+            saveNew(folder, "png", thalorin::io::encodePng(still.width, still.height, still.rgb));
     } catch (const StillExc& e) {
         notify(std::string("Could not save the screenshot: ") + e.what());
         return;

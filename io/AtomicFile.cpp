@@ -12,11 +12,12 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace thalorin::io {
@@ -113,8 +114,13 @@ pid_t writerOf(const char* name) {
     return pid_t(pid);
 }
 
-// Removes the temporary files in `folder` whose writers no longer run.
+// Removes the temporary files in `folder` whose writers no longer run. Once
+// a folder per run: a sequence of many frames into one folder reads it once.
 void removeStaleTemporaryFiles(const std::string& folder) {
+    static std::set<std::string> swept;
+    if (!swept.insert(folder).second) {
+        return;
+    }
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
         return;

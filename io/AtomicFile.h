@@ -5,8 +5,8 @@
 //
 // Temporary files are named ".thalorin-<pid>-XXXXXX". SIGINT and SIGTERM
 // remove the one being written before the program ends; one left by a writer
-// that was killed outright is removed by the next write into its folder, once
-// no process of its pid runs here. A folder shared with other machines or pid
+// that was killed outright is removed by the first write of a later run into
+// its folder, once no process of its pid runs here. A folder shared with other machines or pid
 // namespaces can hold a live writer's file whose pid is unknown here: it is
 // removed too, and that writer reports its write as failed.
 

@@ -1,11 +1,11 @@
 #include "io/PresetFile.h"
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "io/AtomicFile.h"
 
@@ -61,6 +61,8 @@ std::string onOneLine(const json& j) {
 
 // Text from a file quoted in a message is cut to this many bytes and "…".
 constexpr size_t kExcerptBytes = 40;
+// The library's own messages, which can quote more, are cut here.
+constexpr size_t kMaxMessageBytes = 200;
 
 // The first `bytes` bytes of `text`, or fewer so that no UTF-8 sequence is cut.
 std::string headOf(const std::string& text, size_t bytes) {
@@ -93,9 +95,10 @@ std::string excerpt(const json& j) {
                 text += value->is_array() ? '[' : '{';
                 open.push_back({value, value->cbegin()});
             } else {
-                text += value->is_string()
-                            ? inQuotes(headOf(value->get_ref<const std::string&>(), kExcerptBytes + 1))
-                            : shown(*value);
+                text +=
+                    value->is_string()
+                        ? inQuotes(headOf(value->get_ref<const std::string&>(), kExcerptBytes + 1))
+                        : shown(*value);
             }
             value = nullptr;
         }
@@ -333,8 +336,7 @@ struct TooDeep {};
 json parsed(const std::string& text, std::vector<std::string>& duplicates) {
     std::vector<std::set<std::string>> keysOfOpenObjects;
     std::set<std::string> noted;
-    const json::parser_callback_t check = [&](int depth, json::parse_event_t event,
-                                              json& value) {
+    const json::parser_callback_t check = [&](int depth, json::parse_event_t event, json& value) {
         switch (event) {
             case json::parse_event_t::object_start:
             case json::parse_event_t::array_start:
@@ -364,10 +366,23 @@ json parsed(const std::string& text, std::vector<std::string>& duplicates) {
 }
 
 // "at line 3, column 7: syntax error while parsing ..." from the library's text.
+// The library quotes the token it stopped in ("last read: '...'"), which can
+// be the rest of the file: it is cut to an excerpt.
 std::string syntaxMessage(const json::parse_error& e) {
     std::string what = e.what();
     const size_t at = what.find("at line");
-    return at == std::string::npos ? what : what.substr(at);
+    if (at != std::string::npos) {
+        what = what.substr(at);
+    }
+    const std::string lastRead = "last read: '";
+    const size_t start = what.find(lastRead);
+    const size_t end = what.rfind('\'');
+    if (start == std::string::npos || end < start + lastRead.size()) {
+        return headOf(what, kMaxMessageBytes);
+    }
+    const size_t token = start + lastRead.size();
+    return headOf(what.substr(0, token) + cut(what.substr(token, end - token)) + what.substr(end),
+                  kMaxMessageBytes);
 }
 
 // The stops as {"color": [r, g, b], "start": s} objects.
@@ -422,14 +437,14 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
     try {
         preset = parsed(markOverflowingNumbers(text), duplicates);
     } catch (const TooDeep&) {
-        reading.error = "not a preset: nested more than " + std::to_string(kMaxPresetDepth) +
-                        " levels deep";
+        reading.error =
+            "not a preset: nested more than " + std::to_string(kMaxPresetDepth) + " levels deep";
         return reading;
     } catch (const json::parse_error& e) {
         reading.error = "not JSON: " + syntaxMessage(e);
         return reading;
     } catch (const json::exception& e) {
-        reading.error = std::string("not JSON: ") + e.what();
+        reading.error = "not JSON: " + headOf(e.what(), kMaxMessageBytes);
         return reading;
     }
     if (!preset.is_object() || !preset.contains("format") || preset["format"] != kPresetFormat) {
@@ -475,7 +490,8 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
         }
     }
     if (!unknown.empty()) {
-        reading.warnings.insert(reading.warnings.begin(), "unknown keys ignored: " + nameList(unknown));
+        reading.warnings.insert(reading.warnings.begin(),
+                                "unknown keys ignored: " + nameList(unknown));
     }
 
     if (preset.contains("gradient")) {

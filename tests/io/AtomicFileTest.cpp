@@ -11,9 +11,9 @@
 #include <boost/filesystem.hpp>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <set>
-#include <fstream>
 #include <sstream>
 #include <string>
 

@@ -77,21 +77,27 @@ TEST(PresetFile, TextThatIsNotAPresetGivesOneLineWhy) {
     const struct {
         const char* name;
         std::string text;
-        const char* why;
+        std::string why;
     } cases[] = {
         {"empty", "", "not JSON: at line 1, column 1"},
-        {"cut short", "{\"format\": \"thalorin-preset\",\n \"values\": {\"R\": 1", "not JSON: at line 2, column 19"},
+        {"cut short", "{\"format\": \"thalorin-preset\",\n \"values\": {\"R\": 1",
+         "not JSON: at line 2, column 19"},
         {"not an object", "[1, 2]", "not a preset"},
         {"no format", R"({"values": {"R": 1}})", "not a preset"},
         {"another format", R"({"format": "thalorin-scene", "values": {}})", "not a preset"},
         {"format not text", R"({"format": 1})", "not a preset"},
+        {"a string never closed", "{\"format\": \"" + std::string(100000, 'x'),
+         "not JSON: at line 1, column 100013: syntax error while parsing value - invalid string: "
+         "missing closing quote; last read: "
+         "'\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\xe2\x80\xa6'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Table table;
         const auto reading = readPreset(c.text, table.entries(), table.state());
-        EXPECT_EQ(reading.error.rfind(c.why, 0), 0u) << reading.error;
+        EXPECT_EQ(reading.error.rfind(c.why, 0), 0u) << reading.error.substr(0, 300);
         EXPECT_EQ(reading.error.find('\n'), std::string::npos);
+        EXPECT_LT(reading.error.size(), 300u);
     }
 }
 
@@ -176,10 +182,10 @@ TEST(PresetFile, MessagesQuoteShortExcerpts) {
         std::string text;
         std::string message;  // the error, or else the last warning
     } cases[] = {
-        {"version nested 70000 deep",
-         R"({"format": "thalorin-preset", "version": )" + deep + "}",
+        {"version nested 70000 deep", R"({"format": "thalorin-preset", "version": )" + deep + "}",
          "not a preset: nested more than 32 levels deep"},
-        {"a deep unknown value", preset(R"("x": )" + deep), "not a preset: nested more than 32 levels deep"},
+        {"a deep unknown value", preset(R"("x": )" + deep),
+         "not a preset: nested more than 32 levels deep"},
         {"version nested a little",
          R"({"format": "thalorin-preset", "version": [[1, {"a": [true, null]}], "v"]})",
          R"(version [[1, {"a": [true, null]}], "v"] read as version 1)"},
@@ -190,7 +196,8 @@ TEST(PresetFile, MessagesQuoteShortExcerpts) {
          R"({"format": "thalorin-preset", "version": ")" + longName + R"("})",
          "version \"" + std::string(39, 'n') + "\xe2\x80\xa6 read as version 1"},
         {"version split in a character",
-         R"({"format": "thalorin-preset", "version": ")" + std::string(38, 'n') + "\xc3\xa9\xc3\xa9" + R"("})",
+         R"({"format": "thalorin-preset", "version": ")" + std::string(38, 'n') +
+             "\xc3\xa9\xc3\xa9" + R"("})",
          "version \"" + std::string(38, 'n') + "\xe2\x80\xa6 read as version 1"},
         {"a long choice name", preset(R"("normal map": ")" + longName + R"(")"),
          "\"normal map\": no choice named \"" + std::string(39, 'n') + "\xe2\x80\xa6; skipped"},
@@ -223,7 +230,8 @@ TEST(PresetFile, KeysGivenTwiceAreNamed) {
         table.entries(), table.state());
     ASSERT_EQ(reading.error, "");
     ASSERT_EQ(reading.warnings.size(), 1u);
-    EXPECT_EQ(reading.warnings[0], R"(keys given more than once, the last one used: "R", "start", "values")");
+    EXPECT_EQ(reading.warnings[0],
+              R"(keys given more than once, the last one used: "R", "start", "values")");
     EXPECT_EQ(*reading.state.find("R"), ParameterValue(4.0f));
     EXPECT_EQ(reading.state.gradientStarts, (std::vector<float>{0.5f, 1}));
 }
