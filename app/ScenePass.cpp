@@ -12,7 +12,6 @@
 #include "render/ModelDebugView.h"
 #include "tweakbar/TextOverlay.h"
 
-using reef::Rectf;
 using reef::Vec3f;
 using reef::gl::GlslProg;
 

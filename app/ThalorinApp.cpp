@@ -26,7 +26,6 @@ using reef::Vec3f;
 using reef::app::KeyEvent;
 using reef::app::MouseEvent;
 using reef::gl::Fbo;
-using reef::gl::GlslProg;
 
 ThalorinApp::ThalorinApp() = default;
 ThalorinApp::~ThalorinApp() = default;
@@ -91,7 +90,6 @@ void ThalorinApp::setup() {
 
     setupParams();
 
-    manualUpdateTime = 0.0f;
     settings.animation = true;
     model.viewModel = true;
     model.rebuild();
@@ -178,14 +176,14 @@ void ThalorinApp::loadResources() {
     blurProg = thalorin::loadProgram(load, "blur");
     phongProg = thalorin::loadProgram(load, "phong");
     bumpGradProg = thalorin::loadProgram(load, "bumpGrad");
-    bumpProg = thalorin::loadProgram(load, "bump");
     normalDepthProg = thalorin::loadProgram(load, "normaldepth");
     ssaoProg = thalorin::loadProgram(load, "ssao");
     sssProg = thalorin::loadProgram(load, "sss");
     heightAttribLocation = phongProg.getAttribLocation("in_height");
     const auto resolve = [this](const std::string& path) { return getAssetPath(path).string(); };
     thalorin::loadTextureDirectory(resolve, "normalMaps/", normalMaps, normalMapNames, GL_REPEAT);
-    thalorin::loadTextureDirectory(resolve, "noise/", noiseTextures, noiseTextureNames, GL_REPEAT);
+    std::vector<std::string> noiseNames;  // the passes take the noise textures by position
+    thalorin::loadTextureDirectory(resolve, "noise/", noiseTextures, noiseNames, GL_REPEAT);
 }
 
 void ThalorinApp::update() {
@@ -292,7 +290,7 @@ void ThalorinApp::keyDown(KeyEvent event) {
             getWindow()->setFullScreen(!getWindow()->isFullScreen());
             break;
         case 'u':
-            model.update(manualUpdateTime);
+            model.update(0.0f);
             break;
         case 'h':
         case KeyEvent::KEY_F1:

@@ -22,7 +22,6 @@
 namespace {
 
 using reef::Color;
-using reef::Vec2f;
 using reef::Vec3f;
 using thalorin::AnemoneModel;
 using thalorin::io::encodeMeshes;
