@@ -14,7 +14,6 @@
 #include "render/ModelDebugView.h"
 #include "tweakbar/TextOverlay.h"
 
-using reef::Rectf;
 using reef::Vec3f;
 using reef::gl::GlslProg;
 

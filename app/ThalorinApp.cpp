@@ -26,7 +26,6 @@ using reef::Vec3f;
 using reef::app::KeyEvent;
 using reef::app::MouseEvent;
 using reef::gl::Fbo;
-using reef::gl::GlslProg;
 
 namespace {
 constexpr float kSetupFaultFrameRate = 10.0f;
@@ -106,7 +105,6 @@ void ThalorinApp::setup() {
 
     setupParams();
 
-    manualUpdateTime = 0.0f;
     settings.animation = true;
     model.viewModel = true;
     model.rebuild();
@@ -192,7 +190,6 @@ void ThalorinApp::loadResources() {
     blurProg = thalorin::loadProgram(load, "blur");
     phongProg = thalorin::loadProgram(load, "phong");
     bumpGradProg = thalorin::loadProgram(load, "bumpGrad");
-    bumpProg = thalorin::loadProgram(load, "bump");
     normalDepthProg = thalorin::loadProgram(load, "normaldepth");
     ssaoProg = thalorin::loadProgram(load, "ssao");
     sssProg = thalorin::loadProgram(load, "sss");
@@ -200,8 +197,9 @@ void ThalorinApp::loadResources() {
     const auto resolve = [this](const std::string& path) { return getAssetPath(path).string(); };
     skippedImages =
         thalorin::loadTextureDirectory(resolve, "normalMaps/", normalMaps, normalMapNames, GL_REPEAT);
-    for (std::string& line : thalorin::loadTextureDirectory(resolve, "noise/", noiseTextures,
-                                                            noiseTextureNames, GL_REPEAT)) {
+    std::vector<std::string> noiseNames;  // the passes take the noise textures by position
+    for (std::string& line :
+         thalorin::loadTextureDirectory(resolve, "noise/", noiseTextures, noiseNames, GL_REPEAT)) {
         skippedImages.push_back(std::move(line));
     }
 }
@@ -314,7 +312,7 @@ void ThalorinApp::keyDown(KeyEvent event) {
             getWindow()->setFullScreen(!getWindow()->isFullScreen());
             break;
         case 'u':
-            model.update(manualUpdateTime);
+            model.update(0.0f);
             break;
         case 'h':
         case KeyEvent::KEY_F1:

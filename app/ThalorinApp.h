@@ -130,7 +130,6 @@ private:
     reef::CameraPersp startCamera;
     float farPlane = 0.0f;
     reef::params::CallbackMenuRef params;
-    float manualUpdateTime = 0.0f;
     // The values the panel binds by address, apart from the model's.
     thalorin::SceneSettings settings;
     reef::gl::GlslProg phongProg;
@@ -149,10 +148,10 @@ private:
     reef::gl::Texture gradientTexture;
     reef::gl::Fbo sceneFbo, blurFboA, blurFboB;
     reef::gl::GlslProg blurProg;
-    reef::gl::GlslProg bumpGradProg, bumpProg;
+    reef::gl::GlslProg bumpGradProg;
     reef::gl::Texture currentNormalMap;
     std::vector<reef::gl::Texture> normalMaps, noiseTextures;
-    std::vector<std::string> normalMapNames, noiseTextureNames;
+    std::vector<std::string> normalMapNames;
     int lastNormalMapIndex = 0;
     reef::gl::GlslProg normalDepthProg;
     reef::gl::Fbo normalDepthFbo;

@@ -13,9 +13,10 @@ namespace thalorin::io {
 // The colour at `height`, clamped to 0..1 first (NaN reads as 0). Pair
 // (i, i + 1) covers the heights from starts[i] to starts[i + 1], either way
 // round, both ends included, with colours[i] and colours[i + 1] (each channel
-// clamped to 0..1, as a vertex colour is) interpolated linearly between them; a later pair covers an earlier one, as it is drawn
-// over it. A pair with a start that is not finite, or of no width, covers
-// nothing; a height no pair covers is black, as are fewer than two stops.
+// clamped to 0..1, as a vertex colour is) interpolated linearly between them;
+// a later pair covers an earlier one, as it is drawn over it. A pair with a
+// start that is not finite, or of no width, covers nothing; a height no pair
+// covers is black, as are fewer than two stops.
 reef::Color gradientColorAt(const std::vector<reef::Color>& colors,
                             const std::vector<float>& starts, float height);
 

@@ -43,10 +43,9 @@ ExportedMesh exported(const char* name, const TriangleMesh& mesh, const std::vec
     out.indices = mesh.getIndices();
     out.heights = heights;
     out.colors.resize(heights.size());
-    std::transform(heights.begin(), heights.end(), out.colors.begin(),
-                   [&](float height) {
-                       return gradientColorAt(model.gradientColors, model.gradientStarts, height);
-                   });
+    std::transform(heights.begin(), heights.end(), out.colors.begin(), [&](float height) {
+        return gradientColorAt(model.gradientColors, model.gradientStarts, height);
+    });
     return out;
 }
 

@@ -52,8 +52,7 @@ TubeSweep tubeSweep(const AnemoneModel& model);
 // by N + 1 rings: tapering to half the radius and capped by a tip sphere, or
 // of constant radius with a flat root disc and a domed end.
 template <class Target>
-void sweepTube(Target& target, TentacleSpline& spline,
-               const LinkCentres& p, const TubeSweep& s,
+void sweepTube(Target& target, TentacleSpline& spline, const LinkCentres& p, const TubeSweep& s,
                const RingAngles& angles) {
     const reef::Vec3f first = p[0] - (p[1] - p[0]) * 0.5f;
     spline.knots.assign(

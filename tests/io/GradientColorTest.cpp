@@ -41,23 +41,38 @@ TEST(GradientColor, AtAndBetweenStopsAsTheStripIsDrawn) {
         {"a quarter of the way", {kBlack, kWhite}, {0, 1}, 0.25f, Color(0.25f, 0.25f, 0.25f)},
         // Pair (1, 2) runs from green at 0.5 to blue at 1: 0.75 is half way.
         {"the middle stop", {kRed, kGreen, kBlue}, {0, 0.5f, 1}, 0.5f, kGreen},
-        {"half way along the second pair", {kRed, kGreen, kBlue}, {0, 0.5f, 1}, 0.75f,
+        {"half way along the second pair",
+         {kRed, kGreen, kBlue},
+         {0, 0.5f, 1},
+         0.75f,
          Color(0, 0.5f, 0.5f)},
         // Drawn from red at 0.75 to blue at 0.25: 0.375 is 3/4 of the way to blue.
         {"reversed pair", {kRed, kBlue}, {0.75f, 0.25f}, 0.375f, Color(0.25f, 0, 0.75f)},
         // Red to green over everything, then green at 1 to blue at 0.5 over it.
-        {"later pair over an earlier one", {kRed, kGreen, kBlue}, {0, 1, 0.5f}, 0.625f,
+        {"later pair over an earlier one",
+         {kRed, kGreen, kBlue},
+         {0, 1, 0.5f},
+         0.625f,
          Color(0, 0.25f, 0.75f)},
-        {"earlier pair where the later one does not reach", {kRed, kGreen, kBlue}, {0, 1, 0.5f},
-         0.25f, Color(0.75f, 0.25f, 0)},
+        {"earlier pair where the later one does not reach",
+         {kRed, kGreen, kBlue},
+         {0, 1, 0.5f},
+         0.25f,
+         Color(0.75f, 0.25f, 0)},
         {"left of every pair", {kWhite, kWhite}, {0.25f, 0.5f}, 0.125f, kBlack},
         {"right of every pair", {kWhite, kWhite}, {0.25f, 0.5f}, 0.75f, kBlack},
         {"below 0 reads 0", {kRed, kBlue}, {0, 1}, -3.0f, kRed},
         {"above 1 reads 1", {kRed, kBlue}, {0, 1}, 7.0f, kBlue},
         {"NaN reads 0", {kRed, kBlue}, {0, 1}, nan, kRed},
-        {"channels clamped before they are mixed", {Color(-1, 2, 0.5f), kBlack}, {0, 1}, 0.5f,
+        {"channels clamped before they are mixed",
+         {Color(-1, 2, 0.5f), kBlack},
+         {0, 1},
+         0.5f,
          Color(0, 0.5f, 0.25f)},
-        {"pair with a NaN start covers nothing", {kWhite, kWhite, kRed}, {0, nan, 0.5f}, 0.25f,
+        {"pair with a NaN start covers nothing",
+         {kWhite, kWhite, kRed},
+         {0, nan, 0.5f},
+         0.25f,
          kBlack},
         {"pair of no width covers nothing", {kWhite, kRed}, {0.5f, 0.5f}, 0.5f, kBlack},
         {"colours without starts unused", {kWhite, kWhite, kRed}, {0, 1}, 0.5f, kWhite},
@@ -75,9 +90,9 @@ TEST(GradientColor, TheModelsStartGradientHoldsItsStops) {
     ASSERT_EQ(model.gradientColors.size(), model.gradientStarts.size());
     for (size_t i = 0; i < model.gradientStarts.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(gradientColorAt(model.gradientColors, model.gradientStarts,
-                                  model.gradientStarts[i]),
-                  model.gradientColors[i]);
+        EXPECT_EQ(
+            gradientColorAt(model.gradientColors, model.gradientStarts, model.gradientStarts[i]),
+            model.gradientColors[i]);
     }
 }
 

@@ -22,7 +22,6 @@
 namespace {
 
 using reef::Color;
-using reef::Vec2f;
 using reef::Vec3f;
 using thalorin::AnemoneModel;
 using thalorin::io::encodeMeshes;
@@ -30,7 +29,6 @@ using thalorin::io::ExportedMesh;
 using thalorin::io::FileWriteExc;
 using thalorin::io::MeshFormat;
 using thalorin::test::MeshFileContents;
-
 
 const struct {
     const char* name;
@@ -111,8 +109,8 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
         ASSERT_EQ(p.exported.colors.size(), p.heights.size());
         for (size_t i = 0; i < p.heights.size(); ++i) {
             ASSERT_EQ(p.exported.colors[i],
-                      thalorin::io::gradientColorAt(model().gradientColors,
-                                                    model().gradientStarts, p.heights[i]))
+                      thalorin::io::gradientColorAt(model().gradientColors, model().gradientStarts,
+                                                    p.heights[i]))
                 << "vertex " << i;
         }
     }

@@ -118,8 +118,8 @@ std::string compare(const std::string& path, const MeshFileContents& file,
             const reef::Vec3f normal = m.mesh->getNormals()[i];
             const reef::Vec2f texCoord = m.mesh->getTexCoords()[i];
             const float height = (*m.heights)[i];
-            const reef::Color color = thalorin::io::gradientColorAt(
-                model.gradientColors, model.gradientStarts, height);
+            const reef::Color color =
+                thalorin::io::gradientColorAt(model.gradientColors, model.gradientStarts, height);
             if (file.positions[v] != positions[i]) {
                 return where + "position " + text(file.positions[v]) + ", expected " +
                        text(positions[i]);

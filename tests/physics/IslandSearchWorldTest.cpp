@@ -33,8 +33,8 @@ struct Crown {
         info.m_useEpaPenetrationAlgorithm = true;
         configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
         dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-        world = std::make_unique<World>(dispatcher.get(), &broadphase, &solver,
-                                        configuration.get());
+        world =
+            std::make_unique<World>(dispatcher.get(), &broadphase, &solver, configuration.get());
         world->setGravity(btVector3(0, PhysicsWorld::kGravity, 0));
         world->getSimulationIslandManager()->setSplitIslands(contacts);
         world->getSolverInfo().m_minimumSolverBatchSize = minimumBatch;

@@ -1,4 +1,4 @@
-// The seven shader programs of the asset directory: they compile and link,
+// The six shader programs of the asset directory: they compile and link,
 // "in_height" sits at the shared location, every uniform the passes set is
 // active; the loader's resolution order and error reports; and small renders
 // that check what the programs compute (gradient by height, occlusion in a
@@ -67,7 +67,7 @@ bool linked(const GlslProg& prog, std::string* log) {
 
 class ShaderProgramsGLTest : public GlTest {};
 
-TEST_F(ShaderProgramsGLTest, AllSevenLinkWithEveryUniformThePassesSet) {
+TEST_F(ShaderProgramsGLTest, AllSixLinkWithEveryUniformThePassesSet) {
     const struct {
         const char* name;
         bool height;  // takes "in_height"
@@ -76,8 +76,6 @@ TEST_F(ShaderProgramsGLTest, AllSevenLinkWithEveryUniformThePassesSet) {
         {"blur", false, {"tex0", "sampleOffset"}},
         {"phong", true, {"tex0", "tex1", "texAlpha", "numLights"}},
         {"bumpGrad", true, {"tex0", "tex1", "tex2", "texAlpha"}},
-        // No pass sets any of bump's uniforms.
-        {"bump", false, {"tex0"}},
         {"normaldepth", false, {"farPlane"}},
         {"ssao",
          false,

@@ -15,7 +15,6 @@ namespace {
 
 using reef::Vec2i;
 using reef::app::AppBasic;
-using reef::app::KeyEvent;
 using reef::app::MouseEvent;
 using reef::platform::Message;
 
