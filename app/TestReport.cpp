@@ -123,6 +123,7 @@ std::string TestReport::text() const {
         }
         report["panelRows"] = std::move(rows);
         report["panelInteracting"] = app.params->isInteracting();
+        report["panelPopupOpen"] = app.params->isPopupOpen();
     }
     const thalorin::AnemoneModel& model = app.model;
     report["model"] = {{"bodyVertices", model.bodyVertexCount()},

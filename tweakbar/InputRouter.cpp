@@ -2,11 +2,27 @@
 
 #include <algorithm>
 
+#include "tweakbar/TweakBar.h"
+
 namespace tweakbar {
 
-void InputRouter::setLastDrawn(std::vector<Rect> rects, bool editing) {
+void InputRouter::setLastDrawn(std::vector<Rect> rects, bool editing, int openPopups) {
     rects_ = std::move(rects);
     editing_ = editing;
+    openPopups_ = openPopups;
+}
+
+bool InputRouter::keyPressed(int key) {
+    if (editing_) {
+        return true;
+    }
+    // Counted down at once, so that a second Escape before the next draw,
+    // with nothing left open, is the application's again.
+    if (key == TW_KEY_ESCAPE && openPopups_ > 0) {
+        --openPopups_;
+        return true;
+    }
+    return false;
 }
 
 bool InputRouter::overBar() const {

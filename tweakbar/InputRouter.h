@@ -19,12 +19,14 @@ struct Rect {
 class InputRouter {
 public:
     // editing: a field of the bars takes keys (text being typed, a widget held).
-    void setLastDrawn(std::vector<Rect> rects, bool editing);
+    // openPopups: lists and pickers open over the bars; each takes one Escape,
+    // which closes it.
+    void setLastDrawn(std::vector<Rect> rects, bool editing, int openPopups);
 
     bool mouseMoved(int x, int y);
     bool mouseButton(int index, bool pressed);  // index as in InputQueue.h
     bool mouseWheel() const;
-    bool keyPressed() const { return editing_; }
+    bool keyPressed(int key);
 
 private:
     enum class Owner { None, Bar, Application };
@@ -33,6 +35,7 @@ private:
 
     std::vector<Rect> rects_;
     bool editing_ = false;
+    int openPopups_ = 0;
     float x_ = -1e30f, y_ = -1e30f;
     std::array<Owner, 3> owners_{Owner::None, Owner::None, Owner::None};
 };

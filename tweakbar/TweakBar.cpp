@@ -398,3 +398,11 @@ int TW_CALL TwIsInteracting(void) {
     const WindowContext* context = lib().currentContextIfMade();
     return context && context->interacting() ? 1 : 0;
 }
+
+int TW_CALL TwIsPopupOpen(void) {
+    if (!lib().initialised()) {
+        return 0;
+    }
+    const WindowContext* context = lib().currentContextIfMade();
+    return context && context->popupOpen() ? 1 : 0;
+}

@@ -193,4 +193,7 @@ std::string TW_CALL TwGetHoverText(const TwBar* bar);
 // Non-zero while a widget of the current window's bars is held, dragged or
 // typed into, as of the last TwDraw.
 int TW_CALL TwIsInteracting(void);
+// Non-zero while a drop-down list or colour picker of the current window's bars
+// is open, as of the last TwDraw.
+int TW_CALL TwIsPopupOpen(void);
 #endif

@@ -101,6 +101,17 @@ void apply(const FrameInput& input, ImGuiIO& io) {
     io.KeySuper = input.super;
 }
 
+// Without keyboard navigation the widgets leave Escape to their owner: it
+// closes the topmost list or picker, as a text field drops what was typed.
+void closeTopPopupOnEscape(const FrameInput& input, int popupsBefore) {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    bool escape = input.keyDown == TW_KEY_ESCAPE;
+    // A text field or a held widget has the key; a popup already closed this frame needs nothing.
+    if (escape && g.ActiveId == 0 && popupsBefore > 0 && g.OpenPopupStack.Size == popupsBefore) {
+        ImGui::ClosePopupToLevel(popupsBefore - 1, true);
+    }
+}
+
 }  // namespace
 
 WindowContext::WindowContext(float fontScale) {
@@ -181,12 +192,15 @@ bool WindowContext::draw(const EnumRegistry& enums) {
     drawnBefore_ = true;
 
     for (int frame = 0;; ++frame) {
-        apply(queue_.nextFrame(), io);
+        const FrameInput input = queue_.nextFrame();
+        apply(input, io);
+        const int popupsBefore = ImGui::GetCurrentContext()->OpenPopupStack.Size;
         bool last = queue_.empty() || frame + 1 == kMaxFramesPerDraw;
         if (frame > 0) {
             io.DeltaTime = kInputFrameSeconds;
         }
         ImGui::NewFrame();
+        closeTopPopupOnEscape(input, popupsBefore);
         std::vector<PendingCall> calls;
         auto bars = bars_;  // getters may add or delete bars
         try {
@@ -249,7 +263,8 @@ void WindowContext::rememberLastDrawn() {
     }
     // A field being typed into, a drag or a held widget is the active item.
     interacting_ = g.ActiveId != 0;
-    router_.setLastDrawn(std::move(rects), interacting_);
+    openPopups_ = g.OpenPopupStack.Size;
+    router_.setLastDrawn(std::move(rects), interacting_, openPopups_);
 }
 
 bool WindowContext::mouseButton(int index, bool pressed) {
@@ -272,7 +287,7 @@ bool WindowContext::mouseWheel(float delta) {
 
 bool WindowContext::keyPressed(int key, int modifiers) {
     // Keys the bars do not take are the application's; the widgets never see them.
-    if (!router_.keyPressed()) {
+    if (!router_.keyPressed(key)) {
         return false;
     }
     queue_.keyPressed(key, modifiers);

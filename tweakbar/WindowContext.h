@@ -48,6 +48,8 @@ public:
     bool keyPressed(int key, int modifiers);
     // A widget is held, dragged or typed into, as of the last draw.
     bool interacting() const { return interacting_; }
+    // A list or picker of the bars is open, as of the last draw.
+    bool popupOpen() const { return openPopups_ > 0; }
 
 private:
     void runCalls(const std::vector<PendingCall>& calls);
@@ -61,6 +63,7 @@ private:
     bool drawing_ = false;
     bool drawnBefore_ = false;
     bool interacting_ = false;
+    int openPopups_ = 0;
     std::chrono::steady_clock::time_point lastFrame_;
 };
 

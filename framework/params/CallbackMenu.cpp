@@ -291,6 +291,11 @@ bool CallbackMenu::isInteracting() const {
     return TwIsInteracting() != 0;
 }
 
+bool CallbackMenu::isPopupOpen() const {
+    TwSetCurrentWindow(twWindowId);
+    return TwIsPopupOpen() != 0;
+}
+
 void CallbackMenu::draw() {
     TwSetCurrentWindow(twWindowId);
     TwDraw();

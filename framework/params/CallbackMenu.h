@@ -72,6 +72,9 @@ public:
     // Whether one of the panel's widgets is held, dragged or typed into (an
     // edit still under way), as of the last draw.
     bool isInteracting() const;
+    // Whether a drop-down list or colour picker of the panel is open, as of
+    // the last draw.
+    bool isPopupOpen() const;
     // The tooltip the last draw showed over an entry (its whole label, range
     // and step, and help, one a line); empty for none.
     std::string hoverText() const;

@@ -165,3 +165,7 @@ std::string TwGetHoverText(const TwBar*) {
 int TwIsInteracting(void) {
     return log().nextInputResult;
 }
+
+int TwIsPopupOpen(void) {
+    return 0;
+}

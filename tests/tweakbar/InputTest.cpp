@@ -138,7 +138,7 @@ TEST(InputQueue, KeySlots) {
 
 class InputRouterTest : public ::testing::Test {
 protected:
-    void SetUp() override { router.setLastDrawn({{16, 16, 216, 666}}, false); }
+    void SetUp() override { router.setLastDrawn({{16, 16, 216, 666}}, false, 0); }
     InputRouter router;
 };
 
@@ -186,9 +186,20 @@ TEST_F(InputRouterTest, LostReleaseEndsEveryDrag) {
 }
 
 TEST_F(InputRouterTest, KeysOnlyWhileEditing) {
-    EXPECT_FALSE(router.keyPressed());
-    router.setLastDrawn({{16, 16, 216, 666}}, true);
-    EXPECT_TRUE(router.keyPressed());
+    EXPECT_FALSE(router.keyPressed('a'));
+    EXPECT_FALSE(router.keyPressed(TW_KEY_ESCAPE));
+    router.setLastDrawn({{16, 16, 216, 666}}, true, 0);
+    EXPECT_TRUE(router.keyPressed('a'));
+    EXPECT_TRUE(router.keyPressed(TW_KEY_ESCAPE));
+}
+
+TEST_F(InputRouterTest, EachOpenPopupTakesOneEscapeAndNoOtherKey) {
+    router.setLastDrawn({{16, 16, 216, 666}}, false, 2);
+    EXPECT_FALSE(router.keyPressed(' '));
+    EXPECT_TRUE(router.keyPressed(TW_KEY_ESCAPE));
+    EXPECT_TRUE(router.keyPressed(TW_KEY_ESCAPE));
+    // Both closed before the next draw: this one quits.
+    EXPECT_FALSE(router.keyPressed(TW_KEY_ESCAPE));
 }
 
 TEST(DirectionWidget, DragTurnsTheDirection) {

@@ -473,6 +473,32 @@ TEST_F(TweakBarGL, EnumDropDownReachesBelowTheBar) {
     EXPECT_EQ(TwMouseMotion(kValueX, thirdItemY), 0);  // the list has closed
 }
 
+TEST_F(TweakBarGL, EscapeClosesAnOpenListOrPickerAndOnlyThen) {
+    TwBar* bar = TwNewBar("Popups");
+    const TwEnumVal maps[] = {{0, "rock"}, {1, "sand"}};
+    TwType type = TwDefineEnum("popupEnumType", maps, 2);
+    int choice = 1;
+    float color[3] = {0.2f, 0.4f, 0.6f};
+    ASSERT_EQ(TwAddVarRW(bar, "choice", type, &choice, ""), 1);
+    ASSERT_EQ(TwAddVarRW(bar, "color", TW_TYPE_COLOR3F, color, ""), 1);
+    draw();
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(click(kValueX, rowY(row)));
+        draw(2);
+        ASSERT_EQ(TwIsPopupOpen(), 1);
+        TwMouseMotion(700, 500);  // Escape is taken wherever the pointer is
+        EXPECT_EQ(TwKeyPressed(' ', 0), 0);
+        EXPECT_EQ(TwKeyPressed(TW_KEY_ESCAPE, 0), 1);
+        EXPECT_EQ(TwKeyPressed(TW_KEY_ESCAPE, 0), 0);  // nothing left open: the application's
+        draw(2);
+        EXPECT_EQ(TwIsPopupOpen(), 0);
+        EXPECT_EQ(TwKeyPressed(TW_KEY_ESCAPE, 0), 0);
+    }
+    EXPECT_EQ(choice, 1);
+    EXPECT_FLOAT_EQ(color[1], 0.4f);
+}
+
 TEST_F(TweakBarGL, WindowsHaveSeparateContexts) {
     bool first = false, second = false;
     TwBar* a = TwNewBar("Thalorin");

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Escape over the panel's lists and pickers, through the real window: with the
+# "preset" chooser or a colour stop's picker open, Escape closes it and the
+# program keeps running; the next Escape, with nothing open, quits.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/e2e_lib.sh"
+binary="$1"
+out="${2:-$(mktemp -d)}"
+rm -rf "$out"
+mkdir -p "$out"
+trap stop_program EXIT
+export XDG_CONFIG_HOME="$out/config"
+
+require_display
+APP_REPORT="$out/state.json"
+start_program "$binary" "$out/popups.log"
+eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
+wx=$X
+wy=$Y
+wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
+xdotool mousemove $((wx + 100)) $((wy + 300))
+for _ in $(seq 40); do xdotool click 5; done
+wait_for "scrolling did not show \"preset\"" '"preset" in r["panelRows"]'
+wait_frames 5
+stop=$(report '[k for k in r["panelRows"] if k[:5] == "Color" and k[5:].isdigit()][-1]' | tr -d '"')
+
+for row in preset "$stop"; do
+    read -r x y < <(panel_point "$row")
+    xdotool mousemove "$x" "$y" click 1
+    wait_for "clicking \"$row\" opened nothing" 'r["panelPopupOpen"]'
+    press_key Escape
+    wait_for "Escape did not close what \"$row\" opened" 'not r["panelPopupOpen"]'
+    wait_frames 5
+    kill -0 "$APP_PID" 2> /dev/null || fail "Escape on the open \"$row\" ended the program"
+    echo "$row: opened, closed by Escape, still running"
+done
+
+quit_with_escape "Escape with nothing open"
+echo "PASS"
