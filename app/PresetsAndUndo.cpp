@@ -39,21 +39,21 @@ bool PresetsAndUndo::loadText(const std::string& source, const std::string& text
 
 bool PresetsAndUndo::apply(const thalorin::io::PresetReading& reading, const std::string& from) {
     if (!reading.error.empty()) {
-        messages_ << "Could not load preset " << reading.error << std::endl;
+        say("Could not load preset " + reading.error);
         return false;
     }
     for (const std::string& warning : reading.warnings) {
         messages_ << warning << std::endl;
     }
     parameters_.apply(reading.state);
-    messages_ << "Loaded preset " << from << std::endl;
+    say("Loaded preset " + from);
     return true;
 }
 
 void PresetsAndUndo::loadSelected() {
     const auto& presets = library_.presets();
     if (selection_ < 0 || size_t(selection_) >= presets.size()) {
-        messages_ << "No preset to load: save one first" << std::endl;
+        say("No preset to load: save one first");
         return;
     }
     load(presets[size_t(selection_)].path);
@@ -62,18 +62,26 @@ void PresetsAndUndo::loadSelected() {
 void PresetsAndUndo::saveNamed() {
     const thalorin::io::PresetLibrary::Destination to = library_.userPathFor(name_);
     if (!to.error.empty()) {
-        messages_ << "Could not save preset: " << to.error << std::endl;
+        say("Could not save preset: " + to.error);
         return;
     }
     try {
         thalorin::io::makeFolders(library_.userFolder());
         thalorin::io::writePresetFile(to.path, parameters_.state(), parameters_.entries());
     } catch (const thalorin::io::FileWriteExc& e) {
-        messages_ << "Could not save preset " << e.what() << std::endl;
+        say(std::string("Could not save preset ") + e.what());
         return;
     }
-    messages_ << "Saved preset " << to.path << std::endl;
+    say("Saved preset " + to.path);
     refreshNames(to.path);
+}
+
+void PresetsAndUndo::say(const std::string& line) {
+    if (notify_) {
+        notify_(line);
+    } else {
+        messages_ << line << std::endl;
+    }
 }
 
 void PresetsAndUndo::resetToDefaults() {

@@ -2,9 +2,11 @@
 // Keeping the user's work: the panel's "Presets" group (choose, load, name,
 // save, reset to defaults), presets dropped on the window, and the undo
 // history with its keys (Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo). Every
-// outcome is one line on the message stream.
+// outcome of a load or save is one line for the window's notice; what a
+// loaded file held that was skipped goes to the message stream only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,6 +28,9 @@ public:
 
     // Adds the "Presets" group below every other entry of the panel.
     void addPanelEntries();
+    // Where outcome lines go from now on (the window's notice, which writes
+    // them to the message stream too); until set, to the message stream.
+    void setNotifier(std::function<void(const std::string&)> notify) { notify_ = std::move(notify); }
 
     // Applies the preset file over the current values (a shape change
     // rebuilds the model once). False, with nothing changed, when the file
@@ -51,6 +56,7 @@ public:
     const thalorin::ParameterHistory& history() const { return history_; }
 
 private:
+    void say(const std::string& line);
     void refreshNames(const std::string& selectPath);
     // Applies a reading, or says why not; `from` ends "Loaded preset ...".
     bool apply(const thalorin::io::PresetReading& reading, const std::string& from);
@@ -60,6 +66,7 @@ private:
     thalorin::ParameterSet& parameters_;
     thalorin::io::PresetLibrary library_;
     std::ostream& messages_;
+    std::function<void(const std::string&)> notify_;
     thalorin::ParameterState defaults_;
     thalorin::ParameterHistory history_;
     // The panel binds these by address.

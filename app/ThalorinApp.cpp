@@ -160,6 +160,7 @@ void ThalorinApp::setupOutput() {
     output = std::make_unique<OutputActions>(*parameterSet, std::move(hooks), console(),
                                              thalorin::io::defaultOutputFolder());
     output->addPanelEntries();
+    presetsAndUndo->setNotifier([this](const std::string& line) { output->notify(line); });
 }
 
 void ThalorinApp::addColor() {

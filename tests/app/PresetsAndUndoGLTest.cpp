@@ -2,14 +2,19 @@
 // gestures go in as the window system's messages (drags and clicks on the
 // panel's rows) or through the panel's own actions, and each must be one
 // step that Ctrl+Z takes back to the exact values before it and Ctrl+Y
-// reapplies. Presets dropped on the window are loaded.
+// reapplies. Presets dropped on the window are loaded; saving and loading say
+// in the window's notice what happened.
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "io/PresetFile.h"
 #include "tests/support/TestImages.h"
@@ -222,3 +227,52 @@ TEST(PresetsAndUndo, APresetDroppedOnTheWindowIsLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text the panel's "name" entry edits.
+std::string& nameField(ThalorinHarness& app) {
+    for (const thalorin::ParameterEntry* entry : app.probe().parameterSet().entries()) {
+        if (entry->label == "name") {
+            return *std::get<thalorin::Text>(entry->binding).text;
+        }
+    }
+    throw std::logic_error("no \"name\" entry");
+}
+
+std::string noticeOf(ThalorinHarness& app) {
+    const std::vector<std::string> lines = app.probe().output().notice();
+    return lines.empty() ? "" : lines.front();
+}
+
+}  // namespace
+
+TEST(PresetsAndUndo, SavesAndLoadsSayInTheWindowWhatHappened) {
+    reef::test::TempDir temp;
+    const std::string folder = ThalorinHarness::userPresetFolder();
+    const std::string saved = folder + "/look.json";
+    const std::string missing = temp.path() + "/none.json";
+    std::vector<std::string> notices;
+    FrameScript script;
+    script.then([&](ThalorinHarness& app) {
+        nameField(app) = "My Look/1";
+        app.probe().presetsAndUndo().saveNamed();
+        notices.push_back(noticeOf(app));
+        nameField(app) = "look";
+        app.probe().presetsAndUndo().saveNamed();
+        notices.push_back(noticeOf(app));
+        app.probe().presetsAndUndo().load(saved);
+        notices.push_back(noticeOf(app));
+        app.probe().presetsAndUndo().load(missing);
+        notices.push_back(noticeOf(app));
+    });
+    EXPECT_EQ(script.run().firstProblem(), "");
+    boost::filesystem::remove(saved);
+    const std::vector<std::string> expected = {
+        "Could not save preset: a preset name cannot hold \"/\", \"\\\" or control characters",
+        "Saved preset " + saved,
+        "Loaded preset " + saved,
+        "Could not load preset " + missing + ": No such file or directory",
+    };
+    EXPECT_EQ(notices, expected);
+}

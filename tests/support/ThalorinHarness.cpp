@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -27,7 +28,37 @@ void GLAPIENTRY recordDriverMessage(GLenum, GLenum type, GLuint, GLenum severity
     }
 }
 
+// A configuration folder of this process, made on first use.
+class ConfigHome {
+public:
+    ConfigHome() {
+        char pattern[] = "/tmp/thalorin-test-config-XXXXXX";
+        if (mkdtemp(pattern)) {
+            path_ = pattern;
+        }
+    }
+    ~ConfigHome() {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& configHome() {
+    static const ConfigHome home;
+    return home.path();
+}
+
 }  // namespace
+
+std::string ThalorinHarness::userPresetFolder() {
+    return configHome() + "/thalorin/presets";
+}
 
 std::string ThalorinHarness::Outcome::firstProblem() const {
     if (exitCode != 0) {
@@ -50,6 +81,7 @@ ThalorinHarness::Outcome ThalorinHarness::run(Options options) {
     // The same "folder" on every machine (it shows in the reference views),
     // and never the user's own pictures.
     setenv("XDG_PICTURES_DIR", kTestPicturesDir, 1);
+    setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
     Outcome outcome;
     const size_t messagesBefore = driverMessages().size();
     const int antiAliasing = options.antiAliasing;

@@ -26,6 +26,9 @@ class ThalorinHarness : public ThalorinApp {
 public:
     // The pictures folder every run sees; "Output" saves below it.
     static constexpr const char* kTestPicturesDir = "/tmp/thalorin-test-pictures";
+    // The user's presets folder every run of this process sees (below an
+    // XDG_CONFIG_HOME of its own, removed at exit): never the real user's.
+    static std::string userPresetFolder();
 
     // Called with the number of the frame, counted from 0.
     using Step = std::function<void(ThalorinHarness&, int frame)>;
