@@ -15,6 +15,7 @@
 #include "io/AtomicFile.h"
 #include "io/MeshExport.h"
 #include "io/PresetFile.h"
+#include "io/PresetLibrary.h"
 #include "panel/StandaloneParameters.h"
 #include "render/TextureDirectory.h"
 
@@ -105,6 +106,24 @@ void stepModelTo(thalorin::AnemoneModel& model, double time) {
     }
 }
 
+// Where no file `preset` names, a preset the panel lists by that name (a
+// bundled one, then the user's) stands in; empty, or why neither is there.
+std::string resolvePresetName(std::string& preset, const boost::filesystem::path& assets) {
+    namespace fs = boost::filesystem;
+    boost::system::error_code error;
+    if (preset.empty() || preset == "-" || fs::exists(fs::symlink_status(preset, error))) {
+        return "";
+    }
+    const thalorin::io::PresetLibrary library(
+        (assets / "presets").string(), thalorin::io::PresetLibrary::userFolderFromEnvironment());
+    const std::string path = library.pathOfName(preset);
+    if (path.empty()) {
+        return preset + ": no such file, and no preset of that name";
+    }
+    preset = path;
+    return "";
+}
+
 }  // namespace
 
 std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& options,
@@ -112,8 +131,9 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     CLI::App cli("Shape, animate and shade a procedural sea anemone live.", "thalorin");
     CLI::Option* presetOption =
         cli.add_option("--preset", options.presetPath,
-                       "Start with the preset FILE applied (-: standard input)")
-            ->option_text("FILE");
+                       "Start with the preset FILE, or the one the panel lists as NAME, applied "
+                       "(-: standard input)")
+            ->option_text("FILE|NAME");
     CLI::Option* writePreset =
         cli.add_option("--write-preset", options.writePresetPath,
                        "Write the preset the program would start with to FILE (-: standard "
@@ -254,6 +274,10 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         return 1;
     }
     const bool endsHere = !options.writePresetPath.empty() || !exportPath.empty();
+    if (const std::string why = resolvePresetName(options.presetPath, assets); !why.empty()) {
+        errors << "thalorin: " << why << std::endl;
+        return 2;
+    }
     if (options.presetPath == "-") {
         if (const std::string why =
                 thalorin::io::readStandardInput(options.presetText, thalorin::io::kMaxPresetBytes);

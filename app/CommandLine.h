@@ -1,7 +1,8 @@
 #pragma once
 // The program's options. Without any, it starts as it always does.
-//   --preset FILE        start with that preset applied after setup ("-":
-//                        standard input)
+//   --preset FILE|NAME   start with that preset applied after setup ("-":
+//                        standard input; where no such file exists, the
+//                        bundled or user preset of that name)
 //   --write-preset FILE  write the preset the program would start with and
 //                        end ("-": standard output)
 //   --export FILE        write the model's meshes (.glb, .gltf, .ply, .obj) and end

@@ -5,6 +5,12 @@
 
 using reef::app::KeyEvent;
 
+namespace {
+
+constexpr const char* kNoPreset = "(none)";
+
+}  // namespace
+
 PresetsAndUndo::PresetsAndUndo(thalorin::ParameterSet& parameters,
                                thalorin::io::PresetLibrary library, std::ostream& messages)
     : parameters_(parameters),
@@ -27,14 +33,21 @@ void PresetsAndUndo::addPanelEntries() {
 }
 
 bool PresetsAndUndo::load(const std::string& path) {
-    return apply(thalorin::io::readPresetFile(path, parameters_.entries(), parameters_.state()),
-                 path);
+    if (!apply(thalorin::io::readPresetFile(path, parameters_.entries(), parameters_.state()),
+               path)) {
+        return false;
+    }
+    selection_ = library_.indexOfPath(path) + 1;  // "(none)" for a file from elsewhere
+    return true;
 }
 
 bool PresetsAndUndo::loadText(const std::string& source, const std::string& text) {
-    return apply(
-        thalorin::io::readPresetFrom(source, text, parameters_.entries(), parameters_.state()),
-        "from " + source);
+    if (!apply(thalorin::io::readPresetFrom(source, text, parameters_.entries(), parameters_.state()),
+               "from " + source)) {
+        return false;
+    }
+    selection_ = 0;
+    return true;
 }
 
 bool PresetsAndUndo::apply(const thalorin::io::PresetReading& reading, const std::string& from) {
@@ -52,11 +65,15 @@ bool PresetsAndUndo::apply(const thalorin::io::PresetReading& reading, const std
 
 void PresetsAndUndo::loadSelected() {
     const auto& presets = library_.presets();
-    if (selection_ < 0 || size_t(selection_) >= presets.size()) {
+    if (presets.empty()) {
         say("No preset to load: save one first");
         return;
     }
-    load(presets[size_t(selection_)].path);
+    if (selection_ < 1 || size_t(selection_) > presets.size()) {
+        say("Choose a preset to load first");
+        return;
+    }
+    load(presets[size_t(selection_) - 1].path);
 }
 
 void PresetsAndUndo::saveNamed() {
@@ -86,15 +103,18 @@ void PresetsAndUndo::say(const std::string& line) {
 
 void PresetsAndUndo::resetToDefaults() {
     parameters_.apply(defaults_);
+    selection_ = 0;
 }
 
 void PresetsAndUndo::refreshNames(const std::string& selectPath) {
     library_.refresh();
-    presetNames_ = library_.names();
-    if (presetNames_.empty()) {
-        presetNames_.push_back("(none)");  // a choice needs a name to show
+    // The first choice stands for values that are no preset's: the start
+    // values, a file from elsewhere, "Reset to defaults".
+    presetNames_ = {kNoPreset};
+    for (const std::string& name : library_.names()) {
+        presetNames_.push_back(name);
     }
-    selection_ = std::max(0, library_.indexOfPath(selectPath));
+    selection_ = library_.indexOfPath(selectPath) + 1;
     // The choice's list of names changed: the panel binds it again.
     parameters_.refreshTrailingEntries();
 }

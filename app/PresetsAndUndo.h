@@ -54,6 +54,9 @@ public:
     bool keyDown(const reef::app::KeyEvent& event);
 
     const thalorin::ParameterHistory& history() const { return history_; }
+    // The chooser's list, "(none)" first, and the name it shows.
+    const std::vector<std::string>& choices() const { return presetNames_; }
+    const std::string& chosen() const { return presetNames_[size_t(selection_)]; }
 
 private:
     void say(const std::string& line);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kExtension = ".json";
 constexpr size_t kMaxNameLength = 100;
+constexpr const char* kYours = " (yours)";
 
 // The presets of one folder by file name, in name order.
 std::vector<std::pair<std::string, std::string>> presetsIn(const std::string& folder) {
@@ -58,11 +59,8 @@ void PresetLibrary::refresh() {
     for (const auto& [name, path] : presetsIn(bundledFolder_)) {
         presets_.push_back({name, path, true});
     }
-    const size_t bundled = presets_.size();
     for (const auto& [name, path] : presetsIn(userFolder_)) {
-        const bool clash = std::any_of(presets_.begin(), presets_.begin() + long(bundled),
-                                       [&](const Preset& p) { return p.name == name; });
-        presets_.push_back({clash ? name + " (yours)" : name, path, false});
+        presets_.push_back({name + kYours, path, false});
     }
 }
 
@@ -76,11 +74,27 @@ std::vector<std::string> PresetLibrary::names() const {
 
 int PresetLibrary::indexOfPath(const std::string& path) const {
     for (size_t i = 0; i < presets_.size(); ++i) {
-        if (presets_[i].path == path) {
+        boost::system::error_code ignored;
+        // The same file by another path (relative, through a link) is the same preset.
+        if (presets_[i].path == path || fs::equivalent(presets_[i].path, path, ignored)) {
             return int(i);
         }
     }
     return -1;
+}
+
+std::string PresetLibrary::pathOfName(const std::string& name) const {
+    for (const Preset& p : presets_) {
+        if (p.name == name) {
+            return p.path;
+        }
+    }
+    for (const Preset& p : presets_) {
+        if (fs::path(p.path).stem().string() == name) {
+            return p.path;
+        }
+    }
+    return "";
 }
 
 PresetLibrary::Destination PresetLibrary::userPathFor(const std::string& name) const {

@@ -24,14 +24,17 @@ public:
     // XDG_CONFIG_HOME nor HOME is set.
     static std::string userFolderFromEnvironment();
 
-    // Reads both folders again: the bundled presets by name, then the user's.
-    // A user preset named like a bundled one is listed as "<name> (yours)".
-    // A folder that is missing or unreadable lists nothing.
+    // Reads both folders again: the bundled presets by name, then the user's,
+    // each listed as "<name> (yours)". A folder that is missing or unreadable
+    // lists nothing.
     void refresh();
     const std::vector<Preset>& presets() const { return presets_; }
     std::vector<std::string> names() const;
     // The position of the preset stored at `path`, or -1.
     int indexOfPath(const std::string& path) const;
+    // The file of the preset listed as `name`, or named so (a bundled one
+    // first); empty for none.
+    std::string pathOfName(const std::string& name) const;
 
     // Where the user's preset `name` is saved, or why that name cannot be a
     // file name (empty, a path, a hidden file, too long).

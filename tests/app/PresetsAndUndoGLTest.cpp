@@ -276,3 +276,37 @@ TEST(PresetsAndUndo, SavesAndLoadsSayInTheWindowWhatHappened) {
     };
     EXPECT_EQ(notices, expected);
 }
+
+TEST(PresetsAndUndo, TheChooserShowsThePresetLoadedOrNone) {
+    const std::string folder = ThalorinHarness::userPresetFolder();
+    boost::filesystem::create_directories(folder);
+    const std::string mine = folder + "/lush-crown.json";
+    std::ofstream(mine) << R"({"format": "thalorin-preset", "values": {"num waves": 4}})";
+    reef::test::TempDir temp;
+    const std::string text = R"({"format": "thalorin-preset", "values": {"num waves": 5}})";
+    const std::string elsewhere = temp.write("elsewhere.json", {text.begin(), text.end()});
+    std::vector<std::string> shown;
+    std::vector<std::string> choices;
+    FrameScript script;
+    script.then([&](ThalorinHarness& app) {
+        PresetsAndUndo& presets = app.probe().presetsAndUndo();
+        choices = presets.choices();
+        shown.push_back(presets.chosen());
+        presets.load(mine);
+        shown.push_back(presets.chosen());
+        presets.load(elsewhere);
+        shown.push_back(presets.chosen());
+        presets.load(app.getAssetPath("presets/lush-crown.json").string());
+        shown.push_back(presets.chosen());
+        presets.resetToDefaults();
+        shown.push_back(presets.chosen());
+    });
+    EXPECT_EQ(script.run().firstProblem(), "");
+    boost::filesystem::remove(mine);
+    const std::vector<std::string> expected = {"(none)", "lush-crown (yours)", "(none)",
+                                               "lush-crown", "(none)"};
+    EXPECT_EQ(shown, expected);
+    ASSERT_FALSE(choices.empty());
+    EXPECT_EQ(choices.front(), "(none)");
+    EXPECT_EQ(choices.back(), "lush-crown (yours)");  // the user's after the bundled ones
+}

@@ -4,8 +4,8 @@
 # 2; a preset nested too deep, a FIFO, a device, a link, the standard
 # streams); a preset saved through the panel's "Presets" group, whose name
 # typed into the "name" field triggers no shortcut; a restart with --preset
-# that finds the saved values; and a field drag taken back with Ctrl+Z and
-# redone.
+# and the saved preset's name that finds the saved values; and a field drag
+# taken back with Ctrl+Z and redone.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
@@ -37,6 +37,12 @@ grep -Eq "^thalorin [0-9]+\.[0-9]+\.[0-9]+$" "$out/stdout" || fail "--version pr
 expect_exit 2 "an unknown option" "$binary" --no-such-option
 expect_exit 2 "a missing argument" "$binary" --preset
 expect_exit 2 "a missing preset" "$binary" --preset "$out/none.json"
+expect_exit 2 "a preset name nothing lists" "$binary" --preset no-such-look
+grep -q "no-such-look: no such file, and no preset of that name" "$out/stderr" || fail "the unknown name: $(cat "$out/stderr")"
+expect_exit 0 "a bundled preset by its name" "$binary" --preset lush-crown --write-preset "$out/by-name.json"
+expect_exit 0 "a bundled preset by its path" "$binary" --preset "$here/../../assets/presets/lush-crown.json" \
+    --write-preset "$out/by-path.json"
+cmp -s "$out/by-name.json" "$out/by-path.json" || fail "--preset lush-crown is not the bundled lush-crown"
 printf '{"format": "thalorin-preset",\n "values": {"R": }}\n' > "$out/broken.json"
 expect_exit 2 "a preset that is not JSON" "$binary" --preset "$out/broken.json"
 grep -q "line 2, column" "$out/stderr" || fail "no line and column for a syntax error"
@@ -131,9 +137,9 @@ wait_for_file "$saved" "\"Save preset\" saved nothing"
 grep -q "^Saved preset $saved$" "$APP_LOG" || fail "no message names the saved file: $(cat "$APP_LOG")"
 quit_with_escape
 
-# 6. A restart with that preset finds what was saved.
+# 6. A restart with that preset, by the name the panel lists, finds what was saved.
 APP_REPORT="$out/restart.json"
-start_program "$binary" "$out/second.log" --preset "$saved"
+start_program "$binary" "$out/second.log" --preset "fu z (yours)"
 wait_for "the restarted program never drew its panel" '"num waves" in r["panelRows"]'
 python3 - "$saved" "$APP_REPORT" << 'PY' || fail "the restarted program does not hold the saved values"
 import json, sys
