@@ -129,6 +129,9 @@ std::string resolvePresetName(std::string& preset, const boost::filesystem::path
 std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& options,
                                      std::ostream& output, std::ostream& errors) {
     CLI::App cli("Shape, animate and shade a procedural sea anemone live.", "thalorin");
+    cli.footer(
+        "At exit, a session's values, when changed, are kept as the preset \"last session\" in "
+        "$XDG_CONFIG_HOME/thalorin/presets/ (~/.config/thalorin/presets/ by default).");
     CLI::Option* presetOption =
         cli.add_option("--preset", options.presetPath,
                        "Start with the preset FILE, or the one the panel lists as NAME, applied "

@@ -16,7 +16,8 @@ PresetsAndUndo::PresetsAndUndo(thalorin::ParameterSet& parameters,
     : parameters_(parameters),
       library_(std::move(library)),
       messages_(messages),
-      defaults_(parameters.state()) {
+      defaults_(parameters.state()),
+      sessionStart_(defaults_) {
     refreshNames("");
     history_.reset(defaults_);
 }
@@ -93,6 +94,22 @@ void PresetsAndUndo::saveNamed() {
     refreshNames(to.path);
 }
 
+bool PresetsAndUndo::saveLastSession() {
+    const std::string path = library_.lastSessionPath();
+    if (path.empty() || parameters_.state() == sessionStart_) {
+        return false;
+    }
+    try {
+        thalorin::io::makeFolders(library_.userFolder());
+        thalorin::io::writePresetFile(path, parameters_.state(), parameters_.entries());
+    } catch (const thalorin::io::FileWriteExc& e) {
+        messages_ << "Could not keep the last session " << e.what() << std::endl;
+        return false;
+    }
+    messages_ << "Kept this session's values as preset \"last session\" in " << path << std::endl;
+    return true;
+}
+
 void PresetsAndUndo::say(const std::string& line) {
     if (notify_) {
         notify_(line);
@@ -124,7 +141,8 @@ void PresetsAndUndo::noteFrame(bool panelEditing) {
 }
 
 void PresetsAndUndo::restartHistory() {
-    history_.reset(parameters_.state());
+    sessionStart_ = parameters_.state();
+    history_.reset(sessionStart_);
 }
 
 bool PresetsAndUndo::undo() {

@@ -42,6 +42,10 @@ public:
     void loadSelected();
     void saveNamed();
     void resetToDefaults();
+    // At the end of a session: the values, when they differ from those it
+    // started with, replace the user preset "last session". False when
+    // nothing was written.
+    bool saveLastSession();
 
     // Once a frame, before the update: the values as they are become one
     // undo step when they changed and no edit of the panel is under way.
@@ -71,6 +75,8 @@ private:
     std::ostream& messages_;
     std::function<void(const std::string&)> notify_;
     thalorin::ParameterState defaults_;
+    // After the start preset, if any.
+    thalorin::ParameterState sessionStart_;
     thalorin::ParameterHistory history_;
     // The panel binds these by address.
     std::vector<std::string> presetNames_;

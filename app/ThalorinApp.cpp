@@ -297,6 +297,13 @@ void ThalorinApp::recreateWindowSizedTargets() {
     lastPrePassArea.reset();
 }
 
+void ThalorinApp::shutdown() {
+    // Stills and sequences are no session of the user's.
+    if (presetsAndUndo && !renderJob) {
+        presetsAndUndo->saveLastSession();
+    }
+}
+
 void ThalorinApp::keyDown(KeyEvent event) {
     skippedImagesNoticed = true;
     if (presetsAndUndo && presetsAndUndo->keyDown(event)) {

@@ -56,6 +56,8 @@ public:
     void update() override;
     void draw() override;
     void resize() override;
+    // Keeps the session's values as the user preset "last session".
+    void shutdown() override;
     void keyDown(reef::app::KeyEvent event) override;
     void fileDrop(reef::app::FileDropEvent event) override;
     void mouseDown(reef::app::MouseEvent event) override;

@@ -56,11 +56,19 @@ std::string PresetLibrary::userFolderFromEnvironment() {
 
 void PresetLibrary::refresh() {
     presets_.clear();
+    const std::vector<std::pair<std::string, std::string>> user = presetsIn(userFolder_);
+    for (const auto& [name, path] : user) {
+        if (name == kLastSession) {
+            presets_.push_back({name, path, false});
+        }
+    }
     for (const auto& [name, path] : presetsIn(bundledFolder_)) {
         presets_.push_back({name, path, true});
     }
-    for (const auto& [name, path] : presetsIn(userFolder_)) {
-        presets_.push_back({name + kYours, path, false});
+    for (const auto& [name, path] : user) {
+        if (name != kLastSession) {
+            presets_.push_back({name + kYours, path, false});
+        }
     }
 }
 
@@ -97,6 +105,11 @@ std::string PresetLibrary::pathOfName(const std::string& name) const {
     return "";
 }
 
+std::string PresetLibrary::lastSessionPath() const {
+    return userFolder_.empty() ? ""
+                               : (fs::path(userFolder_) / (std::string(kLastSession) + kExtension)).string();
+}
+
 PresetLibrary::Destination PresetLibrary::userPathFor(const std::string& name) const {
     const auto first = name.find_first_not_of(" \t");
     const std::string trimmed =
@@ -115,6 +128,9 @@ PresetLibrary::Destination PresetLibrary::userPathFor(const std::string& name) c
     }
     if (trimmed[0] == '.') {
         return {"", "a preset name cannot start with \".\""};
+    }
+    if (trimmed == kLastSession) {
+        return {"", "\"last session\" is kept for the values at exit: choose another name"};
     }
     if (trimmed.size() > kMaxNameLength) {
         return {"", "a preset name has at most " + std::to_string(kMaxNameLength) + " characters"};

@@ -18,14 +18,18 @@ public:
         bool bundled = false;
     };
 
+    // The user preset the program writes at the end of a session, listed
+    // first; the one file it writes unasked, and no save may take its name.
+    static constexpr const char* kLastSession = "last session";
+
     PresetLibrary(std::string bundledFolder, std::string userFolder);
 
     // The user's folder as the environment gives it; empty when neither
     // XDG_CONFIG_HOME nor HOME is set.
     static std::string userFolderFromEnvironment();
 
-    // Reads both folders again: the bundled presets by name, then the user's,
-    // each listed as "<name> (yours)". A folder that is missing or unreadable
+    // Reads both folders again: "last session", the bundled presets by name,
+    // then the user's, each listed as "<name> (yours)". A folder that is missing or unreadable
     // lists nothing.
     void refresh();
     const std::vector<Preset>& presets() const { return presets_; }
@@ -44,6 +48,8 @@ public:
     };
     Destination userPathFor(const std::string& name) const;
     const std::string& userFolder() const { return userFolder_; }
+    // Where "last session" is kept; empty without a user folder.
+    std::string lastSessionPath() const;
 
 private:
     std::string bundledFolder_;

@@ -3,7 +3,8 @@
 // panel's rows) or through the panel's own actions, and each must be one
 // step that Ctrl+Z takes back to the exact values before it and Ctrl+Y
 // reapplies. Presets dropped on the window are loaded; saving and loading say
-// in the window's notice what happened.
+// in the window's notice what happened; the values at exit are kept as the
+// preset "last session".
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -309,4 +311,43 @@ TEST(PresetsAndUndo, TheChooserShowsThePresetLoadedOrNone) {
     ASSERT_FALSE(choices.empty());
     EXPECT_EQ(choices.front(), "(none)");
     EXPECT_EQ(choices.back(), "lush-crown (yours)");  // the user's after the bundled ones
+}
+
+TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
+    const std::string session = ThalorinHarness::userPresetFolder() + "/last session.json";
+    boost::filesystem::remove(session);
+    FrameScript unchanged;
+    unchanged.idle(2);
+    EXPECT_EQ(unchanged.run().firstProblem(), "");
+    EXPECT_FALSE(boost::filesystem::exists(session));
+
+    FrameScript changed;
+    changed.then([](ThalorinHarness& app) { store(app, "num waves", 7); });
+    EXPECT_EQ(changed.run().firstProblem(), "");
+    ASSERT_TRUE(boost::filesystem::exists(session));
+
+    std::vector<std::string> choices;
+    std::string refusal;
+    int waves = 0;
+    FrameScript next;
+    next.then([&](ThalorinHarness& app) {
+        PresetsAndUndo& presets = app.probe().presetsAndUndo();
+        choices = presets.choices();
+        nameField(app) = "last session";
+        presets.saveNamed();
+        refusal = noticeOf(app);
+        presets.load(session);
+        waves = app.getModel().numWaves;
+        presets.resetToDefaults();  // back to the start: the kept session stays
+    });
+    EXPECT_EQ(next.run().firstProblem(), "");
+    ASSERT_GE(choices.size(), 2u);
+    EXPECT_EQ(choices[1], "last session");  // after "(none)", before the bundled ones
+    EXPECT_EQ(refusal, "Could not save preset: \"last session\" is kept for the values at exit: "
+                       "choose another name");
+    EXPECT_EQ(waves, 7);
+    std::ifstream in(session);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"num waves\": 7"), std::string::npos) << text;
+    boost::filesystem::remove(session);
 }

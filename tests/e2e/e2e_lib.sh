@@ -19,7 +19,11 @@ e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # APP_LOG and APP_WINDOW (waits up to 30 s for its window to be mapped: a
 # loaded machine compiles the shaders slowly). With APP_REPORT set, the
 # program writes its state report there before every frame and at exit.
+# The program's configuration (the user's presets, the last session it keeps
+# at exit) goes to a "config" folder beside LOGFILE, never the user's own.
 start_program() {
+    XDG_CONFIG_HOME="$(cd "$(dirname "$2")" && pwd)/config"
+    export XDG_CONFIG_HOME
     if [ -n "${APP_REPORT:-}" ]; then
         rm -f "$APP_REPORT"
         export THALORIN_TEST_REPORT="$APP_REPORT"

@@ -4,8 +4,9 @@
 # 2; a preset nested too deep, a FIFO, a device, a link, the standard
 # streams); a preset saved through the panel's "Presets" group, whose name
 # typed into the "name" field triggers no shortcut; a restart with --preset
-# and the saved preset's name that finds the saved values; and a field drag
-# taken back with Ctrl+Z and redone.
+# and the saved preset's name that finds the saved values; the values at exit
+# kept as "last session" only when they changed; and a field drag taken back
+# with Ctrl+Z and redone.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
@@ -137,7 +138,16 @@ wait_for_file "$saved" "\"Save preset\" saved nothing"
 grep -q "^Saved preset $saved$" "$APP_LOG" || fail "no message names the saved file: $(cat "$APP_LOG")"
 quit_with_escape
 
-# 6. A restart with that preset, by the name the panel lists, finds what was saved.
+# 6. The session's values were kept as "last session", which --preset finds by
+# its name.
+session="$XDG_CONFIG_HOME/thalorin/presets/last session.json"
+[ -f "$session" ] || fail "no last session kept at exit: $(ls -A "$XDG_CONFIG_HOME/thalorin/presets")"
+expect_exit 0 "the last session by its name" "$binary" --preset "last session" --write-preset "$out/last.json"
+[ "$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["values"]["num waves"])' "$out/last.json")" = 20 ] ||
+    fail "the last session does not hold \"num waves\" 20"
+cp "$session" "$out/session-before.json"
+
+# 7. A restart with that preset, by the name the panel lists, finds what was saved.
 APP_REPORT="$out/restart.json"
 start_program "$binary" "$out/second.log" --preset "fu z (yours)"
 wait_for "the restarted program never drew its panel" '"num waves" in r["panelRows"]'
@@ -149,4 +159,6 @@ PY
 [ "$(report 'r["values"]["num waves"]')" = 20 ] || fail "the restart lost \"num waves\" 20"
 grep -q "^Loaded preset $saved$" "$APP_LOG" || fail "no message names the loaded file: $(cat "$APP_LOG")"
 quit_with_escape
+# Nothing changed since the start: the last session stays as it was.
+cmp -s "$session" "$out/session-before.json" || fail "a session without changes replaced the last session"
 echo "PASS"
