@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <iomanip>
 #include <regex>
+#include <sstream>
 
 #include "framework/app/AssetSearch.h"
 #include "framework/platform/Platform.h"
@@ -76,6 +78,31 @@ const CLI::Validator kPlainDecimal(
         return std::regex_match(text, form) ? "" : "\"" + text + "\" is not a plain decimal number";
     },
     "");
+
+// A bound as a person writes it: "3600", "0.001".
+std::string shortest(double value) {
+    std::ostringstream text;
+    text << std::setprecision(15) << value;
+    return text.str();
+}
+
+// A range check whose message names the value as typed and the bounds in
+// their shortest form ("Value 5000 not in range 0 to 3600").
+CLI::Validator inRange(double lo, double hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0') {
+                return "";  // not a number: the plain-decimal check says why
+            }
+            if (value >= lo && value <= hi) {
+                return "";
+            }
+            return "Value " + text + " not in range " + shortest(lo) + " to " + shortest(hi);
+        },
+        "");
+}
 
 // "WxH" with both at least 1.
 bool parseSize(const std::string& text, int& width, int& height, std::string& error) {
@@ -162,18 +189,18 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     CLI::Option* timeOption =
         cli.add_option("--time", time, "Seconds of simulated time, 0 to 3600 (default 0)")
             ->option_text("T")
-            ->check(CLI::Range(0.0, kMaxTime));
+            ->check(inRange(0.0, kMaxTime));
     CLI::Option* sizeOption =
         cli.add_option("--size", sizeText, "Size of the rendered pictures (default 875x700)")
             ->option_text("WxH");
     CLI::Option* framesOption =
         cli.add_option("--frames", frames, "Render a sequence of N frames, 1 to 100000")
             ->option_text("N")
-            ->check(CLI::Range(1, kMaxFrames));
+            ->check(inRange(1, kMaxFrames));
     CLI::Option* fpsOption =
         cli.add_option("--fps", fps, "Frames per second of simulated time (default 30)")
             ->option_text("F")
-            ->check(CLI::Range(0.001, 1000.0));
+            ->check(inRange(0.001, 1000.0));
     for (CLI::Option* number : {timeOption, framesOption, fpsOption}) {
         number->check(kPlainDecimal);
     }

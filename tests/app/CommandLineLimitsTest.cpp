@@ -1,5 +1,6 @@
-// The command line's limits on the time a sequence of stills reaches: refused
-// with one line and exit code 2, before anything is rendered.
+// The command line's limits on the time a sequence of stills reaches and on
+// each number: refused with one line and exit code 2, before anything is
+// rendered.
 
 #include "app/CommandLine.h"
 
@@ -50,6 +51,41 @@ TEST(CommandLineLimits, SequenceEndsWithinTheHour) {
             EXPECT_EQ(exitCode, std::nullopt);
             EXPECT_TRUE(options.render.has_value());
         }
+    }
+}
+
+TEST(CommandLineLimits, RangesAreNamedAsTheyAreWritten) {
+    const std::string picture = testing::TempDir() + "still.png";
+    const std::string pattern = testing::TempDir() + "f-%04d.png";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* error;
+    } cases[] = {
+        {"a time past the hour", {"--time", "5000"},
+         "thalorin: --time: Value 5000 not in range 0 to 3600 (see thalorin --help)\n"},
+        {"a negative time as typed", {"--time", "-0.50"},
+         "thalorin: --time: Value -0.50 not in range 0 to 3600 (see thalorin --help)\n"},
+        {"no frames", {"--frames", "0"},
+         "thalorin: --frames: Value 0 not in range 1 to 100000 (see thalorin --help)\n"},
+        {"too fast a rate", {"--frames", "2", "--fps", "2000"},
+         "thalorin: --fps: Value 2000 not in range 0.001 to 1000 (see thalorin --help)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = {"thalorin", "--render",
+                                          c.arguments[0] == "--frames" ? pattern : picture};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        StartOptions options;
+        std::ostringstream output, errors;
+        EXPECT_EQ(handleCommandLine(static_cast<int>(argv.size()), argv.data(), options, output,
+                                    errors),
+                  std::optional<int>(2));
+        EXPECT_EQ(errors.str(), c.error);
     }
 }
 
