@@ -4,7 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "app/OutputActions.h"
 #include "app/ThalorinApp.h"
@@ -102,22 +104,33 @@ void ThalorinApp::draw() {
 }
 
 const std::vector<std::string>& ThalorinApp::helpLines() {
-    static const std::vector<std::string> lines = {
-        "Keys and mouse",
-        "",
-        "left drag            orbit the camera",
-        "middle drag          pan",
-        "right drag           dolly in and out",
-        "Space                throw the ball",
-        "f                    full screen on and off",
-        "u                    one model update",
-        "Ctrl+Z               undo a change of the panel",
-        "Ctrl+Shift+Z, Ctrl+Y redo",
-        "a preset file        drop it on the window to load it",
-        "Output (panel)       export the mesh, save a screenshot",
-        "F1, h                this help on and off",
-        "Escape               quit",
-    };
+    static const std::vector<std::string> lines = [] {
+        const std::pair<std::string, std::string> entries[] = {
+            {"left drag", "orbit the camera"},
+            {"middle drag", "pan"},
+            {"right drag", "dolly in and out"},
+            {"Space", "throw the ball"},
+            {"f", "full screen on and off"},
+            {"u", "one model update"},
+            {"Ctrl+Z", "undo a change of the panel"},
+            {"Ctrl+Shift+Z, Ctrl+Y", "redo"},
+            {"a preset file", "drop it on the window to load it"},
+            {"Output (panel)", "export the mesh, save a screenshot"},
+            {"F1, h", "this help on and off"},
+            {"Escape", "quit"},
+        };
+        // The font has one width for every character: the second column
+        // starts three places after the longest key.
+        size_t keyWidth = 0;
+        for (const auto& [key, action] : entries) {
+            keyWidth = std::max(keyWidth, key.size());
+        }
+        std::vector<std::string> result = {"Keys and mouse", ""};
+        for (const auto& [key, action] : entries) {
+            result.push_back(key + std::string(keyWidth + 3 - key.size(), ' ') + action);
+        }
+        return result;
+    }();
     return lines;
 }
 

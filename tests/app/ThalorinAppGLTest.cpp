@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "tests/support/ThalorinHarness.h"
 
@@ -97,6 +101,21 @@ TEST(ThalorinApp, F1AndHToggleTheHelpAndEscapeStillQuits) {
     EXPECT_EQ(outcome.firstProblem(), "");
     // Escape in frame 6 ends the run after that frame.
     EXPECT_EQ(shown, (std::vector<bool>{false, false, true, true, false, true, true}));
+}
+
+TEST(ThalorinApp, TheHelpsSecondColumnStartsAtOnePlaceWellClearOfEveryKey) {
+    const std::vector<std::string>& lines = ThalorinAppProbe::helpLines();
+    ASSERT_GT(lines.size(), 2u);
+    // Key, a gap of two spaces or more, action: one column for every action.
+    const std::regex entry("(\\S.*?\\S?) {2,}(\\S.*)");
+    std::set<size_t> actionColumns;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(lines[i], match, entry));
+        actionColumns.insert(size_t(match.position(2)));
+    }
+    EXPECT_EQ(actionColumns.size(), 1u);
 }
 
 }  // namespace

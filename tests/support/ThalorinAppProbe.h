@@ -65,6 +65,8 @@ public:
     OutputActions& output() { return *app_.output; }
 
     const reef::gl::Material& floorMaterial() const { return app_.floorMaterial; }
+    // The lines of the help box (F1, h).
+    static const std::vector<std::string>& helpLines() { return ThalorinApp::helpLines(); }
 
     // --- passes ---
     void renderGradient() { app_.renderGradient(); }
