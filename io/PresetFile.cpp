@@ -182,6 +182,18 @@ bool isInfinityMark(const json& j) {
     return j.is_string() && j.get_ref<const std::string&>() == kInfinity;
 }
 
+// Names a preset may use for a label: the panel's "Disortion" is also
+// accepted as it is spelt elsewhere. Files are written with the label.
+const std::string& labelOf(const std::string& key) {
+    static const std::pair<std::string, std::string> aliases[] = {{"Distortion", "Disortion"}};
+    for (const auto& [alias, label] : aliases) {
+        if (key == alias) {
+            return label;
+        }
+    }
+    return key;
+}
+
 const ParameterEntry* findEntry(const Entries& entries, const std::string& label) {
     for (const ParameterEntry* entry : entries) {
         if (entry->label == label && keepsValue(*entry)) {
@@ -467,8 +479,9 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
             reading.warnings.push_back("\"values\": expected an object; no value read");
         } else {
             for (const auto& [key, j] : values.items()) {
-                const ParameterEntry* entry = findEntry(entries, key);
-                ParameterValue* slot = reading.state.find(key);
+                const std::string& label = labelOf(key);
+                const ParameterEntry* entry = findEntry(entries, label);
+                ParameterValue* slot = reading.state.find(label);
                 if (!entry || !slot) {
                     unknown.push_back(key);
                     continue;

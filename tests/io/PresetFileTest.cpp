@@ -157,6 +157,26 @@ TEST(PresetFile, ABadGradientLeavesTheStopsAsTheyWere) {
 }
 
 // The fullest gradient the panel makes is written and read back.
+TEST(PresetFile, DistortionIsReadByEitherSpelling) {
+    Table table;
+    const struct {
+        const char* name;
+        const char* values;
+        float expected;
+    } cases[] = {
+        {"the panel's label", R"("Disortion": 0.5)", 0.5f},
+        {"the usual spelling", R"("Distortion": 0.25)", 0.25f},
+        {"held to the entry's limits", R"("Distortion": 3)", 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reading = readPreset(preset(c.values, ""), table.entries(), table.state());
+        ASSERT_EQ(reading.error, "");
+        EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();
+        EXPECT_EQ(*reading.state.find("Disortion"), ParameterValue(c.expected));
+    }
+}
+
 TEST(PresetFile, TheFullestGradientReadsBack) {
     Table table;
     ParameterState full = table.state();
