@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <iomanip>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -340,8 +340,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             model.rebuild();  // a stored preset has built it already
         }
         stepModelTo(model, time);
-        const std::vector<thalorin::io::ExportedMesh> meshes =
-            thalorin::io::exportedMeshes(model);
+        const std::vector<thalorin::io::ExportedMesh> meshes = thalorin::io::exportedMeshes(model);
         try {
             thalorin::io::writeMeshFile(exportPath, meshes);
         } catch (const thalorin::io::FileWriteExc& e) {

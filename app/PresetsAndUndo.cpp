@@ -43,8 +43,9 @@ bool PresetsAndUndo::load(const std::string& path) {
 }
 
 bool PresetsAndUndo::loadText(const std::string& source, const std::string& text) {
-    if (!apply(thalorin::io::readPresetFrom(source, text, parameters_.entries(), parameters_.state()),
-               "from " + source)) {
+    if (!apply(
+            thalorin::io::readPresetFrom(source, text, parameters_.entries(), parameters_.state()),
+            "from " + source)) {
         return false;
     }
     selection_ = 0;
@@ -153,7 +154,8 @@ bool PresetsAndUndo::redo() {
     return step(&thalorin::ParameterHistory::redo);
 }
 
-bool PresetsAndUndo::step(std::optional<thalorin::ParameterState> (thalorin::ParameterHistory::*move)()) {
+bool PresetsAndUndo::step(
+    std::optional<thalorin::ParameterState> (thalorin::ParameterHistory::*move)()) {
     // An edit finished since the last frame is a step of its own first.
     noteFrame(false);
     const std::optional<thalorin::ParameterState> state = (history_.*move)();

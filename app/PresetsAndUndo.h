@@ -30,7 +30,9 @@ public:
     void addPanelEntries();
     // Where outcome lines go from now on (the window's notice, which writes
     // them to the message stream too); until set, to the message stream.
-    void setNotifier(std::function<void(const std::string&)> notify) { notify_ = std::move(notify); }
+    void setNotifier(std::function<void(const std::string&)> notify) {
+        notify_ = std::move(notify);
+    }
 
     // Applies the preset file over the current values (a shape change
     // rebuilds the model once). False, with nothing changed, when the file

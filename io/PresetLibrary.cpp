@@ -106,14 +106,16 @@ std::string PresetLibrary::pathOfName(const std::string& name) const {
 }
 
 std::string PresetLibrary::lastSessionPath() const {
-    return userFolder_.empty() ? ""
-                               : (fs::path(userFolder_) / (std::string(kLastSession) + kExtension)).string();
+    return userFolder_.empty()
+               ? ""
+               : (fs::path(userFolder_) / (std::string(kLastSession) + kExtension)).string();
 }
 
 PresetLibrary::Destination PresetLibrary::userPathFor(const std::string& name) const {
     const auto first = name.find_first_not_of(" \t");
-    const std::string trimmed =
-        first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    const std::string trimmed = first == std::string::npos
+                                    ? ""
+                                    : name.substr(first, name.find_last_not_of(" \t") - first + 1);
     if (userFolder_.empty()) {
         return {"", "no folder for presets: neither XDG_CONFIG_HOME nor HOME is set"};
     }
@@ -121,9 +123,9 @@ PresetLibrary::Destination PresetLibrary::userPathFor(const std::string& name) c
         return {"", "type a name for the preset first"};
     }
     if (trimmed.find_first_of("/\\") != std::string::npos ||
-        trimmed.find('\0') != std::string::npos || std::any_of(trimmed.begin(), trimmed.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20;
-        })) {
+        trimmed.find('\0') != std::string::npos ||
+        std::any_of(trimmed.begin(), trimmed.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
         return {"", "a preset name cannot hold \"/\", \"\\\" or control characters"};
     }
     if (trimmed[0] == '.') {

@@ -62,13 +62,17 @@ TEST(CommandLineLimits, RangesAreNamedAsTheyAreWritten) {
         std::vector<std::string> arguments;
         const char* error;
     } cases[] = {
-        {"a time past the hour", {"--time", "5000"},
+        {"a time past the hour",
+         {"--time", "5000"},
          "thalorin: --time: Value 5000 not in range 0 to 3600 (see thalorin --help)\n"},
-        {"a negative time as typed", {"--time", "-0.50"},
+        {"a negative time as typed",
+         {"--time", "-0.50"},
          "thalorin: --time: Value -0.50 not in range 0 to 3600 (see thalorin --help)\n"},
-        {"no frames", {"--frames", "0"},
+        {"no frames",
+         {"--frames", "0"},
          "thalorin: --frames: Value 0 not in range 1 to 100000 (see thalorin --help)\n"},
-        {"too fast a rate", {"--frames", "2", "--fps", "2000"},
+        {"too fast a rate",
+         {"--frames", "2", "--fps", "2000"},
          "thalorin: --fps: Value 2000 not in range 0.001 to 1000 (see thalorin --help)\n"},
     };
     for (const auto& c : cases) {
@@ -82,9 +86,9 @@ TEST(CommandLineLimits, RangesAreNamedAsTheyAreWritten) {
         }
         StartOptions options;
         std::ostringstream output, errors;
-        EXPECT_EQ(handleCommandLine(static_cast<int>(argv.size()), argv.data(), options, output,
-                                    errors),
-                  std::optional<int>(2));
+        EXPECT_EQ(
+            handleCommandLine(static_cast<int>(argv.size()), argv.data(), options, output, errors),
+            std::optional<int>(2));
         EXPECT_EQ(errors.str(), c.error);
     }
 }

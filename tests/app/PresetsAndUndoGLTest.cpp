@@ -343,8 +343,9 @@ TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
     EXPECT_EQ(next.run().firstProblem(), "");
     ASSERT_GE(choices.size(), 2u);
     EXPECT_EQ(choices[1], "last session");  // after "(none)", before the bundled ones
-    EXPECT_EQ(refusal, "Could not save preset: \"last session\" is kept for the values at exit: "
-                       "choose another name");
+    EXPECT_EQ(refusal,
+              "Could not save preset: \"last session\" is kept for the values at exit: "
+              "choose another name");
     EXPECT_EQ(waves, 7);
     std::ifstream in(session);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
