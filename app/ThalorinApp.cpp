@@ -30,6 +30,7 @@ using reef::gl::GlslProg;
 
 namespace {
 constexpr float kSetupFaultFrameRate = 10.0f;
+constexpr double kHeldNoticeSeconds = 6.0;
 }  // namespace
 
 ThalorinApp::ThalorinApp() = default;
@@ -192,8 +193,8 @@ void ThalorinApp::loadResources() {
     sssProg = thalorin::loadProgram(load, "sss");
     heightAttribLocation = phongProg.getAttribLocation("in_height");
     const auto resolve = [this](const std::string& path) { return getAssetPath(path).string(); };
-    skippedImages =
-        thalorin::loadTextureDirectory(resolve, "normalMaps/", normalMaps, normalMapNames, GL_REPEAT);
+    skippedImages = thalorin::loadTextureDirectory(resolve, "normalMaps/", normalMaps,
+                                                   normalMapNames, GL_REPEAT);
     for (std::string& line : thalorin::loadTextureDirectory(resolve, "noise/", noiseTextures,
                                                             noiseTextureNames, GL_REPEAT)) {
         skippedImages.push_back(std::move(line));
@@ -203,6 +204,16 @@ void ThalorinApp::loadResources() {
 void ThalorinApp::update() {
     if (!setupFault.empty()) {
         return;  // nothing was made to move
+    }
+    if (model.rebuildCount() != rebuildsSeen) {
+        rebuildsSeen = model.rebuildCount();
+        const std::string held = model.heldValuesText();
+        // A drag rebuilds every frame: one line for as long as the same values are held.
+        if (!held.empty() && held != heldNotice) {
+            console() << held << std::endl;
+        }
+        heldNotice = held;
+        heldNoticeEnd = getElapsedSeconds() + kHeldNoticeSeconds;
     }
     if (output) {
         output->runPending();

@@ -179,6 +179,10 @@ private:
     std::vector<std::string> skippedImages;
     // The notice naming the skipped images stays until the first key or mouse press.
     bool skippedImagesNoticed = false;
+    // What the model's last rebuild held to its limits, shown for a few seconds.
+    uint64_t rebuildsSeen = 0;
+    std::string heldNotice;
+    double heldNoticeEnd = 0;
     std::string startPresetPath;
     std::unique_ptr<class PresetsAndUndo> presetsAndUndo;
     std::unique_ptr<class OutputActions> output;

@@ -14,14 +14,23 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "model/AnemoneModel.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/TentacleChain.h"
 
 namespace {
 
 using thalorin::AnemoneModel;
+using thalorin::PhysicsWorld;
+using thalorin::TentacleChain;
 
 enum class Way { Reference, Concurrent };
 
@@ -102,10 +111,8 @@ void BM_TubeRegeneration(benchmark::State& state, Way way) {
     }
     state.counters["vertices"] = static_cast<double>(model.tentacleVertexCount());
 }
-BENCHMARK_CAPTURE(BM_TubeRegeneration, reference, Way::Reference)
-    ->Apply(wallAndProcessTime);
-BENCHMARK_CAPTURE(BM_TubeRegeneration, concurrent, Way::Concurrent)
-    ->Apply(wallAndProcessTime);
+BENCHMARK_CAPTURE(BM_TubeRegeneration, reference, Way::Reference)->Apply(wallAndProcessTime);
+BENCHMARK_CAPTURE(BM_TubeRegeneration, concurrent, Way::Concurrent)->Apply(wallAndProcessTime);
 
 // Body, 52 chains destroyed and recreated, tubes and heights.
 void BM_Rebuild(benchmark::State& state, Way way) {
@@ -119,10 +126,8 @@ void BM_Rebuild(benchmark::State& state, Way way) {
     }
     countContacts(model, state);
 }
-BENCHMARK_CAPTURE(BM_Rebuild, reference, Way::Reference)
-    ->Apply(wallAndProcessTime);
-BENCHMARK_CAPTURE(BM_Rebuild, concurrent, Way::Concurrent)
-    ->Apply(wallAndProcessTime);
+BENCHMARK_CAPTURE(BM_Rebuild, reference, Way::Reference)->Apply(wallAndProcessTime);
+BENCHMARK_CAPTURE(BM_Rebuild, concurrent, Way::Concurrent)->Apply(wallAndProcessTime);
 
 // A lush crown: 342 tentacles in the first of 5 lines (342, 228, 171, 137
 // and 114: 992 tentacles) on a dome of top radius 500 and vertical scale
@@ -167,12 +172,53 @@ void BM_LushUpdate(benchmark::State& state, Way way) {
     countContacts(model, state);
 }
 void lushCases(benchmark::internal::Benchmark* b) {
-    b->ArgName("contacts")
-        ->Arg(0)
-        ->Arg(1);
+    b->ArgName("contacts")->Arg(0)->Arg(1);
     wallAndProcessTime(b);
 }
 BENCHMARK_CAPTURE(BM_LushUpdate, reference, Way::Reference)->Apply(lushCases);
 BENCHMARK_CAPTURE(BM_LushUpdate, concurrent, Way::Concurrent)->Apply(lushCases);
+
+// Resident memory of the process, in bytes.
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// Capsules so large that every one touches every other: what a pair of
+// touching capsules costs in memory and time, without the model's budget.
+// Argument: chains of 5 capsules, side by side in one world.
+void BM_CrowdedStep(benchmark::State& state) {
+    const double before = residentBytes();
+    std::vector<TentacleChain> chains;
+    {
+        PhysicsWorld world;
+        world.createWorld();
+        chains.reserve(static_cast<size_t>(state.range(0)));
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            chains.emplace_back(btVector3(static_cast<float>(i), 0, 0), btQuaternion(0, 0, 0, 1),
+                                world, 100000.0f, 100000.0f);
+        }
+        world.stepSimulation(1.0f / 60.0f);
+        for (auto _ : state) {
+            world.stepSimulation(1.0f / 60.0f);
+            benchmark::ClobberMemory();
+        }
+        const btOverlappingPairCache* pairs =
+            world.getDynamicsWorld()->getBroadphase()->getOverlappingPairCache();
+        state.counters["pairs"] = pairs->getNumOverlappingPairs();
+        state.counters["manifolds"] = world.getDispatcher()->getNumManifolds();
+        state.counters["MB"] = (residentBytes() - before) / 1e6;
+        chains.clear();  // before the world they live in
+    }
+}
+BENCHMARK(BM_CrowdedStep)
+    ->ArgName("chains")
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(3)
+    ->Apply(wallAndProcessTime);
 
 }  // namespace
