@@ -332,6 +332,9 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             for (const std::string& warning : reading.warnings) {
                 errors << "thalorin: " << warning << std::endl;
             }
+            if (const std::string held = start->model().heldValuesText(); !held.empty()) {
+                errors << "thalorin: " << held << std::endl;
+            }
         }
     }
     if (!exportPath.empty()) {

@@ -112,6 +112,15 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
         return false;
     }
     if (startWallTime_ < 0) {
+        // Before the clock runs up to the first still: a size that cannot be drawn ends the job
+        // now.
+        try {
+            app.checkStillSize(request_.width, request_.height);
+        } catch (const StillExc& e) {
+            progress_ << "thalorin: " << e.what() << std::endl;
+            exitCode_ = 2;
+            return false;
+        }
         startWallTime_ = wallSeconds();
     }
     if (std::fabs(now_ - captureTimes_[nextCapture_]) < kSameTime) {

@@ -89,10 +89,15 @@ void ThalorinApp::draw() {
         overlay->draw(getWindowWidth(), getWindowHeight(), output->notice(),
                       tweakbar::TextOverlay::Place::BottomRight);
     }
-    if (overlay && !skippedImagesNoticed && !skippedImages.empty()) {
+    if (overlay) {
         std::vector<std::string> lines;
-        for (const std::string& line : skippedImages) {
-            lines.push_back("Skipped image " + line);
+        if (!skippedImagesNoticed) {
+            for (const std::string& line : skippedImages) {
+                lines.push_back("Skipped image " + line);
+            }
+        }
+        if (!heldNotice.empty() && getElapsedSeconds() < heldNoticeEnd) {
+            lines.push_back(heldNotice);
         }
         overlay->draw(getWindowWidth(), getWindowHeight(), lines,
                       tweakbar::TextOverlay::Place::TopRight);
@@ -150,8 +155,7 @@ void ThalorinApp::drawSetupFault() {
     }
     lines.push_back("");
     lines.push_back("Escape quits.");
-    overlay->draw(getWindowWidth(), getWindowHeight(), lines,
-                  tweakbar::TextOverlay::Place::Centre);
+    overlay->draw(getWindowWidth(), getWindowHeight(), lines, tweakbar::TextOverlay::Place::Centre);
 }
 
 void ThalorinApp::drawBackground() {

@@ -6,8 +6,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "app/StillBudget.h"
 #include "app/ThalorinApp.h"
 #include "framework/app/RendererGl.h"
 #include "framework/gl/State.h"
@@ -20,6 +22,12 @@ namespace {
 
 std::string sizeText(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string gigabytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f GB", static_cast<double>(bytes) / 1e9);
+    return text;
 }
 
 }  // namespace
@@ -36,17 +44,36 @@ Vec2i ThalorinApp::maxStillSize() const {
                  std::min(side, static_cast<int>(viewport[1])));
 }
 
-StillImage ThalorinApp::renderStill(int width, int height) {
+void ThalorinApp::checkStillSize(int width, int height) const {
     const Vec2i largest = maxStillSize();
     if (width < 1 || height < 1 || width > largest.x || height > largest.y) {
         throw StillExc("a still of " + sizeText(width, height) +
                        " is outside what this driver renders: 1x1 to " +
                        sizeText(largest.x, largest.y));
     }
+    const uint64_t perPixel = thalorin::stillBytesPerPixel(windowSamples(), ambientFormat.samples);
+    const uint64_t needed = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * perPixel;
+    const uint64_t allowed = thalorin::stillMemoryAllowance();
+    if (needed > allowed) {
+        const Vec2i fits = thalorin::largestStillWithin(width, height, perPixel, allowed);
+        throw StillExc("a still of " + sizeText(width, height) + " needs about " +
+                       gigabytes(needed) + " of memory, more than the " + gigabytes(allowed) +
+                       " it may take here; the largest of its shape that fits is " +
+                       sizeText(fits.x, fits.y));
+    }
+}
+
+int ThalorinApp::windowSamples() {
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples;
+}
+
+StillImage ThalorinApp::renderStill(int width, int height) {
+    checkStillSize(width, height);
 
     // The window's multisampling, so that the still looks as the window does.
-    GLint windowSamples = 0;
-    glGetIntegerv(GL_SAMPLES, &windowSamples);
+    const int windowSamples = ThalorinApp::windowSamples();
     Fbo::Format format;
     format.samples = windowSamples;
     format.depthBufferAsTexture = false;
@@ -82,8 +109,10 @@ StillImage ThalorinApp::renderStill(int width, int height) {
             reef::gl::setViewport(viewport);
             reef::app::loadWindowMatrices(app.getWindowSize());
         }
-    } restore{*this,          cameraControl.getCamera(), sceneFbo, normalDepthFbo, occlusionFbo,
-              gradientFbo,    gradientTexture,           reef::gl::getViewport()};
+    } restore{*this,           cameraControl.getCamera(),
+              sceneFbo,        normalDepthFbo,
+              occlusionFbo,    gradientFbo,
+              gradientTexture, reef::gl::getViewport()};
 
     overrideWindowSize(Vec2i(width, height));
     drawingStill = true;
@@ -118,14 +147,12 @@ StillImage ThalorinApp::renderStill(int width, int height) {
     glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(previousRead));
     if (glGetError() == GL_OUT_OF_MEMORY) {
-        throw StillExc("the driver ran out of memory for a " + sizeText(width, height) +
-                       " still");
+        throw StillExc("the driver ran out of memory for a " + sizeText(width, height) + " still");
     }
     still.rgb.resize(bottomUp.size());
     for (int y = 0; y < height; ++y) {
         std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y, rowBytes,
-                    still.rgb.begin() +
-                        static_cast<std::ptrdiff_t>(rowBytes) * (height - 1 - y));
+                    still.rgb.begin() + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1 - y));
     }
     return still;
 }

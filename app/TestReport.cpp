@@ -106,12 +106,13 @@ std::string TestReport::text() const {
     report["setupFault"] = app.setupFault.empty() ? json() : json(app.setupFault);
     report["skippedImages"] = app.skippedImages;
     report["normalMaps"] = app.normalMapNames;
+    report["heldNotice"] = app.heldNotice;
     report["skippedImagesShown"] = !app.skippedImages.empty() && !app.skippedImagesNoticed;
     report["pacing"] = {{"waits", app.getPacingRecord().waits},
                         {"secondsWaited", app.getPacingRecord().secondsWaited}};
     if (app.parameterSet) {
-        json values = thalorin::io::presetValues(app.parameterSet->state(),
-                                                 app.parameterSet->entries());
+        json values =
+            thalorin::io::presetValues(app.parameterSet->state(), app.parameterSet->entries());
         report["values"] = std::move(values["values"]);
         report["gradient"] = std::move(values["gradient"]);
     }
@@ -130,6 +131,7 @@ std::string TestReport::text() const {
                        {"tentacleVertices", model.tentacleVertexCount()},
                        {"tentacles", model.getTentacleChains().size()},
                        {"rebuilds", model.rebuildCount()},
+                       {"held", model.heldValuesText()},
                        {"largestTipTravel", largestTipTravel_}};
     report["ball"] = {{"position", vec(model.ballPosition)},
                       {"throws", throws_},

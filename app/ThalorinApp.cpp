@@ -29,6 +29,7 @@ using reef::gl::Fbo;
 
 namespace {
 constexpr float kSetupFaultFrameRate = 10.0f;
+constexpr double kHeldNoticeSeconds = 6.0;
 }  // namespace
 
 ThalorinApp::ThalorinApp() = default;
@@ -208,6 +209,16 @@ void ThalorinApp::loadResources() {
 void ThalorinApp::update() {
     if (!setupFault.empty()) {
         return;  // nothing was made to move
+    }
+    if (model.rebuildCount() != rebuildsSeen) {
+        rebuildsSeen = model.rebuildCount();
+        const std::string held = model.heldValuesText();
+        // A drag rebuilds every frame: one line for as long as the same values are held.
+        if (!held.empty() && held != heldNotice) {
+            console() << held << std::endl;
+        }
+        heldNotice = held;
+        heldNoticeEnd = getElapsedSeconds() + kHeldNoticeSeconds;
     }
     if (output) {
         output->runPending();

@@ -76,9 +76,14 @@ public:
 
     // The frame as the window shows it, without the panel, drawn off-screen at
     // width x height with the camera's pose and a lens of that aspect. Throws
-    // StillExc when the size is outside 1x1..maxStillSize() or the driver
-    // cannot render it. Call between frames.
+    // StillExc when the size is outside 1x1..maxStillSize(), the targets would
+    // not fit in memory or the driver cannot render it. Call between frames.
     StillImage renderStill(int width, int height);
+    // Throws the StillExc renderStill would throw before drawing: a size
+    // outside the driver's range, or targets that would not fit in the memory
+    // a still may take (app/StillBudget.h); the line names the largest still
+    // of that shape that would.
+    void checkStillSize(int width, int height) const;
     // Largest still the driver renders.
     reef::Vec2i maxStillSize() const;
 
@@ -106,6 +111,7 @@ private:
     friend class TestReport;
 
     void createRenderTargets();
+    static int windowSamples();
     void recreateWindowSizedTargets();
     void loadResources();
     void renderGradient();
@@ -173,6 +179,10 @@ private:
     std::vector<std::string> skippedImages;
     // The notice naming the skipped images stays until the first key or mouse press.
     bool skippedImagesNoticed = false;
+    // What the model's last rebuild held to its limits, shown for a few seconds.
+    uint64_t rebuildsSeen = 0;
+    std::string heldNotice;
+    double heldNoticeEnd = 0;
     std::string startPresetPath;
     std::string startPresetText;
     std::unique_ptr<class PresetsAndUndo> presetsAndUndo;

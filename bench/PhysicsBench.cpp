@@ -12,15 +12,24 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "model/AnemoneModel.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/TentacleChain.h"
 #include "tests/support/ReferenceTubes.h"
 
 namespace {
 
 using thalorin::AnemoneModel;
+using thalorin::PhysicsWorld;
+using thalorin::TentacleChain;
 
 // Contact figures of the world as it stands.
 void countContacts(const AnemoneModel& model, benchmark::State& state) {
@@ -159,11 +168,52 @@ void BM_LushUpdate(benchmark::State& state) {
     countContacts(model, state);
 }
 void lushCases(benchmark::internal::Benchmark* b) {
-    b->ArgName("contacts")
-        ->Arg(0)
-        ->Arg(1);
+    b->ArgName("contacts")->Arg(0)->Arg(1);
     wallAndProcessTime(b);
 }
 BENCHMARK(BM_LushUpdate)->Apply(lushCases);
+
+// Resident memory of the process, in bytes.
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// Capsules so large that every one touches every other: what a pair of
+// touching capsules costs in memory and time, without the model's budget.
+// Argument: chains of 5 capsules, side by side in one world.
+void BM_CrowdedStep(benchmark::State& state) {
+    const double before = residentBytes();
+    std::vector<TentacleChain> chains;
+    {
+        PhysicsWorld world;
+        world.createWorld();
+        chains.reserve(static_cast<size_t>(state.range(0)));
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            chains.emplace_back(btVector3(static_cast<float>(i), 0, 0), btQuaternion(0, 0, 0, 1),
+                                world, 100000.0f, 100000.0f);
+        }
+        world.stepSimulation(1.0f / 60.0f);
+        for (auto _ : state) {
+            world.stepSimulation(1.0f / 60.0f);
+            benchmark::ClobberMemory();
+        }
+        const btOverlappingPairCache* pairs =
+            world.getDynamicsWorld()->getBroadphase()->getOverlappingPairCache();
+        state.counters["pairs"] = pairs->getNumOverlappingPairs();
+        state.counters["manifolds"] = world.getDispatcher()->getNumManifolds();
+        state.counters["MB"] = (residentBytes() - before) / 1e6;
+        chains.clear();  // before the world they live in
+    }
+}
+BENCHMARK(BM_CrowdedStep)
+    ->ArgName("chains")
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(3)
+    ->Apply(wallAndProcessTime);
 
 }  // namespace

@@ -3,7 +3,8 @@
 // with their per-vertex heights, the colour-gradient stops, and the physics
 // world whose capsule chains move the tentacles.
 // Known limitation: a rebuild limits what it is asked to build (kMaxTentacles
-// tentacles, kMaxVertices vertices) and stores the limited counts back.
+// tentacles, kMaxVertices vertices, kMaxTouchingPairs touching capsules) and
+// stores the limited values back, listing them in heldValues().
 //
 // One class in four sources: AnemoneModel.cpp (construction, rebuild, update,
 // current, face normals), BodyMesh.cpp (body rings, sole, dome, heights),
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/math/Color.h"
@@ -37,7 +39,8 @@ public:
         reef::Quatf orientation;
     };
 
-    // Largest number of tentacles (capsule chains) a layout may hold. Contact
+    // Largest number of tentacles (capsule chains of TentacleChain::kLinkCount,
+    // 5: at most 5000 capsules) a layout may hold. Contact
     // pairs grow with the square of the count on a crowded dome: at this many
     // a physics substep takes about 0.15 s and the world some 300 MB.
     static constexpr size_t kMaxTentacles = 1000;
@@ -51,6 +54,20 @@ public:
     // square, stays well inside the float range.
     static constexpr float kMaxLength = 1e5f;
     static constexpr float kMaxFactor = 100.0f;
+    // With tentacle contacts, most pairs of capsules of different tentacles
+    // whose bounds overlap at rest: the physics keeps a contact record for
+    // each and tests it every substep, some 5.3 KB and 2.4 us a pair
+    // (bench/PhysicsBench.cpp, BM_CrowdedStep). At this many, about 55 MB and
+    // 25 ms a substep; 1000 tentacles of the default size on the default dome
+    // made 140 000 pairs (750 MB, 0.35 s). The bundled presets make under 600.
+    static constexpr size_t kMaxTouchingPairs = 10000;
+
+    // A value the last rebuild built with in place of the one it was given.
+    struct HeldValue {
+        const char* name;  // as the panel shows it
+        double asked;
+        double built;
+    };
 
     // Sets the defaults and creates the physics world with its ball; builds no geometry.
     AnemoneModel();
@@ -70,6 +87,11 @@ public:
     void rebuild();
     // How many rebuilds this model has run.
     uint64_t rebuildCount() const { return rebuildCount_; }
+    // What the last rebuild held to the limits above; empty when it built what it was given.
+    const std::vector<HeldValue>& heldValues() const { return heldValues_; }
+    // Them in one line, "Held within the model's limits: Hair in line 187 to 12, ..."; empty
+    // when there are none.
+    std::string heldValuesText() const;
     // Appends the body (rings, sole disc, dome) to the body arrays.
     void buildBody();
     // The top ring (ring heightSegments), computed as buildBody() does.
@@ -157,10 +179,18 @@ private:
         float radius;
     };
 
+    // Where a tentacle stands on the dome, and which way.
+    struct TentacleRoot {
+        reef::Vec3f position;
+        reef::Quatf orientation;
+    };
+
     // ParameterLimits.cpp
     void limitParameters();
-    void lowerToFit(int32_t& count, int32_t floor);
+    void lowerToFit(int32_t& count, int32_t floor, bool (AnemoneModel::*fits)() const);
     double plannedVertexCount() const;
+    size_t touchingPairsAtRest() const;
+    bool fitsGeometryLimits() const;
     bool fitsLimits() const;
     void rememberParameters();
 
@@ -172,6 +202,7 @@ private:
     // TentacleTubes.cpp
     static size_t tentaclesInLayout(int32_t hairInLine, int32_t lines, size_t limit);
     void destroyTentacleChains();
+    std::vector<TentacleRoot> tentacleRoots() const;
     void placeTentacles();
     int32_t budgetedHairInLine() const;
     // tubeSegments(), with tubeAngles_ made for them.
@@ -223,6 +254,7 @@ private:
     std::array<int32_t, 4> builtCounts_{};
     bool builtTentacleContacts_ = true;
     uint64_t rebuildCount_ = 0;
+    std::vector<HeldValue> heldValues_;
 };
 
 }  // namespace thalorin

@@ -1,11 +1,13 @@
 // What a rebuild may build: parameters that are not finite numbers or too
-// large are held back, and counts lowered until the model fits kMaxTentacles
-// and kMaxVertices.
+// large are held back, and counts lowered until the model fits kMaxTentacles,
+// kMaxVertices and, with tentacle contacts, kMaxTouchingPairs.
 #include "model/AnemoneModel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <unordered_map>
 
 namespace thalorin {
 
@@ -14,30 +16,104 @@ namespace {
 // The float geometry parameters, in the order of builtFloats_, with the
 // largest magnitude each is built with.
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+// Each with the name the panel shows it by, for the held values.
 constexpr struct {
     float AnemoneModel::*member;
     float limit;
+    const char* name;
 } kFloatParameters[] = {
-    {&AnemoneModel::bottomRadius, AnemoneModel::kMaxLength},
-    {&AnemoneModel::topRadius, AnemoneModel::kMaxLength},
-    {&AnemoneModel::bodyHeight, AnemoneModel::kMaxLength},
-    {&AnemoneModel::middleRadius, AnemoneModel::kMaxLength},
-    {&AnemoneModel::middleHeight, AnemoneModel::kMaxFactor},
-    {&AnemoneModel::waveSize, AnemoneModel::kMaxFactor},
-    {&AnemoneModel::soleClamp, AnemoneModel::kMaxFactor},
-    {&AnemoneModel::hairRadius, AnemoneModel::kMaxLength},
-    {&AnemoneModel::hairHeight, AnemoneModel::kMaxLength},
-    {&AnemoneModel::bendAngle, kUnlimited},  // any angle turns the rings to somewhere
-    {&AnemoneModel::capScale, AnemoneModel::kMaxFactor},
+    {&AnemoneModel::bottomRadius, AnemoneModel::kMaxLength, "R"},
+    {&AnemoneModel::topRadius, AnemoneModel::kMaxLength, "r"},
+    {&AnemoneModel::bodyHeight, AnemoneModel::kMaxLength, "H"},
+    {&AnemoneModel::middleRadius, AnemoneModel::kMaxLength, "middle R"},
+    {&AnemoneModel::middleHeight, AnemoneModel::kMaxFactor, "middle R H"},
+    {&AnemoneModel::waveSize, AnemoneModel::kMaxFactor, "wave size"},
+    {&AnemoneModel::soleClamp, AnemoneModel::kMaxFactor, "sole clamp"},
+    {&AnemoneModel::hairRadius, AnemoneModel::kMaxLength, "hair R"},
+    {&AnemoneModel::hairHeight, AnemoneModel::kMaxLength, "hair H"},
+    {&AnemoneModel::bendAngle, kUnlimited, "Bend Angle"},  // any angle turns the rings to somewhere
+    {&AnemoneModel::capScale, AnemoneModel::kMaxFactor, "vertical scale"},
 };
 
 // The counts that set the amount of geometry, in the order of builtCounts_.
-constexpr int32_t AnemoneModel::*kCounts[] = {
-    &AnemoneModel::radialSegments,
-    &AnemoneModel::heightSegments,
-    &AnemoneModel::hairInLine,
-    &AnemoneModel::numberOfLines,
+// Only the tentacle counts change how many capsules touch.
+constexpr struct {
+    int32_t AnemoneModel::*member;
+    const char* name;
+    bool tentacles;
+} kCounts[] = {
+    {&AnemoneModel::radialSegments, "Radial segments", false},
+    {&AnemoneModel::heightSegments, "Height segments", false},
+    {&AnemoneModel::hairInLine, "Hair in line", true},
+    {&AnemoneModel::numberOfLines, "Number of lines", true},
 };
+
+// Bounds of one capsule at rest, as the physics' broadphase sees it.
+struct Box {
+    reef::Vec3f min, max;
+    size_t chain;
+};
+
+struct CellHash {
+    size_t operator()(const std::array<int64_t, 3>& c) const {
+        return std::hash<int64_t>()(c[0] * 73856093 ^ c[1] * 19349663 ^ c[2] * 83492791);
+    }
+};
+
+// Pairs of boxes of different chains that overlap, counted up to cap + 1. The
+// boxes go into a grid of cells as large as the largest box, each into the at
+// most eight cells it reaches; a pair is counted in the cell holding the
+// lowest corner of where the two overlap. Crowded cells are full of
+// overlapping pairs, so the count passes the cap soon and stops.
+size_t overlappingPairs(const std::vector<Box>& boxes, size_t cap) {
+    float cell = 0.0f;
+    for (const Box& b : boxes) {
+        for (int a = 0; a < 3; ++a) {
+            cell = std::max(cell, b.max[a] - b.min[a]);
+        }
+    }
+    if (!(cell > 0.0f) || !std::isfinite(cell)) {
+        cell = 1.0f;
+    }
+    using Cell = std::array<int64_t, 3>;
+    const auto cellOf = [cell](const reef::Vec3f& p) {
+        return Cell{static_cast<int64_t>(std::floor(p.x / cell)),
+                    static_cast<int64_t>(std::floor(p.y / cell)),
+                    static_cast<int64_t>(std::floor(p.z / cell))};
+    };
+    std::unordered_map<Cell, std::vector<uint32_t>, CellHash> grid;
+    for (uint32_t i = 0; i < boxes.size(); ++i) {
+        const Cell lo = cellOf(boxes[i].min);
+        const Cell hi = cellOf(boxes[i].max);
+        for (int64_t x = lo[0]; x <= hi[0]; ++x) {
+            for (int64_t y = lo[1]; y <= hi[1]; ++y) {
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    grid[Cell{x, y, z}].push_back(i);
+                }
+            }
+        }
+    }
+    size_t count = 0;
+    for (const auto& [where, members] : grid) {
+        for (size_t i = 0; i < members.size(); ++i) {
+            const Box& a = boxes[members[i]];
+            for (size_t j = i + 1; j < members.size(); ++j) {
+                const Box& b = boxes[members[j]];
+                if (a.chain == b.chain || a.max.x < b.min.x || b.max.x < a.min.x ||
+                    a.max.y < b.min.y || b.max.y < a.min.y || a.max.z < b.min.z ||
+                    b.max.z < a.min.z) {
+                    continue;
+                }
+                const reef::Vec3f corner(std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y),
+                                         std::max(a.min.z, b.min.z));
+                if (cellOf(corner) == where && ++count > cap) {
+                    return count;
+                }
+            }
+        }
+    }
+    return count;
+}
 
 // Vertices of a surface as buildBody() makes it with n segments around and N
 // ring intervals: rings 0..N, the sole disc's centre and rim, and for N >= 1
@@ -59,7 +135,7 @@ void AnemoneModel::rememberParameters() {
     }
     builtBendAxis_ = bendAxis;
     for (size_t k = 0; k < builtCounts_.size(); ++k) {
-        builtCounts_[k] = this->*kCounts[k];
+        builtCounts_[k] = this->*kCounts[k].member;
     }
     builtTentacleContacts_ = tentacleContacts;
 }
@@ -81,69 +157,139 @@ double AnemoneModel::plannedVertexCount() const {
     return surfaceVertices(radialSegments, N) + static_cast<double>(tentacles) * perTentacle;
 }
 
-bool AnemoneModel::fitsLimits() const {
+// Capsules of different tentacles whose bounds overlap at rest, counted up to
+// kMaxTouchingPairs + 1: each chain's links stand one step apart along its
+// root's up axis, as TentacleChain builds them.
+size_t AnemoneModel::touchingPairsAtRest() const {
+    const std::vector<TentacleRoot> roots = tentacleRoots();
+    const float radius = std::fabs(hairRadius);
+    const float halfHeight = std::fabs(hairHeight) / 2.0f;
+    const float step = 2.0f * hairRadius + hairHeight;
+    std::vector<Box> boxes;
+    boxes.reserve(roots.size() * TentacleChain::kLinkCount);
+    for (size_t chain = 0; chain < roots.size(); ++chain) {
+        const reef::Quatf& o = roots[chain].orientation;
+        const reef::Vec3f across = o.rotate(reef::Vec3f(1, 0, 0));
+        const reef::Vec3f along = o.rotate(reef::Vec3f(0, 1, 0));
+        const reef::Vec3f through = o.rotate(reef::Vec3f(0, 0, 1));
+        reef::Vec3f half;
+        for (int a = 0; a < 3; ++a) {
+            half[a] = std::fabs(across[a]) * radius + std::fabs(along[a]) * (halfHeight + radius) +
+                      std::fabs(through[a]) * radius;
+        }
+        for (size_t k = 0; k < TentacleChain::kLinkCount; ++k) {
+            const reef::Vec3f centre =
+                roots[chain].position + along * (step * static_cast<float>(k));
+            boxes.push_back({centre - half, centre + half, chain});
+        }
+    }
+    return overlappingPairs(boxes, kMaxTouchingPairs);
+}
+
+bool AnemoneModel::fitsGeometryLimits() const {
     return tentaclesInLayout(hairInLine, numberOfLines, kMaxTentacles) <= kMaxTentacles &&
            plannedVertexCount() <= static_cast<double>(kMaxVertices);
+}
+
+bool AnemoneModel::fitsLimits() const {
+    return fitsGeometryLimits() &&
+           (!tentacleContacts || touchingPairsAtRest() <= kMaxTouchingPairs);
 }
 
 // Lowers `count` to the largest value not below `floor` at which the model
 // fits its limits, or to `floor` when none does. Neither the tentacles nor
 // the vertices ever fall as a count grows, so a bisection finds it.
-void AnemoneModel::lowerToFit(int32_t& count, int32_t floor) {
-    if (count <= floor || fitsLimits()) {
+void AnemoneModel::lowerToFit(int32_t& count, int32_t floor, bool (AnemoneModel::*fits)() const) {
+    if (count <= floor || (this->*fits)()) {
         return;
     }
     int64_t tooMany = count;
     count = floor;
-    if (!fitsLimits()) {
+    if (!(this->*fits)()) {
         return;
     }
-    int64_t fits = floor;
-    while (tooMany - fits > 1) {
-        const int64_t middle = fits + (tooMany - fits) / 2;
+    int64_t fitting = floor;
+    while (tooMany - fitting > 1) {
+        const int64_t middle = fitting + (tooMany - fitting) / 2;
         count = static_cast<int32_t>(middle);
-        if (fitsLimits()) {
-            fits = middle;
+        if ((this->*fits)()) {
+            fitting = middle;
         } else {
             tooMany = middle;
         }
     }
-    count = static_cast<int32_t>(fits);
+    count = static_cast<int32_t>(fitting);
 }
 
 // A typed-in value must not be able to exhaust memory or time, nor put NaN
 // into the geometry. What is limited here is stored back, so the panel, which
 // reads through the getters, shows what was built.
 void AnemoneModel::limitParameters() {
+    heldValues_.clear();
     for (size_t k = 0; k < builtFloats_.size(); ++k) {
         float& value = this->*kFloatParameters[k].member;
+        const float asked = value;
         if (!std::isfinite(value)) {
             value = builtFloats_[k];
         }
         const float limit = kFloatParameters[k].limit;
         value = std::clamp(value, -limit, limit);
+        if (!(value == asked)) {
+            heldValues_.push_back({kFloatParameters[k].name, asked, value});
+        }
     }
     if (!std::isfinite(bendAxis.x) || !std::isfinite(bendAxis.y) || !std::isfinite(bendAxis.z)) {
         bendAxis = builtBendAxis_;
     }
 
+    std::array<int32_t, std::size(kCounts)> asked{};
+    for (size_t k = 0; k < asked.size(); ++k) {
+        asked[k] = this->*kCounts[k].member;
+    }
     // A setter changes one count: that one is held to what fits with the
     // others as they are, never below its last value, which fitted. Should
     // the model still not fit (the tube kind changed as well), radial
     // segments, rings, tentacles per line and lines give way in that order;
     // with none of them left anything fits.
     for (size_t k = 0; k < builtCounts_.size(); ++k) {
-        int32_t& count = this->*kCounts[k];
+        int32_t& count = this->*kCounts[k].member;
         if (count > builtCounts_[k]) {
-            lowerToFit(count, builtCounts_[k]);
+            lowerToFit(count, builtCounts_[k],
+                       kCounts[k].tentacles ? &AnemoneModel::fitsLimits
+                                            : &AnemoneModel::fitsGeometryLimits);
         }
     }
-    for (int32_t AnemoneModel::*member : kCounts) {
-        int32_t& count = this->*member;
-        lowerToFit(count, std::min(count, 0));
+    for (const auto& entry : kCounts) {
+        int32_t& count = this->*entry.member;
+        lowerToFit(count, std::min(count, 0), &AnemoneModel::fitsGeometryLimits);
+    }
+    // Touching capsules depend on the tentacles alone (a larger capsule, a
+    // smaller dome, contacts switched on): fewer tentacles a line, then fewer
+    // lines, until they fit; without tentacles none touch.
+    if (tentacleContacts) {
+        lowerToFit(hairInLine, std::min(hairInLine, 0), &AnemoneModel::fitsLimits);
+        lowerToFit(numberOfLines, std::min(numberOfLines, 0), &AnemoneModel::fitsLimits);
+    }
+    for (size_t k = 0; k < asked.size(); ++k) {
+        const int32_t built = this->*kCounts[k].member;
+        if (built != asked[k]) {
+            heldValues_.push_back(
+                {kCounts[k].name, static_cast<double>(asked[k]), static_cast<double>(built)});
+        }
     }
     assert(fitsLimits() && "a model without segments or tentacles always fits");
     rememberParameters();
+}
+
+std::string AnemoneModel::heldValuesText() const {
+    std::string text;
+    for (const HeldValue& held : heldValues_) {
+        char values[64];
+        std::snprintf(values, sizeof(values), " %g to %g", held.asked, held.built);
+        text += (text.empty() ? "Held within the model's limits: " : ", ") +
+                std::string(held.name) + values;
+    }
+    return text;
 }
 
 }  // namespace thalorin

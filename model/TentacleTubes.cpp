@@ -80,24 +80,22 @@ int32_t AnemoneModel::budgetedHairInLine() const {
 }
 
 // Lines of roots at latitudes c / (L + 2) of the dome's quarter arc, each root
-// turned to stand along the dome's outward normal, one capsule chain per root.
-void AnemoneModel::placeTentacles() {
-    const Frame top = topFrame();
-    destroyTentacleChains();
-    physicsWorld.setTentacleContacts(builtTentacleContacts_);
-
+// turned to stand along the dome's outward normal.
+std::vector<AnemoneModel::TentacleRoot> AnemoneModel::tentacleRoots() const {
+    std::vector<TentacleRoot> roots;
     const int32_t L = numberOfLines;
     const int32_t perLine = budgetedHairInLine();
     if (L < 1 || perLine < 1) {
-        return;
+        return roots;
     }
-    tentacleChains_.reserve(tentaclesInLayout(perLine, L, kMaxTentacles));
+    const Frame top = topFrame();
+    roots.reserve(tentaclesInLayout(perLine, L, kMaxTentacles));
 
     const float R = topRadius;
     const float f = capScale;
     const float step = static_cast<float>((kPi / 2.0) / (static_cast<double>(L) + 2.0));
     const Vec3f up(0.0f, 1.0f, 0.0f);
-    for (int64_t c = 1; c <= L && tentacleChains_.size() < kMaxTentacles; ++c) {
+    for (int64_t c = 1; c <= L && roots.size() < kMaxTentacles; ++c) {
         const float e = static_cast<float>(c) * step;
         const float sinE = static_cast<float>(std::sin(static_cast<double>(e)));
         const float cosE = static_cast<float>(std::cos(static_cast<double>(e)));
@@ -110,8 +108,7 @@ void AnemoneModel::placeTentacles() {
         const float phase = static_cast<float>(cSquared * kPi / 6.0);
         const Vec3f lineCentre = top.centre + top.orientation.rotate(Vec3f(0.0f, X, 0.0f));
 
-        for (int64_t i = 0; static_cast<float>(i) < K && tentacleChains_.size() < kMaxTentacles;
-             ++i) {
+        for (int64_t i = 0; static_cast<float>(i) < K && roots.size() < kMaxTentacles; ++i) {
             const float psi = static_cast<float>(static_cast<double>(i) * kTwoPi) / K + phase;
             const double halfPsi = psi / 2.0f;
             const Quatf yaw(0.0f, static_cast<float>(std::sin(halfPsi)), 0.0f,
@@ -121,12 +118,23 @@ void AnemoneModel::placeTentacles() {
             if (!std::isfinite(root.x) || !std::isfinite(root.y) || !std::isfinite(root.z)) {
                 continue;  // a dome too large for floats has no place to put it
             }
-            const Quatf orientation = turned * tilt;
-            tentacleChains_.emplace_back(
-                btVector3(root.x, root.y, root.z),
-                btQuaternion(orientation.x, orientation.y, orientation.z, orientation.w),
-                physicsWorld, hairRadius, hairHeight);
+            roots.push_back({root, turned * tilt});
         }
+    }
+    return roots;
+}
+
+// One capsule chain per root.
+void AnemoneModel::placeTentacles() {
+    const std::vector<TentacleRoot> roots = tentacleRoots();
+    destroyTentacleChains();
+    physicsWorld.setTentacleContacts(builtTentacleContacts_);
+    tentacleChains_.reserve(roots.size());
+    for (const TentacleRoot& root : roots) {
+        const Quatf& o = root.orientation;
+        tentacleChains_.emplace_back(btVector3(root.position.x, root.position.y, root.position.z),
+                                     btQuaternion(o.x, o.y, o.z, o.w), physicsWorld, hairRadius,
+                                     hairHeight);
     }
 }
 

@@ -104,6 +104,16 @@ void InputQueue::keyPressed(int key, int modifiers) {
     }
 }
 
+void InputQueue::charTyped(unsigned codePoint) {
+    const bool control = codePoint < 32 || (codePoint >= 127 && codePoint < 160);
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (!control && !surrogate && codePoint <= 0x10FFFF) {
+        Event e{Event::Type::Character};
+        e.index = int(codePoint);
+        push(e);
+    }
+}
+
 FrameInput InputQueue::nextFrame() {
     FrameInput frame;
     bool moved = false;

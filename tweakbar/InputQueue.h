@@ -37,6 +37,8 @@ public:
     void mouseWheel(float delta);
     // key and modifiers as TwKeyPressed receives them.
     void keyPressed(int key, int modifiers);
+    // A Unicode code point typed as text; control characters and surrogates are dropped.
+    void charTyped(unsigned codePoint);
 
     bool empty() const { return events_.empty(); }
     // Takes the events of the next frame off the queue.

@@ -362,6 +362,14 @@ int TW_CALL TwKeyPressed(int key, int modifiers) {
     return context && context->keyPressed(key, modifiers) ? 1 : 0;
 }
 
+int TW_CALL TwCharTyped(unsigned codePoint) {
+    if (!lib().initialised()) {
+        return 0;
+    }
+    WindowContext* context = lib().currentContextIfMade();
+    return context && context->charTyped(codePoint) ? 1 : 0;
+}
+
 const char* TW_CALL TwGetLastError(void) {
     return lib().takeError();
 }

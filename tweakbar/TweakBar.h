@@ -167,6 +167,9 @@ int TW_CALL TwMouseMotion(int mouseX, int mouseY);
 // pos is the absolute wheel position; bars scroll by its change.
 int TW_CALL TwMouseWheel(int pos);
 int TW_CALL TwKeyPressed(int key, int modifiers);
+// A character typed as text, any Unicode code point: for the characters beyond
+// ASCII, which a key code cannot carry.
+int TW_CALL TwCharTyped(unsigned codePoint);
 
 // The last error as text, or null when none occurred since it was last read.
 const char* TW_CALL TwGetLastError(void);

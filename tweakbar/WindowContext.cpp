@@ -294,4 +294,12 @@ bool WindowContext::keyPressed(int key, int modifiers) {
     return true;
 }
 
+bool WindowContext::charTyped(unsigned codePoint) {
+    if (!router_.keyPressed()) {
+        return false;
+    }
+    queue_.charTyped(codePoint);
+    return true;
+}
+
 }  // namespace tweakbar

@@ -46,6 +46,7 @@ public:
     bool mouseMotion(int x, int y);
     bool mouseWheel(float delta);
     bool keyPressed(int key, int modifiers);
+    bool charTyped(unsigned codePoint);
     // A widget is held, dragged or typed into, as of the last draw.
     bool interacting() const { return interacting_; }
     // A list or picker of the bars is open, as of the last draw.

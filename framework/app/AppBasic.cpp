@@ -181,6 +181,15 @@ void AppBasic::handleMessage(const platform::Message& m) {
         case Kind::KeyUp:
             deliverKey(m, window);
             break;
+        case Kind::TextInput:
+            makeActive(window);
+            for (KeyEvent event : InputTranslator::translateText(m, window)) {
+                emitEvent(window->getSignalKeyDown(), event);
+                if (!event.isHandled()) {
+                    keyDown(event);
+                }
+            }
+            break;
         case Kind::MouseDown:
         case Kind::MouseUp:
         case Kind::MouseMove:

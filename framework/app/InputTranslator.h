@@ -3,6 +3,7 @@
 // press or release, drag versus move, and the release that focus loss implies.
 
 #include <optional>
+#include <vector>
 
 #include "framework/app/Event.h"
 #include "framework/platform/Platform.h"
@@ -22,6 +23,11 @@ public:
     std::optional<Mouse> translateMouse(const platform::Message& message, const WindowRef& window);
 
     static KeyEvent translateKey(const platform::Message& message, const WindowRef& window);
+    // One key event (code KEY_UNKNOWN) per character of typed text beyond
+    // ASCII: ASCII characters came with their keys. Malformed UTF-8 gives
+    // nothing for its bytes.
+    static std::vector<KeyEvent> translateText(const platform::Message& message,
+                                               const WindowRef& window);
 
     bool isButtonHeld() const { return buttonHeld_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
 #include <vector>
 
 #include "framework/gl/Extensions.h"
@@ -58,7 +59,7 @@ const char* incompleteReason() {
         case GL_FRAMEBUFFER_COMPLETE_EXT:
             return nullptr;
         case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT:
-            return "Framebuffer incomplete: duplicate attachment";
+            return "Framebuffer incomplete: an attachment has no usable storage";
         case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT_EXT:
             return "Framebuffer incomplete: missing attachment";
         case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_EXT:
@@ -203,6 +204,16 @@ Fbo::Fbo(int width, int height, Format format) {
     }
 
     if (const char* reason = incompleteReason()) {
+        // Storage the driver could not allocate leaves the framebuffer merely
+        // incomplete; the error flag says what happened.
+        bool outOfMemory = false;
+        for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+            outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+        }
+        if (outOfMemory) {
+            throw FboExceptionInvalidSpecification("out of memory for a " + std::to_string(width) +
+                                                   "x" + std::to_string(height) + " target");
+        }
         throw FboExceptionInvalidSpecification(reason);
     }
     obj->needsResolve = false;

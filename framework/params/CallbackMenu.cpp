@@ -156,6 +156,11 @@ void CallbackMenu::connectEvents(const app::WindowRef& win) {
     win->getSignalMouseDrag().connect(motion);
     win->getSignalKeyDown().connect([id](app::KeyEvent& event) {
         TwSetCurrentWindow(id);
+        // Typed text beyond ASCII: a character, not a key.
+        if (event.getCode() == app::KeyEvent::KEY_UNKNOWN && event.getCharUtf32() >= 0x80) {
+            event.setHandled(TwCharTyped(event.getCharUtf32()) != 0);
+            return;
+        }
         const auto found = keyMap().find(event.getCode());
         const int key = found != keyMap().end()
                             ? found->second

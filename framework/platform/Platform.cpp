@@ -433,6 +433,12 @@ bool translate(const SDL_Event& e, Message& m) {
             m.buttonState = heldButtons;
             return true;
         }
+        case SDL_TEXTINPUT:
+            m.kind = Message::Kind::TextInput;
+            m.windowId = e.text.windowID;
+            m.text = e.text.text;
+            m.keyState = keyStateFrom(SDL_GetModState());
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const unsigned bit = buttonBit(e.button.button);

@@ -92,7 +92,7 @@ enum class MouseButton { Left, Right, Middle };
 struct Message {
     enum class Kind {
         Resized, Moved, Repaint, CloseRequested, KeyDown, KeyUp, MouseDown, MouseUp,
-        MouseMove, Wheel, FocusLost, Activated, FilesDropped, QuitRequested
+        MouseMove, Wheel, FocusLost, Activated, FilesDropped, QuitRequested, TextInput
     };
     Kind kind = Kind::Repaint;
     uint32_t windowId = 0;
@@ -106,6 +106,7 @@ struct Message {
     uint32_t character = 0;       // text the key produces, control ignored
     int nativeKeyCode = 0;
     std::vector<std::string> paths;  // FilesDropped
+    std::string text;                // TextInput: what the keyboard typed, UTF-8
 };
 
 using MessageHandler = std::function<void(const Message&)>;

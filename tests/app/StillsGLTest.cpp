@@ -41,8 +41,7 @@ std::vector<uint8_t> rgbOf(const Frame& frame) {
 }
 
 // Share of pixels whose colour differs by more than `tolerance` in a channel.
-double differingShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
-                      int tolerance) {
+double differingShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {
     size_t differing = 0;
     for (size_t i = 0; i + 2 < a.size(); i += 3) {
         for (size_t c = 0; c < 3; ++c) {
@@ -159,6 +158,38 @@ TEST(Stills, SizesOutsideTheDriversRangeAreRefusedAndTheFramesGoOn) {
     ASSERT_EQ(messages.size(), 5u);
     EXPECT_NE(messages[0].find("0x10 is outside what this driver renders"), std::string::npos)
         << messages[0];
+}
+
+TEST(Stills, StillsTooLargeForMemoryAreRefusedNamingOneThatFits) {
+    // 8192x8192 took 10.9 GB; 4 GB is the most a still may take.
+    std::string message;
+    const auto outcome = ThalorinHarness::run([&] {
+        auto options = fixedFrames(3);
+        options.afterDraw = [&](ThalorinHarness& app, int f) {
+            if (f != 1) {
+                return;
+            }
+            try {
+                app.renderStill(8192, 8192);
+                ADD_FAILURE() << "a still of 8192x8192 was rendered";
+            } catch (const StillExc& e) {
+                message = e.what();
+            }
+        };
+        return options;
+    }());
+    EXPECT_EQ(outcome.firstProblem(), "");
+    int side = 0, otherSide = 0;
+    const std::string::size_type fits = message.find("the largest of its shape that fits is ");
+    ASSERT_NE(fits, std::string::npos) << message;
+    EXPECT_EQ(message.rfind("a still of 8192x8192 needs about ", 0), 0u) << message;
+    ASSERT_EQ(std::sscanf(message.c_str() + fits, "the largest of its shape that fits is %dx%d",
+                          &side, &otherSide),
+              2)
+        << message;
+    EXPECT_EQ(side, otherSide);
+    EXPECT_GT(side, 1000);
+    EXPECT_LT(side, 8192);
 }
 
 namespace {

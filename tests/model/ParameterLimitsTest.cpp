@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "model/AnemoneModel.h"
 #include "physics/PhysicsWorld.h"
@@ -40,6 +41,9 @@ TEST(ParameterLimits, HugeTentacleCountsAreCapped) {
         model.numberOfLines = c.lines;
         model.radialSegments = 3;  // the tube geometry is not what is looked at here
         model.heightSegments = 1;
+        // With contacts, the touching-pair budget thins these crowded tentacles
+        // further (TouchingCapsulesAreHeldToTheBudget): here the layout alone.
+        model.tentacleContacts = false;
         model.rebuild();
         const auto& chains = model.getTentacleChains();
         ASSERT_EQ(chains.size(), 1000u);
@@ -92,6 +96,79 @@ TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
         model.getTentacleChain(7).resetToRest();
         EXPECT_EQ(linkGroup(model), s.group);
     }
+}
+
+// Pairs of bodies whose bounds overlap in the physics world now.
+int overlappingPairs(const AnemoneModel& model) {
+    return model.physicsWorld.getDynamicsWorld()
+        ->getBroadphase()
+        ->getOverlappingPairCache()
+        ->getNumOverlappingPairs();
+}
+
+// Capsules of radius and height 1000 on a dome of radius 70: 100 tentacles on
+// one line make some 35 000 touching pairs, past kMaxTouchingPairs (10 000).
+// With contacts on "Hair in line" gives way until the pairs fit; off, the
+// links do not meet and nothing is held. At the default sizes 100 tentacles
+// fit as they are.
+TEST(ParameterLimits, TouchingCapsulesAreHeldToTheBudget) {
+    const struct {
+        const char* name;
+        int32_t hairInLine;
+        float hairSize;
+        bool contacts;
+        bool held;
+    } cases[] = {
+        {"crowded, contacts on", 100, 1000.0f, true, true},
+        {"crowded, contacts off", 100, 1000.0f, false, false},
+        {"default sizes", 100, 0.0f, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnemoneModel model;
+        model.numberOfLines = 1;
+        model.hairInLine = c.hairInLine;
+        if (c.hairSize > 0.0f) {
+            model.hairRadius = c.hairSize;
+            model.hairHeight = c.hairSize;
+        }
+        model.tentacleContacts = c.contacts;
+        model.rebuild();
+        const size_t tentacles = model.getTentacleChains().size();
+        if (!c.held) {
+            EXPECT_EQ(model.hairInLine, c.hairInLine);
+            EXPECT_EQ(tentacles, size_t(c.hairInLine));
+            EXPECT_TRUE(model.heldValues().empty());
+            EXPECT_EQ(model.heldValuesText(), "");
+            continue;
+        }
+        EXPECT_LT(model.hairInLine, c.hairInLine);
+        EXPECT_GT(model.hairInLine, 0);
+        EXPECT_EQ(tentacles, size_t(model.hairInLine));
+        // Besides the pairs of different tentacles: the 10 pairs of one chain's own
+        // links, the ball's, and a margin for the world's slightly larger bounds.
+        EXPECT_LE(size_t(overlappingPairs(model)),
+                  AnemoneModel::kMaxTouchingPairs * 11 / 10 + 15 * tentacles);
+        ASSERT_EQ(model.heldValues().size(), 1u);
+        EXPECT_STREQ(model.heldValues()[0].name, "Hair in line");
+        EXPECT_EQ(model.heldValues()[0].asked, 100.0);
+        EXPECT_EQ(model.heldValues()[0].built, double(model.hairInLine));
+        EXPECT_EQ(model.heldValuesText(), "Held within the model's limits: Hair in line 100 to " +
+                                              std::to_string(model.hairInLine));
+        // What was held fits: the next rebuild holds nothing.
+        model.rebuild();
+        EXPECT_TRUE(model.heldValues().empty());
+        EXPECT_EQ(model.getTentacleChains().size(), tentacles);
+    }
+}
+
+TEST(ParameterLimits, DefaultsAreBuiltAsGiven) {
+    AnemoneModel model;
+    model.rebuild();
+    EXPECT_TRUE(model.heldValues().empty());
+    EXPECT_EQ(model.hairInLine, 20);
+    EXPECT_EQ(model.numberOfLines, 4);
+    EXPECT_EQ(model.getTentacleChains().size(), 52u);
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ TEST(ParameterLimits, HugeCountsAreLoweredAndShownInThePanel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
+        // With contacts, the touching-pair budget holds the tentacle counts
+        // lower still (tests/model/ParameterLimitsTest.cpp): here the tentacle
+        // and vertex limits alone.
+        model.tentacleContacts = false;
         model.rebuild();
         const AnemoneModel defaults;
         geometrySetter(model, c.member)(10000000);

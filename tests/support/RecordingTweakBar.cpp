@@ -142,6 +142,10 @@ int TwKeyPressed(int key, int modifiers) {
     record("TwKeyPressed(" + std::to_string(key) + ", " + hex + ")");
     return log().nextInputResult;
 }
+int TwCharTyped(unsigned codePoint) {
+    record("TwCharTyped(" + std::to_string(codePoint) + ")");
+    return log().nextInputResult;
+}
 const char* TwGetLastError(void) {
     return nullptr;
 }

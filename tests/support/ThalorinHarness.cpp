@@ -180,6 +180,7 @@ void ThalorinHarness::receivePlatformMessage(const reef::platform::Message& mess
         case Kind::FocusLost:
         case Kind::Activated:
         case Kind::FilesDropped:
+        case Kind::TextInput:
             return;
         default:
             handleMessage(message);

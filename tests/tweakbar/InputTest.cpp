@@ -95,6 +95,16 @@ TEST(InputQueue, CharactersAndModifiers) {
     EXPECT_TRUE(queue.empty());
 }
 
+TEST(InputQueue, TypedCharactersOfAnyScript) {
+    InputQueue queue;
+    for (unsigned c : {0xe9u, 0x20acu, 0x4e2du, 0x1f41au, 0x7fu, 0x85u, 0xd800u, 0x110000u}) {
+        queue.charTyped(c);
+    }
+    // e acute, the euro sign, a CJK ideograph and one beyond the basic plane;
+    // DEL, a C1 control, a lone surrogate and a number past Unicode are dropped.
+    EXPECT_EQ(queue.nextFrame().characters, (std::vector<unsigned>{0xe9, 0x20ac, 0x4e2d, 0x1f41a}));
+}
+
 TEST(InputQueue, WheelTurnsAddUpWithinAFrame) {
     InputQueue queue;
     queue.mouseWheel(1);

@@ -144,6 +144,26 @@ TEST_F(TweakBarGL, EscapeCancelsTypingAndKeysAreOnlyTakenWhileEditing) {
     EXPECT_EQ(TwKeyPressed(TW_KEY_ESCAPE, 0), 0);
 }
 
+// Characters beyond ASCII come as typed text and land in a string field as UTF-8.
+TEST_F(TweakBarGL, TypedTextReachesAStringFieldAsUtf8) {
+    TwBar* bar = TwNewBar("Text");
+    std::string name = "a";
+    ASSERT_EQ(TwAddVarRW(bar, "name", TW_TYPE_STDSTRING, &name, ""), 1);
+    draw();
+    EXPECT_EQ(TwCharTyped(0xe9), 0) << "nothing is being typed into";
+    ASSERT_TRUE(click(kValueX, rowY(0)));
+    draw();
+    EXPECT_EQ(TwKeyPressed(TW_KEY_END, 0), 1);
+    draw();
+    for (unsigned c : {0xe9u, 0x20acu}) {
+        EXPECT_EQ(TwCharTyped(c), 1);
+    }
+    EXPECT_EQ(TwKeyPressed('!', 0), 1);
+    EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
+    draw(3);
+    EXPECT_EQ(name, "a\xc3\xa9\xe2\x82\xac!");
+}
+
 TEST_F(TweakBarGL, DraggingMovesByStepWithinTheRange) {
     TwBar* bar = TwNewBar("Drag");
     float value = 0.5f;
@@ -219,9 +239,10 @@ TEST_F(TweakBarGL, HoveringAnEntryShowsItsWholeLabelRangeAndHelp) {
     ASSERT_EQ(TwDefine("Hover size='200 300'"), 1);
     float size = 1;
     bool flag = false;
-    ASSERT_EQ(TwAddVarRW(bar, "size", TW_TYPE_FLOAT, &size,
-                         "label='a label far too long for its cell' min=0.1 step=5 help='Grows it.'"),
-              1);
+    ASSERT_EQ(
+        TwAddVarRW(bar, "size", TW_TYPE_FLOAT, &size,
+                   "label='a label far too long for its cell' min=0.1 step=5 help='Grows it.'"),
+        1);
     ASSERT_EQ(TwAddVarRW(bar, "flag", TW_TYPE_BOOLCPP, &flag, ""), 1);
     ASSERT_EQ(TwAddButton(bar, "press", nullptr, nullptr, ""), 1);
     draw();

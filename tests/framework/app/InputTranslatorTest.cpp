@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using reef::app::InputTranslator;
@@ -118,6 +121,40 @@ TEST(InputTranslator, KeyEventCarriesCodeCharacterAndKeyModifiersOnly) {
     EXPECT_EQ(e.getCode(), 102);
     EXPECT_EQ(e.getChar(), 'F');
     EXPECT_EQ(e.getModifiers(), 0x08u) << "button bits stay clear on key events";
+}
+
+// Typed text becomes one key event per character beyond ASCII: ASCII came with
+// its keys. Malformed UTF-8 gives nothing for its bytes and the rest goes on.
+TEST(InputTranslator, TypedTextGivesItsCharactersBeyondAscii) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<uint32_t> characters;
+    } cases[] = {
+        {"e acute", "\xc3\xa9", {0xe9}},
+        {"ASCII around two-, three- and four-byte characters",
+         "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x90\x9a!",
+         {0xe9, 0x20ac, 0x1f41a}},
+        {"ASCII alone", "abc", {}},
+        {"a stray continuation byte", "\x80\xc3\xa9", {0xe9}},
+        {"a cut sequence", "\xc3\xa9\xe2\x82", {0xe9}},
+        {"an overlong slash", "\xc0\xaf\xc3\xa9", {0xe9}},
+        {"a surrogate", "\xed\xa0\x80\xc3\xa9", {0xe9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Message m;
+        m.kind = Kind::TextInput;
+        m.text = c.text;
+        m.keyState = 0x08;
+        std::vector<uint32_t> characters;
+        for (const reef::app::KeyEvent& e : InputTranslator::translateText(m, nullptr)) {
+            EXPECT_EQ(e.getCode(), reef::app::KeyEvent::KEY_UNKNOWN);
+            EXPECT_EQ(e.getModifiers(), 0x08u);
+            characters.push_back(e.getCharUtf32());
+        }
+        EXPECT_EQ(characters, c.characters);
+    }
 }
 
 }  // namespace

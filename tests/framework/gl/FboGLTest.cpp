@@ -162,7 +162,8 @@ TEST_F(FboGLTest, IncompleteFramebuffersThrowWithTheReason) {
         const char* message;
     } cases[] = {
         {"no attachments", 4, 4, nothingAttached, "Framebuffer incomplete: missing attachment"},
-        {"zero size", 0, 0, Fbo::Format(), "Framebuffer incomplete: duplicate attachment"},
+        {"zero size", 0, 0, Fbo::Format(),
+         "Framebuffer incomplete: an attachment has no usable storage"},
     };
     const Fbo outer(4, 4);
     for (const auto& c : cases) {

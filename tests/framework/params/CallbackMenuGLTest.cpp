@@ -143,6 +143,9 @@ TEST_F(CallbackMenuTest, KeysGoByTheKeyMapOrTheirCharacter) {
         {"alt", 'x', 'x', 0x10, "TwKeyPressed(120, 0x0100)"},
         {"meta is not passed", 'x', 'x', 0x40, "TwKeyPressed(120, 0x0000)"},
         {"character above 127", 'e', 0xe9, 0, "TwKeyPressed(-23, 0x0000)"},
+        // Typed text beyond ASCII arrives without a key code.
+        {"typed e acute", KeyEvent::KEY_UNKNOWN, 0xe9, 0, "TwCharTyped(233)"},
+        {"typed euro sign", KeyEvent::KEY_UNKNOWN, 0x20ac, 0, "TwCharTyped(8364)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,32 @@
+#pragma once
+// How much memory a still takes, and how large one may be. A still of
+// 8192x8192 took 10.9 GB before this check: with a software rasteriser every
+// target lives in main memory, several samples to a pixel. Estimates count
+// the targets and the copies read back, not the driver's own working memory.
+
+#include <cstdint>
+
+#include "framework/math/Vector.h"
+
+namespace thalorin {
+
+// At most this much for the targets of one still, whatever the machine has.
+constexpr uint64_t kStillMemoryBudget = 4000000000;  // 4 GB
+
+// Bytes one pixel of a still holds at once: the still's own target at the
+// window's samples (colour, depth and the resolved colour), the window-sized
+// targets remade at the still's size (the scene's colour and depth, the
+// normal-depth and occlusion targets at the ambient samples, RGBA16F), and
+// the picture read back, turned the right way up and encoded.
+uint64_t stillBytesPerPixel(int windowSamples, int ambientSamples);
+
+// What a still may take now: the budget above, half the physical memory, and
+// half of what the address-space limit (ulimit -v) leaves, whichever is least.
+uint64_t stillMemoryAllowance();
+
+// The largest still of the aspect of width x height within `allowedBytes`,
+// at `bytesPerPixel`; 0x0 when not even one pixel fits.
+reef::Vec2i largestStillWithin(int width, int height, uint64_t bytesPerPixel,
+                               uint64_t allowedBytes);
+
+}  // namespace thalorin
