@@ -27,6 +27,8 @@ public:
     bool mouseButton(int index, bool pressed);  // index as in InputQueue.h
     bool mouseWheel() const;
     bool keyPressed(int key);
+    // Typed text is the bars' only while a field is being edited.
+    bool charTyped() const { return editing_; }
 
 private:
     enum class Owner { None, Bar, Application };

@@ -295,7 +295,7 @@ bool WindowContext::keyPressed(int key, int modifiers) {
 }
 
 bool WindowContext::charTyped(unsigned codePoint) {
-    if (!router_.keyPressed()) {
+    if (!router_.charTyped()) {
         return false;
     }
     queue_.charTyped(codePoint);
