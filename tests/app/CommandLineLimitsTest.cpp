@@ -6,11 +6,33 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// What the command line makes of `words` (the program's name first): its
+// exit code, or none when the program goes on, with what it wrote.
+struct Outcome {
+    std::optional<int> exitCode;
+    StartOptions options;
+    std::string errors;
+};
+
+Outcome commandLine(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    Outcome outcome;
+    std::ostringstream output, errors;
+    outcome.exitCode = handleCommandLine(static_cast<int>(argv.size()), argv.data(),
+                                         outcome.options, output, errors);
+    outcome.errors = errors.str();
+    return outcome;
+}
 
 TEST(CommandLineLimits, SequenceEndsWithinTheHour) {
     const std::string pattern = testing::TempDir() + "f-%04d.png";
@@ -36,20 +58,13 @@ TEST(CommandLineLimits, SequenceEndsWithinTheHour) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> words = {"thalorin", "--render", pattern};
         words.insert(words.end(), c.arguments.begin(), c.arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        StartOptions options;
-        std::ostringstream output, errors;
-        const std::optional<int> exitCode =
-            handleCommandLine(static_cast<int>(argv.size()), argv.data(), options, output, errors);
-        EXPECT_EQ(errors.str(), c.error);
+        const Outcome outcome = commandLine(words);
+        EXPECT_EQ(outcome.errors, c.error);
         if (*c.error != '\0') {
-            EXPECT_EQ(exitCode, std::optional<int>(2));
+            EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
         } else {
-            EXPECT_EQ(exitCode, std::nullopt);
-            EXPECT_TRUE(options.render.has_value());
+            EXPECT_EQ(outcome.exitCode, std::nullopt);
+            EXPECT_TRUE(outcome.options.render.has_value());
         }
     }
 }
@@ -80,16 +95,9 @@ TEST(CommandLineLimits, RangesAreNamedAsTheyAreWritten) {
         std::vector<std::string> words = {"thalorin", "--render",
                                           c.arguments[0] == "--frames" ? pattern : picture};
         words.insert(words.end(), c.arguments.begin(), c.arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        StartOptions options;
-        std::ostringstream output, errors;
-        EXPECT_EQ(
-            handleCommandLine(static_cast<int>(argv.size()), argv.data(), options, output, errors),
-            std::optional<int>(2));
-        EXPECT_EQ(errors.str(), c.error);
+        const Outcome outcome = commandLine(words);
+        EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
+        EXPECT_EQ(outcome.errors, c.error);
     }
 }
 
