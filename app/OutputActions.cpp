@@ -99,10 +99,10 @@ void OutputActions::takeScreenshot() {
     }
     std::string path;
     try {
-        const StillImage still = hooks_.screenshot();
+        const thalorin::StillImage still = hooks_.screenshot();
         path =
             saveNew(folder, "png", thalorin::io::encodePng(still.width, still.height, still.rgb));
-    } catch (const StillExc& e) {
+    } catch (const thalorin::StillExc& e) {
         notify(std::string("Could not save the screenshot: ") + e.what());
         return;
     } catch (const thalorin::io::FileWriteExc& e) {

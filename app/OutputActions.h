@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ThalorinApp.h"
 #include "io/MeshExport.h"
 #include "panel/ParameterSet.h"
+#include "render/StillImage.h"
 
 class OutputActions {
 public:
@@ -21,7 +21,7 @@ public:
         // The meshes as they are drawn now.
         std::function<std::vector<thalorin::io::ExportedMesh>()> meshes;
         // The frame at the window's size; throws StillExc.
-        std::function<StillImage()> screenshot;
+        std::function<thalorin::StillImage()> screenshot;
         // Seconds, for the notices' lifetime.
         std::function<double()> clock;
     };

@@ -116,7 +116,7 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
         // now.
         try {
             app.checkStillSize(request_.width, request_.height);
-        } catch (const StillExc& e) {
+        } catch (const thalorin::StillExc& e) {
             progress_ << "thalorin: " << e.what() << std::endl;
             exitCode_ = 2;
             return false;
@@ -152,10 +152,10 @@ bool RenderJob::capture(ThalorinApp& app) {
     const std::string path = stillPath(static_cast<int>(nextCapture_));
     std::string failure;
     try {
-        const StillImage still = app.renderStill(request_.width, request_.height);
+        const thalorin::StillImage still = app.renderStill(request_.width, request_.height);
         thalorin::io::writePngFile(path, still.width, still.height, still.rgb);
         return true;
-    } catch (const StillExc& e) {
+    } catch (const thalorin::StillExc& e) {
         failure = e.what();
     } catch (const thalorin::io::FileWriteExc& e) {
         failure = std::string("cannot write ") + e.what();

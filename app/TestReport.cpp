@@ -63,7 +63,7 @@ void TestReport::beforeUpdate() {
 }
 
 void TestReport::followTentacles() {
-    const thalorin::AnemoneModel& model = app_.model;
+    const thalorin::AnemoneModel& model = app_.getModel();
     const auto& chains = model.getTentacleChains();
     if (model.rebuildCount() != rebuildSeen_ || restingTips_.size() != chains.size()) {
         rebuildSeen_ = model.rebuildCount();
@@ -97,36 +97,36 @@ std::string TestReport::text() const {
         report["window"] = {{"size", {window->getSize().x, window->getSize().y}},
                             {"fullScreen", window->isFullScreen()}};
     }
-    const reef::CameraPersp camera = app.cameraControl.getCamera();
+    const reef::CameraPersp camera = app.getCameraControl().getCamera();
     report["camera"] = {{"eye", vec(camera.getEyePoint())},
                         {"viewDirection", vec(camera.getViewDirection())},
                         {"centerOfInterest", camera.getCenterOfInterest()},
                         {"aspectRatio", camera.getAspectRatio()}};
-    report["setupFinished"] = bool(app.parameterSet);
-    report["setupFault"] = app.setupFault.empty() ? json() : json(app.setupFault);
-    report["skippedImages"] = app.skippedImages;
-    report["normalMaps"] = app.normalMapNames;
-    report["heldNotice"] = app.heldNotice;
-    report["skippedImagesShown"] = !app.skippedImages.empty() && !app.skippedImagesNoticed;
+    const thalorin::ParameterSet* parameterSet = app.getParameterSet();
+    report["setupFinished"] = parameterSet != nullptr;
+    report["setupFault"] = app.getSetupFault().empty() ? json() : json(app.getSetupFault());
+    report["skippedImages"] = app.getSkippedImages();
+    report["normalMaps"] = app.getRenderer().normalMapNames();
+    report["heldNotice"] = app.getOverlays().heldNotice();
+    report["skippedImagesShown"] = app.getOverlays().skippedImagesShown();
     report["pacing"] = {{"waits", app.getPacingRecord().waits},
                         {"secondsWaited", app.getPacingRecord().secondsWaited}};
-    if (app.parameterSet) {
-        json values =
-            thalorin::io::presetValues(app.parameterSet->state(), app.parameterSet->entries());
+    if (parameterSet) {
+        json values = thalorin::io::presetValues(parameterSet->state(), parameterSet->entries());
         report["values"] = std::move(values["values"]);
         report["gradient"] = std::move(values["gradient"]);
     }
-    if (app.params) {
+    if (const reef::params::CallbackMenuRef& params = app.getParams()) {
         json rows = json::object();
-        for (const auto& row : app.params->drawnRows()) {
+        for (const auto& row : params->drawnRows()) {
             rows[row.name] = {row.bounds.x1, row.bounds.y1, row.bounds.getWidth(),
                               row.bounds.getHeight()};
         }
         report["panelRows"] = std::move(rows);
-        report["panelInteracting"] = app.params->isInteracting();
-        report["panelPopupOpen"] = app.params->isPopupOpen();
+        report["panelInteracting"] = params->isInteracting();
+        report["panelPopupOpen"] = params->isPopupOpen();
     }
-    const thalorin::AnemoneModel& model = app.model;
+    const thalorin::AnemoneModel& model = app.getModel();
     report["model"] = {{"bodyVertices", model.bodyVertexCount()},
                        {"tentacleVertices", model.tentacleVertexCount()},
                        {"tentacles", model.getTentacleChains().size()},

@@ -1,35 +1,26 @@
-// Lifecycle of the application: launch settings, setup, update, resize and
-// input. The frame itself is drawn in ScenePass.cpp.
+// The application's wiring, in the order a run meets it: launch settings,
+// setup, update, draw, resize and input.
 
 #include "app/ThalorinApp.h"
 
-#include <epoxy/gl.h>
-
-#include "app/Lights.h"
 #include "app/OutputActions.h"
 #include "app/PresetsAndUndo.h"
 #include "app/RenderJob.h"
 #include "app/TestReport.h"
-#include "framework/gl/State.h"
 #include "io/MeshExport.h"
 #include "io/OutputFolder.h"
 #include "panel/ParameterSet.h"
 #include "panel/SimulationEntries.h"
 #include "render/GlRequirements.h"
-#include "render/NoiseTexture.h"
-#include "render/ProgramLoader.h"
-#include "render/TextureDirectory.h"
-#include "tweakbar/TextOverlay.h"
 
 using reef::ColorA;
 using reef::Vec3f;
 using reef::app::KeyEvent;
 using reef::app::MouseEvent;
-using reef::gl::Fbo;
 
 namespace {
 constexpr float kSetupFaultFrameRate = 10.0f;
-constexpr double kHeldNoticeSeconds = 6.0;
+constexpr float kFarPlane = 1000.0f;
 }  // namespace
 
 ThalorinApp::ThalorinApp() = default;
@@ -64,25 +55,15 @@ void ThalorinApp::setup() {
             }
         });
     }
-    glEnable(GL_RESCALE_NORMAL);
-    farPlane = 1000.0f;
-
     const int w = getWindowWidth();
     const int h = getWindowHeight();
-    startCamera = reef::CameraPersp(w, h, 60.0f, 10.0f, farPlane);
+    startCamera = reef::CameraPersp(w, h, 60.0f, 10.0f, kFarPlane);
     startCamera.setEyePoint(Vec3f(0, 100, 600));
     startCamera.setCenterOfInterestPoint(Vec3f(0, 100, 0));
     cameraControl.setCurrentCam(startCamera);
 
-    modelMaterial = reef::gl::Material(ColorA(0, 0.05f, 0.05f, 1), ColorA(0.4f, 0.5f, 0.5f, 1),
-                                       ColorA(0, 0, 0, 1), 0.0f);
-    floorMaterial = reef::gl::Material(ColorA(0.2125f, 0.1275f, 0.054f, 1),
-                                       ColorA(0.714f, 0.4284f, 0.18144f, 1),
-                                       ColorA(0.3935f, 0.2719f, 0.1667f, 1), 25.6f);
-
-    createRenderTargets();
     // Before the assets: a fault in them is shown with it.
-    overlay = std::make_unique<tweakbar::TextOverlay>();
+    overlays.start();
 
     try {
         loadResources();
@@ -99,31 +80,13 @@ void ThalorinApp::setup() {
     for (const std::string& line : skippedImages) {
         console() << "Skipped image " << line << std::endl;
     }
-
-    currentNormalMap = normalMaps.empty() ? reef::gl::Texture() : normalMaps.front();
-    lastNormalMapIndex = 0;
-    settings.normalMapSelection = 0;
+    overlays.setSkippedImages(skippedImages);
 
     setupParams();
-
-    settings.animation = true;
     model.viewModel = true;
     model.rebuild();
-
-    settings = thalorin::SceneSettings::startValues();
     setupPresetsAndUndo();
     setupOutput();
-
-    noiseTexture = thalorin::makeNoiseTexture();
-    noiseTexture.setWrapS(GL_REPEAT);
-    noiseTexture.setWrapT(GL_REPEAT);
-
-    ambientFormat.colorInternalFormat = GL_RGBA16F;
-    ambientFormat.samples = 4;
-
-    // On the texture still bound, which is the noise texture.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 
 void ThalorinApp::setupParams() {
@@ -134,7 +97,9 @@ void ThalorinApp::setupParams() {
     actions.addColor = [this] { addColor(); };
     actions.removeColor = [this] { removeColor(); };
     parameterSet = std::make_unique<thalorin::ParameterSet>(
-        *params, model, thalorin::parameterTable(model, settings, normalMapNames, actions));
+        *params, model,
+        thalorin::parameterTable(model, settings, renderer.options(), renderer.normalMapNames(),
+                                 actions));
     // Before the presets take their defaults, so that those hold it too.
     parameterSet->addTrailingEntries(thalorin::simulationEntries(model));
 }
@@ -175,107 +140,49 @@ void ThalorinApp::removeColor() {
     parameterSet->removeColor();
 }
 
-void ThalorinApp::createRenderTargets() {
-    const int w = getWindowWidth();
-    const int h = getWindowHeight();
-    sceneFbo = Fbo(w, h);
-    blurFboA = Fbo(64, 64);
-    blurFboB = Fbo(64, 64);
-    normalDepthFbo = Fbo(static_cast<int>(w * 0.5), static_cast<int>(h * 0.5));
-    occlusionFbo = Fbo(static_cast<int>(w * 0.5), static_cast<int>(h * 0.5));
-    gradientFbo = Fbo(w, 1, gradientFormat);
-    lastPrePassArea.reset();
-}
-
 void ThalorinApp::loadResources() {
     const auto load = [this](const std::string& path) { return loadAsset(path); };
-    blurProg = thalorin::loadProgram(load, "blur");
-    phongProg = thalorin::loadProgram(load, "phong");
-    bumpGradProg = thalorin::loadProgram(load, "bumpGrad");
-    normalDepthProg = thalorin::loadProgram(load, "normaldepth");
-    ssaoProg = thalorin::loadProgram(load, "ssao");
-    sssProg = thalorin::loadProgram(load, "sss");
-    heightAttribLocation = phongProg.getAttribLocation("in_height");
     const auto resolve = [this](const std::string& path) { return getAssetPath(path).string(); };
-    skippedImages =
-        thalorin::loadTextureDirectory(resolve, "normalMaps/", normalMaps, normalMapNames, GL_REPEAT);
-    std::vector<std::string> noiseNames;  // the passes take the noise textures by position
-    for (std::string& line :
-         thalorin::loadTextureDirectory(resolve, "noise/", noiseTextures, noiseNames, GL_REPEAT)) {
-        skippedImages.push_back(std::move(line));
-    }
+    skippedImages = renderer.load(load, resolve);
 }
 
 void ThalorinApp::update() {
     if (!setupFault.empty()) {
         return;  // nothing was made to move
     }
-    if (model.rebuildCount() != rebuildsSeen) {
-        rebuildsSeen = model.rebuildCount();
-        const std::string held = model.heldValuesText();
-        // A drag rebuilds every frame: one line for as long as the same values are held.
-        if (!held.empty() && held != heldNotice) {
-            console() << held << std::endl;
-        }
-        heldNotice = held;
-        heldNoticeEnd = getElapsedSeconds() + kHeldNoticeSeconds;
-    }
+    overlays.noteRebuilds(model, getElapsedSeconds(), console());
     if (output) {
         output->runPending();
     }
     if (presetsAndUndo) {
         presetsAndUndo->noteFrame(params && params->isInteracting());
     }
-    if (settings.normalMapSelection != lastNormalMapIndex && settings.normalMapSelection >= 0 &&
-        settings.normalMapSelection < static_cast<int>(normalMaps.size())) {
-        lastNormalMapIndex = settings.normalMapSelection;
-        currentNormalMap = normalMaps[lastNormalMapIndex];
-    }
-
+    frameTime = getElapsedSeconds();
     if (settings.animation) {
-        model.update(static_cast<float>(getElapsedSeconds()));
+        model.update(static_cast<float>(frameTime));
     }
-
-    if (gradientFbo) {
-        renderGradient();
-    }
-    if (settings.useSss) {
-        renderAmbientOcclusion();
-    }
-    updateLights(getElapsedSeconds());
+    renderer.prepare(frameInputs(), renderer.windowTargets());
 }
 
-void ThalorinApp::renderGradient() {
-    const float w = static_cast<float>(getWindowWidth());
-    const float h = static_cast<float>(getWindowHeight());
-    // The viewport and the window matrices stay as they are.
-    gradientFbo.bindFramebuffer();
-    reef::gl::clear(ColorA(0, 0, 0, 1), true);
-    const auto& colors = model.gradientColors;
-    const auto& starts = model.gradientStarts;
-    const size_t n = std::min(colors.size(), starts.size());
-    if (n >= 2) {
-        glBegin(GL_QUADS);
-        for (size_t i = 0; i + 1 < n; ++i) {
-            const reef::Color& c0 = colors[i];
-            const reef::Color& c1 = colors[i + 1];
-            glColor3f(c0.r, c0.g, c0.b);
-            glVertex2f(w * starts[i], 0);
-            glVertex2f(w * starts[i], h);
-            glColor3f(c1.r, c1.g, c1.b);
-            glVertex2f(w * starts[i + 1], h);
-            glVertex2f(w * starts[i + 1], 0);
-        }
-        glEnd();
+void ThalorinApp::draw() {
+    if (!setupFault.empty()) {
+        overlays.drawSetupFault(getWindowSize(), setupFault);
+        return;
     }
-    Fbo::unbindFramebuffer();
-    gradientTexture = gradientFbo.getTexture();
+    renderer.draw(frameInputs(), renderer.windowTargets());
+    if (params) {
+        params->draw();
+    }
+    overlays.draw(getWindowSize(), output ? output->notice() : std::vector<std::string>(),
+                  getElapsedSeconds());
 }
 
-void ThalorinApp::updateLights(double t) {
-    const LightRig rig = lightRigAt(t);
-    lightPositions = rig.positions;
-    lightColors = rig.colors;
+thalorin::FrameInputs ThalorinApp::frameInputs() {
+    return {model, cameraControl.getCamera(), thalorin::lightRigAt(frameTime)};
+}
+
+thalorin::StillImage ThalorinApp::renderStill(int width, int height) {
+    return renderer.renderStill(frameInputs(), width, height);
 }
 
 void ThalorinApp::resize() {
@@ -285,27 +192,9 @@ void ThalorinApp::resize() {
         return;  // a minimised window: keep the lens and targets until it has a size again
     }
     reef::CameraPersp camera = cameraControl.getCamera();
-    camera.setPerspective(60.0f, getWindowAspectRatio(), 10.0f, 1000.0f);
+    camera.setPerspective(60.0f, getWindowAspectRatio(), 10.0f, kFarPlane);
     cameraControl.setCurrentCam(camera);
-    recreateWindowSizedTargets();
-}
-
-void ThalorinApp::recreateWindowSizedTargets() {
-    const int w = getWindowWidth();
-    const int h = getWindowHeight();
-    sceneFbo = Fbo(w, h);
-    // The occlusion kernel compares the depths of scattered points: it reads
-    // the nearest sample's surface, not a blend of two surfaces that may lie
-    // far apart. Nearest texels are also much cheaper for a software
-    // rasteriser. Read at texel centres, as the debug view does, both filters
-    // give the same image.
-    Fbo::Format normalDepthFormat = ambientFormat;
-    normalDepthFormat.minFilter = GL_NEAREST;
-    normalDepthFormat.magFilter = GL_NEAREST;
-    normalDepthFbo = Fbo(w, h, normalDepthFormat);
-    occlusionFbo = Fbo(w, h, ambientFormat);
-    gradientFbo = Fbo(w, 1, gradientFormat);
-    lastPrePassArea.reset();
+    renderer.resize(w, h);
 }
 
 void ThalorinApp::shutdown() {
@@ -316,7 +205,7 @@ void ThalorinApp::shutdown() {
 }
 
 void ThalorinApp::keyDown(KeyEvent event) {
-    skippedImagesNoticed = true;
+    overlays.noteInput();
     if (presetsAndUndo && presetsAndUndo->keyDown(event)) {
         return;
     }
@@ -335,7 +224,7 @@ void ThalorinApp::keyDown(KeyEvent event) {
             break;
         case 'h':
         case KeyEvent::KEY_F1:
-            helpShown = !helpShown;
+            overlays.toggleHelp();
             break;
         default:
             break;
@@ -349,7 +238,7 @@ void ThalorinApp::fileDrop(reef::app::FileDropEvent event) {
 }
 
 void ThalorinApp::mouseDown(MouseEvent event) {
-    skippedImagesNoticed = true;
+    overlays.noteInput();
     cameraControl.mouseDown(event.getPos());
 }
 

@@ -1,50 +1,30 @@
 #pragma once
-// The program's application: it owns the anemone model, every render
-// resource, the lights, the camera control and the parameter panel, and fixes
-// the order of work in setup, update and draw.
-//
-// Stages that arrive with later work keep their places as named steps:
-// the parameter panel, the ambient-occlusion pre-pass, subsurface shading,
-// bloom and the debug images.
+// The program's application: the wiring. It holds the launch settings, the
+// anemone model, the renderer (render/Renderer.h), the camera control, the
+// parameter panel with its presets and output, and the overlays, and fixes
+// the order of work in setup, update and draw and what input does. Tests and
+// tools reach the parts through the public accessors below.
 
-#include <array>
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CameraDragControl.h"
+#include "app/Overlays.h"
 #include "framework/Camera.h"
-#include "framework/Exception.h"
 #include "framework/app/AppBasic.h"
-#include "framework/gl/Fbo.h"
-#include "framework/gl/GlslProg.h"
-#include "framework/gl/Material.h"
-#include "framework/gl/Texture.h"
-#include "framework/math/Color.h"
 #include "framework/math/Vector.h"
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
 #include "panel/ParameterSet.h"
 #include "panel/ParameterTable.h"
+#include "render/Renderer.h"
+#include "render/StillImage.h"
 
-// A picture of the frame: 8-bit RGB, rows top first.
-struct StillImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-// Why a still could not be rendered, in one line.
-class StillExc : public reef::Exception {
-public:
-    using reef::Exception::Exception;
-};
-
-namespace tweakbar {
-class TextOverlay;
-}
+class OutputActions;
+class PresetsAndUndo;
+class RenderJob;
+class TestReport;
 
 class ThalorinApp : public reef::app::AppBasic {
 public:
@@ -72,124 +52,77 @@ public:
     }
     // Runs the job instead of the interactive session: a hidden window, the
     // job's clock, and an end when the job is over. Before the launch.
-    void setRenderJob(std::shared_ptr<class RenderJob> job);
+    void setRenderJob(std::shared_ptr<RenderJob> job);
 
-    // The frame as the window shows it, without the panel, drawn off-screen at
-    // width x height with the camera's pose and a lens of that aspect. Throws
-    // StillExc when the size is outside 1x1..maxStillSize(), the targets would
-    // not fit in memory or the driver cannot render it. Call between frames.
-    StillImage renderStill(int width, int height);
-    // Throws the StillExc renderStill would throw before drawing: a size
-    // outside the driver's range, or targets that would not fit in the memory
-    // a still may take (app/StillBudget.h); the line names the largest still
-    // of that shape that would.
-    void checkStillSize(int width, int height) const;
+    // What the window's frame is drawn from now: the model, the camera, and
+    // the lights where the clock of the last update puts them.
+    thalorin::FrameInputs frameInputs();
+    // The frame as the window shows it, without the panel and overlays, drawn
+    // off-screen at width x height (Renderer::renderStill). Throws StillExc
+    // when the size is outside 1x1..maxStillSize(), the targets would not fit
+    // in memory or the driver cannot render it. Call between frames.
+    thalorin::StillImage renderStill(int width, int height);
+    // Throws the StillExc renderStill would throw before drawing
+    // (Renderer::checkStillSize).
+    void checkStillSize(int width, int height) const { renderer.checkStillSize(width, height); }
     // Largest still the driver renders.
-    reef::Vec2i maxStillSize() const;
+    reef::Vec2i maxStillSize() const { return thalorin::Renderer::maxStillSize(); }
 
-    // --- queries for tests and tools ---
+    // The panel's "Add color" and "Remove color" buttons.
+    void addColor();
+    void removeColor();
+
+    // --- the parts, for tests and tools ---
     const thalorin::AnemoneModel& getModel() const { return model; }
     thalorin::AnemoneModel& getModel() { return model; }
     const CameraDragControl& getCameraControl() const { return cameraControl; }
-    const reef::Vec3f& getLightPosition(int i) const { return lightPositions[i]; }
-    const reef::gl::Fbo& getSceneFbo() const { return sceneFbo; }
-    const reef::gl::Fbo& getNormalDepthFbo() const { return normalDepthFbo; }
-    const reef::gl::Fbo& getOcclusionFbo() const { return occlusionFbo; }
-    const reef::gl::Fbo& getGradientFbo() const { return gradientFbo; }
-    const reef::gl::Fbo& getBlurFboA() const { return blurFboA; }
-    const reef::gl::Texture& getNoiseTexture() const { return noiseTexture; }
+    CameraDragControl& getCameraControl() { return cameraControl; }
+    const thalorin::Renderer& getRenderer() const { return renderer; }
+    thalorin::Renderer& getRenderer() { return renderer; }
+    thalorin::SceneSettings& getSceneSettings() { return settings; }
     const reef::params::CallbackMenuRef& getParams() const { return params; }
-    bool isHelpShown() const { return helpShown; }
+    // The panel's entries, the presets and undo, and the "Output" group; null
+    // until setup made them (never, when it stopped early).
+    thalorin::ParameterSet* getParameterSet() const { return parameterSet.get(); }
+    PresetsAndUndo* getPresetsAndUndo() const { return presetsAndUndo.get(); }
+    OutputActions* getOutput() const { return output.get(); }
+    const Overlays& getOverlays() const { return overlays; }
+    bool isHelpShown() const { return overlays.isHelpShown(); }
     // Why setup stopped early (the window shows it in place of the scene); empty when it did not.
     const std::string& getSetupFault() const { return setupFault; }
     // Image files setup left out, "normalMaps/x.png: why", one each.
     const std::vector<std::string>& getSkippedImages() const { return skippedImages; }
 
 private:
-    // Tests and benchmarks reach the passes and switches through this class.
-    friend class ThalorinAppProbe;
-    friend class TestReport;
-
-    void createRenderTargets();
-    static int windowSamples();
-    void recreateWindowSizedTargets();
     void loadResources();
-    void renderGradient();
-    void updateLights(double t);
-    void renderAmbientOcclusion();
-    reef::Area modelPrePassArea() const;
-    void drawBackground();
-    void drawSetupFault();
-    void drawModel(const reef::Vec3f& eye);
-    void drawModelLit();
-    void drawBloom(const reef::Vec3f& eye);
-    void drawDebugImages();
-    void drawMeshesWithHeights();
-    void drawCapsules();
-    static const std::vector<std::string>& helpLines();
     void setupParams();
     void setupOutput();
     void setupPresetsAndUndo();
-    void addColor();
-    void removeColor();
 
     // Members in the order of their roles; destroyed in reverse.
     CameraDragControl cameraControl;
     reef::CameraPersp startCamera;
-    float farPlane = 0.0f;
     reef::params::CallbackMenuRef params;
-    // The values the panel binds by address, apart from the model's.
+    // The values the panel binds by address, apart from the model's and the
+    // renderer's options.
     thalorin::SceneSettings settings;
-    reef::gl::GlslProg phongProg;
-    reef::gl::Texture noiseTexture;
-    reef::gl::Material modelMaterial;
-    reef::gl::Material floorMaterial;
-    int heightAttribLocation = -1;
-    reef::gl::Fbo::Format gradientFormat;
-    reef::gl::Fbo gradientFbo;
+    // Every GL object of the frame; goes before the window and its context.
+    thalorin::Renderer renderer;
     thalorin::AnemoneModel model;
-    // The panel's entries; declared after the model and the settings they
-    // bind, destroyed before them.
+    // The panel's entries; declared after the model, the settings and the
+    // renderer whose values they bind, destroyed before them.
     std::unique_ptr<thalorin::ParameterSet> parameterSet;
-    // The colour gradient the model is shaded with: the gradient target's
-    // colour texture, handed over each update (the model itself holds no GL).
-    reef::gl::Texture gradientTexture;
-    reef::gl::Fbo sceneFbo, blurFboA, blurFboB;
-    reef::gl::GlslProg blurProg;
-    reef::gl::GlslProg bumpGradProg;
-    reef::gl::Texture currentNormalMap;
-    std::vector<reef::gl::Texture> normalMaps, noiseTextures;
-    std::vector<std::string> normalMapNames;
-    int lastNormalMapIndex = 0;
-    reef::gl::GlslProg normalDepthProg;
-    reef::gl::Fbo normalDepthFbo;
-    reef::gl::Fbo::Format ambientFormat;
-    reef::gl::Fbo occlusionFbo;
-    reef::gl::GlslProg sssProg, ssaoProg;
-    std::array<reef::Vec3f, 3> lightPositions{};
-    std::array<reef::Vec3f, 3> lightColors{};
-    // Set while a still is drawn: the panel and the overlays stay out of it.
-    bool drawingStill = false;
-    // Where the last pre-pass drew; none after the targets were made, when
-    // all of them must be cleared.
-    std::optional<reef::Area> lastPrePassArea;
-    // The keys and mouse actions, over the scene; F1 or h toggles it.
-    bool helpShown = false;
+    // The clock at the last update: the model's time and the lights'.
+    double frameTime = 0;
     std::string setupFault;
     std::vector<std::string> skippedImages;
-    // The notice naming the skipped images stays until the first key or mouse press.
-    bool skippedImagesNoticed = false;
-    // What the model's last rebuild held to its limits, shown for a few seconds.
-    uint64_t rebuildsSeen = 0;
-    std::string heldNotice;
-    double heldNoticeEnd = 0;
     std::string startPresetPath;
     std::string startPresetText;
-    std::unique_ptr<class PresetsAndUndo> presetsAndUndo;
-    std::unique_ptr<class OutputActions> output;
-    std::shared_ptr<class RenderJob> renderJob;
-    std::unique_ptr<tweakbar::TextOverlay> overlay;
+    std::unique_ptr<PresetsAndUndo> presetsAndUndo;
+    std::unique_ptr<OutputActions> output;
+    std::shared_ptr<RenderJob> renderJob;
+    Overlays overlays;
     // Test-only, off without its environment variables; reads the members
     // above, so it goes first.
-    std::unique_ptr<class TestReport> testReport;
+    std::unique_ptr<TestReport> testReport;
 };

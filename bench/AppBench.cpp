@@ -53,7 +53,7 @@ void BM_RenderStill(benchmark::State& state) {
             return;
         }
         for (auto _ : state) {
-            const StillImage still = app.renderStill(width, height);
+            const thalorin::StillImage still = app.renderStill(width, height);
             benchmark::DoNotOptimize(still.rgb.data());
         }
         app.quit();

@@ -6,8 +6,8 @@
 // the GPU's share of a pass is counted; the set-up a pass needs (a depth
 // clear, say) runs before the bracket.
 //
-// The passes are timed as the frame calls them; "floor, markers and ball"
-// repeats the frame's own draw calls for those three.
+// The passes are timed as the frame calls them, through the renderer's
+// public passes.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -23,11 +23,12 @@
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
 #include "framework/platform/Platform.h"
+#include "tests/support/ProgramRemoval.h"
 #include "tests/support/ThalorinHarness.h"
 
 namespace {
 
-using reef::Vec3f;
+using thalorin::Renderer;
 
 double processCpuSeconds() {
     timespec t{};
@@ -61,9 +62,9 @@ void timeGl(benchmark::State& state, const std::function<void()>& prepare,
 // culling, depth test and depth writes on.
 class SceneState {
 public:
-    explicit SceneState(ThalorinAppProbe& probe) {
+    explicit SceneState(const reef::CameraPersp& camera) {
         reef::gl::pushMatrices();
-        reef::gl::setCameraMatrices(probe.camera());
+        reef::gl::setCameraMatrices(camera);
         glEnable(GL_CULL_FACE);
         reef::gl::setDepthTest(true);
         reef::gl::setDepthWrite(true);
@@ -104,73 +105,68 @@ void registerBenchmarks(ThalorinHarness& app) {
         timeGl(state, [] {}, [&] { app.ThalorinApp::update(); });
     });
     add("Pass/normal-depth stage", [&app](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
-        const ProgramRemoval noOcclusion(probe.ssaoProg());
+        Renderer& renderer = app.getRenderer();
+        const ProgramRemoval noOcclusion(renderer.programs().ssao);
         timeGl(state, [] {}, [&] {
-            probe.renderAmbientOcclusion();
-            probe.normalDepthFbo().getTexture(0);
+            renderer.renderAmbientOcclusion(app.frameInputs(), renderer.windowTargets());
+            renderer.windowTargets().normalDepth.getTexture(0);
         });
     });
     add("Pass/ambient-occlusion stage", [&app](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
-        const ProgramRemoval noNormalDepth(probe.normalDepthProg());
+        Renderer& renderer = app.getRenderer();
+        const ProgramRemoval noNormalDepth(renderer.programs().normalDepth);
         timeGl(state, [] {}, [&] {
-            probe.renderAmbientOcclusion();
-            probe.occlusionFbo().getTexture(0);
+            renderer.renderAmbientOcclusion(app.frameInputs(), renderer.windowTargets());
+            renderer.windowTargets().occlusion.getTexture(0);
         });
     });
     add("Frame/draw",
         [&app, nothing](benchmark::State& state) { timeGl(state, nothing, [&] { app.draw(); }); });
 
     add("Pass/background (depth clear, gradient quad)", [&app, nothing](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
+        Renderer& renderer = app.getRenderer();
         timeGl(state, nothing, [&] {
             reef::gl::clearDepth();
-            probe.drawBackground();
+            renderer.drawBackground(renderer.windowTargets());
         });
     });
     add("Pass/gradient strip", [&app, nothing](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
-        timeGl(state, nothing, [&] { probe.renderGradient(); });
+        Renderer& renderer = app.getRenderer();
+        timeGl(state, nothing,
+               [&] { renderer.renderGradient(app.getModel(), renderer.windowTargets()); });
     });
     // The resolve of the four-sample image is counted with the stage that
     // drew it.
     add("Pass/model, subsurface", [&app](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
-        const SceneState scene(probe);
-        const Vec3f eye = probe.camera().getEyePoint();
-        timeGl(state, clearDepth, [&] { probe.drawModel(eye); });
+        Renderer& renderer = app.getRenderer();
+        const thalorin::FrameInputs frame = app.frameInputs();
+        const SceneState scene(frame.camera);
+        timeGl(state, clearDepth, [&] { renderer.drawModel(frame, renderer.windowTargets()); });
     });
     add("Pass/model, bump-gradient", [&app](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
-        const SceneState scene(probe);
-        timeGl(state, clearDepth, [&] { probe.drawModelLit(); });
+        Renderer& renderer = app.getRenderer();
+        const SceneState scene(app.getCameraControl().getCamera());
+        timeGl(state, clearDepth,
+               [&] { renderer.drawModelLit(app.getModel(), renderer.windowTargets()); });
     });
     add("Pass/bloom branch (model included)", [&app](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
-        const SceneState scene(probe);
-        const Vec3f eye = probe.camera().getEyePoint();
-        timeGl(state, clearDepth, [&] { probe.drawBloom(eye); });
+        Renderer& renderer = app.getRenderer();
+        const thalorin::FrameInputs frame = app.frameInputs();
+        const SceneState scene(frame.camera);
+        timeGl(state, clearDepth, [&] { renderer.drawBloom(frame, renderer.windowTargets()); });
     });
     add("Pass/floor, markers and ball", [&app](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
-        const SceneState scene(probe);
+        Renderer& renderer = app.getRenderer();
+        const thalorin::FrameInputs frame = app.frameInputs();
+        const SceneState scene(frame.camera);
         timeGl(state, clearDepth, [&] {
-            for (int i = 0; i < 3; ++i) {
-                const Vec3f& c = probe.lightColors()[i];
-                glColor4f(c.x, c.y, c.z, 1.0f);
-                reef::gl::drawSphere(probe.lightPositions()[i], 10.0f, 12);
-            }
-            probe.floorMaterial().apply();
-            glColor4f(0.2125f, 0.1275f, 0.054f, 1.0f);
-            reef::gl::drawCube(Vec3f(0, 0, 0), Vec3f(1000, 1, 1000));
-            glColor4f(0, 0, 0, 1);
-            reef::gl::drawSphere(probe.model().ballPosition, 30.0f, 30);
+            renderer.drawLightMarkers(frame.lights);
+            renderer.drawFloor();
+            renderer.drawBall(frame.model);
         });
     });
     add("Pass/panel", [&app, nothing](benchmark::State& state) {
-        ThalorinAppProbe probe(app);
-        timeGl(state, nothing, [&] { probe.params()->draw(); });
+        timeGl(state, nothing, [&] { app.getParams()->draw(); });
     });
     add("Pass/buffer swap", [&app, nothing](benchmark::State& state) {
         timeGl(state, nothing, [&] { app.getWindow()->getRenderer()->finishDraw(); });

@@ -9,37 +9,6 @@
 
 namespace thalorin {
 
-SceneSettings SceneSettings::startValues() {
-    SceneSettings s;
-    s.textureAlpha = 0.8f;
-    s.viewTexture = false;
-    s.bumpMapping = true;
-    s.normalMapSelection = 0;
-    s.viewDepthTexture = false;
-    s.viewNormalDepth = false;
-    s.ssaoDarkness = 0.7f;
-    s.ssaoTotStrength = 0.38f;
-    s.ssaoStrength = 0.3f;
-    s.ssaoOffset = 0.002f;
-    s.ssaoFalloff = 0.0f;
-    s.ssaoRad = 0.03f;
-    s.useSss = true;
-    s.sssPower = 4.0f;
-    s.sssScale = 9.0f;
-    s.sssDistortion = 0.185f;
-    s.sssAmbient = 2.0f;
-    s.sssShininess = 0.0f;
-    s.sssDiffuse = reef::Color(0.85f, 0.63f, 0.51f);
-    s.kC = 0.5f;
-    s.kL = 0.05f;
-    s.kQ = 0.0001f;
-    s.specScale = 0.0f;
-    s.viewCapsules = false;
-    s.viewBloom = false;
-    s.animation = true;
-    return s;
-}
-
 bool keepsValue(const ParameterEntry& entry) {
     if (!entry.persistent) {
         return false;
@@ -180,8 +149,12 @@ std::optional<double> optionNumber(const std::string& options, const std::string
 }
 
 std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s,
+                                           RenderOptions& render,
                                            const std::vector<std::string>& normalMapNames,
                                            const PanelActions& actions) {
+    ModelShadingOptions& shading = render.shading;
+    OcclusionOptions& occlusion = render.occlusion;
+    SubsurfaceOptions& sss = render.subsurface;
     AnemoneModel* m = &model;
     const auto shape = [m](const char* label, ShapeField::Member member, const char* options) {
         return ParameterEntry{label, ShapeField{m, member}, options};
@@ -216,38 +189,38 @@ std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s
         shape("hair H", &M::hairHeight, "min=0.1 step=1"),
         shape("hair cylindrical", &M::hairCylindrical, ""),
         separator,
-        {"texture alpha", &s.textureAlpha, "min=0.01 max=1.0 step=0.05"},
-        {"view texture", &s.viewTexture, ""},
-        {"bump mapping", &s.bumpMapping, ""},
-        {"normal map", Choice{&normalMapNames, &s.normalMapSelection}, ""},
+        {"texture alpha", &shading.textureAlpha, "min=0.01 max=1.0 step=0.05"},
+        {"view texture", &render.background.viewTexture, ""},
+        {"bump mapping", &shading.bumpMapping, ""},
+        {"normal map", Choice{&normalMapNames, &shading.normalMapSelection}, ""},
         separator,
-        {"view depth texture", &s.viewDepthTexture, ""},
-        {"view normal depth", &s.viewNormalDepth, ""},
-        {"SSAO darkness", &s.ssaoDarkness, "min=0.0 max=1.0 step=0.1"},
-        {"SSAO totStrength", &s.ssaoTotStrength, "min=0.0 max=1.0 step=0.01"},
-        {"SSAO strength", &s.ssaoStrength, "min=0.0 max=1.0 step=0.1"},
-        {"SSAO offset", &s.ssaoOffset, "min=0.0 max=1.0 step=0.001"},
-        {"SSAO falloff", &s.ssaoFalloff, "min=0.0 max=1.0 step=0.1"},
-        {"SSAO rad", &s.ssaoRad, "min=0.0 max=1.0 step=0.01"},
+        {"view depth texture", &render.debugImages.viewDepthTexture, ""},
+        {"view normal depth", &render.debugImages.viewNormalDepth, ""},
+        {"SSAO darkness", &occlusion.darkness, "min=0.0 max=1.0 step=0.1"},
+        {"SSAO totStrength", &occlusion.totStrength, "min=0.0 max=1.0 step=0.01"},
+        {"SSAO strength", &occlusion.strength, "min=0.0 max=1.0 step=0.1"},
+        {"SSAO offset", &occlusion.offset, "min=0.0 max=1.0 step=0.001"},
+        {"SSAO falloff", &occlusion.falloff, "min=0.0 max=1.0 step=0.1"},
+        {"SSAO rad", &occlusion.rad, "min=0.0 max=1.0 step=0.01"},
         separator,
-        {"use SSS", &s.useSss, ""},
-        {"Power", &s.sssPower, "min=0.0 step=1.0"},
-        {"Scale", &s.sssScale, "min=0.0 step=1.0"},
-        {"Disortion", &s.sssDistortion, "min=0.0 max=1.0 step=0.005"},
-        {"Ambient", &s.sssAmbient, "min=0.0 step=0.5"},
-        {"Shininess", &s.sssShininess, "min=0.0 step=10.0"},
-        {"Diffuse", &s.sssDiffuse, ""},
-        {"KC", &s.kC, "min=0.0 max=1.0 step=0.1"},
-        {"KL", &s.kL, "min=0.0 max=1.0 step=0.05"},
-        {"KQ", &s.kQ, "min=0.0 max=1.0 step=0.0001"},
-        {"Spec scale", &s.specScale, "min=0.0 max=30.0 step=0.1"},
+        {"use SSS", &sss.useSss, ""},
+        {"Power", &sss.power, "min=0.0 step=1.0"},
+        {"Scale", &sss.scale, "min=0.0 step=1.0"},
+        {"Disortion", &sss.distortion, "min=0.0 max=1.0 step=0.005"},
+        {"Ambient", &sss.ambient, "min=0.0 step=0.5"},
+        {"Shininess", &sss.shininess, "min=0.0 step=10.0"},
+        {"Diffuse", &sss.diffuse, ""},
+        {"KC", &sss.kC, "min=0.0 max=1.0 step=0.1"},
+        {"KL", &sss.kL, "min=0.0 max=1.0 step=0.05"},
+        {"KQ", &sss.kQ, "min=0.0 max=1.0 step=0.0001"},
+        {"Spec scale", &sss.specScale, "min=0.0 max=30.0 step=0.1"},
         separator,
         {"view triangles", &m->viewTriangles, ""},
         {"view normals", &m->viewNormals, ""},
         {"view model", &m->viewModel, ""},
         {"view hair", &m->viewHair, ""},
-        {"view capsules", &s.viewCapsules, ""},
-        {"view bloom", &s.viewBloom, ""},
+        {"view capsules", &render.capsules.viewCapsules, ""},
+        {"view bloom", &render.bloom.viewBloom, ""},
         {"animation", &s.animation, ""},
         {"normals lengths", &m->normalsLength, "min=1 step=2"},
         separator,

@@ -13,31 +13,15 @@
 #include "framework/math/Color.h"
 #include "framework/math/Vector.h"
 #include "model/AnemoneModel.h"
+#include "render/RenderOptions.h"
 
 namespace thalorin {
 
-// The values the panel binds by address, apart from the model's own fields.
+// The values the panel binds by address apart from the model's and the
+// renderer's (render/RenderOptions.h), with the values a session starts with.
 struct SceneSettings {
-    float textureAlpha = 0;
-    bool viewTexture = false;
-    bool bumpMapping = false;
-    int32_t normalMapSelection = 0;
-    bool viewDepthTexture = false;
-    bool viewNormalDepth = false;
-    float ssaoDarkness = 0, ssaoTotStrength = 0, ssaoStrength = 0, ssaoOffset = 0,
-          ssaoFalloff = 0, ssaoRad = 0;
-    bool useSss = false;
-    float sssPower = 0, sssScale = 0, sssDistortion = 0, sssAmbient = 0, sssShininess = 0;
-    reef::Color sssDiffuse;
-    float kC = 0, kL = 0, kQ = 0;
-    float specScale = 0;
-    bool viewCapsules = false;
-    bool viewBloom = false;
-    bool animation = false;
-
-    // The start values of a session: what the application sets after setup's
-    // first rebuild.
-    static SceneSettings startValues();
+    // The model follows the clock.
+    bool animation = true;
 };
 
 // A shape field of the model: storing it takes effect with the next rebuild.
@@ -113,6 +97,7 @@ struct PanelActions {
 
 // Every entry of the parameter panel above the gradient stops, top to bottom.
 std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& settings,
+                                           RenderOptions& render,
                                            const std::vector<std::string>& normalMapNames,
                                            const PanelActions& actions);
 

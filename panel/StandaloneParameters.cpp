@@ -8,7 +8,7 @@ StandaloneParameters::StandaloneParameters(std::vector<std::string> normalMapNam
     : normalMapNames_(std::move(normalMapNames)) {
     // As the program's setup leaves it.
     model_.viewModel = true;
-    table_ = parameterTable(model_, settings_, normalMapNames_, {});
+    table_ = parameterTable(model_, settings_, renderOptions_, normalMapNames_, {});
     // Of the groups the program adds below the gradient stops, the one whose
     // values presets keep.
     for (ParameterEntry& entry : simulationEntries(model_)) {

@@ -1,8 +1,8 @@
 #pragma once
-// The panel's table and its "Simulation" group over a model and scene
-// settings of their own, with no panel and no GL, holding the values the
-// program starts with: for reading and writing presets where no program runs
-// (the command line, tests, fuzzing).
+// The panel's table and its "Simulation" group over a model, scene settings
+// and render options of their own, with no panel and no GL, holding the
+// values the program starts with: for reading and writing presets where no
+// program runs (the command line, tests, fuzzing).
 
 #include <string>
 #include <vector>
@@ -31,7 +31,8 @@ public:
 
 private:
     AnemoneModel model_;
-    SceneSettings settings_ = SceneSettings::startValues();
+    SceneSettings settings_;
+    RenderOptions renderOptions_;
     std::vector<std::string> normalMapNames_;
     // Binds the members above by address.
     std::vector<ParameterEntry> table_;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "framework/Camera.h"
+#include "framework/gl/State.h"
 
 namespace reef::app {
 
@@ -84,20 +84,7 @@ void RendererGl::finishDraw() {
 
 void RendererGl::defaultResize(Vec2i clientSize) {
     glViewport(0, 0, clientSize.x, clientSize.y);
-    loadWindowMatrices(clientSize);
-}
-
-void loadWindowMatrices(Vec2i clientSize) {
-    if (clientSize.x <= 0 || clientSize.y <= 0) {
-        return;  // a minimised window has no aspect ratio to build a lens from
-    }
-    const CameraPersp camera(clientSize.x, clientSize.y, 60.0f);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(camera.getProjectionMatrix().data());
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(camera.getModelViewMatrix().data());
-    glScalef(1.0f, -1.0f, 1.0f);
-    glTranslatef(0.0f, static_cast<float>(-clientSize.y), 0.0f);
+    gl::loadWindowMatrices(clientSize);
 }
 
 }  // namespace reef::app

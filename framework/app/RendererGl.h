@@ -41,8 +41,4 @@ private:
     std::unique_ptr<platform::GlContext> context_;
 };
 
-// Loads the window matrices for a client size into the projection and
-// model-view stacks (leaves GL_MODELVIEW the current mode).
-void loadWindowMatrices(Vec2i clientSize);
-
 }  // namespace reef::app

@@ -44,6 +44,19 @@ void setWindowMatrices(int width, int height, bool originUpperLeft) {
     glLoadIdentity();
 }
 
+void loadWindowMatrices(Vec2i clientSize) {
+    if (clientSize.x <= 0 || clientSize.y <= 0) {
+        return;  // a minimised window has no aspect ratio to build a lens from
+    }
+    const CameraPersp camera(clientSize.x, clientSize.y, 60.0f);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(camera.getProjectionMatrix().data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(camera.getModelViewMatrix().data());
+    glScalef(1.0f, -1.0f, 1.0f);
+    glTranslatef(0.0f, static_cast<float>(-clientSize.y), 0.0f);
+}
+
 void pushMatrices() {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

@@ -23,6 +23,11 @@ void setCameraMatrices(const Camera& camera);
 // Orthographic pixel matrices (depth -1 .. 1) with the origin at the upper or
 // lower left; model-view identity; leaves GL_MODELVIEW current.
 void setWindowMatrices(int width, int height, bool originUpperLeft = true);
+// The window matrices the renderer loads at every resize for a client size:
+// one unit per pixel, origin top-left, y down, from a 60-degree perspective
+// lens at the distance where a pixel is a unit; leaves GL_MODELVIEW current.
+// Does nothing for a size without pixels.
+void loadWindowMatrices(Vec2i clientSize);
 
 // Projection stack, then model-view stack; leave GL_MODELVIEW current.
 void pushMatrices();

@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/OutputActions.h"
+#include "app/PresetsAndUndo.h"
 #include "io/PresetFile.h"
 #include "tests/support/TestImages.h"
 #include "tests/support/ThalorinHarness.h"
@@ -62,7 +64,7 @@ private:
 
 // The centre of a panel row's value column, in window coordinates.
 reef::Vec2i rowPoint(ThalorinHarness& app, const std::string& name, float across) {
-    for (const auto& row : app.probe().params()->drawnRows()) {
+    for (const auto& row : app.getParams()->drawnRows()) {
         if (row.name == name) {
             return {int(row.bounds.x1 + row.bounds.getWidth() * across),
                     int((row.bounds.y1 + row.bounds.y2) / 2)};
@@ -89,9 +91,9 @@ void controlKey(ThalorinHarness& app, char key) {
 // Stores a value through the panel's own binding, as a typed value or a
 // colour picker leaves it (shape values rebuild the model).
 void store(ThalorinHarness& app, const std::string& label, const ParameterValue& value) {
-    ParameterState state = app.probe().parameterSet().state();
+    ParameterState state = app.getParameterSet()->state();
     *state.find(label) = value;
-    app.probe().parameterSet().apply(state);
+    app.getParameterSet()->apply(state);
 }
 
 // A drag of the field's value to the right, a frame for each move.
@@ -163,18 +165,17 @@ TEST(PresetsAndUndo, EachGestureIsOneStepUndoneAndRedoneExactly) {
              s.then([](auto& app) { store(app, "Diffuse", reef::Color(0.2f, 0.4f, 0.6f)); });
          },
          false},
-        {"Add color", [](FrameScript& s) { s.then([](auto& app) { app.probe().addColor(); }); },
+        {"Add color", [](FrameScript& s) { s.then([](auto& app) { app.addColor(); }); }, false},
+        {"Remove color", [](FrameScript& s) { s.then([](auto& app) { app.removeColor(); }); },
          false},
-        {"Remove color",
-         [](FrameScript& s) { s.then([](auto& app) { app.probe().removeColor(); }); }, false},
         {"preset load",
          [preset](FrameScript& s) {
-             s.then([preset](auto& app) { app.probe().presetsAndUndo().load(preset); });
+             s.then([preset](auto& app) { app.getPresetsAndUndo()->load(preset); });
          },
          true},
         {"Reset to defaults",
          [](FrameScript& s) {
-             s.then([](auto& app) { app.probe().presetsAndUndo().resetToDefaults(); });
+             s.then([](auto& app) { app.getPresetsAndUndo()->resetToDefaults(); });
          },
          true},
     };
@@ -186,29 +187,29 @@ TEST(PresetsAndUndo, EachGestureIsOneStepUndoneAndRedoneExactly) {
         auto steps = std::make_shared<size_t>();
         auto rebuilds = std::make_shared<uint64_t>();
         script.then([=](ThalorinHarness& app) {
-            *before = app.probe().parameterSet().state();
-            *steps = app.probe().presetsAndUndo().history().undoSteps();
+            *before = app.getParameterSet()->state();
+            *steps = app.getPresetsAndUndo()->history().undoSteps();
         });
         g.perform(script);
         script.idle(3);
         script.then([=](ThalorinHarness& app) {
             SCOPED_TRACE(g.name);
-            *after = app.probe().parameterSet().state();
+            *after = app.getParameterSet()->state();
             EXPECT_NE(*after, *before) << "the gesture changed nothing";
-            EXPECT_EQ(app.probe().presetsAndUndo().history().undoSteps(), *steps + 1);
+            EXPECT_EQ(app.getPresetsAndUndo()->history().undoSteps(), *steps + 1);
             *rebuilds = app.getModel().rebuildCount();
             controlKey(app, 'z');
-            EXPECT_EQ(app.probe().parameterSet().state(), *before);
+            EXPECT_EQ(app.getParameterSet()->state(), *before);
             EXPECT_EQ(app.getModel().rebuildCount() > *rebuilds, g.changesShape);
             controlKey(app, 'y');
-            EXPECT_EQ(app.probe().parameterSet().state(), *after);
+            EXPECT_EQ(app.getParameterSet()->state(), *after);
         });
         script.idle(2);
         // Undone and redone, the gesture is still one step.
         script.then([=](ThalorinHarness& app) {
             SCOPED_TRACE(g.name);
-            EXPECT_EQ(app.probe().presetsAndUndo().history().undoSteps(), *steps + 1);
-            EXPECT_EQ(app.probe().parameterSet().state(), *after);
+            EXPECT_EQ(app.getPresetsAndUndo()->history().undoSteps(), *steps + 1);
+            EXPECT_EQ(app.getParameterSet()->state(), *after);
         });
     }
     EXPECT_EQ(script.run().firstProblem(), "");
@@ -234,7 +235,7 @@ namespace {
 
 // The text the panel's "name" entry edits.
 std::string& nameField(ThalorinHarness& app) {
-    for (const thalorin::ParameterEntry* entry : app.probe().parameterSet().entries()) {
+    for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
         if (entry->label == "name") {
             return *std::get<thalorin::Text>(entry->binding).text;
         }
@@ -243,7 +244,7 @@ std::string& nameField(ThalorinHarness& app) {
 }
 
 std::string noticeOf(ThalorinHarness& app) {
-    const std::vector<std::string> lines = app.probe().output().notice();
+    const std::vector<std::string> lines = app.getOutput()->notice();
     return lines.empty() ? "" : lines.front();
 }
 
@@ -258,14 +259,14 @@ TEST(PresetsAndUndo, SavesAndLoadsSayInTheWindowWhatHappened) {
     FrameScript script;
     script.then([&](ThalorinHarness& app) {
         nameField(app) = "My Look/1";
-        app.probe().presetsAndUndo().saveNamed();
+        app.getPresetsAndUndo()->saveNamed();
         notices.push_back(noticeOf(app));
         nameField(app) = "look";
-        app.probe().presetsAndUndo().saveNamed();
+        app.getPresetsAndUndo()->saveNamed();
         notices.push_back(noticeOf(app));
-        app.probe().presetsAndUndo().load(saved);
+        app.getPresetsAndUndo()->load(saved);
         notices.push_back(noticeOf(app));
-        app.probe().presetsAndUndo().load(missing);
+        app.getPresetsAndUndo()->load(missing);
         notices.push_back(noticeOf(app));
     });
     EXPECT_EQ(script.run().firstProblem(), "");
@@ -291,7 +292,7 @@ TEST(PresetsAndUndo, TheChooserShowsThePresetLoadedOrNone) {
     std::vector<std::string> choices;
     FrameScript script;
     script.then([&](ThalorinHarness& app) {
-        PresetsAndUndo& presets = app.probe().presetsAndUndo();
+        PresetsAndUndo& presets = *app.getPresetsAndUndo();
         choices = presets.choices();
         shown.push_back(presets.chosen());
         presets.load(mine);
@@ -331,7 +332,7 @@ TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
     int waves = 0;
     FrameScript next;
     next.then([&](ThalorinHarness& app) {
-        PresetsAndUndo& presets = app.probe().presetsAndUndo();
+        PresetsAndUndo& presets = *app.getPresetsAndUndo();
         choices = presets.choices();
         nameField(app) = "last session";
         presets.saveNamed();

@@ -29,55 +29,68 @@ constexpr int kWidth = 875;
 constexpr int kHeight = 700;
 constexpr int kWarmUpFrames = 30;
 
+using Step = std::function<void(ThalorinHarness&)>;
+
 struct View {
     const char* name;
-    std::function<void(ThalorinHarness&, ThalorinAppProbe&)> apply;
-    std::function<void(ThalorinHarness&, ThalorinAppProbe&)> revert;
+    Step apply;
+    Step revert;
     int settleFrames = 0;  // frames between apply and capture
     // Step k runs 2 + k frames after apply, when settleFrames allows.
-    std::vector<std::function<void(ThalorinHarness&, ThalorinAppProbe&)>> later = {};
+    std::vector<Step> later = {};
 };
 
-void rebuild(ThalorinAppProbe& p) {
-    p.model().rebuild();
+thalorin::RenderOptions& options(ThalorinHarness& h) {
+    return h.getRenderer().options();
+}
+
+thalorin::AnemoneModel& model(ThalorinHarness& h) {
+    return h.getModel();
 }
 
 std::vector<View> views() {
     std::vector<View> list = {
         {"defaults", nullptr, nullptr},
-        {"sss-off", [](auto&, auto& p) { p.useSss() = false; },
-         [](auto&, auto& p) { p.useSss() = true; }},
-        {"bump-mapping-off", [](auto&, auto& p) { p.useSss() = false, p.bumpMapping() = false; },
-         [](auto&, auto& p) { p.useSss() = true, p.bumpMapping() = true; }},
-        {"view-bloom", [](auto&, auto& p) { p.viewBloom() = true; },
-         [](auto&, auto& p) { p.viewBloom() = false; }},
-        {"view-depth-texture", [](auto&, auto& p) { p.viewDepthTexture() = true; },
-         [](auto&, auto& p) { p.viewDepthTexture() = false; }},
-        {"view-normal-depth", [](auto&, auto& p) { p.viewNormalDepth() = true; },
-         [](auto&, auto& p) { p.viewNormalDepth() = false; }},
-        {"view-triangles", [](auto&, auto& p) { p.model().viewTriangles = true; },
-         [](auto&, auto& p) { p.model().viewTriangles = false; }},
-        {"view-normals", [](auto&, auto& p) { p.model().viewNormals = true; },
-         [](auto&, auto& p) { p.model().viewNormals = false; }},
-        {"view-capsules",
-         [](auto&, auto& p) { p.viewCapsules() = true, p.model().viewHair = false; },
-         [](auto&, auto& p) { p.viewCapsules() = false, p.model().viewHair = true; }},
-        {"bent-cylindrical",
-         [](auto&, auto& p) {
-             p.model().bendAngle = 60, p.model().hairCylindrical = true;
-             rebuild(p);
+        {"sss-off", [](auto& h) { options(h).subsurface.useSss = false; },
+         [](auto& h) { options(h).subsurface.useSss = true; }},
+        {"bump-mapping-off",
+         [](auto& h) {
+             options(h).subsurface.useSss = false, options(h).shading.bumpMapping = false;
          },
-         [](auto&, auto& p) {
-             p.model().bendAngle = 0, p.model().hairCylindrical = false;
-             rebuild(p);
+         [](auto& h) {
+             options(h).subsurface.useSss = true, options(h).shading.bumpMapping = true;
+         }},
+        {"view-bloom", [](auto& h) { options(h).bloom.viewBloom = true; },
+         [](auto& h) { options(h).bloom.viewBloom = false; }},
+        {"view-depth-texture", [](auto& h) { options(h).debugImages.viewDepthTexture = true; },
+         [](auto& h) { options(h).debugImages.viewDepthTexture = false; }},
+        {"view-normal-depth", [](auto& h) { options(h).debugImages.viewNormalDepth = true; },
+         [](auto& h) { options(h).debugImages.viewNormalDepth = false; }},
+        {"view-triangles", [](auto& h) { model(h).viewTriangles = true; },
+         [](auto& h) { model(h).viewTriangles = false; }},
+        {"view-normals", [](auto& h) { model(h).viewNormals = true; },
+         [](auto& h) { model(h).viewNormals = false; }},
+        {"view-capsules",
+         [](auto& h) { options(h).capsules.viewCapsules = true, model(h).viewHair = false; },
+         [](auto& h) { options(h).capsules.viewCapsules = false, model(h).viewHair = true; }},
+        {"bent-cylindrical",
+         [](auto& h) {
+             model(h).bendAngle = 60, model(h).hairCylindrical = true;
+             model(h).rebuild();
+         },
+         [](auto& h) {
+             model(h).bendAngle = 0, model(h).hairCylindrical = false;
+             model(h).rebuild();
          },
          10},
-        {"ball-among-tentacles", [](auto&, auto& p) { p.model().physicsWorld.throwBall(); },
-         nullptr, 18},
+        {"ball-among-tentacles", [](auto& h) { model(h).physicsWorld.throwBall(); }, nullptr, 18},
         // The new stop's entries are at the bottom: scroll the panel there once
         // they exist.
-        {"panel-after-add-color", [](auto&, auto& p) { p.addColor(); }, nullptr, 4,
-         {[](ThalorinHarness& h, auto&) {
+        {"panel-after-add-color",
+         [](auto& h) { h.addColor(); },
+         nullptr,
+         4,
+         {[](ThalorinHarness& h) {
               auto move = h.messageFor(Kind::MouseMove);
               move.position = {100, 300};
               h.send(move);
@@ -88,7 +101,7 @@ std::vector<View> views() {
           },
           // Off the panel again, a frame later: the panel takes the wheel where
           // the pointer is when it draws, and a hovered entry shows its tooltip.
-          [](ThalorinHarness& h, auto&) {
+          [](ThalorinHarness& h) {
               auto away = h.messageFor(Kind::MouseMove);
               away.position = {600, 600};
               h.send(away);
@@ -96,13 +109,17 @@ std::vector<View> views() {
     };
     for (const char* map : {"bumps", "cells", "ridges", "scales"}) {
         list.push_back({map,
-                        [map](auto&, auto& p) {
-                            p.useSss() = false;
-                            const auto& names = p.normalMapNames();
-                            p.normalMapSelection() =
+                        [map](ThalorinHarness& h) {
+                            options(h).subsurface.useSss = false;
+                            const auto& names = h.getRenderer().normalMapNames();
+                            options(h).shading.normalMapSelection =
                                 int32_t(std::find(names.begin(), names.end(), map) - names.begin());
                         },
-                        [](auto&, auto& p) { p.useSss() = true, p.normalMapSelection() = 0; }, 1});
+                        [](ThalorinHarness& h) {
+                            options(h).subsurface.useSss = true;
+                            options(h).shading.normalMapSelection = 0;
+                        },
+                        1});
         list.back().name = map;
     }
     return list;
@@ -187,24 +204,22 @@ TEST(RenderRegression, ReferenceViewsMatch) {
     const auto outcome = ThalorinHarness::run(fixedSteps(
         next,
         [&](ThalorinHarness& h, int frame) {
-            ThalorinAppProbe probe = h.probe();
             for (size_t i = 0; i < list.size(); ++i) {
                 if (slots[i].applyFrame == frame && list[i].apply) {
-                    list[i].apply(h, probe);
+                    list[i].apply(h);
                 }
                 const int step = frame - slots[i].applyFrame - 2;
                 if (step >= 0 && step < int(list[i].later.size())) {
-                    list[i].later[size_t(step)](h, probe);
+                    list[i].later[size_t(step)](h);
                 }
             }
         },
         [&](ThalorinHarness& h, int frame) {
-            ThalorinAppProbe probe = h.probe();
             for (size_t i = 0; i < list.size(); ++i) {
                 if (slots[i].captureFrame == frame) {
                     captured[i] = h.readFrame();
                     if (list[i].revert) {
-                        list[i].revert(h, probe);
+                        list[i].revert(h);
                     }
                 }
             }
@@ -243,21 +258,21 @@ TEST(RenderRegression, ReferenceViewsMatch) {
 // removed, three window sizes and full screen: no GL error after any frame and
 // no high-severity driver message.
 TEST(GlErrors, ScriptedSessionLeavesNoErrors) {
-    using Toggle = std::function<bool&(ThalorinAppProbe&)>;
+    using Toggle = std::function<bool&(ThalorinHarness&)>;
     const std::vector<Toggle> toggles = {
-        [](auto& p) -> bool& { return p.useSss(); },
-        [](auto& p) -> bool& { return p.viewBloom(); },
-        [](auto& p) -> bool& { return p.viewDepthTexture(); },
-        [](auto& p) -> bool& { return p.viewNormalDepth(); },
-        [](auto& p) -> bool& { return p.viewTexture(); },
-        [](auto& p) -> bool& { return p.viewCapsules(); },
-        [](auto& p) -> bool& { return p.bumpMapping(); },
-        [](auto& p) -> bool& { return p.animation(); },
-        [](auto& p) -> bool& { return p.model().viewTriangles; },
-        [](auto& p) -> bool& { return p.model().viewNormals; },
-        [](auto& p) -> bool& { return p.model().viewModel; },
-        [](auto& p) -> bool& { return p.model().viewHair; },
-        [](auto& p) -> bool& { return p.model().hairCylindrical; },
+        [](auto& h) -> bool& { return options(h).subsurface.useSss; },
+        [](auto& h) -> bool& { return options(h).bloom.viewBloom; },
+        [](auto& h) -> bool& { return options(h).debugImages.viewDepthTexture; },
+        [](auto& h) -> bool& { return options(h).debugImages.viewNormalDepth; },
+        [](auto& h) -> bool& { return options(h).background.viewTexture; },
+        [](auto& h) -> bool& { return options(h).capsules.viewCapsules; },
+        [](auto& h) -> bool& { return options(h).shading.bumpMapping; },
+        [](auto& h) -> bool& { return h.getSceneSettings().animation; },
+        [](auto& h) -> bool& { return model(h).viewTriangles; },
+        [](auto& h) -> bool& { return model(h).viewNormals; },
+        [](auto& h) -> bool& { return model(h).viewModel; },
+        [](auto& h) -> bool& { return model(h).viewHair; },
+        [](auto& h) -> bool& { return model(h).hairCylindrical; },
     };
     using Change = std::function<void(thalorin::AnemoneModel&)>;
     const std::vector<Change> shapes = {
@@ -281,36 +296,35 @@ TEST(GlErrors, ScriptedSessionLeavesNoErrors) {
     };
     const std::vector<reef::Vec2i> sizes = {{640, 480}, {320, 200}, {1000, 300}};
     int next = 2;
-    std::vector<std::function<void(ThalorinHarness&, ThalorinAppProbe&)>> script;
+    std::vector<Step> script;
     for (const Toggle& t : toggles) {
         for (int i = 0; i < 4; ++i) {  // on/off twice
-            script.push_back([t](auto&, auto& p) { t(p) = !t(p); });
+            script.push_back([t](auto& h) { t(h) = !t(h); });
         }
     }
     for (const Change& c : shapes) {
-        script.push_back([c](auto&, auto& p) {
-            c(p.model());
-            p.model().rebuild();
+        script.push_back([c](auto& h) {
+            c(model(h));
+            model(h).rebuild();
         });
     }
     for (int i = 0; i < 3; ++i) {
-        script.push_back([](auto&, auto& p) { p.addColor(); });
+        script.push_back([](auto& h) { h.addColor(); });
     }
     for (int i = 0; i < 6; ++i) {
-        script.push_back([](auto&, auto& p) { p.removeColor(); });
+        script.push_back([](auto& h) { h.removeColor(); });
     }
     for (const reef::Vec2i& size : sizes) {
-        script.push_back([size](ThalorinHarness& h, auto&) { h.resizeWindow(size.x, size.y); });
+        script.push_back([size](ThalorinHarness& h) { h.resizeWindow(size.x, size.y); });
     }
-    script.push_back([](ThalorinHarness& h, auto&) { h.getWindow()->setFullScreen(true); });
-    script.push_back([](ThalorinHarness& h, auto&) { h.getWindow()->setFullScreen(false); });
+    script.push_back([](ThalorinHarness& h) { h.getWindow()->setFullScreen(true); });
+    script.push_back([](ThalorinHarness& h) { h.getWindow()->setFullScreen(false); });
 
     const auto outcome = ThalorinHarness::run(
         fixedSteps(next + int(script.size()) + 2, [&](ThalorinHarness& h, int frame) {
             const int step = frame - next;
             if (step >= 0 && step < int(script.size())) {
-                ThalorinAppProbe probe = h.probe();
-                script[size_t(step)](h, probe);
+                script[size_t(step)](h);
             }
         }));
     EXPECT_EQ(outcome.firstProblem(), "");

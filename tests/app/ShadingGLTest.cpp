@@ -4,8 +4,8 @@
 //
 // llvmpipe is slow at the full 875 x 700, so the checks shrink the window
 // (the native window keeps its size; frames land in its lower-left corner),
-// stop the animation so that frames compare, hold the lights still and keep
-// the panel out of the picture.
+// stop the animation so that frames compare, and draw the renderer's frame
+// alone, with the lights held still and without the panel.
 //
 // [SECTION] Helpers
 // [SECTION] Ambient-occlusion pre-pass
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "framework/gl/State.h"
+#include "tests/support/ProgramRemoval.h"
 #include "tests/support/ReferencePrePass.h"
 #include "tests/support/ThalorinHarness.h"
 
@@ -36,6 +37,9 @@ using reef::ColorA;
 using reef::Vec2f;
 using reef::Vec3f;
 using reef::gl::Fbo;
+using thalorin::FrameInputs;
+using thalorin::Renderer;
+using thalorin::RenderOptions;
 
 // [SECTION] Helpers
 
@@ -163,11 +167,11 @@ Box bodyFront(const reef::CameraPersp& camera, int width, int height) {
 // Mean brightness round the tentacle roots on the front half of the dome,
 // which the start view sees over the rim: the neighbouring tentacles and the
 // dome fold round each root. `image` has row 0 at the top of the view.
-float meanAmongFrontRoots(const Image& image, ThalorinAppProbe& probe) {
-    const reef::CameraPersp camera = probe.camera();
+float meanAmongFrontRoots(const Image& image, const ThalorinHarness& app) {
+    const reef::CameraPersp camera = app.getCameraControl().getCamera();
     double sum = 0;
     int roots = 0;
-    for (const thalorin::TentacleChain& chain : probe.model().getTentacleChains()) {
+    for (const thalorin::TentacleChain& chain : app.getModel().getTentacleChains()) {
         const btVector3& root = chain.getRootPosition();
         if (root.z() < 40) {
             continue;
@@ -181,46 +185,61 @@ float meanAmongFrontRoots(const Image& image, ThalorinAppProbe& probe) {
     return roots > 0 ? static_cast<float>(sum / roots) : 1.0f;
 }
 
-// Keeps the panel alive but out of draw() for the scope.
-class PanelHidden {
-public:
-    explicit PanelHidden(ThalorinAppProbe& probe)
-        : slot_(probe.params()), panel_(std::exchange(slot_, {})) {}
-    ~PanelHidden() { slot_ = panel_; }
-    PanelHidden(const PanelHidden&) = delete;
-    PanelHidden& operator=(const PanelHidden&) = delete;
-
-private:
-    reef::params::CallbackMenuRef& slot_;
-    reef::params::CallbackMenuRef panel_;
-};
-
-// The application's update (pre-pass included) with the lights held at
-// kLightTime, so that frames drawn one after another compare.
-void update(ThalorinHarness& app, ThalorinAppProbe& probe) {
-    app.ThalorinApp::update();
-    probe.updateLights(kLightTime);
+RenderOptions& options(ThalorinHarness& app) {
+    return app.getRenderer().options();
 }
 
-Image drawFrame(ThalorinHarness& app) {
-    app.draw();
+const thalorin::RenderTargets& targets(ThalorinHarness& app) {
+    return app.getRenderer().windowTargets();
+}
+
+// The window's frame as the application draws it now, with the lights held
+// at kLightTime, so that frames drawn one after another compare.
+FrameInputs heldFrame(ThalorinHarness& app) {
+    FrameInputs frame = app.frameInputs();
+    frame.lights = thalorin::lightRigAt(kLightTime);
+    return frame;
+}
+
+// The application's update, the renderer's pre-pass included.
+void update(ThalorinHarness& app) {
+    app.ThalorinApp::update();
+}
+
+// The renderer's pre-pass alone, as the update runs it.
+void renderPrePass(ThalorinHarness& app) {
+    Renderer& renderer = app.getRenderer();
+    renderer.renderAmbientOcclusion(app.frameInputs(), renderer.windowTargets());
+}
+
+reef::Area modelPrePassArea(ThalorinHarness& app) {
+    Renderer& renderer = app.getRenderer();
+    return renderer.modelPrePassArea(app.frameInputs(), renderer.windowTargets());
+}
+
+// The renderer's frame in the window, without the panel.
+Image drawFrame(ThalorinHarness& app, const FrameInputs& frame) {
+    Renderer& renderer = app.getRenderer();
+    renderer.draw(frame, renderer.windowTargets());
     return readWindow(app);
 }
 
-Image frame(ThalorinHarness& app, ThalorinAppProbe& probe) {
-    update(app, probe);
+Image drawFrame(ThalorinHarness& app) {
+    return drawFrame(app, heldFrame(app));
+}
+
+Image frame(ThalorinHarness& app) {
+    update(app);
     return drawFrame(app);
 }
 
 // Runs `script` in the first update, on a kWidth x kHeight window with the
 // model standing still.
-void runAtImageSize(const std::function<void(ThalorinHarness&, ThalorinAppProbe&)>& script) {
+void runAtImageSize(const std::function<void(ThalorinHarness&)>& script) {
     const auto outcome = ThalorinHarness::runAt(0, [&](ThalorinHarness& app) {
         app.resizeWindow(kWidth, kHeight);
-        ThalorinAppProbe probe = app.probe();
-        probe.animation() = false;
-        PanelHidden hidden(probe);
-        script(app, probe);
+        app.getSceneSettings().animation = false;
+        script(app);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     });
     EXPECT_EQ(outcome.firstProblem(), "");
@@ -252,15 +271,15 @@ TEST(ShadingPrePass, LeavesTheWindowFramebufferViewportAndStateBehind) {
     };
     const auto outcome = ThalorinHarness::runAt(0, [&](ThalorinHarness& app) {
         app.resizeWindow(160, 120);
-        ThalorinAppProbe probe = app.probe();
+        Renderer::Programs& programs = app.getRenderer().programs();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             std::optional<ProgramRemoval> normalDepthRemoved, occlusionRemoved;
             if (c.withoutNormalDepthProgram) {
-                normalDepthRemoved.emplace(probe.normalDepthProg());
+                normalDepthRemoved.emplace(programs.normalDepth);
             }
             if (c.withoutOcclusionProgram) {
-                occlusionRemoved.emplace(probe.ssaoProg());
+                occlusionRemoved.emplace(programs.ssao);
             }
             reef::gl::setViewport(Area(5, 6, 70, 80));
             // One level deeper than a frame leaves them, to see them kept.
@@ -269,7 +288,7 @@ TEST(ShadingPrePass, LeavesTheWindowFramebufferViewportAndStateBehind) {
             glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionBefore);
             glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelViewBefore);
 
-            probe.renderAmbientOcclusion();
+            renderPrePass(app);
 
             GLint framebuffer = -1, projection = 0, modelView = 0, matrixMode = 0;
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
@@ -296,12 +315,12 @@ TEST(ShadingPrePass, LeavesTheWindowFramebufferViewportAndStateBehind) {
 // With nothing to draw the normal-depth image is its clear colour, which the
 // occlusion stage reads as "no surface": nothing is occluded.
 TEST(ShadingPrePass, NoModelGivesABlankNormalDepthImageAndNoOcclusion) {
-    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
-        probe.model().viewModel = false;
-        probe.model().viewHair = false;
-        update(app, probe);
-        EXPECT_LE(maxDifference(readTarget(probe.normalDepthFbo()), ColorA(0, 0, 0, 1)), 1e-3f);
-        EXPECT_LE(maxDifference(readTarget(probe.occlusionFbo()), ColorA(1, 1, 1, 1)), 1e-3f);
+    runAtImageSize([](ThalorinHarness& app) {
+        app.getModel().viewModel = false;
+        app.getModel().viewHair = false;
+        update(app);
+        EXPECT_LE(maxDifference(readTarget(targets(app).normalDepth), ColorA(0, 0, 0, 1)), 1e-3f);
+        EXPECT_LE(maxDifference(readTarget(targets(app).occlusion), ColorA(1, 1, 1, 1)), 1e-3f);
     });
 }
 
@@ -310,19 +329,19 @@ TEST(ShadingPrePass, NoModelGivesABlankNormalDepthImageAndNoOcclusion) {
 // is what a pass over everything gives there. From the start view, after the
 // view moved, and from inside the crown, where the bound is the whole image.
 TEST(ShadingPrePass, BoundToTheModelItsImagesEqualAPassOverEverythingBitForBit) {
-    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app) {
         using Images = std::pair<std::vector<float>, std::vector<float>>;
         const auto images = [&] {
-            return Images(readTarget(probe.normalDepthFbo()).rgba,
-                          readTarget(probe.occlusionFbo()).rgba);
+            return Images(readTarget(targets(app).normalDepth).rgba,
+                          readTarget(targets(app).occlusion).rgba);
         };
         const auto passOverEverything = [&] {
-            renderPrePassOverEverything(probe);
+            renderPrePassOverEverything(app);
             return images();
         };
-        update(app, probe);  // the frame's own pass
+        update(app);  // the frame's own pass
         const Images start = images();
-        const Area area = probe.modelPrePassArea();
+        const Area area = modelPrePassArea(app);
         EXPECT_LT(area.getWidth() * area.getHeight(), kWidth * kHeight / 2)
             << "the bound does not narrow the start view";
         EXPECT_TRUE(start == passOverEverything()) << "start view";
@@ -333,16 +352,16 @@ TEST(ShadingPrePass, BoundToTheModelItsImagesEqualAPassOverEverythingBitForBit) 
         } views[] = {{"moved aside", Vec3f(250, 150, 450)}, {"back", Vec3f(0, 100, 600)},
                      {"inside the crown", Vec3f(0, 150, 60)}};
         for (const auto& v : views) {
-            probe.renderAmbientOcclusion();  // a bound pass at the view before
-            reef::CameraPersp camera = probe.camera();
+            renderPrePass(app);  // a bound pass at the view before
+            reef::CameraPersp camera = app.getCameraControl().getCamera();
             camera.setEyePoint(v.eye);
             camera.setCenterOfInterestPoint(Vec3f(0, 100, 0));
-            probe.setCamera(camera);
-            probe.renderAmbientOcclusion();
+            app.getCameraControl().setCurrentCam(camera);
+            renderPrePass(app);
             const Images bound = images();
             EXPECT_TRUE(bound == passOverEverything()) << v.view;
         }
-        EXPECT_EQ(probe.modelPrePassArea(), Area(0, 0, kWidth, kHeight));
+        EXPECT_EQ(modelPrePassArea(app), Area(0, 0, kWidth, kHeight));
     });
 }
 
@@ -352,16 +371,16 @@ TEST(ShadingPrePass, BoundToTheModelItsImagesEqualAPassOverEverythingBitForBit) 
 // normal at a depth no surface has, and the occlusion kernel then darkens
 // every outline; the comparison case shows that the check sees it.
 TEST(ShadingPrePass, EveryNormalDepthPixelHoldsOneSurfaceOrNone) {
-    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
-        update(app, probe);
+    runAtImageSize([](ThalorinHarness& app) {
+        update(app);
         for (const bool edgeSamples : {false, true}) {
             SCOPED_TRACE(edgeSamples ? "every sample rasterised" : "the program's pass");
             if (edgeSamples) {
-                renderPrePassOverEverything(probe, true);
+                renderPrePassOverEverything(app, true);
             } else {
-                probe.renderAmbientOcclusion();
+                renderPrePass(app);
             }
-            const Image image = readTarget(probe.normalDepthFbo());
+            const Image image = readTarget(targets(app).normalDepth);
             int surfaces = 0;
             int mixed = 0;
             for (size_t i = 0; i < image.rgba.size(); i += 4) {
@@ -387,14 +406,14 @@ TEST(ShadingPrePass, EveryNormalDepthPixelHoldsOneSurfaceOrNone) {
 // image: its first texture row is the top of the view. So a window position
 // (x, y from the top) reads texture row y.
 TEST(ShadingPrePass, OcclusionIsDarkerAmongTheTentacleRootsThanOnTheOpenWall) {
-    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
-        update(app, probe);
-        const Image occlusion = readTarget(probe.occlusionFbo());
+    runAtImageSize([](ThalorinHarness& app) {
+        update(app);
+        const Image occlusion = readTarget(targets(app).occlusion);
         ASSERT_EQ(occlusion.width, kWidth);
         ASSERT_EQ(occlusion.height, kHeight);
-        const reef::CameraPersp camera = probe.camera();
+        const reef::CameraPersp camera = app.getCameraControl().getCamera();
 
-        const float amongRoots = meanAmongFrontRoots(occlusion, probe);
+        const float amongRoots = meanAmongFrontRoots(occlusion, app);
         const float wall = meanBrightness(
             occlusion, boxAround(project(camera, Vec3f(0, 100, 0), kWidth, kHeight), 4));
 
@@ -408,21 +427,21 @@ TEST(ShadingPrePass, OcclusionIsDarkerAmongTheTentacleRootsThanOnTheOpenWall) {
 // [SECTION] Model shading
 
 TEST(ShadingSwitches, UseSssOffRunsNeitherPrePassStage) {
-    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app) {
         const ColorA marker(0.25f, 0.5f, 0.75f, 0.5f);
-        probe.useSss() = false;
-        fill(probe.normalDepthFbo(), marker);
-        fill(probe.occlusionFbo(), marker);
-        frame(app, probe);
-        EXPECT_LE(maxDifference(readTarget(probe.normalDepthFbo()), marker), 1e-3f);
-        EXPECT_LE(maxDifference(readTarget(probe.occlusionFbo()), marker), 1e-3f);
+        options(app).subsurface.useSss = false;
+        fill(targets(app).normalDepth, marker);
+        fill(targets(app).occlusion, marker);
+        frame(app);
+        EXPECT_LE(maxDifference(readTarget(targets(app).normalDepth), marker), 1e-3f);
+        EXPECT_LE(maxDifference(readTarget(targets(app).occlusion), marker), 1e-3f);
 
         // On again: the next update recomputes both. The top-left corner is
         // backdrop: cleared normal-depth, no occlusion.
-        probe.useSss() = true;
-        update(app, probe);
-        const Image normalDepth = readTarget(probe.normalDepthFbo());
-        const Image occlusion = readTarget(probe.occlusionFbo());
+        options(app).subsurface.useSss = true;
+        update(app);
+        const Image normalDepth = readTarget(targets(app).normalDepth);
+        const Image occlusion = readTarget(targets(app).occlusion);
         const float* cleared = normalDepth.at(0, kHeight - 1);
         EXPECT_FLOAT_EQ(cleared[0], 0.0f);
         EXPECT_FLOAT_EQ(cleared[3], 1.0f);
@@ -443,18 +462,18 @@ TEST(ShadingSwitches, TheNormalMapShowsOnlyThroughTheBumpGradientProgram) {
         {"bump-gradient", false, true, true},
         {"phong", false, false, false},
     };
-    runAtImageSize([&](ThalorinHarness& app, ThalorinAppProbe& probe) {
-        ASSERT_GE(probe.normalMapCount(), 2u);
-        const Box body = bodyFront(probe.camera(), kWidth, kHeight);
+    runAtImageSize([&](ThalorinHarness& app) {
+        ASSERT_GE(app.getRenderer().normalMaps().size(), 2u);
+        const Box body = bodyFront(app.getCameraControl().getCamera(), kWidth, kHeight);
         std::vector<Image> firstMapFrames;
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            probe.useSss() = c.useSss;
-            probe.bumpMapping() = c.bumpMapping;
-            probe.normalMapSelection() = 0;
-            firstMapFrames.push_back(frame(app, probe));
-            probe.normalMapSelection() = 1;
-            const Image secondMap = frame(app, probe);
+            options(app).subsurface.useSss = c.useSss;
+            options(app).shading.bumpMapping = c.bumpMapping;
+            options(app).shading.normalMapSelection = 0;
+            firstMapFrames.push_back(frame(app));
+            options(app).shading.normalMapSelection = 1;
+            const Image secondMap = frame(app);
             const int changed =
                 countDiffering(firstMapFrames.back(), secondMap, body, kByteTolerance);
             if (c.normalMapShows) {
@@ -472,20 +491,21 @@ TEST(ShadingSwitches, TheNormalMapShowsOnlyThroughTheBumpGradientProgram) {
 // All three lights reach the subsurface shading, and the body's colour
 // follows them as they move.
 TEST(ShadingSss, EachLightAndItsMovementColourTheBody) {
-    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
-        const Box body = bodyFront(probe.camera(), kWidth, kHeight);
-        update(app, probe);
+    runAtImageSize([](ThalorinHarness& app) {
+        const Box body = bodyFront(app.getCameraControl().getCamera(), kWidth, kHeight);
+        update(app);
         const Image lit = drawFrame(app);
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE("light " + std::to_string(i));
-            probe.updateLights(kLightTime);
-            probe.lightColors()[i] = Vec3f(0, 0, 0);
-            const Image dark = drawFrame(app);
+            FrameInputs frame = heldFrame(app);
+            frame.lights.colors[i] = Vec3f(0, 0, 0);
+            const Image dark = drawFrame(app, frame);
             EXPECT_GT(countDiffering(lit, dark, body, kByteTolerance), boxArea(body) / 50);
         }
         // Half a turn later lights 1 and 2 stand elsewhere.
-        probe.updateLights(kLightTime + 3.0);
-        const Image later = drawFrame(app);
+        FrameInputs frame = app.frameInputs();
+        frame.lights = thalorin::lightRigAt(kLightTime + 3.0);
+        const Image later = drawFrame(app, frame);
         EXPECT_GT(countDiffering(lit, later, body, kByteTolerance), boxArea(body) / 10);
     });
 }
@@ -494,13 +514,13 @@ TEST(ShadingSss, EachLightAndItsMovementColourTheBody) {
 // "SSAO darkness" at 0 (no occlusion anywhere) the crease among the roots
 // brightens while the open wall stays as it was.
 TEST(ShadingSss, OcclusionDarkensTheCreasesOfTheShadedModel) {
-    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
-        const reef::CameraPersp camera = probe.camera();
+    runAtImageSize([](ThalorinHarness& app) {
+        const reef::CameraPersp camera = app.getCameraControl().getCamera();
         const Box wall = boxAround(project(camera, Vec3f(0, 100, 0), kWidth, kHeight), 4);
-        const Image occluded = frame(app, probe);
-        probe.ssaoDarkness() = 0;
-        const Image open = frame(app, probe);
-        EXPECT_GT(meanAmongFrontRoots(open, probe), meanAmongFrontRoots(occluded, probe) + 0.02f);
+        const Image occluded = frame(app);
+        options(app).occlusion.darkness = 0;
+        const Image open = frame(app);
+        EXPECT_GT(meanAmongFrontRoots(open, app), meanAmongFrontRoots(occluded, app) + 0.02f);
         EXPECT_NEAR(meanBrightness(open, wall), meanBrightness(occluded, wall), 0.01f);
     });
 }
@@ -508,39 +528,40 @@ TEST(ShadingSss, OcclusionDarkensTheCreasesOfTheShadedModel) {
 // [SECTION] Bloom
 
 TEST(ShadingBloom, OffLeavesItsTargetsAlone) {
-    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
+    runAtImageSize([](ThalorinHarness& app) {
         const ColorA marker(0.2f, 0.4f, 0.6f, 0.8f);
-        const Fbo* targets[] = {&probe.sceneFbo(), &probe.blurFboA(), &probe.blurFboB()};
-        for (const Fbo* target : targets) {
+        const thalorin::RenderTargets& window = targets(app);
+        const Fbo* bloomTargets[] = {&window.scene, &window.blurA, &window.blurB};
+        for (const Fbo* target : bloomTargets) {
             fill(*target, marker);
         }
-        frame(app, probe);
-        for (const Fbo* target : targets) {
+        frame(app);
+        for (const Fbo* target : bloomTargets) {
             EXPECT_LE(maxDifference(readTarget(*target), marker), 1.0f / 255.0f);
         }
     });
 }
 
 TEST(ShadingBloom, OnDrawsTheModelOffScreenBlursItAndGlowsOverTheBackdrop) {
-    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
-        const reef::CameraPersp camera = probe.camera();
+    runAtImageSize([](ThalorinHarness& app) {
+        const reef::CameraPersp camera = app.getCameraControl().getCamera();
         const Box body = bodyFront(camera, kWidth, kHeight);
         const Vec2f middle = project(camera, Vec3f(0, 100, 0), kWidth, kHeight);
-        const Image plain = frame(app, probe);
+        const Image plain = frame(app);
         float plainDepth = 0;
         glReadPixels(static_cast<int>(middle.x), kHeight - 1 - static_cast<int>(middle.y), 1, 1,
                      GL_DEPTH_COMPONENT, GL_FLOAT, &plainDepth);
 
         const ColorA marker(0.2f, 0.4f, 0.6f, 0.8f);
-        fill(probe.blurFboA(), marker);
-        fill(probe.blurFboB(), marker);
-        probe.viewBloom() = true;
-        const Image bloom = frame(app, probe);
+        fill(targets(app).blurA, marker);
+        fill(targets(app).blurB, marker);
+        options(app).bloom.viewBloom = true;
+        const Image bloom = frame(app);
         expectPassStateOff();
 
         // The scene target: the model opaque, the rest transparent black.
         // Framebuffer rows count from the bottom.
-        const Image scene = readTarget(probe.sceneFbo());
+        const Image scene = readTarget(targets(app).scene);
         const int sceneRow = kHeight - 1 - static_cast<int>(middle.y);
         EXPECT_FLOAT_EQ(scene.at(static_cast<int>(middle.x), sceneRow)[3], 1.0f);
         EXPECT_FLOAT_EQ(scene.at(kWidth - 1, kHeight - 1)[3], 0.0f);
@@ -548,7 +569,7 @@ TEST(ShadingBloom, OnDrawsTheModelOffScreenBlursItAndGlowsOverTheBackdrop) {
 
         // Both blur targets were drawn: the middle holds the blurred body,
         // the far corner stays clear.
-        for (const Fbo* target : {&probe.blurFboA(), &probe.blurFboB()}) {
+        for (const Fbo* target : {&targets(app).blurA, &targets(app).blurB}) {
             const Image blurred = readTarget(*target);
             const float* centre = blurred.at(32, 32);
             EXPECT_GT(centre[0] + centre[1] + centre[2], 0.1f);
@@ -591,13 +612,13 @@ TEST(ShadingDebugImages, NormalDepthImageIsDrawnLastInWhiteUpsideDown) {
         {"alone (the ball's black is the current colour)", false},
         {"over the occlusion image", true},
     };
-    runAtImageSize([&](ThalorinHarness& app, ThalorinAppProbe& probe) {
+    runAtImageSize([&](ThalorinHarness& app) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            probe.viewDepthTexture() = c.viewDepthTexture;
-            probe.viewNormalDepth() = true;
-            const Image window = frame(app, probe);
-            const Image normalDepth = readTarget(probe.normalDepthFbo());
+            options(app).debugImages.viewDepthTexture = c.viewDepthTexture;
+            options(app).debugImages.viewNormalDepth = true;
+            const Image window = frame(app);
+            const Image normalDepth = readTarget(targets(app).normalDepth);
             float worst = 0;
             for (int row = 0; row < kHeight; ++row) {
                 for (int x = 0; x < kWidth; ++x) {
@@ -613,11 +634,11 @@ TEST(ShadingDebugImages, NormalDepthImageIsDrawnLastInWhiteUpsideDown) {
 }
 
 TEST(ShadingDebugImages, DepthTextureShowsTheOcclusionImageTheRightWayUp) {
-    runAtImageSize([](ThalorinHarness& app, ThalorinAppProbe& probe) {
-        probe.viewDepthTexture() = true;
-        const Image window = frame(app, probe);
-        const Image occlusion = readTarget(probe.occlusionFbo());
-        const reef::CameraPersp camera = probe.camera();
+    runAtImageSize([](ThalorinHarness& app) {
+        options(app).debugImages.viewDepthTexture = true;
+        const Image window = frame(app);
+        const Image occlusion = readTarget(targets(app).occlusion);
+        const reef::CameraPersp camera = app.getCameraControl().getCamera();
 
         // Texture row y at window row y: a framebuffer image would be flipped.
         float worst = 0;
@@ -631,7 +652,7 @@ TEST(ShadingDebugImages, DepthTextureShowsTheOcclusionImageTheRightWayUp) {
         // And the model stands where the scene shows it: the dark crease
         // among the roots above the open wall.
         const Box wall = boxAround(project(camera, Vec3f(0, 100, 0), kWidth, kHeight), 4);
-        EXPECT_LT(meanAmongFrontRoots(window, probe), meanBrightness(window, wall) - 0.1f);
+        EXPECT_LT(meanAmongFrontRoots(window, app), meanBrightness(window, wall) - 0.1f);
     });
 }
 
@@ -646,8 +667,8 @@ TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
         {"view normals", &thalorin::AnemoneModel::viewNormals, 1, 1, 1},
         {"view triangles", &thalorin::AnemoneModel::viewTriangles, 0.96f, 0.48f, 0.51f},
     };
-    runAtImageSize([&](ThalorinHarness& app, ThalorinAppProbe& probe) {
-        const Box body = bodyFront(probe.camera(), kWidth, kHeight);
+    runAtImageSize([&](ThalorinHarness& app) {
+        const Box body = bodyFront(app.getCameraControl().getCamera(), kWidth, kHeight);
         const auto countColour = [&](const Image& image, float r, float g, float b) {
             int count = 0;
             for (int y = body.y0; y <= body.y1; ++y) {
@@ -662,12 +683,12 @@ TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
             }
             return count;
         };
-        const Image without = frame(app, probe);
+        const Image without = frame(app);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            probe.model().*c.view = true;
-            const Image with = frame(app, probe);
-            probe.model().*c.view = false;
+            app.getModel().*c.view = true;
+            const Image with = frame(app);
+            app.getModel().*c.view = false;
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
             EXPECT_EQ(countColour(without, c.r, c.g, c.b), 0);
             EXPECT_GT(countColour(with, c.r, c.g, c.b), boxArea(body) / 20);
@@ -680,20 +701,25 @@ TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
 TEST(ShadingFrame, NoGlErrorInAnyCombinationOfTheViewSwitches) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
         app.resizeWindow(160, 120);
-        ThalorinAppProbe probe = app.probe();
-        probe.animation() = false;
+        app.getSceneSettings().animation = false;
         // A coarse model with a few tentacles: the normals view alone draws
         // an arrow per triangle, some hundred thousand at the defaults.
-        thalorin::AnemoneModel& model = probe.model();
+        thalorin::AnemoneModel& model = app.getModel();
         model.radialSegments = 8;
         model.heightSegments = 4;
         model.hairInLine = 3;
         model.numberOfLines = 1;
         model.rebuild();
-        bool* switches[] = {
-            &probe.viewTexture(),      &probe.viewBloom(),       &probe.viewCapsules(),
-            &probe.viewDepthTexture(), &probe.viewNormalDepth(), &model.viewTriangles,
-            &model.viewNormals,        &model.viewModel,         &model.viewHair};
+        RenderOptions& o = options(app);
+        bool* switches[] = {&o.background.viewTexture,
+                            &o.bloom.viewBloom,
+                            &o.capsules.viewCapsules,
+                            &o.debugImages.viewDepthTexture,
+                            &o.debugImages.viewNormalDepth,
+                            &model.viewTriangles,
+                            &model.viewNormals,
+                            &model.viewModel,
+                            &model.viewHair};
         constexpr int kSwitches = sizeof(switches) / sizeof(switches[0]);
         int failures = 0;
         for (int combination = 0; combination < (1 << kSwitches) && failures < 5; ++combination) {
@@ -701,8 +727,8 @@ TEST(ShadingFrame, NoGlErrorInAnyCombinationOfTheViewSwitches) {
                 *switches[s] = (combination >> s) & 1;
             }
             // Both shadings and both lit programs, out of step with the switches.
-            probe.useSss() = combination % 3 != 0;
-            probe.bumpMapping() = combination % 5 != 0;
+            options(app).subsurface.useSss = combination % 3 != 0;
+            options(app).shading.bumpMapping = combination % 5 != 0;
             app.ThalorinApp::update();
             app.draw();
             const GLenum error = glGetError();

@@ -18,6 +18,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/OutputActions.h"
+#include "app/PresetsAndUndo.h"
 #include "tests/support/MeshFileReader.h"
 #include "tests/support/TestImages.h"
 #include "tests/support/ThalorinHarness.h"
@@ -57,19 +59,17 @@ double differingShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 }  // namespace
 
 TEST(Stills, AtTheWindowsSizeAStillIsTheFrameWithoutThePanel) {
-    StillImage still;
+    thalorin::StillImage still;
     Frame frame;
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(4);
         options.afterDraw = [&](ThalorinHarness& app, int f) {
             if (f == 2) {
+                // The frame once more without the panel, as the window's draw makes it.
+                thalorin::Renderer& renderer = app.getRenderer();
+                renderer.draw(app.frameInputs(), renderer.windowTargets());
                 frame = app.readFrame();
                 still = app.renderStill(app.getWindowWidth(), app.getWindowHeight());
-            }
-        };
-        options.beforeUpdate = [](ThalorinHarness& app, int f) {
-            if (f == 2) {
-                app.probe().params().reset();  // this frame without the panel
             }
         };
         return options;
@@ -106,7 +106,7 @@ TEST(Stills, TheWindowsNextFramesAreAsWithoutTheStill) {
 }
 
 TEST(Stills, ALargeStillHasItsSizeAndShowsTheAnemone) {
-    StillImage withModel, withoutModel;
+    thalorin::StillImage withModel, withoutModel;
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(3);
         options.antiAliasing = 5;  // multisampled, as the program draws
@@ -115,7 +115,7 @@ TEST(Stills, ALargeStillHasItsSizeAndShowsTheAnemone) {
                 return;
             }
             withModel = app.renderStill(1920, 1080);
-            thalorin::AnemoneModel& model = app.probe().model();
+            thalorin::AnemoneModel& model = app.getModel();
             model.viewModel = false;
             model.viewHair = false;
             withoutModel = app.renderStill(1920, 1080);
@@ -147,7 +147,7 @@ TEST(Stills, SizesOutsideTheDriversRangeAreRefusedAndTheFramesGoOn) {
                 try {
                     app.renderStill(w, h);
                     ADD_FAILURE() << "a still of " << w << "x" << h << " was rendered";
-                } catch (const StillExc& e) {
+                } catch (const thalorin::StillExc& e) {
                     messages.emplace_back(e.what());
                 }
             }
@@ -172,7 +172,7 @@ TEST(Stills, StillsTooLargeForMemoryAreRefusedNamingOneThatFits) {
             try {
                 app.renderStill(8192, 8192);
                 ADD_FAILURE() << "a still of 8192x8192 was rendered";
-            } catch (const StillExc& e) {
+            } catch (const thalorin::StillExc& e) {
                 message = e.what();
             }
         };
@@ -219,7 +219,7 @@ std::vector<std::string> filesIn(const std::string& folder) {
 
 // The text the panel's "folder" entry edits.
 std::string& folderField(ThalorinHarness& app) {
-    for (const thalorin::ParameterEntry* entry : app.probe().parameterSet().entries()) {
+    for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
         if (entry->label == "folder") {
             return *std::get<thalorin::Text>(entry->binding).text;
         }
@@ -237,7 +237,7 @@ TEST(OutputGroup, ScreenshotAndMeshExportSaveIntoTheFolderAndSayWhere) {
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(6);
         options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-            OutputActions& output = app.probe().output();
+            OutputActions& output = *app.getOutput();
             if (f == 1) {
                 folderField(app) = folder;  // as typed into "folder"
                 output.requestScreenshot();
@@ -274,7 +274,7 @@ TEST(OutputGroup, AFolderThatCannotBeMadeIsNoticedAndNothingIsWritten) {
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(4);
         options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-            OutputActions& output = app.probe().output();
+            OutputActions& output = *app.getOutput();
             if (f == 1) {
                 folderField(app) = blocker + "/inside";
                 output.requestScreenshot();
@@ -306,7 +306,7 @@ TEST(OutputGroup, QuickScreenshotsEachGetAFileThatSortsInOrder) {
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(4);
         options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-            OutputActions& output = app.probe().output();
+            OutputActions& output = *app.getOutput();
             if (f == 1) {
                 folderField(app) = "~/shots";
                 for (int click = 0; click < 15; ++click) {
@@ -356,12 +356,12 @@ TEST(OutputGroup, ThePanelAndTheCommandLineExportTheSameColours) {
         options.beforeUpdate = [&](ThalorinHarness& app, int f) {
             if (f == 1) {
                 app.resizeWindow(333, 280);
-                ASSERT_TRUE(app.probe().presetsAndUndo().load(preset));
+                ASSERT_TRUE(app.getPresetsAndUndo()->load(preset));
                 folderField(app) = folder;
             }
             if (f == 2) {
                 ASSERT_NE(app.getWindowWidth(), 875);
-                app.probe().output().exportMesh();
+                app.getOutput()->exportMesh();
             }
         };
         return options;

@@ -16,18 +16,19 @@ namespace {
 
 TEST(ThalorinApp, RenderTargetsFollowTheWindowFromTheFirstFrame) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
-        const auto& nd = app.getNormalDepthFbo();
+        const thalorin::RenderTargets& targets = app.getRenderer().windowTargets();
+        const auto& nd = targets.normalDepth;
         EXPECT_EQ(nd.getWidth(), 875);
         EXPECT_EQ(nd.getHeight(), 700);
         EXPECT_EQ(nd.getFormat().colorInternalFormat, GLenum(GL_RGBA16F));
         EXPECT_EQ(nd.getFormat().samples, std::min(4, reef::gl::Fbo::getMaxSamples()));
-        EXPECT_EQ(app.getOcclusionFbo().getWidth(), 875);
-        EXPECT_EQ(app.getSceneFbo().getWidth(), 875);
-        EXPECT_EQ(app.getGradientFbo().getWidth(), 875);
-        EXPECT_EQ(app.getGradientFbo().getHeight(), 1);
-        EXPECT_EQ(app.getBlurFboA().getWidth(), 64);
-        EXPECT_TRUE(app.getNoiseTexture());
-        EXPECT_EQ(app.getNoiseTexture().getWidth(), 256);
+        EXPECT_EQ(targets.occlusion.getWidth(), 875);
+        EXPECT_EQ(targets.scene.getWidth(), 875);
+        EXPECT_EQ(targets.gradient.getWidth(), 875);
+        EXPECT_EQ(targets.gradient.getHeight(), 1);
+        EXPECT_EQ(targets.blurA.getWidth(), 64);
+        EXPECT_TRUE(app.getRenderer().noiseTexture());
+        EXPECT_EQ(app.getRenderer().noiseTexture().getWidth(), 256);
         EXPECT_EQ(app.getWindow()->getTitle(), "Thalorin");
     });
     EXPECT_EQ(outcome.firstProblem(), "");
@@ -35,18 +36,19 @@ TEST(ThalorinApp, RenderTargetsFollowTheWindowFromTheFirstFrame) {
 
 TEST(ThalorinApp, ResizeRecreatesTheWindowSizedTargets) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
+        const thalorin::RenderTargets& targets = app.getRenderer().windowTargets();
         app.resizeWindow(400, 300);
-        EXPECT_EQ(app.getSceneFbo().getWidth(), 400);
-        EXPECT_EQ(app.getSceneFbo().getHeight(), 300);
-        EXPECT_EQ(app.getNormalDepthFbo().getWidth(), 400);
-        EXPECT_EQ(app.getOcclusionFbo().getHeight(), 300);
-        EXPECT_EQ(app.getGradientFbo().getWidth(), 400);
-        EXPECT_EQ(app.getBlurFboA().getWidth(), 64);
+        EXPECT_EQ(targets.scene.getWidth(), 400);
+        EXPECT_EQ(targets.scene.getHeight(), 300);
+        EXPECT_EQ(targets.normalDepth.getWidth(), 400);
+        EXPECT_EQ(targets.occlusion.getHeight(), 300);
+        EXPECT_EQ(targets.gradient.getWidth(), 400);
+        EXPECT_EQ(targets.blurA.getWidth(), 64);
         EXPECT_NEAR(app.getCameraControl().getCamera().getAspectRatio(), 400.0f / 300.0f, 1e-6);
 
         // A minimised window reports 0 x 0: nothing is re-created from it.
         app.resizeWindow(0, 0);
-        EXPECT_EQ(app.getSceneFbo().getWidth(), 400);
+        EXPECT_EQ(targets.scene.getWidth(), 400);
     });
     EXPECT_EQ(outcome.firstProblem(), "");
 }
@@ -104,7 +106,7 @@ TEST(ThalorinApp, F1AndHToggleTheHelpAndEscapeStillQuits) {
 }
 
 TEST(ThalorinApp, TheHelpsSecondColumnStartsAtOnePlaceWellClearOfEveryKey) {
-    const std::vector<std::string>& lines = ThalorinAppProbe::helpLines();
+    const std::vector<std::string>& lines = Overlays::helpLines();
     ASSERT_GT(lines.size(), 2u);
     // Key, a gap of two spaces or more, action: one column for every action.
     const std::regex entry("(\\S.*?\\S?) {2,}(\\S.*)");

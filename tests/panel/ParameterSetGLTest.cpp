@@ -33,7 +33,6 @@ protected:
         panel_ = std::make_unique<reef::params::CallbackMenu>(
             window_, "Thalorin", reef::Vec2i(200, 650), reef::ColorA(0.3f, 0.3f, 0.3f, 0.4f));
         model_.rebuild();
-        settings_ = thalorin::SceneSettings::startValues();
         editor_ = std::make_unique<ColorGradientEditor>(*panel_, model_);
         recording::clear();
     }
@@ -43,7 +42,7 @@ protected:
         actions.averageFps = [] { return 42.0f; };
         actions.addColor = [this] { set_->addColor(); };
         actions.removeColor = [this] { set_->removeColor(); };
-        return thalorin::parameterTable(model_, settings_, normalMapNames_, actions);
+        return thalorin::parameterTable(model_, settings_, render_, normalMapNames_, actions);
     }
 
     void buildPanel() {
@@ -71,6 +70,7 @@ protected:
     std::unique_ptr<reef::params::CallbackMenu> panel_;
     AnemoneModel model_;
     thalorin::SceneSettings settings_;
+    thalorin::RenderOptions render_;
     std::vector<std::string> normalMapNames_{"cells", "ridges", "scales"};
     std::unique_ptr<ColorGradientEditor> editor_;
     std::unique_ptr<thalorin::ParameterSet> set_;
@@ -325,7 +325,7 @@ TEST_F(ParameterSetTest, ApplyRebuildsOnceHoweverManyShapeValuesChange) {
     }
     set_->apply(state);
     EXPECT_EQ(model_.rebuildCount(), before + 1);
-    EXPECT_FALSE(settings_.useSss);
+    EXPECT_FALSE(render_.subsurface.useSss);
 }
 
 TEST_F(ParameterSetTest, ApplySkipsUnknownLabelsMistypedValuesAndShortGradients) {

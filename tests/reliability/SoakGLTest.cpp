@@ -98,13 +98,12 @@ public:
     const SoakFigures& figures() const { return figures_; }
 
     void afterUpdate(ThalorinHarness& app, int frame) {
-        ThalorinAppProbe probe = app.probe();
         // The panel makes its font texture when it is first drawn: start-up
         // ends with the first frame.
         if (frame == 1) {
             figures_.afterStartUp = GlObjects::count();
             app.resizeWindow(200, 150);
-            addSession(app, probe);
+            addSession(app);
         }
         for (const Action& action : actions_) {
             if ((frame - 1) % action.period == action.phase) {
@@ -118,7 +117,7 @@ public:
         if (frame == lastFrame_) {
             figures_.residentAtEnd = residentBytes();
             figures_.atEnd = GlObjects::count();
-            figures_.colorsAtEnd = static_cast<int>(probe.model().gradientColors.size());
+            figures_.colorsAtEnd = static_cast<int>(app.getModel().gradientColors.size());
             figures_.ran = true;
             app.quit();
         }
@@ -134,14 +133,22 @@ private:
     // The session is 200 frames long: every action comes round once in it, and
     // at its end the application is back where it started, but for the normal
     // map, which has moved on to the next.
-    void addSession(ThalorinHarness& app, ThalorinAppProbe& probe) {
-        AnemoneModel& model = probe.model();
+    void addSession(ThalorinHarness& app) {
+        AnemoneModel& model = app.getModel();
+        thalorin::RenderOptions& options = app.getRenderer().options();
         // View switches: one at a time, on for five frames.
         const std::vector<bool*> switches = {
-            &probe.viewBloom(),       &probe.useSss(),      &probe.viewCapsules(),
-            &probe.viewNormalDepth(), &probe.viewTexture(), &probe.viewDepthTexture(),
-            &probe.bumpMapping(),     &model.viewTriangles, &model.viewNormals,
-            &model.viewHair,          &model.viewModel,
+            &options.bloom.viewBloom,
+            &options.subsurface.useSss,
+            &options.capsules.viewCapsules,
+            &options.debugImages.viewNormalDepth,
+            &options.background.viewTexture,
+            &options.debugImages.viewDepthTexture,
+            &options.shading.bumpMapping,
+            &model.viewTriangles,
+            &model.viewNormals,
+            &model.viewHair,
+            &model.viewModel,
         };
         for (size_t i = 0; i < switches.size(); ++i) {
             bool* flag = switches[i];
@@ -188,7 +195,7 @@ private:
             actions_.push_back({kSession, phase + 100, [shape] { shape(false); }});
         }
         // Gradient colours: two added, then both removed again.
-        auto editor = std::make_shared<thalorin::ColorGradientEditor>(*probe.params(), model);
+        auto editor = std::make_shared<thalorin::ColorGradientEditor>(*app.getParams(), model);
         actions_.push_back({kSession, 30, [editor] { editor->addColor(); }});
         actions_.push_back({kSession, 60, [editor] { editor->addColor(); }});
         actions_.push_back({kSession, 130, [editor] { editor->removeColor(); }});
@@ -196,8 +203,8 @@ private:
         // The ball, the normal map and the window size.
         actions_.push_back(
             {kSession / 2, 1, [&app] { app.pressKey(reef::app::KeyEvent::KEY_SPACE, ' '); }});
-        int32_t* selection = &probe.normalMapSelection();
-        const int32_t maps = static_cast<int32_t>(probe.normalMapCount());
+        int32_t* selection = &options.shading.normalMapSelection;
+        const int32_t maps = static_cast<int32_t>(app.getRenderer().normalMaps().size());
         actions_.push_back({kSession, 75, [selection, maps] {
                                 *selection = maps > 0 ? (*selection + 1) % maps : 0;
                             }});

@@ -2,9 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include "app/ThalorinApp.h"
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
-#include "tests/support/ThalorinAppProbe.h"
 
 namespace {
 
@@ -33,22 +33,25 @@ void endStage(int windowWidth, int windowHeight) {
 
 }  // namespace
 
-void renderPrePassOverEverything(ThalorinAppProbe& probe, bool everySample) {
-    const reef::Vec2i window = probe.windowSize();
-    const thalorin::AnemoneModel& model = probe.model();
-    const Fbo& normalDepthFbo = probe.normalDepthFbo();
-    const Fbo& occlusionFbo = probe.occlusionFbo();
+void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
+    const reef::Vec2i window = app.getWindowSize();
+    const thalorin::AnemoneModel& model = app.getModel();
+    thalorin::Renderer& renderer = app.getRenderer();
+    thalorin::RenderTargets& targets = renderer.windowTargets();
+    const Fbo& normalDepthFbo = targets.normalDepth;
+    const Fbo& occlusionFbo = targets.occlusion;
+    const reef::CameraPersp camera = app.getCameraControl().getCamera();
 
     beginStage(normalDepthFbo);
-    reef::gl::setCameraMatrices(probe.camera());
+    reef::gl::setCameraMatrices(camera);
     reef::gl::clear(ColorA(0, 0, 0, 1), true);
     glColor4f(1, 1, 1, 1);
     if (!everySample) {
         glDisable(GL_MULTISAMPLE);
     }
-    reef::gl::GlslProg& normalDepthProg = probe.normalDepthProg();
+    reef::gl::GlslProg& normalDepthProg = renderer.programs().normalDepth;
     normalDepthProg.bind();
-    normalDepthProg.uniform("farPlane", probe.farPlane());
+    normalDepthProg.uniform("farPlane", camera.getFarClip());
     if (model.viewModel) {
         reef::gl::drawMesh(model.getBodyMesh());
     }
@@ -65,31 +68,31 @@ void renderPrePassOverEverything(ThalorinAppProbe& probe, bool everySample) {
     reef::gl::clear(ColorA(1, 1, 1, 1), true);
     glColor4f(1, 1, 1, 1);
     const reef::gl::Texture normalDepth = normalDepthFbo.getTexture(0);
-    const thalorin::SceneSettings& settings = probe.settings();
-    reef::gl::GlslProg& ssaoProg = probe.ssaoProg();
+    const thalorin::OcclusionOptions& settings = renderer.options().occlusion;
+    reef::gl::GlslProg& ssaoProg = renderer.programs().ssao;
     ssaoProg.bind();
     normalDepth.bind(0);
-    const bool haveNoise = !probe.noiseTextures().empty();
+    const bool haveNoise = !renderer.noiseTextures().empty();
     if (haveNoise) {
-        probe.noiseTextures().front().bind(1);
+        renderer.noiseTextures().front().bind(1);
     }
     ssaoProg.uniform("normalMap", 0);
     ssaoProg.uniform("rnm", 1);
-    ssaoProg.uniform("finalStrength", settings.ssaoDarkness);
-    ssaoProg.uniform("totStrength", settings.ssaoTotStrength);
-    ssaoProg.uniform("strength", settings.ssaoStrength);
-    ssaoProg.uniform("offset", settings.ssaoOffset);
-    ssaoProg.uniform("falloff", settings.ssaoFalloff);
-    ssaoProg.uniform("rad", settings.ssaoRad);
+    ssaoProg.uniform("finalStrength", settings.darkness);
+    ssaoProg.uniform("totStrength", settings.totStrength);
+    ssaoProg.uniform("strength", settings.strength);
+    ssaoProg.uniform("offset", settings.offset);
+    ssaoProg.uniform("falloff", settings.falloff);
+    ssaoProg.uniform("rad", settings.rad);
     reef::gl::drawRect(
         reef::Rectf(0, 0, static_cast<float>(window.x), static_cast<float>(window.y)));
     reef::gl::GlslProg::unbind();
     normalDepth.unbind(0);
     if (haveNoise) {
-        probe.noiseTextures().front().unbind(1);
+        renderer.noiseTextures().front().unbind(1);
     }
     occlusionFbo.getTexture(0);
     endStage(window.x, window.y);
 
-    probe.lastPrePassArea().reset();
+    targets.lastPrePassArea.reset();
 }

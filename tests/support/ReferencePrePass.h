@@ -6,9 +6,9 @@
 // the multisampled target would by default, so that a test can show its
 // check sees pixels that mix a surface with the background.
 
-class ThalorinAppProbe;
+class ThalorinApp;
 
-// Both targets whole, with the program's own programs, uniforms and state;
-// afterwards the program's next pass clears everything again, as after its
-// targets were made.
-void renderPrePassOverEverything(ThalorinAppProbe& probe, bool everySample = false);
+// Both of the window's targets whole, with the renderer's own programs,
+// uniforms and state; afterwards the renderer's next pass clears everything
+// again, as after its targets were made.
+void renderPrePassOverEverything(ThalorinApp& app, bool everySample = false);

@@ -14,7 +14,6 @@
 
 #include "app/ThalorinApp.h"
 #include "framework/platform/Platform.h"
-#include "tests/support/ThalorinAppProbe.h"
 
 // The window's back buffer as RGBA rows, top row first.
 struct Frame {
@@ -74,8 +73,6 @@ public:
     void prepareSettings(Settings* settings) override;
     void setup() override;
     void update() override;
-
-    ThalorinAppProbe probe() { return ThalorinAppProbe(*this); }
 
     // --- input as the window system delivers it ---
     void send(const reef::platform::Message& message) { handleMessage(message); }

@@ -5,9 +5,13 @@
 
 #include "framework/math/Vector.h"
 
+namespace thalorin {
+
 struct LightRig {
-    std::array<reef::Vec3f, 3> positions;
-    std::array<reef::Vec3f, 3> colors;
+    std::array<reef::Vec3f, 3> positions{};
+    std::array<reef::Vec3f, 3> colors{};
 };
 
 LightRig lightRigAt(double t);
+
+}  // namespace thalorin

@@ -1,7 +1,7 @@
 // Stills: the frame drawn once more into an off-screen target of any size the
 // driver allows, with the camera's pose and a lens of the still's aspect, and
-// without the panel or overlays. The window's own targets and lens are put
-// back afterwards, so the next frame on screen is as it would have been.
+// without the panel or overlays. A still draws through targets of its own:
+// the window's targets, lens and last pre-pass area are not touched.
 
 #include <epoxy/gl.h>
 
@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/StillBudget.h"
-#include "app/ThalorinApp.h"
-#include "framework/app/RendererGl.h"
 #include "framework/gl/State.h"
+#include "render/Renderer.h"
+#include "render/StillBudget.h"
+
+namespace thalorin {
 
 using reef::Area;
 using reef::Vec2i;
@@ -30,9 +31,44 @@ std::string gigabytes(uint64_t bytes) {
     return text;
 }
 
+// Puts back the framebuffer binding, the viewport and the matrices a still
+// changes, however it ends.
+class GlBindingsKept {
+public:
+    GlBindingsKept() : viewport_(reef::gl::getViewport()) {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer_);
+        glGetFloatv(GL_PROJECTION_MATRIX, projection_);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView_);
+    }
+    ~GlBindingsKept() {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(framebuffer_));
+        reef::gl::setViewport(viewport_);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(projection_);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(modelView_);
+    }
+    GlBindingsKept(const GlBindingsKept&) = delete;
+    GlBindingsKept& operator=(const GlBindingsKept&) = delete;
+
+private:
+    GLint framebuffer_ = 0;
+    Area viewport_;
+    GLfloat projection_[16] = {};
+    GLfloat modelView_[16] = {};
+};
+
+// The samples of the framebuffer bound: the window's, so that a still looks
+// as the window does.
+int boundSamples() {
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples;
+}
+
 }  // namespace
 
-Vec2i ThalorinApp::maxStillSize() const {
+Vec2i Renderer::maxStillSize() {
     GLint texture = 0;
     GLint renderbuffer = 0;
     GLint viewport[2] = {0, 0};
@@ -44,18 +80,18 @@ Vec2i ThalorinApp::maxStillSize() const {
                  std::min(side, static_cast<int>(viewport[1])));
 }
 
-void ThalorinApp::checkStillSize(int width, int height) const {
+void Renderer::checkStillSize(int width, int height) const {
     const Vec2i largest = maxStillSize();
     if (width < 1 || height < 1 || width > largest.x || height > largest.y) {
         throw StillExc("a still of " + sizeText(width, height) +
                        " is outside what this driver renders: 1x1 to " +
                        sizeText(largest.x, largest.y));
     }
-    const uint64_t perPixel = thalorin::stillBytesPerPixel(windowSamples(), ambientFormat.samples);
+    const uint64_t perPixel = stillBytesPerPixel(boundSamples(), RenderTargets::kAmbientSamples);
     const uint64_t needed = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * perPixel;
-    const uint64_t allowed = thalorin::stillMemoryAllowance();
+    const uint64_t allowed = stillMemoryAllowance();
     if (needed > allowed) {
-        const Vec2i fits = thalorin::largestStillWithin(width, height, perPixel, allowed);
+        const Vec2i fits = largestStillWithin(width, height, perPixel, allowed);
         throw StillExc("a still of " + sizeText(width, height) + " needs about " +
                        gigabytes(needed) + " of memory, more than the " + gigabytes(allowed) +
                        " it may take here; the largest of its shape that fits is " +
@@ -63,19 +99,11 @@ void ThalorinApp::checkStillSize(int width, int height) const {
     }
 }
 
-int ThalorinApp::windowSamples() {
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    return samples;
-}
-
-StillImage ThalorinApp::renderStill(int width, int height) {
+StillImage Renderer::renderStill(const FrameInputs& frame, int width, int height) {
     checkStillSize(width, height);
 
-    // The window's multisampling, so that the still looks as the window does.
-    const int windowSamples = ThalorinApp::windowSamples();
     Fbo::Format format;
-    format.samples = windowSamples;
+    format.samples = boundSamples();
     format.depthBufferAsTexture = false;
     Fbo output;
     try {
@@ -87,47 +115,15 @@ StillImage ThalorinApp::renderStill(int width, int height) {
     while (glGetError() != GL_NO_ERROR) {
     }
 
-    // Everything the still changes, put back however it ends.
-    struct Restore {
-        ThalorinApp& app;
-        reef::CameraPersp camera;
-        Fbo scene, normalDepth, occlusion, gradient;
-        reef::gl::Texture gradientTexture;
-        Area viewport;
-        ~Restore() {
-            Fbo::setScreenFramebuffer(0);
-            Fbo::unbindFramebuffer();
-            app.clearWindowSizeOverride();
-            app.drawingStill = false;
-            app.cameraControl.setCurrentCam(camera);
-            app.sceneFbo = scene;
-            app.normalDepthFbo = normalDepth;
-            app.occlusionFbo = occlusion;
-            app.gradientFbo = gradient;
-            app.gradientTexture = gradientTexture;
-            app.lastPrePassArea.reset();  // the still's pass drew over other bounds
-            reef::gl::setViewport(viewport);
-            reef::app::loadWindowMatrices(app.getWindowSize());
-        }
-    } restore{*this,           cameraControl.getCamera(),
-              sceneFbo,        normalDepthFbo,
-              occlusionFbo,    gradientFbo,
-              gradientTexture, reef::gl::getViewport()};
-
-    overrideWindowSize(Vec2i(width, height));
-    drawingStill = true;
-    Fbo::setScreenFramebuffer(output.getId());
-    output.bindFramebuffer();
-    resize();  // the lens and the window-sized targets at the still's size
-    reef::gl::setViewport(Area(0, 0, width, height));
-    reef::app::loadWindowMatrices(Vec2i(width, height));
-    if (gradientFbo) {
-        renderGradient();
-    }
-    if (settings.useSss) {
-        renderAmbientOcclusion();
-    }
-    draw();
+    // The camera's lens at the still's aspect, as the window's follows its own.
+    FrameInputs still = frame;
+    still.camera.setPerspective(frame.camera.getFov(),
+                                static_cast<float>(width) / static_cast<float>(height),
+                                frame.camera.getNearClip(), frame.camera.getFarClip());
+    const GlBindingsKept kept;
+    RenderTargets targets(width, height, output);
+    prepare(still, targets);
+    draw(still, targets);
 
     output.getTexture();  // resolves the samples
     GLint previousRead = 0;
@@ -138,9 +134,9 @@ StillImage ThalorinApp::renderStill(int width, int height) {
     GLint previousAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    StillImage still;
-    still.width = width;
-    still.height = height;
+    StillImage image;
+    image.width = width;
+    image.height = height;
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(height));
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -149,10 +145,12 @@ StillImage ThalorinApp::renderStill(int width, int height) {
     if (glGetError() == GL_OUT_OF_MEMORY) {
         throw StillExc("the driver ran out of memory for a " + sizeText(width, height) + " still");
     }
-    still.rgb.resize(bottomUp.size());
+    image.rgb.resize(bottomUp.size());
     for (int y = 0; y < height; ++y) {
         std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y, rowBytes,
-                    still.rgb.begin() + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1 - y));
+                    image.rgb.begin() + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1 - y));
     }
-    return still;
+    return image;
 }
+
+}  // namespace thalorin

@@ -1,6 +1,8 @@
-#include "app/Lights.h"
+#include "render/Lights.h"
 
 #include <cmath>
+
+namespace thalorin {
 
 namespace {
 
@@ -24,3 +26,5 @@ LightRig lightRigAt(double time) {
     rig.colors = {reef::Vec3f(0.3f, 0.7f, 0.2f), reef::Vec3f(0, 0, 1), reef::Vec3f(0, 1, 1)};
     return rig;
 }
+
+}  // namespace thalorin

@@ -1,10 +1,13 @@
-#include "app/Lights.h"
+#include "render/Lights.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
+
+using thalorin::LightRig;
+using thalorin::lightRigAt;
 
 TEST(Lights, ThirdLightMovesOnThePlaneXEqualsZ) {
     const double halfPi = 1.5707963267948966;

@@ -14,8 +14,8 @@ namespace thalorin {
 constexpr uint64_t kStillMemoryBudget = 4000000000;  // 4 GB
 
 // Bytes one pixel of a still holds at once: the still's own target at the
-// window's samples (colour, depth and the resolved colour), the window-sized
-// targets remade at the still's size (the scene's colour and depth, the
+// window's samples (colour, depth and the resolved colour), the targets made
+// for the still (render/RenderTargets.h: the scene's colour and depth, the
 // normal-depth and occlusion targets at the ambient samples, RGBA16F), and
 // the picture read back, turned the right way up and encoded.
 uint64_t stillBytesPerPixel(int windowSamples, int ambientSamples);

@@ -1,4 +1,4 @@
-#include "app/StillBudget.h"
+#include "render/StillBudget.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

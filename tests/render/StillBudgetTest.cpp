@@ -1,6 +1,6 @@
 // The memory a still takes and the largest one that fits: no GL needed.
 
-#include "app/StillBudget.h"
+#include "render/StillBudget.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,0 +1,81 @@
+#pragma once
+// The renderer's settings, grouped by the pass that reads them, with the
+// values a session starts with. The panel binds these fields by address and
+// presets read and write them through the panel's table; nothing else keeps
+// a copy. Plain values, no GL: the command line reads presets with them.
+
+#include <cstdint>
+
+#include "framework/math/Color.h"
+
+namespace thalorin {
+
+// The backdrop (render/BackgroundPass.cpp).
+struct BackgroundOptions {
+    // The noise texture over the backdrop's top-left corner.
+    bool viewTexture = false;
+};
+
+// The lit model without subsurface shading (render/ModelShadingPass.cpp).
+struct ModelShadingOptions {
+    float textureAlpha = 0.8f;
+    // The bump-gradient program with the chosen normal map; Phong without.
+    bool bumpMapping = true;
+    // Position in the renderer's normalMapNames().
+    int32_t normalMapSelection = 0;
+};
+
+// The normal-depth and ambient-occlusion pre-pass (render/OcclusionPass.cpp).
+struct OcclusionOptions {
+    float darkness = 0.7f;
+    float totStrength = 0.38f;
+    float strength = 0.3f;
+    float offset = 0.002f;
+    float falloff = 0.0f;
+    float rad = 0.03f;
+};
+
+// Subsurface shading of the model (render/SubsurfacePass.cpp). Off, the
+// pre-pass does not run and the model is lit as ModelShadingOptions say.
+struct SubsurfaceOptions {
+    bool useSss = true;
+    float power = 4.0f;
+    float scale = 9.0f;
+    float distortion = 0.185f;
+    float ambient = 2.0f;
+    float shininess = 0.0f;
+    reef::Color diffuse{0.85f, 0.63f, 0.51f};
+    // Constant, linear and quadratic attenuation of the lights.
+    float kC = 0.5f;
+    float kL = 0.05f;
+    float kQ = 0.0001f;
+    float specScale = 0.0f;
+};
+
+// The glow round the model (render/BloomPass.cpp).
+struct BloomOptions {
+    bool viewBloom = false;
+};
+
+// The pre-pass images over the frame (render/DebugImagesPass.cpp).
+struct DebugImageOptions {
+    bool viewDepthTexture = false;
+    bool viewNormalDepth = false;
+};
+
+// The physics capsules of the tentacles (render/CapsulesPass.cpp).
+struct CapsuleOptions {
+    bool viewCapsules = false;
+};
+
+struct RenderOptions {
+    BackgroundOptions background;
+    ModelShadingOptions shading;
+    OcclusionOptions occlusion;
+    SubsurfaceOptions subsurface;
+    BloomOptions bloom;
+    DebugImageOptions debugImages;
+    CapsuleOptions capsules;
+};
+
+}  // namespace thalorin
