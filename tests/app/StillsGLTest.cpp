@@ -3,6 +3,7 @@
 // the window's own frames go on as if no still had been taken. The panel's
 // "Output" group saves stills and meshes into its folder.
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -20,6 +21,7 @@
 #include "app/CommandLine.h"
 #include "app/OutputActions.h"
 #include "app/PresetsAndUndo.h"
+#include "framework/gl/State.h"
 #include "tests/support/MeshFileReader.h"
 #include "tests/support/TestImages.h"
 #include "tests/support/ThalorinHarness.h"
@@ -103,6 +105,40 @@ TEST(Stills, TheWindowsNextFramesAreAsWithoutTheStill) {
     const Frame afterStill = frameAt(true);
     ASSERT_FALSE(plain.rgba.empty());
     EXPECT_TRUE(plain.rgba == afterStill.rgba);
+}
+
+// A still draws through targets of its own: the window keeps its targets,
+// the area of their last pre-pass, its lens, its framebuffer and viewport.
+TEST(Stills, AStillLeavesTheWindowsTargetsAndLensAsTheyWere) {
+    const auto outcome = ThalorinHarness::run([&] {
+        auto options = fixedFrames(3);
+        options.afterDraw = [&](ThalorinHarness& app, int f) {
+            if (f != 1) {
+                return;
+            }
+            const thalorin::RenderTargets& window = app.getRenderer().windowTargets();
+            const auto ids = [&] {
+                return std::vector<GLuint>{window.scene.getId(),     window.blurA.getId(),
+                                           window.blurB.getId(),     window.normalDepth.getId(),
+                                           window.occlusion.getId(), window.gradient.getId()};
+            };
+            const std::vector<GLuint> before = ids();
+            const std::optional<reef::Area> area = window.lastPrePassArea;
+            ASSERT_TRUE(area);
+            app.renderStill(640, 360);
+            EXPECT_EQ(ids(), before);
+            EXPECT_EQ(window.width(), 875);
+            EXPECT_EQ(window.normalDepth.getHeight(), 700);
+            EXPECT_EQ(window.lastPrePassArea, area);
+            EXPECT_FLOAT_EQ(app.getCameraControl().getCamera().getAspectRatio(), 875.0f / 700.0f);
+            GLint framebuffer = -1;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+            EXPECT_EQ(framebuffer, 0);
+            EXPECT_EQ(reef::gl::getViewport(), reef::Area(0, 0, 875, 700));
+        };
+        return options;
+    }());
+    EXPECT_EQ(outcome.firstProblem(), "");
 }
 
 TEST(Stills, ALargeStillHasItsSizeAndShowsTheAnemone) {
