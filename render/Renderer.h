@@ -1,11 +1,12 @@
 #pragma once
 // The frame. The renderer owns every shader program, texture, material and
 // render target and its options (render/RenderOptions.h), and draws with
-// them. A frame is two calls on a target set: prepare() before drawing (the
-// normal map in use, the gradient strip, the ambient-occlusion pre-pass when
-// subsurface shading is on), then draw(). The
-// window's target set follows the window (resize); a still draws through a
-// set of its own, so the window's is never swapped out.
+// them. A frame is two calls on a target set (render/RenderTargets.h):
+// prepare() before drawing (the normal map in use, the gradient strip, the
+// ambient-occlusion pre-pass when subsurface shading is on), then draw().
+// The window's target set follows the window (resize); a still, and any
+// other picture of another size, draws through a set of its own, so the
+// window's is never swapped out.
 //
 // The passes, a file each, in the order the frame calls them:
 //   render/GradientPass.cpp      the gradient strip the model is coloured from
@@ -38,7 +39,9 @@
 
 namespace thalorin {
 
-// What one frame is drawn from.
+// What one frame is drawn from. The application makes it for the window
+// (ThalorinApp::frameInputs); a still takes the window's with a lens of its
+// own aspect.
 struct FrameInputs {
     // Not const: the normals view refreshes the model's face normals.
     AnemoneModel& model;
@@ -96,23 +99,32 @@ public:
     // Largest still the driver renders.
     static reef::Vec2i maxStillSize();
 
-    // [SECTION] The passes
+    // [SECTION] The passes, each under the state draw() gives it
+    // GradientPass.cpp: the model's colour stops into the targets' strip.
     void renderGradient(const AnemoneModel& model, RenderTargets& targets);
+    // OcclusionPass.cpp: normals and depth, then occlusion, where the model
+    // can be now or was in the targets' last pre-pass.
     void renderAmbientOcclusion(const FrameInputs& frame, RenderTargets& targets);
     // The pixels of the normal-depth target the model can cover (rows counted
     // from the bottom); the whole target when the pre-pass targets differ in size.
     reef::Area modelPrePassArea(const FrameInputs& frame, const RenderTargets& targets) const;
+    // BackgroundPass.cpp: the backdrop under the window matrices; light 0 as
+    // the shaders read it, its markers, the floor and the ball under the camera.
     void drawBackground(const RenderTargets& targets);
-    // Light 0 as the shaders read it, under the camera's matrices.
     void placeLight(const LightRig& lights);
     void drawLightMarkers(const LightRig& lights);
-    void drawModel(const FrameInputs& frame, const RenderTargets& targets);
-    void drawModelLit(const AnemoneModel& model, const RenderTargets& targets);
-    void drawMeshesWithHeights(const AnemoneModel& model);
-    void drawBloom(const FrameInputs& frame, const RenderTargets& targets);
     void drawFloor();
     void drawBall(const AnemoneModel& model);
+    // SubsurfacePass.cpp: the model, with subsurface shading when it is on.
+    void drawModel(const FrameInputs& frame, const RenderTargets& targets);
+    // ModelShadingPass.cpp: the model lit by bump-gradient or Phong.
+    void drawModelLit(const AnemoneModel& model, const RenderTargets& targets);
+    void drawMeshesWithHeights(const AnemoneModel& model);
+    // BloomPass.cpp: the model with its glow, in place of drawModel.
+    void drawBloom(const FrameInputs& frame, const RenderTargets& targets);
+    // CapsulesPass.cpp
     void drawCapsules(const AnemoneModel& model);
+    // DebugImagesPass.cpp: the pre-pass images over the whole frame.
     void drawDebugImages(const RenderTargets& targets);
 
     // [SECTION] Resources, for tests and tools
