@@ -23,8 +23,8 @@ public:
     // No targets: a frame of 0 x 0.
     RenderTargets() = default;
     // The targets of a width x height frame drawn into `output`, or into the
-    // window's framebuffer when `output` is empty. Throws the
-    // FboExceptionInvalidSpecification of a target the driver cannot make.
+    // window's framebuffer when `output` is empty. Throws what reef::gl::Fbo
+    // throws for a target the driver cannot make.
     RenderTargets(int width, int height, reef::gl::Fbo output = {});
 
     int width() const { return width_; }
