@@ -197,8 +197,8 @@ void ThalorinApp::loadResources() {
     sssProg = thalorin::loadProgram(load, "sss");
     heightAttribLocation = phongProg.getAttribLocation("in_height");
     const auto resolve = [this](const std::string& path) { return getAssetPath(path).string(); };
-    skippedImages =
-        thalorin::loadTextureDirectory(resolve, "normalMaps/", normalMaps, normalMapNames, GL_REPEAT);
+    skippedImages = thalorin::loadTextureDirectory(resolve, "normalMaps/", normalMaps,
+                                                   normalMapNames, GL_REPEAT);
     std::vector<std::string> noiseNames;  // the passes take the noise textures by position
     for (std::string& line :
          thalorin::loadTextureDirectory(resolve, "noise/", noiseTextures, noiseNames, GL_REPEAT)) {
@@ -333,6 +333,12 @@ void ThalorinApp::keyDown(KeyEvent event) {
         case 'u':
             model.update(0.0f);
             break;
+        case KeyEvent::KEY_HOME: {
+            reef::CameraPersp camera = startCamera;
+            camera.setPerspective(60.0f, getWindowAspectRatio(), 10.0f, 1000.0f);
+            cameraControl.setCurrentCam(camera);
+            break;
+        }
         case 'h':
         case KeyEvent::KEY_F1:
             helpShown = !helpShown;
@@ -356,4 +362,9 @@ void ThalorinApp::mouseDown(MouseEvent event) {
 void ThalorinApp::mouseDrag(MouseEvent event) {
     cameraControl.mouseDrag(event.getPos(), event.isLeftDown(), event.isMiddleDown(),
                             event.isRightDown());
+}
+
+// Turns over the panel are the panel's: they never get here.
+void ThalorinApp::mouseWheel(MouseEvent event) {
+    cameraControl.mouseWheel(event.getWheelIncrement());
 }
