@@ -226,6 +226,9 @@ void ThalorinApp::update() {
     if (presetsAndUndo) {
         presetsAndUndo->noteFrame(params && params->isInteracting());
     }
+    if (parameterSet) {
+        parameterSet->markStopOrder();
+    }
     if (settings.normalMapSelection != lastNormalMapIndex && settings.normalMapSelection >= 0 &&
         settings.normalMapSelection < static_cast<int>(normalMaps.size())) {
         lastNormalMapIndex = settings.normalMapSelection;

@@ -7,30 +7,29 @@
 namespace thalorin {
 
 void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& e) {
-    std::visit(Overloaded{
-                   [&](std::monostate) { panel.addSeparator(e.label, e.options); },
-                   [&](const Readout& r) {
-                       // Edits are ignored: the entry always shows the figure.
-                       panel.addParam<float>(
-                           e.label, [](float) {}, r.read, e.options);
-                   },
-                   [&](const ShapeField& f) {
-                       std::visit(
-                           [&](auto member) {
-                               addGeometryParam(panel, *f.model, e.label, member, e.options);
-                           },
-                           f.member);
-                   },
-                   [&](bool* p) { panel.addParam(e.label, p, e.options); },
-                   [&](float* p) { panel.addParam(e.label, p, e.options); },
-                   [&](reef::Color* p) { panel.addParam(e.label, p, e.options); },
-                   [&](const Choice& c) {
-                       panel.addParam(e.label, *c.names, c.selection, e.options);
-                   },
-                   [&](const Action& a) { panel.addButton(e.label, a.run, e.options); },
-                   [&](const Text& t) { panel.addParam(e.label, t.text, e.options); },
-               },
-               e.binding);
+    std::visit(
+        Overloaded{
+            [&](std::monostate) { panel.addSeparator(e.label, e.options); },
+            [&](const Readout& r) {
+                // Edits are ignored: the entry always shows the figure.
+                panel.addParam<float>(
+                    e.label, [](float) {}, r.read, e.options);
+            },
+            [&](const ShapeField& f) {
+                std::visit(
+                    [&](auto member) {
+                        addGeometryParam(panel, *f.model, e.label, member, e.options);
+                    },
+                    f.member);
+            },
+            [&](bool* p) { panel.addParam(e.label, p, e.options); },
+            [&](float* p) { panel.addParam(e.label, p, e.options); },
+            [&](reef::Color* p) { panel.addParam(e.label, p, e.options); },
+            [&](const Choice& c) { panel.addParam(e.label, *c.names, c.selection, e.options); },
+            [&](const Action& a) { panel.addButton(e.label, a.run, e.options); },
+            [&](const Text& t) { panel.addParam(e.label, t.text, e.options); },
+        },
+        e.binding);
 }
 
 ParameterSet::ParameterSet(reef::params::CallbackMenu& panel, AnemoneModel& model,
@@ -39,6 +38,7 @@ ParameterSet::ParameterSet(reef::params::CallbackMenu& panel, AnemoneModel& mode
     for (const ParameterEntry& entry : table_) {
         addEntry(panel_, entry);
     }
+    gradient_.addStrip();
     gradient_.addStopEntries();
 }
 
@@ -83,6 +83,10 @@ void ParameterSet::removeColor() {
     gradient_.removeColor();
 }
 
+void ParameterSet::markStopOrder() {
+    gradient_.markOrder();
+}
+
 std::vector<const ParameterEntry*> ParameterSet::entries() const {
     std::vector<const ParameterEntry*> all;
     for (const auto* list : {&table_, &trailing_}) {
@@ -121,11 +125,10 @@ bool ParameterSet::apply(const ParameterState& state) {
     if (stops >= 2 && (state.gradientColors != model_.gradientColors ||
                        state.gradientStarts != model_.gradientStarts)) {
         removeTrailingFromPanel();
-        gradient_.setStops(
-            std::vector<reef::Color>(state.gradientColors.begin(),
-                                     state.gradientColors.begin() + long(stops)),
-            std::vector<float>(state.gradientStarts.begin(),
-                               state.gradientStarts.begin() + long(stops)));
+        gradient_.setStops(std::vector<reef::Color>(state.gradientColors.begin(),
+                                                    state.gradientColors.begin() + long(stops)),
+                           std::vector<float>(state.gradientStarts.begin(),
+                                              state.gradientStarts.begin() + long(stops)));
         addTrailingToPanel();
         changed = true;
     }

@@ -1,8 +1,8 @@
 #pragma once
-// The parameter panel built from its table: the entries in table order, one
-// pair of entries per gradient stop after them, and groups of further entries
-// kept below the stops however many there are. Captures and applies every
-// kept value at once, for presets and the undo history.
+// The parameter panel built from its table: the entries in table order, the
+// gradient's strip and one pair of entries per gradient stop after them, and groups of further
+// entries kept below the stops however many there are. Captures and applies every kept value at
+// once, for presets and the undo history.
 
 #include <memory>
 #include <string>
@@ -37,6 +37,8 @@ public:
     // "Add color" and "Remove color"; false when the gradient is full.
     bool addColor();
     void removeColor();
+    // Marks the gradient stops that are out of order (once a frame).
+    void markStopOrder();
 
     // The table's entries followed by the trailing ones.
     std::vector<const ParameterEntry*> entries() const;

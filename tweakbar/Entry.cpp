@@ -157,6 +157,17 @@ void Entry::bindButton(TwButtonCallback callback, void* clientData) {
     clientData_ = clientData;
 }
 
+void Entry::bindStrip(TwColorStripCallback callback, void* clientData) {
+    strip_ = callback;
+    clientData_ = clientData;
+}
+
+void Entry::fillStrip(float* rgb, int samples) const {
+    if (strip_ && samples > 0) {
+        strip_(rgb, samples, clientData_);
+    }
+}
+
 void Entry::applyOptions(const EntryOptions& options) {
     if (options.min) {
         min_ = options.min;
@@ -188,11 +199,15 @@ void Entry::applyOptions(const EntryOptions& options) {
     if (options.help) {
         help_ = *options.help;
     }
+    if (options.warning) {
+        warning_ = *options.warning;
+    }
 }
 
 bool Entry::readOnly() const {
     switch (kind_) {
         case EntryKind::Separator:
+        case EntryKind::Strip:
             return true;
         case EntryKind::Button:
             return readOnlyOption_ || button_ == nullptr;
@@ -239,7 +254,8 @@ std::string rangeText(std::optional<double> min, std::optional<double> max,
                (max ? " " + shortestNumber(*max) : std::string(" "));
     }
     if (step) {
-        text += (text.empty() ? "" : ", ") + std::string("step ") + shortestNumber(std::fabs(*step));
+        text +=
+            (text.empty() ? "" : ", ") + std::string("step ") + shortestNumber(std::fabs(*step));
     }
     return text;
 }
@@ -254,6 +270,9 @@ std::string Entry::hoverText() const {
     }
     if (!help_.empty()) {
         text += "\n" + help_;
+    }
+    if (!warning_.empty()) {
+        text += "\n" + warning_;
     }
     return text;
 }

@@ -8,12 +8,19 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "tweakbar/DirectionWidget.h"
 #include "tweakbar/EnumRegistry.h"
 
 namespace tweakbar {
 namespace {
+
+// Labels and lines that warn: an orange that reads on the bars' grey.
+const ImVec4 kWarningColour(1.0f, 0.6f, 0.25f, 1.0f);
+
+// Pixel columns of a colour strip: past this the samples get wider.
+constexpr int kMaxStripSamples = 1024;
 
 ImGuiDataType dataType(TwType type) {
     switch (type) {
@@ -71,7 +78,8 @@ void labelCell(const Entry& entry, float width, bool* open, std::string* hover) 
     hoverTip(entry, hover);
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+    ImU32 colour = entry.warning().empty() ? ImGui::GetColorU32(ImGuiCol_Text)
+                                           : ImGui::GetColorU32(kWarningColour);
     float x = pos.x;
     float y = pos.y + style.FramePadding.y;
     draw->PushClipRect(pos, ImVec2(pos.x + size.x, pos.y + size.y), true);
@@ -224,6 +232,31 @@ void textCell(const Entry& entry, float width) {
     }
 }
 
+// The strip over the row's whole width, then the warning, if any, below it.
+void stripRow(const Entry& entry, std::string* hover) {
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    const float height = ImGui::GetFrameHeight();
+    ImGui::Dummy(ImVec2(width, height));
+    hoverTip(entry, hover);
+    const int samples = std::clamp(int(width), 1, kMaxStripSamples);
+    std::vector<float> rgb(size_t(samples) * 3, 0.0f);
+    entry.fillStrip(rgb.data(), samples);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float step = width / float(samples);
+    for (int i = 0; i < samples; ++i) {
+        const float* c = &rgb[size_t(i) * 3];
+        const ImU32 colour = ImGui::GetColorU32(ImVec4(c[0], c[1], c[2], 1.0f));
+        draw->AddRectFilled(ImVec2(pos.x + step * float(i), pos.y),
+                            ImVec2(pos.x + step * float(i + 1), pos.y + height), colour);
+    }
+    if (!entry.warning().empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
+        ImGui::TextWrapped("%s", entry.warning().c_str());
+        ImGui::PopStyleColor();
+    }
+}
+
 bool buttonRow(const Entry& entry, std::string* hover) {
     bool pressed = false;
     if (entry.readOnly()) {
@@ -298,6 +331,9 @@ bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             break;
         case EntryKind::Button:
             commit = buttonRow(entry, hover);
+            break;
+        case EntryKind::Strip:
+            stripRow(entry, hover);
             break;
         default:
             commit = valueRow(entry, enums, valueX, valueWidth, value, hover);

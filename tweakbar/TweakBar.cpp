@@ -291,6 +291,17 @@ int TW_CALL TwAddButton(TwBar* bar, const char* name, TwButtonCallback callback,
     });
 }
 
+int TW_CALL TwAddColorStrip(TwBar* bar, const char* name, TwColorStripCallback callback,
+                            void* clientData, const char* def) {
+    if (!callback) {
+        return lib().fail("a colour strip needs a callback");
+    }
+    return addEntry(bar, name, TW_TYPE_UNDEF, tweakbar::EntryKind::Strip, def, [&](Entry& entry) {
+        entry.bindStrip(callback, clientData);
+        return true;
+    });
+}
+
 int TW_CALL TwAddSeparator(TwBar* bar, const char* name, const char* def) {
     return addEntry(bar, name, TW_TYPE_UNDEF, tweakbar::EntryKind::Separator, def,
                     [](Entry&) { return true; });

@@ -56,6 +56,13 @@ public:
     void addSeparator(const std::string& name = "", const std::string& options = "");
     void addButton(const std::string& name, const std::function<void()>& callback,
                    const std::string& options = "");
+    // A strip of colours across the panel: colorAt(x) for x from 0 at its left
+    // to 1 at its right, read at every draw.
+    void addColorStrip(const std::string& name, const std::function<Color(float)>& colorAt,
+                       const std::string& options = "");
+    // Shows a warning on the entry (its label in a warning colour, the text in
+    // its hover text; under a colour strip, as a line); empty clears it.
+    void setWarning(const std::string& name, const std::string& text);
     // Removing a name that does not exist is not an error.
     void removeParam(const std::string& name);
     void draw();
@@ -89,7 +96,9 @@ private:
     std::weak_ptr<app::Window> window;
     std::shared_ptr<TwBar> bar;
     int32_t twWindowId = 0;
+    std::string title;
     std::vector<std::shared_ptr<std::function<void()>>> buttonCallbacks;
+    std::vector<std::shared_ptr<std::function<Color(float)>>> stripCallbacks;
     std::vector<std::shared_ptr<void>> storedAccessors;
 };
 

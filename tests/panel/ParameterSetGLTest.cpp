@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 #include <variant>
-#include <string>
 #include <vector>
 
 #include "framework/app/RendererGl.h"
@@ -46,9 +46,7 @@ protected:
         return thalorin::parameterTable(model_, settings_, normalMapNames_, actions);
     }
 
-    void buildPanel() {
-        set_ = std::make_unique<thalorin::ParameterSet>(*panel_, model_, table());
-    }
+    void buildPanel() { set_ = std::make_unique<thalorin::ParameterSet>(*panel_, model_, table()); }
 
     // The entry calls only, without the window-context selections.
     static Calls entries() {
@@ -144,6 +142,8 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddSeparator(, )",
         "TwAddButton(Add color, )",
         "TwAddButton(Remove color, )",
+        "TwAddColorStrip(gradient, help='The gradient the anemone is coloured with, from the sole "
+        "(left) to the tentacle tips (right).')",
         "TwAddVarRW(Color0, 15, )",
         "TwAddVarRW(Color0 starts at, 12, min=0 max=1.0 step=0.05)",
         "TwAddVarRW(Color1, 15, )",
@@ -215,8 +215,15 @@ TEST_F(ParameterSetTest, FpsShowsTheMeasuredRateAndIgnoresEdits) {
 TEST_F(ParameterSetTest, AddAndRemoveColorRebindAndKeepAtLeastTwoStops) {
     editor_->addColor();
     ASSERT_EQ(model_.gradientColors.size(), 7u);
-    EXPECT_EQ(model_.gradientColors[6], reef::Color(0, 0, 0));
+    // Between the last two stops, pink (247, 204, 222) at 0.88 and white at 1,
+    // in their mean colour; the white stop stays last.
+    EXPECT_FLOAT_EQ(model_.gradientStarts[5], 0.94f);
+    EXPECT_FLOAT_EQ(model_.gradientColors[5].r, (247 + 255) / 2.0f / 255);
+    EXPECT_FLOAT_EQ(model_.gradientColors[5].g, (204 + 255) / 2.0f / 255);
+    EXPECT_FLOAT_EQ(model_.gradientColors[5].b, (222 + 255) / 2.0f / 255);
+    EXPECT_EQ(model_.gradientColors[6], reef::Color(1, 1, 1));
     EXPECT_EQ(model_.gradientStarts[6], 1.0f);
+    EXPECT_EQ(model_.gradientStarts[4], 0.88f);
     Calls calls = entries();
     // Six pairs removed (colour first), then seven pairs added.
     ASSERT_EQ(calls.size(), 12u + 14u);
@@ -352,6 +359,76 @@ TEST_F(ParameterSetTest, TrailingEntriesStayBelowTheGradientStops) {
     EXPECT_EQ(calls.back(), "TwAddButton(Load, group=G)");
     recording::log().lastButton(recording::log().lastClientData);
     EXPECT_TRUE(pressed);
+}
+
+TEST(ColorGradientOrder, StopsStartingBeforeTheStopAboveAreOutOfOrder) {
+    const struct {
+        const char* name;
+        std::vector<float> starts;
+        std::vector<size_t> out;
+        const char* warning;
+    } cases[] = {
+        {"the defaults", {0, 0.35f, 0.63f, 0.78f, 0.88f, 1}, {}, ""},
+        {"equal starts: a hard edge", {0, 0.5f, 0.5f, 1}, {}, ""},
+        {"one stop dragged below the one above",
+         {0, 0.6f, 0.4f, 1},
+         {2},
+         "Out of order: Color2 starts at 0.40, before Color1 (0.60)"},
+        {"reversed",
+         {1, 0.5f, 0},
+         {1, 2},
+         "Out of order: Color1 starts at 0.50, before Color0 (1.00); "
+         "Color2 starts at 0.00, before Color1 (0.50)"},
+        {"the last below all",
+         {0, 0.3f, 0.7f, 0.2f},
+         {3},
+         "Out of order: Color3 starts at 0.20, before Color2 (0.70)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ColorGradientEditor::stopsOutOfOrder(c.starts), c.out);
+        EXPECT_EQ(ColorGradientEditor::orderWarning(c.starts), c.warning);
+    }
+}
+
+// The strip reads the gradient the model is shaded with, sample by sample at
+// the middle of its columns; stops out of order are marked on their entry and
+// under the strip, and the marks go when the order is back.
+TEST_F(ParameterSetTest, TheStripShowsTheGradientAndTheOrderIsMarked) {
+    buildPanel();
+    // The set's strip and this editor's read the same model.
+    recording::clear();
+    editor_->addStrip();
+    const auto strip = recording::log().lastStrip;
+    void* stripData = recording::log().lastClientData;
+    ASSERT_NE(strip, nullptr);
+    model_.gradientColors = {reef::Color(0, 0, 0), reef::Color(1, 0.5f, 0), reef::Color(0, 0, 1)};
+    model_.gradientStarts = {0, 0.5f, 1};
+    float rgb[3 * 4];
+    strip(rgb, 4, stripData);
+    // Samples at 1/8, 3/8, 5/8 and 7/8: a quarter and three quarters along
+    // each pair.
+    const float expected[3 * 4] = {0.25f, 0.125f, 0,     0.75f, 0.375f, 0,
+                                   0.75f, 0.375f, 0.25f, 0.25f, 0.125f, 0.75f};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_FLOAT_EQ(rgb[i], expected[i]) << "sample " << i / 3 << " channel " << i % 3;
+    }
+
+    recording::clear();
+    model_.gradientStarts = {0, 0.7f, 0.4f};
+    set_->markStopOrder();
+    EXPECT_EQ(entries(),
+              (Calls{"TwDefine(`Thalorin`/`Color2 starts at` warning=\"starts at 0.40, before "
+                     "Color1 (0.70)\")",
+                     "TwDefine(`Thalorin`/`gradient` warning=\"Out of order: Color2 starts at "
+                     "0.40, before Color1 (0.70)\")"}));
+    recording::clear();
+    set_->markStopOrder();
+    EXPECT_TRUE(entries().empty()) << "nothing changed";
+    model_.gradientStarts = {0, 0.3f, 0.4f};
+    set_->markStopOrder();
+    EXPECT_EQ(entries(), (Calls{"TwDefine(`Thalorin`/`Color2 starts at` warning=\"\")",
+                                "TwDefine(`Thalorin`/`gradient` warning=\"\")"}));
 }
 
 }  // namespace

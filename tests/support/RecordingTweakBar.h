@@ -12,11 +12,12 @@ struct Log {
     int nextInputResult = 0;  // what the input calls return
     std::string hoverText;    // what TwGetHoverText returns
     int initResult = 1;
-    // Client data and callbacks of the last TwAddVarCB / TwAddButton.
+    // Client data and callbacks of the last TwAddVarCB / TwAddButton / TwAddColorStrip.
     void* lastClientData = nullptr;
     void (*lastSetter)(const void*, void*) = nullptr;
     void (*lastGetter)(void*, void*) = nullptr;
     void (*lastButton)(void*) = nullptr;
+    void (*lastStrip)(float*, int, void*) = nullptr;
     void (*copyString)(std::string&, const std::string&) = nullptr;
 };
 

@@ -633,6 +633,66 @@ TEST_F(TweakBarGL, BarIsDrawnAtItsSizeColourAndAlpha) {
     glDeleteBuffers(1, &buffer);
 }
 
+// A strip of samples red on its left half, blue on its right; it counts the
+// samples it was asked for.
+void halfRedHalfBlue(float* rgb, int samples, void* clientData) {
+    *static_cast<int*>(clientData) = samples;
+    for (int i = 0; i < samples; ++i) {
+        const bool left = i < samples / 2;
+        rgb[3 * i] = left ? 1.0f : 0.0f;
+        rgb[3 * i + 1] = 0.0f;
+        rgb[3 * i + 2] = left ? 0.0f : 1.0f;
+    }
+}
+
+TEST_F(TweakBarGL, AColourStripDrawsItsSamplesAndItsWarning) {
+    ASSERT_EQ(TwWindowSize(reef::test::kGlTestWindowWidth, reef::test::kGlTestWindowHeight), 1);
+    glViewport(0, 0, reef::test::kGlTestWindowWidth, reef::test::kGlTestWindowHeight);
+    TwBar* bar = TwNewBar("Strip");
+    ASSERT_EQ(TwDefine("Strip size='200 300' color='0 0 0' alpha=255"), 1);
+    int samples = 0;
+    float value = 0.5f;
+    ASSERT_EQ(TwAddColorStrip(bar, "gradient", halfRedHalfBlue, &samples, "help='The colours.'"),
+              1);
+    ASSERT_EQ(TwAddVarRW(bar, "value", TW_TYPE_FLOAT, &value, ""), 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    draw();
+    const std::vector<TwDrawnRow> rows = TwGetDrawnRows(bar);
+    ASSERT_EQ(rows.size(), 2u);
+    const TwDrawnRow& strip = rows[0];
+    EXPECT_EQ(strip.name, "gradient");
+    // One sample a pixel column of the strip, which spans the bar's content.
+    EXPECT_EQ(samples, int(strip.width));
+    const auto rgbAt = [](float x, float y) {
+        unsigned char rgba[4] = {};
+        glReadPixels(int(x), reef::test::kGlTestWindowHeight - 1 - int(y), 1, 1, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba);
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    const float middle = strip.y + strip.height / 2;
+    EXPECT_EQ(rgbAt(strip.x + 2, middle), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(rgbAt(strip.x + strip.width / 2 - 2, middle), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(rgbAt(strip.x + strip.width / 2 + 2, middle), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(rgbAt(strip.x + strip.width - 2, middle), (std::vector<int>{0, 0, 255}));
+
+    // A warning: a line under the strip (the row grows) and in the hover text.
+    const float plainHeight = strip.height;
+    ASSERT_EQ(TwDefine("Strip/gradient warning='Out of order: Color2'"), 1);
+    TwMouseMotion(int(strip.x + 10), int(middle));
+    draw(2);
+    const std::vector<TwDrawnRow> warned = TwGetDrawnRows(bar);
+    ASSERT_EQ(warned.size(), 2u);
+    EXPECT_GT(warned[0].height, plainHeight + 10);
+    EXPECT_EQ(TwGetHoverText(bar), "gradient\nThe colours.\nOut of order: Color2");
+    ASSERT_EQ(TwDefine("Strip/gradient warning=''"), 1);
+    draw();
+    EXPECT_EQ(TwGetDrawnRows(bar)[0].height, plainHeight);
+    EXPECT_EQ(TwGetHoverText(bar), "gradient\nThe colours.");
+    EXPECT_EQ(value, 0.5f);
+    TwDeleteBar(bar);
+}
+
 // The state TwDraw must leave alone.
 struct GlSnapshot {
     GLint program, activeTexture, texture0, texture1, matrixMode, arrayBuffer;
