@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/OutputActions.h"
 #include "app/ThalorinApp.h"
 #include "io/AtomicFile.h"
 #include "io/PresetFile.h"
@@ -107,6 +108,7 @@ std::string TestReport::text() const {
     report["skippedImages"] = app.skippedImages;
     report["normalMaps"] = app.normalMapNames;
     report["heldNotice"] = app.heldNotice;
+    report["notice"] = app.output ? app.output->notice() : std::vector<std::string>();
     report["skippedImagesShown"] = !app.skippedImages.empty() && !app.skippedImagesNoticed;
     report["pacing"] = {{"waits", app.getPacingRecord().waits},
                         {"secondsWaited", app.getPacingRecord().secondsWaited}};
@@ -125,6 +127,7 @@ std::string TestReport::text() const {
         report["panelRows"] = std::move(rows);
         report["panelInteracting"] = app.params->isInteracting();
         report["panelPopupOpen"] = app.params->isPopupOpen();
+        report["panelHover"] = app.params->hoverText();
     }
     const thalorin::AnemoneModel& model = app.model;
     report["model"] = {{"bodyVertices", model.bodyVertexCount()},

@@ -226,8 +226,11 @@ void ThalorinApp::update() {
     if (presetsAndUndo) {
         presetsAndUndo->noteFrame(params && params->isInteracting());
     }
-    if (parameterSet) {
-        parameterSet->markStopOrder();
+    // The panel's own notices; tests take the panel away for a frame.
+    if (parameterSet && output && params) {
+        for (const std::string& line : parameterSet->noteFrame(params->isInteracting())) {
+            output->notify(line);
+        }
     }
     if (settings.normalMapSelection != lastNormalMapIndex && settings.normalMapSelection >= 0 &&
         settings.normalMapSelection < static_cast<int>(normalMaps.size())) {

@@ -1,6 +1,9 @@
 #include "panel/ParameterSet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "panel/ModelAccessors.h"
 
@@ -85,6 +88,78 @@ void ParameterSet::removeColor() {
 
 void ParameterSet::markStopOrder() {
     gradient_.markOrder();
+}
+
+namespace {
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+bool isCount(const ParameterEntry& entry) {
+    const ShapeField* field = std::get_if<ShapeField>(&entry.binding);
+    return field && std::holds_alternative<int32_t AnemoneModel::*>(field->member);
+}
+
+}  // namespace
+
+std::optional<int32_t> ParameterSet::countMax(const ParameterEntry& entry) {
+    std::optional<int32_t> largest = model_.largestCount(entry.label);
+    if (largest && *largest == std::numeric_limits<int32_t>::max()) {
+        largest.reset();
+    }
+    if (const std::optional<double> own = optionNumber(entry.options, "max")) {
+        return largest ? std::min(*largest, int32_t(*own)) : int32_t(*own);
+    }
+    return largest;
+}
+
+std::vector<std::string> ParameterSet::noteFrame(bool interacting) {
+    std::vector<std::string> lines;
+    markStopOrder();
+
+    // A number typed past its bounds, or dragged onto one.
+    std::string held;
+    for (const auto& h : panel_.takeHeldValues()) {
+        held += (held.empty() ? "Held within the panel's limits: " : ", ") + h.name +
+                (std::isnan(h.asked) ? " at " : " " + number(h.asked) + " to ") + number(h.held);
+    }
+    if (!held.empty()) {
+        lines.push_back(held);
+    }
+
+    if (model_.rebuildCount() != rebuildsSeen_) {
+        rebuildsSeen_ = model_.rebuildCount();
+        countsToLimit_ = true;
+        const size_t tentacles = model_.getTentacleChains().size();
+        if (tentacles > AnemoneModel::kSlowTentacles && tentacles != tentaclesSeen_) {
+            lines.push_back("Slow frames: " + std::to_string(tentacles) + " tentacles; past " +
+                            std::to_string(AnemoneModel::kSlowTentacles) +
+                            " each frame takes several times as long as at the defaults' 52");
+        }
+        tentaclesSeen_ = tentacles;
+    }
+    // Finding the largest counts takes a few model layouts: once a drag or an
+    // edit is over, not at every frame of it.
+    if (countsToLimit_ && !interacting) {
+        countsToLimit_ = false;
+        for (const ParameterEntry& entry : table_) {
+            if (!isCount(entry)) {
+                continue;
+            }
+            const std::optional<int32_t> max = countMax(entry);
+            const auto shown = countMaxShown_.find(entry.label);
+            // Without a limit now, the type's own (which the range text leaves out).
+            const int32_t value = max.value_or(std::numeric_limits<int32_t>::max());
+            if (shown == countMaxShown_.end() || shown->second != value) {
+                panel_.setOptions(entry.label, "max=" + std::to_string(value));
+                countMaxShown_[entry.label] = value;
+            }
+        }
+    }
+    return lines;
 }
 
 std::vector<const ParameterEntry*> ParameterSet::entries() const {

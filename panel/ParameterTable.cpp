@@ -95,8 +95,8 @@ bool storeValue(const ParameterEntry& entry, const ParameterValue& value) {
     return std::visit(
         Overloaded{
             [&](const ShapeField& f) {
-                return std::visit([&](auto member) { return storeInto(&(f.model->*member), value); },
-                                  f.member);
+                return std::visit(
+                    [&](auto member) { return storeInto(&(f.model->*member), value); }, f.member);
             },
             [&](bool* p) { return storeInto(p, value); },
             [&](float* p) { return storeInto(p, value); },
@@ -183,20 +183,25 @@ std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s
                                            const std::vector<std::string>& normalMapNames,
                                            const PanelActions& actions) {
     AnemoneModel* m = &model;
-    const auto shape = [m](const char* label, ShapeField::Member member, const char* options) {
+    const auto shape = [m](const char* label, ShapeField::Member member,
+                           const std::string& options) {
         return ParameterEntry{label, ShapeField{m, member}, options};
     };
+    // The largest lengths and factors a rebuild builds with, so that the range
+    // text tells them and a value typed past them is held by the panel.
+    const std::string length = " max=" + std::to_string(int(AnemoneModel::kMaxLength));
+    const std::string factor = " max=" + std::to_string(int(AnemoneModel::kMaxFactor));
     const ParameterEntry separator{"", std::monostate{}, ""};
     using M = AnemoneModel;
     return {
         separator,
         {"FPS", Readout{actions.averageFps}, ""},
         separator,
-        shape("r", &M::topRadius, "min=0 step=5"),
-        shape("R", &M::bottomRadius, "min=0.1 step=5"),
-        shape("H", &M::bodyHeight, "min=0.1 step=10"),
+        shape("r", &M::topRadius, "min=0" + length + " step=5"),
+        shape("R", &M::bottomRadius, "min=0.1" + length + " step=5"),
+        shape("H", &M::bodyHeight, "min=0.1" + length + " step=10"),
         separator,
-        shape("middle R", &M::middleRadius, "min=0.1 step=5"),
+        shape("middle R", &M::middleRadius, "min=0.1" + length + " step=5"),
         shape("middle R H", &M::middleHeight, "min=0.0 max=1.0 step=0.1"),
         shape("vertical scale", &M::capScale, "min=0.0 max=1.0 step=0.05"),
         separator,
@@ -204,7 +209,7 @@ std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s
         shape("Height segments", &M::heightSegments, "min=1 step=10"),
         separator,
         shape("sole clamp", &M::soleClamp, "min=0.0 max=1.0 step=0.1"),
-        shape("wave size", &M::waveSize, "min=0 step=0.02"),
+        shape("wave size", &M::waveSize, "min=0" + factor + " step=0.02"),
         shape("num waves", &M::numWaves, "min=0 max=20 step=1"),
         separator,
         shape("Bend Angle", &M::bendAngle, "min=0. max=180. step=1."),
@@ -212,8 +217,8 @@ std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s
         separator,
         shape("Hair in line", &M::hairInLine, "min=0 step=1"),
         shape("Number of lines", &M::numberOfLines, "min=0 max=20 step=1"),
-        shape("hair R", &M::hairRadius, "min=0.1 step=1"),
-        shape("hair H", &M::hairHeight, "min=0.1 step=1"),
+        shape("hair R", &M::hairRadius, "min=0.1" + length + " step=1"),
+        shape("hair H", &M::hairHeight, "min=0.1" + length + " step=1"),
         shape("hair cylindrical", &M::hairCylindrical, ""),
         separator,
         {"texture alpha", &s.textureAlpha, "min=0.01 max=1.0 step=0.05"},

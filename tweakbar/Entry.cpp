@@ -263,7 +263,12 @@ std::string rangeText(std::optional<double> min, std::optional<double> max,
 std::string Entry::hoverText() const {
     std::string text = label();
     if (kind_ == EntryKind::Number) {
-        const std::string range = rangeText(min(), max(), step_);
+        // A bound at the type's own end is no bound to tell.
+        std::optional<double> hi = max();
+        if (type_ == TW_TYPE_INT32 && hi && *hi >= double(std::numeric_limits<int32_t>::max())) {
+            hi.reset();
+        }
+        const std::string range = rangeText(min(), hi, step_);
         if (!range.empty()) {
             text += "\n" + range;
         }

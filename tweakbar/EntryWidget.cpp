@@ -96,7 +96,8 @@ bool isTyping() {
     return ImGui::TempInputIsActive(ImGui::GetItemID());
 }
 
-void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& changed, bool& editing) {
+void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& changed, bool& editing,
+                bool& draggedOntoBound) {
     ValueBuffer lo, hi;
     numberBounds(entry, lo, hi);
     char format[16] = "%d";
@@ -105,10 +106,20 @@ void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& chang
         std::snprintf(format, sizeof format, "%%.%df", entry.precision());
         formatArg = format;
     }
+    const double before = numberValue(entry.type(), value);
     ImGui::SetNextItemWidth(width);
+    // A drag stops at the bounds; a typed value passes them, so that
+    // Entry::sanitize holds it there and the bar can say so.
     changed = ImGui::DragScalar("##value", dataType(entry.type()), value.bytes, float(entry.step()),
-                                lo.bytes, hi.bytes, formatArg, ImGuiSliderFlags_AlwaysClamp);
+                                lo.bytes, hi.bytes, formatArg);
     editing = isTyping();
+    if (changed && !editing && ImGui::IsItemActive()) {
+        const double after = numberValue(entry.type(), value);
+        const double low = numberValue(entry.type(), lo);
+        const double high = numberValue(entry.type(), hi);
+        draggedOntoBound =
+            before != after && ((entry.min() && after == low) || (entry.max() && after == high));
+    }
 }
 
 void colorCell(const Entry& entry, ValueBuffer& value, float width, bool& changed) {
@@ -272,7 +283,7 @@ bool buttonRow(const Entry& entry, std::string* hover) {
 }
 
 bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover) {
+              ValueBuffer& value, std::string* hover, bool* draggedOntoBound) {
     bool expandable = entry.kind() == EntryKind::Color || entry.kind() == EntryKind::Direction;
     bool open = entry.opened();
     float labelWidth = valueX - ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x;
@@ -296,7 +307,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             break;
         }
         case EntryKind::Number:
-            numberCell(entry, value, valueWidth, changed, editing);
+            numberCell(entry, value, valueWidth, changed, editing, *draggedOntoBound);
             break;
         case EntryKind::Color:
             colorCell(entry, value, valueWidth, changed);
@@ -322,7 +333,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
 }  // namespace
 
 bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover) {
+              ValueBuffer& value, std::string* hover, bool* draggedOntoBound) {
     ImGui::PushID(entry.id());
     bool commit = false;
     switch (entry.kind()) {
@@ -336,7 +347,7 @@ bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             stripRow(entry, hover);
             break;
         default:
-            commit = valueRow(entry, enums, valueX, valueWidth, value, hover);
+            commit = valueRow(entry, enums, valueX, valueWidth, value, hover, draggedOntoBound);
             break;
     }
     ImGui::PopID();

@@ -410,6 +410,14 @@ std::string TW_CALL TwGetHoverText(const TwBar* handle) {
     return bar ? bar->hoverText() : std::string();
 }
 
+std::vector<TwHeldValue> TW_CALL TwTakeHeldValues(TwBar* handle) {
+    if (!lib().initialised()) {
+        return {};
+    }
+    Bar* bar = lib().findBar(handle);
+    return bar ? bar->takeHeldValues() : std::vector<TwHeldValue>();
+}
+
 int TW_CALL TwIsInteracting(void) {
     if (!lib().initialised()) {
         return 0;

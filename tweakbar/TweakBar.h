@@ -200,6 +200,15 @@ std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* bar);
 // The text of the tooltip the last draw of `bar` showed over one of its
 // entries; empty for none or an unknown bar.
 std::string TW_CALL TwGetHoverText(const TwBar* bar);
+// A number the bar held to its entry's min or max: typed past it (asked is
+// what was typed) or dragged onto it (asked is NaN).
+struct TwHeldValue {
+    std::string name;  // the entry's label
+    double asked, held;
+};
+// The numbers `bar` held since the last call, oldest first; empty for none or
+// an unknown bar.
+std::vector<TwHeldValue> TW_CALL TwTakeHeldValues(TwBar* bar);
 // Non-zero while a widget of the current window's bars is held, dragged or
 // typed into, as of the last TwDraw.
 int TW_CALL TwIsInteracting(void);

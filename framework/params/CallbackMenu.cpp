@@ -292,10 +292,22 @@ void CallbackMenu::addColorStrip(const std::string& name,
     TwAddColorStrip(bar.get(), name.c_str(), stripTrampoline, copy.get(), options.c_str());
 }
 
-void CallbackMenu::setWarning(const std::string& name, const std::string& text) {
+void CallbackMenu::setOptions(const std::string& name, const std::string& options) {
     TwSetCurrentWindow(twWindowId);
-    // Names in backquotes, the text in double quotes: the warnings hold neither.
-    TwDefine(("`" + title + "`/`" + name + "` warning=\"" + text + "\"").c_str());
+    TwDefine(("`" + title + "`/`" + name + "` " + options).c_str());
+}
+
+void CallbackMenu::setWarning(const std::string& name, const std::string& text) {
+    // The text in double quotes: the warnings hold none.
+    setOptions(name, "warning=\"" + text + "\"");
+}
+
+std::vector<CallbackMenu::HeldValue> CallbackMenu::takeHeldValues() {
+    std::vector<HeldValue> held;
+    for (const TwHeldValue& h : TwTakeHeldValues(bar.get())) {
+        held.push_back({h.name, h.asked, h.held});
+    }
+    return held;
 }
 
 void CallbackMenu::removeParam(const std::string& name) {

@@ -60,6 +60,8 @@ public:
     // to 1 at its right, read at every draw.
     void addColorStrip(const std::string& name, const std::function<Color(float)>& colorAt,
                        const std::string& options = "");
+    // Options for an existing entry, as at its creation ("max=20").
+    void setOptions(const std::string& name, const std::string& options);
     // Shows a warning on the entry (its label in a warning colour, the text in
     // its hover text; under a colour strip, as a line); empty clears it.
     void setWarning(const std::string& name, const std::string& text);
@@ -85,6 +87,14 @@ public:
     // The tooltip the last draw showed over an entry (its whole label, range
     // and step, and help, one a line); empty for none.
     std::string hoverText() const;
+    // A number the panel held to an entry's min or max, typed past it (asked
+    // is what was typed) or dragged onto it (asked is NaN).
+    struct HeldValue {
+        std::string name;
+        double asked, held;
+    };
+    // Those since the last call, oldest first.
+    std::vector<HeldValue> takeHeldValues();
 
 private:
     void addVar(const std::string& name, int type, void* target, const std::string& options,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -80,11 +82,11 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddSeparator(, )",
         "TwAddVarCB(FPS, 12, )",
         "TwAddSeparator(, )",
-        "TwAddVarCB(r, 12, min=0 step=5)",
-        "TwAddVarCB(R, 12, min=0.1 step=5)",
-        "TwAddVarCB(H, 12, min=0.1 step=10)",
+        "TwAddVarCB(r, 12, min=0 max=100000 step=5)",
+        "TwAddVarCB(R, 12, min=0.1 max=100000 step=5)",
+        "TwAddVarCB(H, 12, min=0.1 max=100000 step=10)",
         "TwAddSeparator(, )",
-        "TwAddVarCB(middle R, 12, min=0.1 step=5)",
+        "TwAddVarCB(middle R, 12, min=0.1 max=100000 step=5)",
         "TwAddVarCB(middle R H, 12, min=0.0 max=1.0 step=0.1)",
         "TwAddVarCB(vertical scale, 12, min=0.0 max=1.0 step=0.05)",
         "TwAddSeparator(, )",
@@ -92,7 +94,7 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddVarCB(Height segments, 10, min=1 step=10)",
         "TwAddSeparator(, )",
         "TwAddVarCB(sole clamp, 12, min=0.0 max=1.0 step=0.1)",
-        "TwAddVarCB(wave size, 12, min=0 step=0.02)",
+        "TwAddVarCB(wave size, 12, min=0 max=100 step=0.02)",
         "TwAddVarCB(num waves, 10, min=0 max=20 step=1)",
         "TwAddSeparator(, )",
         "TwAddVarCB(Bend Angle, 12, min=0. max=180. step=1.)",
@@ -100,8 +102,8 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddSeparator(, )",
         "TwAddVarCB(Hair in line, 10, min=0 step=1)",
         "TwAddVarCB(Number of lines, 10, min=0 max=20 step=1)",
-        "TwAddVarCB(hair R, 12, min=0.1 step=1)",
-        "TwAddVarCB(hair H, 12, min=0.1 step=1)",
+        "TwAddVarCB(hair R, 12, min=0.1 max=100000 step=1)",
+        "TwAddVarCB(hair H, 12, min=0.1 max=100000 step=1)",
         "TwAddVarCB(hair cylindrical, 1, )",
         "TwAddSeparator(, )",
         "TwAddVarRW(texture alpha, 12, min=0.01 max=1.0 step=0.05)",
@@ -429,6 +431,52 @@ TEST_F(ParameterSetTest, TheStripShowsTheGradientAndTheOrderIsMarked) {
     set_->markStopOrder();
     EXPECT_EQ(entries(), (Calls{"TwDefine(`Thalorin`/`Color2 starts at` warning=\"\")",
                                 "TwDefine(`Thalorin`/`gradient` warning=\"\")"}));
+}
+
+// Numbers the panel held to an entry's bounds come back as one notice line;
+// a rebuild to many tentacles adds one about slow frames; the counts' max is
+// what the model can build, set once no widget is held.
+TEST_F(ParameterSetTest, NoteFrameTellsWhatWasHeldAndSetsTheCountsMax) {
+    buildPanel();
+    recording::clear();
+    recording::log().heldValues = {{"Hair in line", 2000, 389}, {"r", NAN, 100000}};
+    const std::vector<std::string> held = set_->noteFrame(true);
+    EXPECT_EQ(held, (std::vector<std::string>{
+                        "Held within the panel's limits: Hair in line 2000 to 389, r at 100000"}));
+    // Held, the widget keeps the counts' max as it was.
+    for (const std::string& call : entries()) {
+        EXPECT_EQ(call.find("max="), std::string::npos) << call;
+    }
+    EXPECT_TRUE(set_->noteFrame(false).empty());
+    const Calls calls = entries();
+    for (const char* count :
+         {"Radial segments", "Height segments", "Hair in line", "Number of lines"}) {
+        SCOPED_TRACE(count);
+        const thalorin::ParameterEntry* entry = set_->find(count);
+        ASSERT_NE(entry, nullptr);
+        const std::optional<int32_t> max = set_->countMax(*entry);
+        ASSERT_TRUE(max);
+        const std::string define =
+            "TwDefine(`Thalorin`/`" + std::string(count) + "` max=" + std::to_string(*max) + ")";
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), define), 1);
+    }
+    // "Number of lines" keeps its own max of 20, below what the model could build.
+    EXPECT_EQ(set_->countMax(*set_->find("Number of lines")), 20);
+    recording::clear();
+    EXPECT_TRUE(set_->noteFrame(false).empty());
+    EXPECT_TRUE(entries().empty()) << "nothing rebuilt, nothing to set";
+
+    // 20 + 14 + 10 + 8 tentacles a line at the defaults; 200 a line on 4
+    // lines make 200 + 134 + 100 + 80 = 514, past 400.
+    model_.tentacleContacts = false;
+    model_.hairInLine = 200;
+    model_.rebuild();
+    ASSERT_EQ(model_.getTentacleChains().size(), 514u);
+    EXPECT_EQ(set_->noteFrame(false),
+              (std::vector<std::string>{"Slow frames: 514 tentacles; past 400 each frame takes "
+                                        "several times as long as at the defaults' 52"}));
+    model_.rebuild();
+    EXPECT_TRUE(set_->noteFrame(false).empty()) << "told once for the same count";
 }
 
 }  // namespace

@@ -173,6 +173,10 @@ std::string TwGetHoverText(const TwBar*) {
     return log().hoverText;
 }
 
+std::vector<TwHeldValue> TwTakeHeldValues(TwBar*) {
+    return std::move(log().heldValues);
+}
+
 int TwIsInteracting(void) {
     return log().nextInputResult;
 }

@@ -184,6 +184,53 @@ TEST_F(TweakBarGL, DraggingMovesByStepWithinTheRange) {
     EXPECT_EQ(TwMouseMotion(kValueX + 501, rowY(0) + 300), 0);
 }
 
+// A number typed past a bound is held there and reported with what was typed;
+// a drag that stops on a bound is reported without; values within the bounds
+// are not reported.
+TEST_F(TweakBarGL, NumbersHeldToTheirBoundsAreReported) {
+    TwBar* bar = TwNewBar("Held");
+    int count = 5;
+    float value = 0.5f;
+    ASSERT_EQ(TwAddVarRW(bar, "count", TW_TYPE_INT32, &count, "min=0 max=389 step=1"), 1);
+    ASSERT_EQ(TwAddVarRW(bar, "value", TW_TYPE_FLOAT, &value, "min=0 max=1 step=0.01"), 1);
+    draw();
+    typeInto(0, "2000");
+    EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
+    draw(2);
+    EXPECT_EQ(count, 389);
+    std::vector<TwHeldValue> held = TwTakeHeldValues(bar);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].name, "count");
+    EXPECT_EQ(held[0].asked, 2000);
+    EXPECT_EQ(held[0].held, 389);
+    EXPECT_TRUE(TwTakeHeldValues(bar).empty()) << "taken once";
+
+    typeInto(0, "35");
+    EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
+    draw(2);
+    EXPECT_EQ(count, 35);
+    EXPECT_TRUE(TwTakeHeldValues(bar).empty());
+
+    // Ten steps within the range, then far past max.
+    TwMouseMotion(kValueX, rowY(1));
+    ASSERT_EQ(TwMouseButton(TW_MOUSE_PRESSED, TW_MOUSE_LEFT), 1);
+    draw();
+    TwMouseMotion(kValueX + 10, rowY(1));
+    draw();
+    EXPECT_TRUE(TwTakeHeldValues(bar).empty());
+    TwMouseMotion(kValueX + 500, rowY(1));
+    draw();
+    TwMouseButton(TW_MOUSE_RELEASED, TW_MOUSE_LEFT);
+    draw();
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    held = TwTakeHeldValues(bar);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].name, "value");
+    EXPECT_TRUE(std::isnan(held[0].asked));
+    EXPECT_EQ(held[0].held, 1.0);
+    TwDeleteBar(bar);
+}
+
 TEST_F(TweakBarGL, HitTestingUsesTheBarAsLastDrawn) {
     TwBar* bar = TwNewBar("Hits");
     ASSERT_EQ(TwDefine("Hits size='200 300'"), 1);
