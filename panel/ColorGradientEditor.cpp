@@ -68,8 +68,11 @@ void ColorGradientEditor::addStrip() {
 }
 
 void ColorGradientEditor::addEntries(size_t stop) {
-    panel_.addParam(colorLabel(stop), &model_.gradientColors[stop], "");
-    panel_.addParam(startLabel(stop), &model_.gradientStarts[stop], "min=0 max=1.0 step=0.05");
+    panel_.addParam(colorLabel(stop), &model_.gradientColors[stop],
+                    "help=\"The colour of this stop of the gradient.\"");
+    panel_.addParam(startLabel(stop), &model_.gradientStarts[stop],
+                    "min=0 max=1.0 step=0.05 help=\"The height this colour stop sits at: 0 at the "
+                    "sole, 1 at the tentacle tips.\"");
 }
 
 void ColorGradientEditor::removeEntries(size_t stop) {

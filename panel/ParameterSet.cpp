@@ -9,7 +9,16 @@
 
 namespace thalorin {
 
-void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& e) {
+std::string panelOptions(const ParameterEntry& e) {
+    if (e.help.empty()) {
+        return e.options;
+    }
+    return e.options + (e.options.empty() ? "" : " ") + "help=\"" + e.help + "\"";
+}
+
+void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry) {
+    ParameterEntry e = entry;
+    e.options = panelOptions(entry);
     std::visit(
         Overloaded{
             [&](std::monostate) { panel.addSeparator(e.label, e.options); },

@@ -24,8 +24,8 @@ struct SceneSettings {
     int32_t normalMapSelection = 0;
     bool viewDepthTexture = false;
     bool viewNormalDepth = false;
-    float ssaoDarkness = 0, ssaoTotStrength = 0, ssaoStrength = 0, ssaoOffset = 0,
-          ssaoFalloff = 0, ssaoRad = 0;
+    float ssaoDarkness = 0, ssaoTotStrength = 0, ssaoStrength = 0, ssaoOffset = 0, ssaoFalloff = 0,
+          ssaoRad = 0;
     bool useSss = false;
     float sssPower = 0, sssScale = 0, sssDistortion = 0, sssAmbient = 0, sssShininess = 0;
     reef::Color sssDiffuse;
@@ -74,6 +74,9 @@ struct ParameterEntry {
     std::string label;
     Binding binding;
     std::string options;
+    // One line on what the entry does, shown when it is hovered (every entry
+    // but a separator has one). No double quotes.
+    std::string help;
     // Saved in presets and taken back by undo. Values only: separators,
     // readouts, actions and text fields never are.
     bool persistent = true;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The panel tells its limits, judged on what the program reports and says.
-# With tentacle contacts off, hovering "Hair in line" shows as its max the
+# With tentacle contacts off, hovering "Hair in line" shows its help line and,
+# as its max, the
 # most tentacles a line the model builds on four lines, 389 (389 + 260 + 195
 # + 156 = 1000 tentacles); 160 typed into it makes 160 + 107 + 80 + 64 = 411
 # tentacles, past 400, and the notice says frames get slow; "2000" typed into
@@ -24,8 +25,8 @@ wait_for "the panel was never drawn" '"Hair in line" in r["panelRows"] and not r
 
 read -r x y < <(panel_point "Hair in line" 0.3)
 xdotool mousemove "$x" "$y"
-wait_for "hovering \"Hair in line\" did not show 0 ... 389" \
-    "r['panelHover'].split('\n')[:2] == ['Hair in line', '0 ... 389, step 1']"
+wait_for "hovering \"Hair in line\" did not show 0 ... 389 and its help" \
+    "r['panelHover'].split('\n') == ['Hair in line', '0 ... 389, step 1', 'Tentacles on the outer line of the dome; each line further in holds fewer.']"
 
 # type_into NAME TEXT: a click opens the field for typing; Return takes it.
 type_into() {

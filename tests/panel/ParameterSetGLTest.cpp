@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <regex>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -50,12 +51,17 @@ protected:
 
     void buildPanel() { set_ = std::make_unique<thalorin::ParameterSet>(*panel_, model_, table()); }
 
-    // The entry calls only, without the window-context selections.
+    // The entry calls only, without the window-context selections and
+    // without the help lines (HelpLines checks those).
     static Calls entries() {
+        // After other options with the blank before it, alone without.
+        static const std::regex afterOptions("([^ ,]) help=(\"[^\"]*\"|'[^']*')");
+        static const std::regex alone("help=(\"[^\"]*\"|'[^']*')");
         Calls result;
         for (const std::string& call : recording::log().calls) {
             if (call.rfind("TwSetCurrentWindow", 0) != 0) {
-                result.push_back(call);
+                result.push_back(std::regex_replace(
+                    std::regex_replace(call, afterOptions, "$1"), alone, ""));
             }
         }
         return result;
@@ -144,8 +150,7 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddSeparator(, )",
         "TwAddButton(Add color, )",
         "TwAddButton(Remove color, )",
-        "TwAddColorStrip(gradient, help='The gradient the anemone is coloured with, from the sole "
-        "(left) to the tentacle tips (right).')",
+        "TwAddColorStrip(gradient, )",
         "TwAddVarRW(Color0, 15, )",
         "TwAddVarRW(Color0 starts at, 12, min=0 max=1.0 step=0.05)",
         "TwAddVarRW(Color1, 15, )",
@@ -204,7 +209,7 @@ TEST_F(ParameterSetTest, BendAxisIsStoredAsDeliveredWithoutNormalising) {
 
 TEST_F(ParameterSetTest, FpsShowsTheMeasuredRateAndIgnoresEdits) {
     float fps = 0.0f;
-    thalorin::addEntry(*panel_, {"FPS", thalorin::Readout{[&] { return fps; }}, ""});
+    thalorin::addEntry(*panel_, {"FPS", thalorin::Readout{[&] { return fps; }}, "", ""});
     set(1000.0f);
     float shown = -1.0f;
     recording::log().lastGetter(&shown, recording::log().lastClientData);
@@ -351,7 +356,7 @@ TEST_F(ParameterSetTest, ApplySkipsUnknownLabelsMistypedValuesAndShortGradients)
 TEST_F(ParameterSetTest, TrailingEntriesStayBelowTheGradientStops) {
     buildPanel();
     bool pressed = false;
-    set_->addTrailingEntries({{"Load", thalorin::Action{[&] { pressed = true; }}, "group=G"}});
+    set_->addTrailingEntries({{"Load", thalorin::Action{[&] { pressed = true; }}, "group=G", "Loads."}});
     recording::clear();
     set_->addColor();
     const Calls calls = entries();
