@@ -9,6 +9,33 @@ using reef::Quatf;
 using reef::Vec2i;
 using reef::Vec3f;
 
+namespace {
+// A right drag of this many pixels dollies e times closer or farther.
+constexpr float kDragPixelsPerE = 500.0f;
+}  // namespace
+
+void CameraDragControl::dolly(const reef::CameraPersp& from, float k) {
+    const Vec3f dir = from.getViewDirection();
+    const float coi = from.getCenterOfInterest();
+    const Vec3f target = from.getEyePoint() + dir * coi;
+    const float unbounded =
+        static_cast<float>(std::pow(static_cast<double>(2.7182817f), static_cast<double>(k))) * coi;
+    // Unbounded, a few dozen drags overflow to infinity and the view never comes back.
+    const float newCoi = std::clamp(unbounded, from.getNearestDolly(), from.getFarthestDolly());
+    currentCamera_.setEyePoint(target - dir * newCoi);
+    currentCamera_.setCenterOfInterest(newCoi);
+}
+
+void CameraDragControl::mouseWheel(float notches) {
+    if (!std::isfinite(notches)) {
+        return;
+    }
+    const reef::CameraPersp from = currentCamera_;
+    dolly(from, -notches * kDragPixelsPerNotch / kDragPixelsPerE);
+    // A drag going on continues from here.
+    lastAction_ = None;
+}
+
 void CameraDragControl::mouseDown(const Vec2i& position) {
     initialMousePos_ = position;
     initialCamera_ = currentCamera_;
@@ -41,15 +68,7 @@ void CameraDragControl::mouseDrag(const Vec2i& p, bool left, bool middle, bool r
     const Vec3f worldUp(0, 1, 0);
 
     if (action == Zoom) {
-        const float k = static_cast<float>(p0.x + p0.y - p.y - p.x) / 500.0f;
-        const float unbounded =
-            static_cast<float>(std::pow(static_cast<double>(2.7182817f), static_cast<double>(k))) *
-            coi;
-        // Unbounded, a few dozen drags overflow to infinity and the view never comes back.
-        const float newCoi = std::clamp(unbounded, initialCamera_.getNearestDolly(),
-                                        initialCamera_.getFarthestDolly());
-        currentCamera_.setEyePoint(target - dir * newCoi);
-        currentCamera_.setCenterOfInterest(newCoi);
+        dolly(initialCamera_, static_cast<float>(p0.x + p0.y - p.y - p.x) / kDragPixelsPerE);
     } else if (action == Pan) {
         const float dx = static_cast<float>(p.x - p0.x) / 1000.0f * coi;
         const float dy = static_cast<float>(p.y - p0.y) / 1000.0f * coi;

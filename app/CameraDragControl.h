@@ -1,7 +1,8 @@
 #pragma once
 // Orbits, pans and dollies the scene camera around its centre of interest
-// from mouse drags. Each press starts from the camera where it stands; a
-// change of buttons mid-drag continues from the current pose without a jump.
+// from mouse drags, and dollies by wheel notches. Each press starts from the
+// camera where it stands; a change of buttons mid-drag, a wheel turn or a new
+// camera continues from the current pose without a jump.
 
 #include "framework/Camera.h"
 #include "framework/math/Vector.h"
@@ -12,11 +13,22 @@ public:
 
     void mouseDown(const reef::Vec2i& position);
     void mouseDrag(const reef::Vec2i& position, bool left, bool middle, bool right);
+    // Positive notches (away from the user) dolly in: each notch as far as
+    // kDragPixelsPerNotch of a right drag, within the same limits.
+    void mouseWheel(float notches);
 
     const reef::CameraPersp& getCamera() const { return currentCamera_; }
-    void setCurrentCam(const reef::CameraPersp& camera) { currentCamera_ = camera; }
+    void setCurrentCam(const reef::CameraPersp& camera) {
+        currentCamera_ = camera;
+        lastAction_ = None;
+    }
+
+    static constexpr float kDragPixelsPerNotch = 50.0f;
 
 private:
+    // The centre of interest e^k times as far, held to the camera's dolly limits.
+    void dolly(const reef::CameraPersp& from, float k);
+
     reef::Vec2i initialMousePos_;
     reef::CameraPersp currentCamera_;
     reef::CameraPersp initialCamera_;

@@ -27,9 +27,12 @@ OutputActions::OutputActions(thalorin::ParameterSet& parameters, Hooks hooks,
 void OutputActions::addPanelEntries() {
     const std::string group = "group=Output";
     parameters_.addTrailingEntries({
-        {"Export mesh", thalorin::Action{[this] { exportMesh(); }}, group, false},
-        {"Screenshot", thalorin::Action{[this] { requestScreenshot(); }}, group, false},
-        {"folder", thalorin::Text{&folder_}, group, false},
+        {"Export mesh", thalorin::Action{[this] { exportMesh(); }}, group,
+         "Writes the model as drawn now as a GLB file into the folder below.", false},
+        {"Screenshot", thalorin::Action{[this] { requestScreenshot(); }}, group,
+         "Saves the frame, without the panel, as a PNG file into the folder below.", false},
+        {"folder", thalorin::Text{&folder_}, group,
+         "Where meshes and screenshots go; ~ stands for your home folder.", false},
     });
 }
 

@@ -77,7 +77,8 @@ const std::vector<std::string>& Overlays::helpLines() {
         const std::pair<std::string, std::string> entries[] = {
             {"left drag", "orbit the camera"},
             {"middle drag", "pan"},
-            {"right drag", "dolly in and out"},
+            {"right drag, wheel", "dolly in and out"},
+            {"Home", "back to the start view"},
             {"Space", "throw the ball"},
             {"f", "full screen on and off"},
             {"u", "one model update"},

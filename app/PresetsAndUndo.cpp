@@ -25,11 +25,15 @@ PresetsAndUndo::PresetsAndUndo(thalorin::ParameterSet& parameters,
 void PresetsAndUndo::addPanelEntries() {
     const std::string group = "group=Presets";
     parameters_.addTrailingEntries({
-        {"preset", thalorin::Choice{&presetNames_, &selection_}, group, false},
-        {"Load preset", thalorin::Action{[this] { loadSelected(); }}, group, false},
-        {"name", thalorin::Text{&name_}, group, false},
-        {"Save preset", thalorin::Action{[this] { saveNamed(); }}, group, false},
-        {"Reset to defaults", thalorin::Action{[this] { resetToDefaults(); }}, group, false},
+        {"preset", thalorin::Choice{&presetNames_, &selection_}, group,
+         "A bundled preset or one of yours, for Load preset.", false},
+        {"Load preset", thalorin::Action{[this] { loadSelected(); }}, group,
+         "Applies the preset chosen above; Ctrl+Z takes it back.", false},
+        {"name", thalorin::Text{&name_}, group, "The name Save preset saves under.", false},
+        {"Save preset", thalorin::Action{[this] { saveNamed(); }}, group,
+         "Saves every value as your preset of the name above.", false},
+        {"Reset to defaults", thalorin::Action{[this] { resetToDefaults(); }}, group,
+         "Returns every value to what the program started with.", false},
     });
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/OutputActions.h"
 #include "app/ThalorinApp.h"
 #include "io/AtomicFile.h"
 #include "io/PresetFile.h"
@@ -108,6 +109,7 @@ std::string TestReport::text() const {
     report["skippedImages"] = app.getSkippedImages();
     report["normalMaps"] = app.getRenderer().normalMapNames();
     report["heldNotice"] = app.getOverlays().heldNotice();
+    report["notice"] = app.getOutput() ? app.getOutput()->notice() : std::vector<std::string>();
     report["skippedImagesShown"] = app.getOverlays().skippedImagesShown();
     report["pacing"] = {{"waits", app.getPacingRecord().waits},
                         {"secondsWaited", app.getPacingRecord().secondsWaited}};
@@ -125,6 +127,7 @@ std::string TestReport::text() const {
         report["panelRows"] = std::move(rows);
         report["panelInteracting"] = params->isInteracting();
         report["panelPopupOpen"] = params->isPopupOpen();
+        report["panelHover"] = params->hoverText();
     }
     const thalorin::AnemoneModel& model = app.getModel();
     report["model"] = {{"bodyVertices", model.bodyVertexCount()},

@@ -157,6 +157,12 @@ void ThalorinApp::update() {
     if (presetsAndUndo) {
         presetsAndUndo->noteFrame(params && params->isInteracting());
     }
+    // The panel's own notices; tests take the panel away for a frame.
+    if (parameterSet && output && params) {
+        for (const std::string& line : parameterSet->noteFrame(params->isInteracting())) {
+            output->notify(line);
+        }
+    }
     frameTime = getElapsedSeconds();
     if (settings.animation) {
         model.update(static_cast<float>(frameTime));
@@ -222,6 +228,12 @@ void ThalorinApp::keyDown(KeyEvent event) {
         case 'u':
             model.update(0.0f);
             break;
+        case KeyEvent::KEY_HOME: {
+            reef::CameraPersp camera = startCamera;
+            camera.setPerspective(60.0f, getWindowAspectRatio(), 10.0f, 1000.0f);
+            cameraControl.setCurrentCam(camera);
+            break;
+        }
         case 'h':
         case KeyEvent::KEY_F1:
             overlays.toggleHelp();
@@ -245,4 +257,9 @@ void ThalorinApp::mouseDown(MouseEvent event) {
 void ThalorinApp::mouseDrag(MouseEvent event) {
     cameraControl.mouseDrag(event.getPos(), event.isLeftDown(), event.isMiddleDown(),
                             event.isRightDown());
+}
+
+// Turns over the panel are the panel's: they never get here.
+void ThalorinApp::mouseWheel(MouseEvent event) {
+    cameraControl.mouseWheel(event.getWheelIncrement());
 }

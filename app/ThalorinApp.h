@@ -42,6 +42,7 @@ public:
     void fileDrop(reef::app::FileDropEvent event) override;
     void mouseDown(reef::app::MouseEvent event) override;
     void mouseDrag(reef::app::MouseEvent event) override;
+    void mouseWheel(reef::app::MouseEvent event) override;
 
     // A preset file applied at the end of setup; empty for none.
     // `text` is the preset itself when `path` is "-" (standard input, read

@@ -33,6 +33,26 @@ namespace {
 
 // [SECTION] Meshes from the model
 
+// The model's triangles less the flat ones. Rings of radius 0 make them: the
+// poles of the tip spheres and of the domes, where one ring's vertices all
+// lie on the axis (at a radius of sin(pi) r, some 1e-7 r, for the top poles).
+std::vector<uint32_t> nonFlatTriangles(const std::vector<reef::Vec3f>& positions,
+                                       const std::vector<uint32_t>& indices) {
+    std::vector<uint32_t> kept;
+    kept.reserve(indices.size());
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const uint32_t a = indices[i];
+        const uint32_t b = indices[i + 1];
+        const uint32_t c = indices[i + 2];
+        if (std::max({a, b, c}) < positions.size() &&
+            isFlatTriangle(positions[a], positions[b], positions[c])) {
+            continue;
+        }
+        kept.insert(kept.end(), {a, b, c});
+    }
+    return kept;
+}
+
 ExportedMesh exported(const char* name, const TriangleMesh& mesh, const std::vector<float>& heights,
                       const AnemoneModel& model) {
     ExportedMesh out;
@@ -40,7 +60,7 @@ ExportedMesh exported(const char* name, const TriangleMesh& mesh, const std::vec
     out.positions = mesh.getVertices();
     out.normals = mesh.getNormals();
     out.texCoords = mesh.getTexCoords();
-    out.indices = mesh.getIndices();
+    out.indices = nonFlatTriangles(out.positions, mesh.getIndices());
     out.heights = heights;
     out.colors.resize(heights.size());
     std::transform(heights.begin(), heights.end(), out.colors.begin(), [&](float height) {
@@ -391,6 +411,22 @@ std::string encodeObj(const std::vector<const ExportedMesh*>& meshes) {
 }  // namespace
 
 // [SECTION] Formats and files
+
+// In double: twice the area |(b - a) x (c - a)| against the longest side
+// squared, as height = twice the area / longest side. Floats carry about seven
+// digits, so a triangle thinner than 1e-6 of its length has no shape left
+// that is not rounding. Non-finite positions compare false and count as not
+// flat.
+bool isFlatTriangle(const reef::Vec3f& a, const reef::Vec3f& b, const reef::Vec3f& c) {
+    const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
+    const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
+    const double wx = vx - ux, wy = vy - uy, wz = vz - uz;
+    const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    const double twiceArea = std::sqrt(cx * cx + cy * cy + cz * cz);
+    const double longestSquared = std::max(
+        {ux * ux + uy * uy + uz * uz, vx * vx + vy * vy + vz * vz, wx * wx + wy * wy + wz * wz});
+    return twiceArea <= 1e-6 * longestSquared;
+}
 
 std::optional<MeshFormat> meshFormatForPath(const std::string& path) {
     const size_t dot = path.rfind('.');

@@ -39,8 +39,14 @@ std::optional<MeshFormat> meshFormatForPath(const std::string& path);
 // The extensions meshFormatForPath knows, for messages: ".glb, .gltf, .ply, .obj".
 const char* knownMeshExtensions();
 
+// Whether the triangle has no area to float precision: its height is at most
+// 1e-6 of its longest side (points and lines included).
+bool isFlatTriangle(const reef::Vec3f& a, const reef::Vec3f& b, const reef::Vec3f& c);
+
 // "body" and "tentacles" as the model holds them now, each vertex coloured by
-// its height from the gradient's stops (gradientColorAt).
+// its height from the gradient's stops (gradientColorAt), without the model's
+// flat triangles (viewers take them for lines). Every vertex stays, so the
+// model's vertex numbers hold in the files.
 std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model);
 
 // The vertices a file holds of `mesh`: none when it is left out as empty.

@@ -62,6 +62,14 @@ public:
     // made 140 000 pairs (750 MB, 0.35 s). The bundled presets make under 600.
     static constexpr size_t kMaxTouchingPairs = 10000;
 
+    // Above this many tentacles a frame takes several times as long as at the
+    // defaults' 52: the update grows with the tentacles (BM_ModelUpdate and
+    // BM_LushUpdate in bench/PhysicsBench.cpp: 0.5 ms at 52, 5.5 ms at 257
+    // with contacts, 11 ms at 992, two thirds of a 60 Hz frame) and so do the
+    // 1 200 triangles a tentacle draws; at 400 they draw eight times the
+    // defaults' and the update alone takes some 5 ms.
+    static constexpr size_t kSlowTentacles = 400;
+
     // A value the last rebuild built with in place of the one it was given.
     struct HeldValue {
         const char* name;  // as the panel shows it
@@ -92,6 +100,12 @@ public:
     // Them in one line, "Held within the model's limits: Hair in line 187 to 12, ..."; empty
     // when there are none.
     std::string heldValuesText() const;
+    // The largest value a count (by the name the panel shows it: "Radial
+    // segments", "Height segments", "Hair in line", "Number of lines") can
+    // take with the other parameters as they stand, within the limits a
+    // rebuild holds it to; INT32_MAX when none applies, nullopt for another
+    // name. Leaves every parameter as it found it.
+    std::optional<int32_t> largestCount(const std::string& name);
     // Appends the body (rings, sole disc, dome) to the body arrays.
     void buildBody();
     // The top ring (ring heightSegments), computed as buildBody() does.

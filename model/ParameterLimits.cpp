@@ -281,6 +281,48 @@ void AnemoneModel::limitParameters() {
     rememberParameters();
 }
 
+std::optional<int32_t> AnemoneModel::largestCount(const std::string& name) {
+    const auto entry = std::find_if(std::begin(kCounts), std::end(kCounts),
+                                    [&](const auto& c) { return name == c.name; });
+    if (entry == std::end(kCounts)) {
+        return std::nullopt;
+    }
+    int32_t& count = this->*entry->member;
+    const int32_t kept = count;
+    const auto fits = entry->tentacles && tentacleContacts ? &AnemoneModel::fitsLimits
+                                                           : &AnemoneModel::fitsGeometryLimits;
+    // Neither the tentacles, the vertices nor the touching pairs fall as a
+    // count grows (see lowerToFit): double until it does not fit, then halve
+    // the gap.
+    int64_t fitting = std::max(kept, 0);
+    count = static_cast<int32_t>(fitting);
+    if (!(this->*fits)()) {
+        count = kept;
+        return kept;
+    }
+    int64_t tooMany = -1;
+    for (int64_t probe = std::max<int64_t>(fitting, 1); tooMany < 0 && fitting < INT32_MAX;) {
+        probe = std::min<int64_t>(probe * 2, INT32_MAX);
+        count = static_cast<int32_t>(probe);
+        if ((this->*fits)()) {
+            fitting = probe;
+        } else {
+            tooMany = probe;
+        }
+    }
+    while (tooMany > fitting + 1) {
+        const int64_t middle = fitting + (tooMany - fitting) / 2;
+        count = static_cast<int32_t>(middle);
+        if ((this->*fits)()) {
+            fitting = middle;
+        } else {
+            tooMany = middle;
+        }
+    }
+    count = kept;
+    return static_cast<int32_t>(fitting);
+}
+
 std::string AnemoneModel::heldValuesText() const {
     std::string text;
     for (const HeldValue& held : heldValues_) {

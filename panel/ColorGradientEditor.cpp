@@ -1,9 +1,29 @@
 #include "panel/ColorGradientEditor.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <sstream>
 
+#include "io/GradientColor.h"
+
 namespace thalorin {
+
+namespace {
+
+std::string startText(float start) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(start));
+    return text;
+}
+
+// The stop's warning: "starts at 0.40, before Color1 (0.60)".
+std::string stopWarning(const std::vector<float>& starts, size_t stop) {
+    return "starts at " + startText(starts[stop]) + ", before " +
+           ColorGradientEditor::colorLabel(stop - 1) + " (" + startText(starts[stop - 1]) + ")";
+}
+
+}  // namespace
 
 std::string ColorGradientEditor::colorLabel(size_t stop) {
     std::ostringstream label;
@@ -17,9 +37,42 @@ std::string ColorGradientEditor::startLabel(size_t stop) {
     return label.str();
 }
 
+std::vector<size_t> ColorGradientEditor::stopsOutOfOrder(const std::vector<float>& starts) {
+    std::vector<size_t> out;
+    for (size_t i = 1; i < starts.size(); ++i) {
+        if (starts[i] < starts[i - 1]) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+std::string ColorGradientEditor::orderWarning(const std::vector<float>& starts) {
+    std::string text;
+    for (size_t stop : stopsOutOfOrder(starts)) {
+        text += (text.empty() ? "Out of order: " : "; ") + colorLabel(stop) + " " +
+                stopWarning(starts, stop);
+    }
+    return text;
+}
+
+void ColorGradientEditor::addStrip() {
+    // The colours the shaders read: the same stops, the same interpolation.
+    panel_.addColorStrip(
+        kStripLabel,
+        [this](float x) {
+            return io::gradientColorAt(model_.gradientColors, model_.gradientStarts, x);
+        },
+        "help='The gradient the anemone is coloured with, from the sole (left) to the "
+        "tentacle tips (right).'");
+}
+
 void ColorGradientEditor::addEntries(size_t stop) {
-    panel_.addParam(colorLabel(stop), &model_.gradientColors[stop], "");
-    panel_.addParam(startLabel(stop), &model_.gradientStarts[stop], "min=0 max=1.0 step=0.05");
+    panel_.addParam(colorLabel(stop), &model_.gradientColors[stop],
+                    "help=\"The colour of this stop of the gradient.\"");
+    panel_.addParam(startLabel(stop), &model_.gradientStarts[stop],
+                    "min=0 max=1.0 step=0.05 help=\"The height this colour stop sits at: 0 at the "
+                    "sole, 1 at the tentacle tips.\"");
 }
 
 void ColorGradientEditor::removeEntries(size_t stop) {
@@ -31,6 +84,7 @@ void ColorGradientEditor::addStopEntries() {
     for (size_t i = 0; i < model_.gradientColors.size(); ++i) {
         addEntries(i);
     }
+    marked_.reset();
 }
 
 bool ColorGradientEditor::addColor() {
@@ -41,9 +95,14 @@ bool ColorGradientEditor::addColor() {
     for (size_t i = 0; i < n; ++i) {
         removeEntries(i);
     }
-    // Appending may move both lists: every entry is bound again afterwards.
-    model_.gradientColors.push_back(reef::Color(0, 0, 0));
-    model_.gradientStarts.push_back(1.0f);
+    // Between the last two stops, in their mean colour, where it shows at once.
+    // Inserting may move both lists: every entry is bound again afterwards.
+    const reef::Color& a = model_.gradientColors[n - 2];
+    const reef::Color& b = model_.gradientColors[n - 1];
+    const reef::Color mean((a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2);
+    const float start = (model_.gradientStarts[n - 2] + model_.gradientStarts[n - 1]) / 2;
+    model_.gradientColors.insert(model_.gradientColors.end() - 1, mean);
+    model_.gradientStarts.insert(model_.gradientStarts.end() - 1, start);
     addStopEntries();
     return true;
 }
@@ -59,13 +118,35 @@ void ColorGradientEditor::removeColor() {
 }
 
 void ColorGradientEditor::setStops(std::vector<reef::Color> colors, std::vector<float> starts) {
-    assert(colors.size() == starts.size() && colors.size() >= 2 && "a gradient has two stops or more");
+    assert(colors.size() == starts.size() && colors.size() >= 2 &&
+           "a gradient has two stops or more");
     for (size_t i = 0; i < model_.gradientColors.size(); ++i) {
         removeEntries(i);
     }
     model_.gradientColors = std::move(colors);
     model_.gradientStarts = std::move(starts);
     addStopEntries();
+}
+
+void ColorGradientEditor::markOrder() {
+    const std::vector<float>& starts = model_.gradientStarts;
+    if (marked_ && *marked_ == starts) {
+        return;
+    }
+    const std::vector<size_t> out = stopsOutOfOrder(starts);
+    const std::vector<size_t> before = marked_ ? stopsOutOfOrder(*marked_) : std::vector<size_t>{};
+    // New entries carry no mark: only stops out of order need one then.
+    for (size_t i = 1; i < starts.size(); ++i) {
+        const bool isOut = std::find(out.begin(), out.end(), i) != out.end();
+        const bool wasOut = std::find(before.begin(), before.end(), i) != before.end();
+        if (isOut) {
+            panel_.setWarning(startLabel(i), stopWarning(starts, i));
+        } else if (wasOut && i < marked_->size()) {
+            panel_.setWarning(startLabel(i), "");
+        }
+    }
+    panel_.setWarning(kStripLabel, orderWarning(starts));
+    marked_ = starts;
 }
 
 }  // namespace thalorin

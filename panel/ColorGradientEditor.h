@@ -1,8 +1,11 @@
 #pragma once
-// The colour-gradient stops in the panel: two entries per stop, "Add color"
-// appending a black stop at 1.0 (never more than kMaxGradientStops) and
-// "Remove color" dropping the last stop (never fewer than two).
+// The colour-gradient stops in the panel: a strip showing the gradient as the
+// model is shaded with it, two entries per stop, "Add color" putting a stop
+// between the last two (never more than kMaxGradientStops) and "Remove color"
+// dropping the last stop (never fewer than two). Stops that start before the
+// stop above them are marked, on their entry and under the strip.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@ public:
     ColorGradientEditor(reef::params::CallbackMenu& panel, AnemoneModel& model)
         : panel_(panel), model_(model) {}
 
+    // The strip, once, above the stops' entries.
+    void addStrip();
     // The two entries of every stop, in order.
     void addStopEntries();
     // False, with nothing changed, when the gradient is full.
@@ -25,9 +30,18 @@ public:
     // Replaces every stop (the lists must have the same length, at least two)
     // and rebinds the stops' entries.
     void setStops(std::vector<reef::Color> colors, std::vector<float> starts);
+    // Marks the stops out of order as the values stand now, and clears the
+    // marks of those back in order; cheap when nothing changed.
+    void markOrder();
 
     static std::string colorLabel(size_t stop);
     static std::string startLabel(size_t stop);
+    static constexpr const char* kStripLabel = "gradient";
+    // The stops that start before the stop above them (index i with
+    // starts[i] < starts[i - 1]), in order.
+    static std::vector<size_t> stopsOutOfOrder(const std::vector<float>& starts);
+    // What the strip says of them: empty when all are in order.
+    static std::string orderWarning(const std::vector<float>& starts);
 
 private:
     void addEntries(size_t stop);
@@ -35,6 +49,8 @@ private:
 
     reef::params::CallbackMenu& panel_;
     AnemoneModel& model_;
+    // The starts the marks were last set for; none after the entries were made anew.
+    std::optional<std::vector<float>> marked_;
 };
 
 }  // namespace thalorin

@@ -1,36 +1,47 @@
 #include "panel/ParameterSet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "panel/ModelAccessors.h"
 
 namespace thalorin {
 
-void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& e) {
-    std::visit(Overloaded{
-                   [&](std::monostate) { panel.addSeparator(e.label, e.options); },
-                   [&](const Readout& r) {
-                       // Edits are ignored: the entry always shows the figure.
-                       panel.addParam<float>(
-                           e.label, [](float) {}, r.read, e.options);
-                   },
-                   [&](const ShapeField& f) {
-                       std::visit(
-                           [&](auto member) {
-                               addGeometryParam(panel, *f.model, e.label, member, e.options);
-                           },
-                           f.member);
-                   },
-                   [&](bool* p) { panel.addParam(e.label, p, e.options); },
-                   [&](float* p) { panel.addParam(e.label, p, e.options); },
-                   [&](reef::Color* p) { panel.addParam(e.label, p, e.options); },
-                   [&](const Choice& c) {
-                       panel.addParam(e.label, *c.names, c.selection, e.options);
-                   },
-                   [&](const Action& a) { panel.addButton(e.label, a.run, e.options); },
-                   [&](const Text& t) { panel.addParam(e.label, t.text, e.options); },
-               },
-               e.binding);
+std::string panelOptions(const ParameterEntry& e) {
+    if (e.help.empty()) {
+        return e.options;
+    }
+    return e.options + (e.options.empty() ? "" : " ") + "help=\"" + e.help + "\"";
+}
+
+void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry) {
+    ParameterEntry e = entry;
+    e.options = panelOptions(entry);
+    std::visit(
+        Overloaded{
+            [&](std::monostate) { panel.addSeparator(e.label, e.options); },
+            [&](const Readout& r) {
+                // Edits are ignored: the entry always shows the figure.
+                panel.addParam<float>(
+                    e.label, [](float) {}, r.read, e.options);
+            },
+            [&](const ShapeField& f) {
+                std::visit(
+                    [&](auto member) {
+                        addGeometryParam(panel, *f.model, e.label, member, e.options);
+                    },
+                    f.member);
+            },
+            [&](bool* p) { panel.addParam(e.label, p, e.options); },
+            [&](float* p) { panel.addParam(e.label, p, e.options); },
+            [&](reef::Color* p) { panel.addParam(e.label, p, e.options); },
+            [&](const Choice& c) { panel.addParam(e.label, *c.names, c.selection, e.options); },
+            [&](const Action& a) { panel.addButton(e.label, a.run, e.options); },
+            [&](const Text& t) { panel.addParam(e.label, t.text, e.options); },
+        },
+        e.binding);
 }
 
 ParameterSet::ParameterSet(reef::params::CallbackMenu& panel, AnemoneModel& model,
@@ -39,6 +50,7 @@ ParameterSet::ParameterSet(reef::params::CallbackMenu& panel, AnemoneModel& mode
     for (const ParameterEntry& entry : table_) {
         addEntry(panel_, entry);
     }
+    gradient_.addStrip();
     gradient_.addStopEntries();
 }
 
@@ -83,6 +95,82 @@ void ParameterSet::removeColor() {
     gradient_.removeColor();
 }
 
+void ParameterSet::markStopOrder() {
+    gradient_.markOrder();
+}
+
+namespace {
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+bool isCount(const ParameterEntry& entry) {
+    const ShapeField* field = std::get_if<ShapeField>(&entry.binding);
+    return field && std::holds_alternative<int32_t AnemoneModel::*>(field->member);
+}
+
+}  // namespace
+
+std::optional<int32_t> ParameterSet::countMax(const ParameterEntry& entry) {
+    std::optional<int32_t> largest = model_.largestCount(entry.label);
+    if (largest && *largest == std::numeric_limits<int32_t>::max()) {
+        largest.reset();
+    }
+    if (const std::optional<double> own = optionNumber(entry.options, "max")) {
+        return largest ? std::min(*largest, int32_t(*own)) : int32_t(*own);
+    }
+    return largest;
+}
+
+std::vector<std::string> ParameterSet::noteFrame(bool interacting) {
+    std::vector<std::string> lines;
+    markStopOrder();
+
+    // A number typed past its bounds, or dragged onto one.
+    std::string held;
+    for (const auto& h : panel_.takeHeldValues()) {
+        held += (held.empty() ? "Held within the panel's limits: " : ", ") + h.name +
+                (std::isnan(h.asked) ? " at " : " " + number(h.asked) + " to ") + number(h.held);
+    }
+    if (!held.empty()) {
+        lines.push_back(held);
+    }
+
+    if (model_.rebuildCount() != rebuildsSeen_) {
+        rebuildsSeen_ = model_.rebuildCount();
+        countsToLimit_ = true;
+        const size_t tentacles = model_.getTentacleChains().size();
+        if (tentacles > AnemoneModel::kSlowTentacles && tentacles != tentaclesSeen_) {
+            lines.push_back("Slow frames: " + std::to_string(tentacles) + " tentacles; past " +
+                            std::to_string(AnemoneModel::kSlowTentacles) +
+                            " each frame takes several times as long as at the defaults' 52");
+        }
+        tentaclesSeen_ = tentacles;
+    }
+    // Finding the largest counts takes a few model layouts: once a drag or an
+    // edit is over, not at every frame of it.
+    if (countsToLimit_ && !interacting) {
+        countsToLimit_ = false;
+        for (const ParameterEntry& entry : table_) {
+            if (!isCount(entry)) {
+                continue;
+            }
+            const std::optional<int32_t> max = countMax(entry);
+            const auto shown = countMaxShown_.find(entry.label);
+            // Without a limit now, the type's own (which the range text leaves out).
+            const int32_t value = max.value_or(std::numeric_limits<int32_t>::max());
+            if (shown == countMaxShown_.end() || shown->second != value) {
+                panel_.setOptions(entry.label, "max=" + std::to_string(value));
+                countMaxShown_[entry.label] = value;
+            }
+        }
+    }
+    return lines;
+}
+
 std::vector<const ParameterEntry*> ParameterSet::entries() const {
     std::vector<const ParameterEntry*> all;
     for (const auto* list : {&table_, &trailing_}) {
@@ -121,11 +209,10 @@ bool ParameterSet::apply(const ParameterState& state) {
     if (stops >= 2 && (state.gradientColors != model_.gradientColors ||
                        state.gradientStarts != model_.gradientStarts)) {
         removeTrailingFromPanel();
-        gradient_.setStops(
-            std::vector<reef::Color>(state.gradientColors.begin(),
-                                     state.gradientColors.begin() + long(stops)),
-            std::vector<float>(state.gradientStarts.begin(),
-                               state.gradientStarts.begin() + long(stops)));
+        gradient_.setStops(std::vector<reef::Color>(state.gradientColors.begin(),
+                                                    state.gradientColors.begin() + long(stops)),
+                           std::vector<float>(state.gradientStarts.begin(),
+                                              state.gradientStarts.begin() + long(stops)));
         addTrailingToPanel();
         changed = true;
     }

@@ -1,10 +1,13 @@
 #pragma once
-// The parameter panel built from its table: the entries in table order, one
-// pair of entries per gradient stop after them, and groups of further entries
-// kept below the stops however many there are. Captures and applies every
-// kept value at once, for presets and the undo history.
+// The parameter panel built from its table: the entries in table order, the
+// gradient's strip and one pair of entries per gradient stop after them, and groups of further
+// entries kept below the stops however many there are. Captures and applies every kept value at
+// once, for presets and the undo history.
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@ namespace thalorin {
 // Adds one entry to the panel as its binding asks: shape fields through a
 // store-and-rebuild setter, the rest by address, as buttons or separators.
 void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry);
+// The option text the panel gets for the entry: its options and its help.
+std::string panelOptions(const ParameterEntry& entry);
 
 class ParameterSet {
 public:
@@ -37,6 +42,16 @@ public:
     // "Add color" and "Remove color"; false when the gradient is full.
     bool addColor();
     void removeColor();
+    // Marks the gradient stops that are out of order (once a frame).
+    void markStopOrder();
+    // Once a frame: marks the stops' order and, after a rebuild and once no
+    // widget is held, sets the counts' max to what the model can build now.
+    // Returns the lines for the notice: numbers the panel held to its
+    // bounds, and a shape that makes the frames slow.
+    std::vector<std::string> noteFrame(bool interacting);
+    // A count's max as the panel shows it: its own and the model's, the
+    // lower; none when neither applies.
+    std::optional<int32_t> countMax(const ParameterEntry& entry);
 
     // The table's entries followed by the trailing ones.
     std::vector<const ParameterEntry*> entries() const;
@@ -60,6 +75,10 @@ private:
     std::vector<ParameterEntry> table_;
     std::vector<ParameterEntry> trailing_;
     ColorGradientEditor gradient_;
+    uint64_t rebuildsSeen_ = 0;
+    bool countsToLimit_ = true;
+    size_t tentaclesSeen_ = 0;
+    std::map<std::string, int32_t> countMaxShown_;
 };
 
 }  // namespace thalorin

@@ -58,6 +58,9 @@ struct ParameterEntry {
     std::string label;
     Binding binding;
     std::string options;
+    // One line on what the entry does, shown when it is hovered (every entry
+    // but a separator has one). No double quotes.
+    std::string help;
     // Saved in presets and taken back by undo. Values only: separators,
     // readouts, actions and text fields never are.
     bool persistent = true;

@@ -199,8 +199,9 @@ void Bar::draw(const EnumRegistry& enums, std::vector<PendingCall>& calls) {
         // the rest.
         const float numberWidth =
             ImGui::CalcTextSize("-0000.00").x + 2 * ImGui::GetStyle().FramePadding.x;
-        valueWidth_ = valuesWidth_ > 0 ? std::min(float(valuesWidth_), full * 0.8f)
-                                       : std::floor(std::clamp(numberWidth, full * 0.3f, full * 0.45f));
+        valueWidth_ = valuesWidth_ > 0
+                          ? std::min(float(valuesWidth_), full * 0.8f)
+                          : std::floor(std::clamp(numberWidth, full * 0.3f, full * 0.45f));
         valueX_ = right - valueWidth_;
         drawContainer("", entries, enums, calls, 0);
     }
@@ -280,7 +281,9 @@ void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<Pending
     ValueBuffer value;
     const float top = ImGui::GetCursorScreenPos().y;
     std::string hover;
-    const bool commit = entryRow(entry, enums, valueX_, valueWidth_, value, &hover);
+    bool draggedOntoBound = false;
+    const bool commit =
+        entryRow(entry, enums, valueX_, valueWidth_, value, &hover, &draggedOntoBound);
     if (!hover.empty()) {
         hoverText_ = hover;
     }
@@ -292,7 +295,19 @@ void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<Pending
     }
     if (entry.kind() == EntryKind::Button) {
         calls.push_back({id_, entry.id(), value});
-    } else if (entry.sanitize(value)) {
+        return;
+    }
+    const ValueBuffer asked = value;
+    if (entry.sanitize(value)) {
+        if (entry.kind() == EntryKind::Number) {
+            const double before = numberValue(entry.type(), asked);
+            const double after = numberValue(entry.type(), value);
+            if (before != after) {
+                held_.push_back({entry.label(), before, after});
+            } else if (draggedOntoBound) {
+                held_.push_back({entry.label(), std::nan(""), after});
+            }
+        }
         if (entry.hasVariable()) {
             entry.writeVariable(value);
         } else {

@@ -57,6 +57,8 @@ public:
     const std::vector<DrawnRow>& drawnRows() const { return drawnRows_; }
     // The hover text the last draw showed as a tooltip; empty for none.
     const std::string& hoverText() const { return hoverText_; }
+    // The numbers held to an entry's bounds since the last call.
+    std::vector<TwHeldValue> takeHeldValues() { return std::move(held_); }
 
 private:
     struct Group {
@@ -90,6 +92,7 @@ private:
     float valueX_ = 0, valueWidth_ = 0;  // value column of the frame being drawn
     std::vector<DrawnRow> drawnRows_;
     std::string hoverText_;
+    std::vector<TwHeldValue> held_;
     bool visible_ = true, movable_ = true, resizable_ = true, iconifiable_ = true;
     bool iconified_ = false;
     bool sizeChanged_ = false, positionChanged_ = false, iconifiedChanged_ = false;

@@ -327,6 +327,8 @@ EntryOptions readEntryOptions(const std::vector<Option>& options, Problems& prob
             r.text(result.group);
         } else if (r.is("help")) {
             r.text(result.help);
+        } else if (r.is("warning")) {
+            r.text(result.warning);
         }
     }
     return result;

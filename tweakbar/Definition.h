@@ -43,7 +43,7 @@ struct EntryOptions {
     std::optional<double> min, max, step;
     std::optional<int> precision;
     std::optional<bool> opened, readonly, visible;
-    std::optional<std::string> label, group, help;
+    std::optional<std::string> label, group, help, warning;
 };
 
 struct BarOptions {

@@ -157,6 +157,17 @@ void Entry::bindButton(TwButtonCallback callback, void* clientData) {
     clientData_ = clientData;
 }
 
+void Entry::bindStrip(TwColorStripCallback callback, void* clientData) {
+    strip_ = callback;
+    clientData_ = clientData;
+}
+
+void Entry::fillStrip(float* rgb, int samples) const {
+    if (strip_ && samples > 0) {
+        strip_(rgb, samples, clientData_);
+    }
+}
+
 void Entry::applyOptions(const EntryOptions& options) {
     if (options.min) {
         min_ = options.min;
@@ -188,11 +199,15 @@ void Entry::applyOptions(const EntryOptions& options) {
     if (options.help) {
         help_ = *options.help;
     }
+    if (options.warning) {
+        warning_ = *options.warning;
+    }
 }
 
 bool Entry::readOnly() const {
     switch (kind_) {
         case EntryKind::Separator:
+        case EntryKind::Strip:
             return true;
         case EntryKind::Button:
             return readOnlyOption_ || button_ == nullptr;
@@ -239,7 +254,8 @@ std::string rangeText(std::optional<double> min, std::optional<double> max,
                (max ? " " + shortestNumber(*max) : std::string(" "));
     }
     if (step) {
-        text += (text.empty() ? "" : ", ") + std::string("step ") + shortestNumber(std::fabs(*step));
+        text +=
+            (text.empty() ? "" : ", ") + std::string("step ") + shortestNumber(std::fabs(*step));
     }
     return text;
 }
@@ -247,13 +263,21 @@ std::string rangeText(std::optional<double> min, std::optional<double> max,
 std::string Entry::hoverText() const {
     std::string text = label();
     if (kind_ == EntryKind::Number) {
-        const std::string range = rangeText(min(), max(), step_);
+        // A bound at the type's own end is no bound to tell.
+        std::optional<double> hi = max();
+        if (type_ == TW_TYPE_INT32 && hi && *hi >= double(std::numeric_limits<int32_t>::max())) {
+            hi.reset();
+        }
+        const std::string range = rangeText(min(), hi, step_);
         if (!range.empty()) {
             text += "\n" + range;
         }
     }
     if (!help_.empty()) {
         text += "\n" + help_;
+    }
+    if (!warning_.empty()) {
+        text += "\n" + warning_;
     }
     return text;
 }

@@ -11,7 +11,7 @@
 
 namespace tweakbar {
 
-enum class EntryKind { Bool, Number, Color, Direction, Enum, Text, Button, Separator };
+enum class EntryKind { Bool, Number, Color, Direction, Enum, Text, Button, Separator, Strip };
 
 // Room for one value of any supported type, aligned for doubles.
 struct ValueBuffer {
@@ -48,6 +48,7 @@ public:
     void bindVariable(void* var, bool readOnly);
     void bindCallbacks(TwSetVarCallback setter, TwGetVarCallback getter, void* clientData);
     void bindButton(TwButtonCallback callback, void* clientData);
+    void bindStrip(TwColorStripCallback callback, void* clientData);
 
     void applyOptions(const EntryOptions& options);
 
@@ -56,6 +57,9 @@ public:
     const std::string& label() const { return label_.empty() ? name_ : label_; }
     const std::string& group() const { return group_; }
     const std::string& help() const { return help_; }
+    // A warning about the value: the label shows in a warning colour and the
+    // hover text ends with it. Empty for none.
+    const std::string& warning() const { return warning_; }
     // Bounds in the order they apply (a reversed pair is swapped).
     std::optional<double> min() const;
     std::optional<double> max() const;
@@ -64,8 +68,8 @@ public:
     // Digits shown after the point for reals.
     int precision() const;
     // What hovering the entry shows: the whole label, then for numbers the
-    // range and step its options give ("0.1 ... , step 5"), then its help;
-    // one item a line.
+    // range and step its options give ("0.1 ... , step 5"), then its help,
+    // then its warning; one item a line.
     std::string hoverText() const;
     bool opened() const { return opened_; }
     void setOpened(bool opened) { opened_ = opened; }
@@ -84,6 +88,8 @@ public:
     }
     // Runs the setter with value, or the button callback.
     void call(const ValueBuffer& value) const;
+    // A Strip's colours: `samples` RGB triples from its callback.
+    void fillStrip(float* rgb, int samples) const;
 
 private:
     int id_;
@@ -97,9 +103,10 @@ private:
     TwSetVarCallback setter_ = nullptr;
     TwGetVarCallback getter_ = nullptr;
     TwButtonCallback button_ = nullptr;
+    TwColorStripCallback strip_ = nullptr;
     void* clientData_ = nullptr;
 
-    std::string label_, group_, help_;
+    std::string label_, group_, help_, warning_;
     std::optional<double> min_, max_, step_;
     std::optional<int> precision_;
     bool readOnlyOption_ = false;

@@ -8,12 +8,19 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "tweakbar/DirectionWidget.h"
 #include "tweakbar/EnumRegistry.h"
 
 namespace tweakbar {
 namespace {
+
+// Labels and lines that warn: an orange that reads on the bars' grey.
+const ImVec4 kWarningColour(1.0f, 0.6f, 0.25f, 1.0f);
+
+// Pixel columns of a colour strip: past this the samples get wider.
+constexpr int kMaxStripSamples = 1024;
 
 ImGuiDataType dataType(TwType type) {
     switch (type) {
@@ -71,7 +78,8 @@ void labelCell(const Entry& entry, float width, bool* open, std::string* hover) 
     hoverTip(entry, hover);
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+    ImU32 colour = entry.warning().empty() ? ImGui::GetColorU32(ImGuiCol_Text)
+                                           : ImGui::GetColorU32(kWarningColour);
     float x = pos.x;
     float y = pos.y + style.FramePadding.y;
     draw->PushClipRect(pos, ImVec2(pos.x + size.x, pos.y + size.y), true);
@@ -88,7 +96,8 @@ bool isTyping() {
     return ImGui::TempInputIsActive(ImGui::GetItemID());
 }
 
-void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& changed, bool& editing) {
+void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& changed, bool& editing,
+                bool& draggedOntoBound) {
     ValueBuffer lo, hi;
     numberBounds(entry, lo, hi);
     char format[16] = "%d";
@@ -97,10 +106,20 @@ void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& chang
         std::snprintf(format, sizeof format, "%%.%df", entry.precision());
         formatArg = format;
     }
+    const double before = numberValue(entry.type(), value);
     ImGui::SetNextItemWidth(width);
+    // A drag stops at the bounds; a typed value passes them, so that
+    // Entry::sanitize holds it there and the bar can say so.
     changed = ImGui::DragScalar("##value", dataType(entry.type()), value.bytes, float(entry.step()),
-                                lo.bytes, hi.bytes, formatArg, ImGuiSliderFlags_AlwaysClamp);
+                                lo.bytes, hi.bytes, formatArg);
     editing = isTyping();
+    if (changed && !editing && ImGui::IsItemActive()) {
+        const double after = numberValue(entry.type(), value);
+        const double low = numberValue(entry.type(), lo);
+        const double high = numberValue(entry.type(), hi);
+        draggedOntoBound =
+            before != after && ((entry.min() && after == low) || (entry.max() && after == high));
+    }
 }
 
 void colorCell(const Entry& entry, ValueBuffer& value, float width, bool& changed) {
@@ -224,6 +243,31 @@ void textCell(const Entry& entry, float width) {
     }
 }
 
+// The strip over the row's whole width, then the warning, if any, below it.
+void stripRow(const Entry& entry, std::string* hover) {
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    const float height = ImGui::GetFrameHeight();
+    ImGui::Dummy(ImVec2(width, height));
+    hoverTip(entry, hover);
+    const int samples = std::clamp(int(width), 1, kMaxStripSamples);
+    std::vector<float> rgb(size_t(samples) * 3, 0.0f);
+    entry.fillStrip(rgb.data(), samples);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float step = width / float(samples);
+    for (int i = 0; i < samples; ++i) {
+        const float* c = &rgb[size_t(i) * 3];
+        const ImU32 colour = ImGui::GetColorU32(ImVec4(c[0], c[1], c[2], 1.0f));
+        draw->AddRectFilled(ImVec2(pos.x + step * float(i), pos.y),
+                            ImVec2(pos.x + step * float(i + 1), pos.y + height), colour);
+    }
+    if (!entry.warning().empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, kWarningColour);
+        ImGui::TextWrapped("%s", entry.warning().c_str());
+        ImGui::PopStyleColor();
+    }
+}
+
 bool buttonRow(const Entry& entry, std::string* hover) {
     bool pressed = false;
     if (entry.readOnly()) {
@@ -239,7 +283,7 @@ bool buttonRow(const Entry& entry, std::string* hover) {
 }
 
 bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover) {
+              ValueBuffer& value, std::string* hover, bool* draggedOntoBound) {
     bool expandable = entry.kind() == EntryKind::Color || entry.kind() == EntryKind::Direction;
     bool open = entry.opened();
     float labelWidth = valueX - ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x;
@@ -263,7 +307,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             break;
         }
         case EntryKind::Number:
-            numberCell(entry, value, valueWidth, changed, editing);
+            numberCell(entry, value, valueWidth, changed, editing, *draggedOntoBound);
             break;
         case EntryKind::Color:
             colorCell(entry, value, valueWidth, changed);
@@ -289,7 +333,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
 }  // namespace
 
 bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover) {
+              ValueBuffer& value, std::string* hover, bool* draggedOntoBound) {
     ImGui::PushID(entry.id());
     bool commit = false;
     switch (entry.kind()) {
@@ -299,8 +343,11 @@ bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
         case EntryKind::Button:
             commit = buttonRow(entry, hover);
             break;
+        case EntryKind::Strip:
+            stripRow(entry, hover);
+            break;
         default:
-            commit = valueRow(entry, enums, valueX, valueWidth, value, hover);
+            commit = valueRow(entry, enums, valueX, valueWidth, value, hover, draggedOntoBound);
             break;
     }
     ImGui::PopID();

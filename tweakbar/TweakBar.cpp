@@ -291,6 +291,17 @@ int TW_CALL TwAddButton(TwBar* bar, const char* name, TwButtonCallback callback,
     });
 }
 
+int TW_CALL TwAddColorStrip(TwBar* bar, const char* name, TwColorStripCallback callback,
+                            void* clientData, const char* def) {
+    if (!callback) {
+        return lib().fail("a colour strip needs a callback");
+    }
+    return addEntry(bar, name, TW_TYPE_UNDEF, tweakbar::EntryKind::Strip, def, [&](Entry& entry) {
+        entry.bindStrip(callback, clientData);
+        return true;
+    });
+}
+
 int TW_CALL TwAddSeparator(TwBar* bar, const char* name, const char* def) {
     return addEntry(bar, name, TW_TYPE_UNDEF, tweakbar::EntryKind::Separator, def,
                     [](Entry&) { return true; });
@@ -397,6 +408,14 @@ std::string TW_CALL TwGetHoverText(const TwBar* handle) {
     }
     const Bar* bar = lib().findBar(handle);
     return bar ? bar->hoverText() : std::string();
+}
+
+std::vector<TwHeldValue> TW_CALL TwTakeHeldValues(TwBar* handle) {
+    if (!lib().initialised()) {
+        return {};
+    }
+    Bar* bar = lib().findBar(handle);
+    return bar ? bar->takeHeldValues() : std::vector<TwHeldValue>();
 }
 
 int TW_CALL TwIsInteracting(void) {

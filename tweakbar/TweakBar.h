@@ -4,8 +4,8 @@
 // and hit-tested with Dear ImGui through its OpenGL 2 backend.
 //
 // Strings: std::string bound by address only (TW_TYPE_STDSTRING with
-// TwAddVarRW or TwAddVarRO). Unsupported here: C strings, packed 32-bit colours, quaternions, custom
-// struct types, and the Direct3D and core-profile graphics APIs.
+// TwAddVarRW or TwAddVarRO). Unsupported here: C strings, packed 32-bit colours, quaternions,
+// custom struct types, and the Direct3D and core-profile graphics APIs.
 
 #ifdef __cplusplus
 #include <string>
@@ -120,6 +120,8 @@ typedef struct CTwEnumVal {
 typedef void(TW_CALL* TwSetVarCallback)(const void* value, void* clientData);
 typedef void(TW_CALL* TwGetVarCallback)(void* value, void* clientData);
 typedef void(TW_CALL* TwButtonCallback)(void* clientData);
+// Fills rgb with `samples` colours (three floats each, 0 to 1), left to right.
+typedef void(TW_CALL* TwColorStripCallback)(float* rgb, int samples, void* clientData);
 
 // Library lifetime. TwInit returns 0 for a graphics API other than TW_OPENGL.
 // TwTerminate releases every window context; its fonts textures are deleted in
@@ -154,6 +156,11 @@ int TW_CALL TwAddVarCB(TwBar* bar, const char* name, TwType type, TwSetVarCallba
 int TW_CALL TwAddButton(TwBar* bar, const char* name, TwButtonCallback callback, void* clientData,
                         const char* def);
 int TW_CALL TwAddSeparator(TwBar* bar, const char* name, const char* def);
+// A strip of colours across the bar, one sample a pixel column (at most 1024),
+// read from the callback at every draw. Its "warning" option shows as a line
+// under it.
+int TW_CALL TwAddColorStrip(TwBar* bar, const char* name, TwColorStripCallback callback,
+                            void* clientData, const char* def);
 // Returns 0 when the bar has no entry of that name.
 int TW_CALL TwRemoveVar(TwBar* bar, const char* name);
 int TW_CALL TwRemoveAllVars(TwBar* bar);
@@ -193,6 +200,15 @@ std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* bar);
 // The text of the tooltip the last draw of `bar` showed over one of its
 // entries; empty for none or an unknown bar.
 std::string TW_CALL TwGetHoverText(const TwBar* bar);
+// A number the bar held to its entry's min or max: typed past it (asked is
+// what was typed) or dragged onto it (asked is NaN).
+struct TwHeldValue {
+    std::string name;  // the entry's label
+    double asked, held;
+};
+// The numbers `bar` held since the last call, oldest first; empty for none or
+// an unknown bar.
+std::vector<TwHeldValue> TW_CALL TwTakeHeldValues(TwBar* bar);
 // Non-zero while a widget of the current window's bars is held, dragged or
 // typed into, as of the last TwDraw.
 int TW_CALL TwIsInteracting(void);

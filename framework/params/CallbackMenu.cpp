@@ -57,6 +57,17 @@ void buttonTrampoline(void* clientData) {
     (*static_cast<std::function<void()>*>(clientData))();
 }
 
+// Sample i of n is the colour at the middle of its column.
+void stripTrampoline(float* rgb, int samples, void* clientData) {
+    const auto& colorAt = *static_cast<std::function<Color(float)>*>(clientData);
+    for (int i = 0; i < samples; ++i) {
+        const Color c = colorAt((static_cast<float>(i) + 0.5f) / static_cast<float>(samples));
+        rgb[3 * i] = c.r;
+        rgb[3 * i + 1] = c.g;
+        rgb[3 * i + 2] = c.b;
+    }
+}
+
 void copyStdString(std::string& destination, const std::string& source) {
     if (&destination != &source) {
         destination = source;
@@ -91,7 +102,7 @@ CallbackMenuRef CallbackMenu::create(const std::string& title, const Vec2i& size
 
 CallbackMenu::CallbackMenu(app::WindowRef win, const std::string& title, const Vec2i& size,
                            const ColorA& color)
-    : window(win) {
+    : window(win), title(title) {
     const float scale = win->getContentScale();
     AntMgr::ensureStarted(static_cast<int>(scale));
 
@@ -120,6 +131,7 @@ CallbackMenu::~CallbackMenu() {
     // panel's window context), then the window reference.
     storedAccessors.clear();
     buttonCallbacks.clear();
+    stripCallbacks.clear();
     bar.reset();
 }
 
@@ -269,6 +281,33 @@ void CallbackMenu::addButton(const std::string& name, const std::function<void()
     auto copy = std::make_shared<std::function<void()>>(callback);
     buttonCallbacks.push_back(copy);
     TwAddButton(bar.get(), name.c_str(), buttonTrampoline, copy.get(), options.c_str());
+}
+
+void CallbackMenu::addColorStrip(const std::string& name,
+                                 const std::function<Color(float)>& colorAt,
+                                 const std::string& options) {
+    TwSetCurrentWindow(twWindowId);
+    auto copy = std::make_shared<std::function<Color(float)>>(colorAt);
+    stripCallbacks.push_back(copy);
+    TwAddColorStrip(bar.get(), name.c_str(), stripTrampoline, copy.get(), options.c_str());
+}
+
+void CallbackMenu::setOptions(const std::string& name, const std::string& options) {
+    TwSetCurrentWindow(twWindowId);
+    TwDefine(("`" + title + "`/`" + name + "` " + options).c_str());
+}
+
+void CallbackMenu::setWarning(const std::string& name, const std::string& text) {
+    // The text in double quotes: the warnings hold none.
+    setOptions(name, "warning=\"" + text + "\"");
+}
+
+std::vector<CallbackMenu::HeldValue> CallbackMenu::takeHeldValues() {
+    std::vector<HeldValue> held;
+    for (const TwHeldValue& h : TwTakeHeldValues(bar.get())) {
+        held.push_back({h.name, h.asked, h.held});
+    }
+    return held;
 }
 
 void CallbackMenu::removeParam(const std::string& name) {

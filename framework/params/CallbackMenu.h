@@ -56,6 +56,15 @@ public:
     void addSeparator(const std::string& name = "", const std::string& options = "");
     void addButton(const std::string& name, const std::function<void()>& callback,
                    const std::string& options = "");
+    // A strip of colours across the panel: colorAt(x) for x from 0 at its left
+    // to 1 at its right, read at every draw.
+    void addColorStrip(const std::string& name, const std::function<Color(float)>& colorAt,
+                       const std::string& options = "");
+    // Options for an existing entry, as at its creation ("max=20").
+    void setOptions(const std::string& name, const std::string& options);
+    // Shows a warning on the entry (its label in a warning colour, the text in
+    // its hover text; under a colour strip, as a line); empty clears it.
+    void setWarning(const std::string& name, const std::string& text);
     // Removing a name that does not exist is not an error.
     void removeParam(const std::string& name);
     void draw();
@@ -78,6 +87,14 @@ public:
     // The tooltip the last draw showed over an entry (its whole label, range
     // and step, and help, one a line); empty for none.
     std::string hoverText() const;
+    // A number the panel held to an entry's min or max, typed past it (asked
+    // is what was typed) or dragged onto it (asked is NaN).
+    struct HeldValue {
+        std::string name;
+        double asked, held;
+    };
+    // Those since the last call, oldest first.
+    std::vector<HeldValue> takeHeldValues();
 
 private:
     void addVar(const std::string& name, int type, void* target, const std::string& options,
@@ -89,7 +106,9 @@ private:
     std::weak_ptr<app::Window> window;
     std::shared_ptr<TwBar> bar;
     int32_t twWindowId = 0;
+    std::string title;
     std::vector<std::shared_ptr<std::function<void()>>> buttonCallbacks;
+    std::vector<std::shared_ptr<std::function<Color(float)>>> stripCallbacks;
     std::vector<std::shared_ptr<void>> storedAccessors;
 };
 

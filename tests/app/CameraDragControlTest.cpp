@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -126,6 +127,57 @@ TEST(CameraDragControl, RepeatedDolliesStayBetweenTheClipPlanes) {
         EXPECT_NEAR(control.getCamera().getCenterOfInterest(),
                     c.expected * std::exp(c.dx / 2000.0f), 0.01f * c.expected);
     }
+}
+
+// Each notch dollies as a right drag of 50 px would: the distance to the
+// centre of interest e^-0.1 times as far per notch away from the user, e^0.1
+// per notch towards; held between 15 and 900 as the drag is.
+TEST(CameraDragControl, WheelNotchesDollyWithinTheDragsLimits) {
+    const struct {
+        const char* name;
+        std::vector<float> notches;
+        float expected;
+    } cases[] = {
+        {"one notch in", {1}, 600.0f * std::exp(-0.1f)},  // about 542.9
+        {"two notches out", {-1, -1}, 600.0f * std::exp(0.2f)},
+        {"in and out again", {3, -3}, 600.0f},
+        {"half a notch (a precise wheel)", {0.5f}, 600.0f * std::exp(-0.05f)},
+        {"far in", std::vector<float>(60, 1.0f), 15.0f},
+        {"far out", std::vector<float>(60, -1.0f), 900.0f},
+        {"out from the nearest", {50, -1}, 15.0f * std::exp(0.1f)},
+        {"not a number", {NAN, INFINITY}, 600.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraDragControl control = startView();
+        for (float n : c.notches) {
+            control.mouseWheel(n);
+        }
+        const auto& camera = control.getCamera();
+        EXPECT_NEAR(camera.getCenterOfInterest(), c.expected, 1e-3f);
+        expectNear(camera.getEyePoint(), Vec3f(0, 100, c.expected), 1e-3f);
+        expectNear(camera.getCenterOfInterestPoint(), Vec3f(0, 100, 0), 1e-3f);
+    }
+}
+
+// A wheel turn or a new camera during a drag: the drag goes on from there,
+// its next move taken as where it starts (as a change of buttons is).
+TEST(CameraDragControl, ADragGoesOnFromAWheelTurnOrANewCamera) {
+    CameraDragControl control = startView();
+    control.mouseDown(Vec2i(400, 300));
+    control.mouseDrag(Vec2i(400, 300), false, false, true);
+    control.mouseDrag(Vec2i(500, 300), false, false, true);  // 600 e^-0.2
+    control.mouseWheel(2);                                   // e^-0.2 again
+    control.mouseDrag(Vec2i(550, 300), false, false, true);
+    EXPECT_NEAR(control.getCamera().getCenterOfInterest(), 600.0f * std::exp(-0.4f), 0.01f);
+    control.mouseDrag(Vec2i(600, 300), false, false, true);  // and e^-0.1
+    EXPECT_NEAR(control.getCamera().getCenterOfInterest(), 600.0f * std::exp(-0.5f), 0.01f);
+
+    control.setCurrentCam(startView().getCamera());
+    control.mouseDrag(Vec2i(650, 300), false, false, true);
+    EXPECT_NEAR(control.getCamera().getCenterOfInterest(), 600.0f, 0.01f);
+    control.mouseDrag(Vec2i(700, 300), false, false, true);
+    EXPECT_NEAR(control.getCamera().getCenterOfInterest(), 600.0f * std::exp(-0.1f), 0.01f);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "panel/ParameterSet.h"
 #include "tests/support/ThalorinHarness.h"
 
 namespace {
@@ -118,6 +120,32 @@ TEST(ThalorinApp, TheHelpsSecondColumnStartsAtOnePlaceWellClearOfEveryKey) {
         actionColumns.insert(size_t(match.position(2)));
     }
     EXPECT_EQ(actionColumns.size(), 1u);
+}
+
+// Every entry of the panel as the program builds it (the table, the
+// simulation, presets and output groups) says in one line what it does:
+// more than its label, and reaching the panel in its options.
+TEST(ThalorinApp, EveryPanelEntryHasAHelpLine) {
+    const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
+        std::set<std::string> seen;
+        for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
+            if (std::holds_alternative<std::monostate>(entry->binding)) {
+                continue;  // a separator
+            }
+            SCOPED_TRACE(entry->label);
+            seen.insert(entry->label);
+            EXPECT_GT(entry->help.size(), entry->label.size() + 10);
+            EXPECT_EQ(entry->help.find_first_of("\n\""), std::string::npos);
+            EXPECT_EQ(entry->help.back(), '.');
+            EXPECT_NE(thalorin::panelOptions(*entry).find("help=\"" + entry->help + "\""),
+                      std::string::npos);
+        }
+        // The groups below the stops are there too.
+        for (const char* label : {"r", "KQ", "tentacle contacts", "preset", "Export mesh"}) {
+            EXPECT_EQ(seen.count(label), 1u) << label;
+        }
+    });
+    EXPECT_EQ(outcome.firstProblem(), "");
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ done
 for format in glb gltf ply obj; do
     timeout 10 assimp info "$files/anemone.$format" > "$out/assimp.txt" 2>&1 ||
         fail "assimp info could not read .$format: $(tail -n 3 "$out/assimp.txt")"
+    # Flat triangles would show as lines or points.
+    grep -Eq "^Primitive Types: +triangles$" "$out/assimp.txt" ||
+        fail "assimp info .$format: $(grep -i 'primitive types' "$out/assimp.txt")"
 done
 expect_exit 0 "--export at 1.5 s with a preset" env -u DISPLAY "$binary" --export "$files/swayed.glb" \
     --time 1.5 --preset "$here/../../assets/presets/$(ls "$here/../../assets/presets" | head -n 1)"

@@ -104,7 +104,6 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
         EXPECT_EQ(p.exported.positions, p.mesh.getVertices());
         EXPECT_EQ(p.exported.normals, p.mesh.getNormals());
         EXPECT_EQ(p.exported.texCoords, p.mesh.getTexCoords());
-        EXPECT_EQ(p.exported.indices, p.mesh.getIndices());
         EXPECT_EQ(p.exported.heights, p.heights);
         ASSERT_EQ(p.exported.colors.size(), p.heights.size());
         for (size_t i = 0; i < p.heights.size(); ++i) {
@@ -122,6 +121,94 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
     const auto top = std::max_element(meshes[1].heights.begin(), meshes[1].heights.end());
     EXPECT_EQ(*top, 1.0f);
     EXPECT_EQ(meshes[1].colors[size_t(top - meshes[1].heights.begin())], Color(1, 1, 1));
+}
+
+// The model's triangles, in order, less those whose corners lie on one line.
+void expectModelLessFlat(const std::vector<uint32_t>& exported, const thalorin::TriangleMesh& mesh,
+                         size_t flat) {
+    const auto& model = mesh.getIndices();
+    const auto& p = mesh.getVertices();
+    ASSERT_EQ(exported.size(), model.size() - 3 * flat);
+    size_t k = 0;
+    for (size_t i = 0; i < model.size(); i += 3) {
+        const bool isFlat =
+            thalorin::io::isFlatTriangle(p[model[i]], p[model[i + 1]], p[model[i + 2]]);
+        if (isFlat) {
+            continue;
+        }
+        ASSERT_LT(k, exported.size()) << "model triangle " << i / 3;
+        ASSERT_TRUE(std::equal(model.begin() + long(i), model.begin() + long(i) + 3,
+                               exported.begin() + long(k)))
+            << "model triangle " << i / 3;
+        k += 3;
+    }
+    EXPECT_EQ(k, exported.size());
+}
+
+// The poles are rings of radius 0: each triangle of the band next to one that
+// has two corners on the pole is flat, one a segment of the ring. A tentacle
+// of M = 0.3 n segments and N height segments has 2 N bands of 2 M triangles,
+// its tip sphere a pole at each end; a cylindrical one has N bands, a root fan
+// of M and dome bands N / 2 .. N (one joining the tube), its dome a pole at the
+// top. The body has N wall bands of 2 n, a sole fan of n and its dome's bands
+// like the cylinder's, with one pole.
+TEST(MeshExport, FlatTrianglesAtThePolesAreLeftOut) {
+    const struct {
+        const char* name;
+        int radial, height, hairInLine, lines;
+        bool cylindrical;
+        float bend;
+        size_t tubes, bodyTriangles, bodyFlat, tubeTriangles, tubeFlat;
+    } cases[] = {
+        // 20 + 14 + 10 + 8 tubes; body 20 * 100 + 50 + 11 * 100, M = 15.
+        {"defaults", 50, 20, 20, 4, false, 0, 52, 3150, 50, 2 * 20 * 30, 2 * 15},
+        {"cylindrical", 50, 20, 20, 4, true, 0, 52, 3150, 50, 20 * 30 + 15 + 11 * 30, 15},
+        {"bent", 50, 20, 20, 4, false, 60, 52, 3150, 50, 2 * 20 * 30, 2 * 15},
+        // 5 + 4 tubes; body 7 * 40 + 20 + 5 * 40, M = 6.
+        {"coarse", 20, 7, 5, 2, false, 0, 9, 500, 20, 2 * 7 * 12, 2 * 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnemoneModel model;
+        model.radialSegments = c.radial;
+        model.heightSegments = c.height;
+        model.hairInLine = c.hairInLine;
+        model.numberOfLines = c.lines;
+        model.hairCylindrical = c.cylindrical;
+        model.bendAngle = c.bend;
+        model.rebuild();
+        ASSERT_EQ(model.getBodyMesh().getNumTriangles(), c.bodyTriangles);
+        ASSERT_EQ(model.getTentacleMesh().getNumTriangles(), c.tubes * c.tubeTriangles);
+        const auto meshes = thalorin::io::exportedMeshes(model);
+        expectModelLessFlat(meshes[0].indices, model.getBodyMesh(), c.bodyFlat);
+        expectModelLessFlat(meshes[1].indices, model.getTentacleMesh(), c.tubes * c.tubeFlat);
+        // Every vertex stays, with its colour and height.
+        EXPECT_EQ(meshes[0].positions.size(), model.bodyVertexCount());
+        EXPECT_EQ(meshes[1].heights, model.tentacleHeights);
+    }
+}
+
+TEST(MeshExport, FlatTriangles) {
+    const struct {
+        const char* name;
+        Vec3f a, b, c;
+        bool flat;
+    } cases[] = {
+        {"a point", {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, true},
+        {"two corners at one place", {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, true},
+        {"corners on a line", {0, 0, 0}, {1, 1, 1}, {3, 3, 3}, true},
+        // A dome's top pole: radius 70 sin(pi) on a ring 200 up.
+        {"a ring of radius 6e-6", {6e-6f, 200, 0}, {5.9e-6f, 200, 7e-7f}, {10.9f, 199, 0}, true},
+        {"height 1e-5 of its length", {0, 0, 0}, {1, 0, 0}, {0.5f, 1e-5f, 0}, false},
+        {"a tiny right triangle", {0, 0, 0}, {1e-4f, 0, 0}, {0, 1e-4f, 0}, false},
+        {"far from the origin", {1e4f, 1e4f, 0}, {1e4f + 1, 1e4f, 0}, {1e4f, 1e4f + 1, 0}, false},
+        {"not finite", {0, 0, 0}, {NAN, 0, 0}, {0, 1, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(thalorin::io::isFlatTriangle(c.a, c.b, c.c), c.flat);
+        EXPECT_EQ(thalorin::io::isFlatTriangle(c.c, c.a, c.b), c.flat);
+    }
 }
 
 // Every format read back strictly holds the model's counts, positions,

@@ -8,7 +8,8 @@
 // no mesh.
 //
 // The expected values come from the model's own arrays, not from
-// io::exportedMeshes, so that a fault there shows here too.
+// io::exportedMeshes, so that a fault there shows here too: every vertex, and
+// the triangles less the flat ones (io::isFlatTriangle).
 
 #include <algorithm>
 #include <array>
@@ -32,7 +33,22 @@ struct ExpectedMesh {
     const char* name;
     const thalorin::TriangleMesh* mesh;
     const std::vector<float>* heights;
+    std::vector<uint32_t> indices;  // the mesh's, less its flat triangles
 };
+
+ExpectedMesh expected(const char* name, const thalorin::TriangleMesh& mesh,
+                      const std::vector<float>& heights) {
+    ExpectedMesh out{name, &mesh, &heights, {}};
+    const auto& p = mesh.getVertices();
+    const auto& indices = mesh.getIndices();
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (!thalorin::io::isFlatTriangle(p[indices[i]], p[indices[i + 1]], p[indices[i + 2]])) {
+            out.indices.insert(out.indices.end(), indices.begin() + long(i),
+                               indices.begin() + long(i) + 3);
+        }
+    }
+    return out;
+}
 
 std::string text(const reef::Vec3f& v) {
     char buffer[96];
@@ -77,7 +93,7 @@ std::string compare(const std::string& path, const MeshFileContents& file,
     const bool gltf = extension == ".glb" || extension == ".gltf";
     std::vector<ExpectedMesh> kept;
     for (const ExpectedMesh& m : meshes) {
-        if (!m.mesh->getVertices().empty() && !m.mesh->getIndices().empty()) {
+        if (!m.mesh->getVertices().empty() && !m.indices.empty()) {
             kept.push_back(m);
         }
     }
@@ -89,12 +105,12 @@ std::string compare(const std::string& path, const MeshFileContents& file,
         for (size_t i = 0; i < kept.size(); ++i) {
             if (file.objects[i].name != kept[i].name ||
                 file.objects[i].vertexCount != kept[i].mesh->getVertices().size() ||
-                file.objects[i].triangleCount != kept[i].mesh->getNumTriangles()) {
+                file.objects[i].triangleCount != kept[i].indices.size() / 3) {
                 return "object " + std::to_string(i) + " is " + file.objects[i].name + " of " +
                        std::to_string(file.objects[i].vertexCount) + " vertices and " +
                        std::to_string(file.objects[i].triangleCount) + " triangles, expected " +
                        kept[i].name + " of " + std::to_string(kept[i].mesh->getVertices().size()) +
-                       " and " + std::to_string(kept[i].mesh->getNumTriangles());
+                       " and " + std::to_string(kept[i].indices.size() / 3);
             }
         }
     }
@@ -102,7 +118,7 @@ std::string compare(const std::string& path, const MeshFileContents& file,
     size_t triangles = 0;
     for (const ExpectedMesh& m : kept) {
         vertices += m.mesh->getVertices().size();
-        triangles += m.mesh->getNumTriangles();
+        triangles += m.indices.size() / 3;
     }
     if (file.positions.size() != vertices || file.indices.size() != triangles * 3) {
         return std::to_string(file.positions.size()) + " vertices and " +
@@ -151,7 +167,7 @@ std::string compare(const std::string& path, const MeshFileContents& file,
             }
         }
         const size_t first = v - positions.size();
-        const auto& indices = m.mesh->getIndices();
+        const auto& indices = m.indices;
         for (size_t i = 0; i < indices.size(); ++i) {
             if (file.indices[t * 3 + i] != first + indices[i]) {
                 return "triangle " + std::to_string(i / 3) + " of " + m.name + ": corner " +
@@ -170,7 +186,7 @@ std::string summary(const std::vector<ExpectedMesh>& meshes) {
     for (const ExpectedMesh& m : meshes) {
         text += (text.empty() ? "" : ", ") + std::string(m.name) + " " +
                 std::to_string(m.mesh->getVertices().size()) + " vertices " +
-                std::to_string(m.mesh->getNumTriangles()) + " triangles";
+                std::to_string(m.indices.size() / 3) + " triangles";
     }
     return text;
 }
@@ -204,8 +220,8 @@ int main(int argc, char** argv) {
         return status;
     }
     const std::vector<ExpectedMesh> meshes = {
-        {"body", &model.getBodyMesh(), &model.bodyHeights},
-        {"tentacles", &model.getTentacleMesh(), &model.tentacleHeights},
+        expected("body", model.getBodyMesh(), model.bodyHeights),
+        expected("tentacles", model.getTentacleMesh(), model.tentacleHeights),
     };
     for (int i = firstFile; i < argc; ++i) {
         MeshFileContents file;

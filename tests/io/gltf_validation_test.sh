@@ -2,7 +2,8 @@
 # The default model exported as .glb, .gltf, .ply and .obj, read by other
 # programs: the glTF validator finds no error in the glTF files (nor in glTF
 # files without a mesh), the model import tool's "info" command reads every
-# file, and the strict readers find the model in each.
+# file and finds triangles only (no flat ones it would take for lines), and
+# the strict readers find the model in each.
 #   gltf_validation_test.sh MESH_FILE_CHECK VALIDATOR_DIR OUT_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,5 +25,10 @@ for file in "${files[@]}"; do
         tail -n 5 "$file.info"
         exit 1
     fi
-    echo "assimp info $file: read, $(grep -m1 -i 'vertices' "$file.info" | tr -s ' ')"
+    # Flat triangles would show as lines or points.
+    if ! grep -Eq "^Primitive Types: +triangles$" "$file.info"; then
+        echo "assimp info $file: $(grep -i 'primitive types' "$file.info")"
+        exit 1
+    fi
+    echo "assimp info $file: read, $(grep -m1 -i 'vertices' "$file.info" | tr -s ' '), triangles only"
 done

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "model/AnemoneModel.h"
@@ -67,6 +68,62 @@ int linkGroup(const AnemoneModel& model) {
 // Like the other shape fields, the switch takes effect at the next rebuild:
 // until then the chains keep colliding as they were built, also when one of
 // them is put back at rest.
+// The largest value a count can take with the others as they stand, as the
+// panel shows it: the figures of the layout above (389, 260, 195 and 156 on
+// four lines; 1000 on one), none for lines without tentacles, and the value a
+// rebuild holds one more to.
+TEST(ParameterLimits, LargestCountsAreWhatARebuildBuilds) {
+    const struct {
+        const char* name;
+        const char* count;
+        int32_t hairInLine, lines;
+        bool contacts;
+        std::optional<int32_t> largest;  // nullopt: see what the rebuild holds
+    } cases[] = {
+        {"hair in line, four lines", "Hair in line", 20, 4, false, 389},
+        {"hair in line, one line", "Hair in line", 20, 1, false, 1000},
+        {"lines without tentacles", "Number of lines", 0, 4, false,
+         std::numeric_limits<int32_t>::max()},
+        {"hair in line with contacts", "Hair in line", 20, 4, true, std::nullopt},
+        {"lines with contacts", "Number of lines", 20, 4, true, std::nullopt},
+        {"radial segments", "Radial segments", 20, 4, true, std::nullopt},
+        {"height segments", "Height segments", 20, 4, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnemoneModel model;
+        model.hairInLine = c.hairInLine;
+        model.numberOfLines = c.lines;
+        model.tentacleContacts = c.contacts;
+        model.rebuild();
+        const uint64_t rebuilds = model.rebuildCount();
+        const std::optional<int32_t> largest = model.largestCount(c.count);
+        ASSERT_TRUE(largest);
+        EXPECT_EQ(model.rebuildCount(), rebuilds) << "it only plans";
+        EXPECT_EQ(model.hairInLine, c.hairInLine) << "every parameter stays";
+        EXPECT_EQ(model.numberOfLines, c.lines);
+        if (c.largest) {
+            EXPECT_EQ(*largest, *c.largest);
+        }
+        if (*largest == std::numeric_limits<int32_t>::max()) {
+            continue;
+        }
+        int32_t AnemoneModel::*member =
+            std::string(c.count) == "Hair in line"      ? &AnemoneModel::hairInLine
+            : std::string(c.count) == "Number of lines" ? &AnemoneModel::numberOfLines
+            : std::string(c.count) == "Radial segments" ? &AnemoneModel::radialSegments
+                                                        : &AnemoneModel::heightSegments;
+        model.*member = *largest;
+        model.rebuild();
+        EXPECT_EQ(model.heldValuesText(), "");
+        model.*member = *largest + 1;
+        model.rebuild();
+        EXPECT_EQ(model.*member, *largest);
+    }
+    AnemoneModel model;
+    EXPECT_FALSE(model.largestCount("num waves"));
+}
+
 TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
     AnemoneModel model;
     model.rebuild();

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <regex>
+#include <string>
 #include <type_traits>
 #include <variant>
-#include <string>
 #include <vector>
 
 #include "framework/app/RendererGl.h"
@@ -45,16 +48,19 @@ protected:
         return thalorin::parameterTable(model_, settings_, render_, normalMapNames_, actions);
     }
 
-    void buildPanel() {
-        set_ = std::make_unique<thalorin::ParameterSet>(*panel_, model_, table());
-    }
+    void buildPanel() { set_ = std::make_unique<thalorin::ParameterSet>(*panel_, model_, table()); }
 
-    // The entry calls only, without the window-context selections.
+    // The entry calls only, without the window-context selections and
+    // without the help lines (HelpLines checks those).
     static Calls entries() {
+        // After other options with the blank before it, alone without.
+        static const std::regex afterOptions("([^ ,]) help=(\"[^\"]*\"|'[^']*')");
+        static const std::regex alone("help=(\"[^\"]*\"|'[^']*')");
         Calls result;
         for (const std::string& call : recording::log().calls) {
             if (call.rfind("TwSetCurrentWindow", 0) != 0) {
-                result.push_back(call);
+                result.push_back(std::regex_replace(
+                    std::regex_replace(call, afterOptions, "$1"), alone, ""));
             }
         }
         return result;
@@ -82,11 +88,11 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddSeparator(, )",
         "TwAddVarCB(FPS, 12, )",
         "TwAddSeparator(, )",
-        "TwAddVarCB(r, 12, min=0 step=5)",
-        "TwAddVarCB(R, 12, min=0.1 step=5)",
-        "TwAddVarCB(H, 12, min=0.1 step=10)",
+        "TwAddVarCB(r, 12, min=0 max=100000 step=5)",
+        "TwAddVarCB(R, 12, min=0.1 max=100000 step=5)",
+        "TwAddVarCB(H, 12, min=0.1 max=100000 step=10)",
         "TwAddSeparator(, )",
-        "TwAddVarCB(middle R, 12, min=0.1 step=5)",
+        "TwAddVarCB(middle R, 12, min=0.1 max=100000 step=5)",
         "TwAddVarCB(middle R H, 12, min=0.0 max=1.0 step=0.1)",
         "TwAddVarCB(vertical scale, 12, min=0.0 max=1.0 step=0.05)",
         "TwAddSeparator(, )",
@@ -94,7 +100,7 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddVarCB(Height segments, 10, min=1 step=10)",
         "TwAddSeparator(, )",
         "TwAddVarCB(sole clamp, 12, min=0.0 max=1.0 step=0.1)",
-        "TwAddVarCB(wave size, 12, min=0 step=0.02)",
+        "TwAddVarCB(wave size, 12, min=0 max=100 step=0.02)",
         "TwAddVarCB(num waves, 10, min=0 max=20 step=1)",
         "TwAddSeparator(, )",
         "TwAddVarCB(Bend Angle, 12, min=0. max=180. step=1.)",
@@ -102,8 +108,8 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddSeparator(, )",
         "TwAddVarCB(Hair in line, 10, min=0 step=1)",
         "TwAddVarCB(Number of lines, 10, min=0 max=20 step=1)",
-        "TwAddVarCB(hair R, 12, min=0.1 step=1)",
-        "TwAddVarCB(hair H, 12, min=0.1 step=1)",
+        "TwAddVarCB(hair R, 12, min=0.1 max=100000 step=1)",
+        "TwAddVarCB(hair H, 12, min=0.1 max=100000 step=1)",
         "TwAddVarCB(hair cylindrical, 1, )",
         "TwAddSeparator(, )",
         "TwAddVarRW(texture alpha, 12, min=0.01 max=1.0 step=0.05)",
@@ -144,6 +150,7 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddSeparator(, )",
         "TwAddButton(Add color, )",
         "TwAddButton(Remove color, )",
+        "TwAddColorStrip(gradient, )",
         "TwAddVarRW(Color0, 15, )",
         "TwAddVarRW(Color0 starts at, 12, min=0 max=1.0 step=0.05)",
         "TwAddVarRW(Color1, 15, )",
@@ -202,7 +209,7 @@ TEST_F(ParameterSetTest, BendAxisIsStoredAsDeliveredWithoutNormalising) {
 
 TEST_F(ParameterSetTest, FpsShowsTheMeasuredRateAndIgnoresEdits) {
     float fps = 0.0f;
-    thalorin::addEntry(*panel_, {"FPS", thalorin::Readout{[&] { return fps; }}, ""});
+    thalorin::addEntry(*panel_, {"FPS", thalorin::Readout{[&] { return fps; }}, "", ""});
     set(1000.0f);
     float shown = -1.0f;
     recording::log().lastGetter(&shown, recording::log().lastClientData);
@@ -215,8 +222,15 @@ TEST_F(ParameterSetTest, FpsShowsTheMeasuredRateAndIgnoresEdits) {
 TEST_F(ParameterSetTest, AddAndRemoveColorRebindAndKeepAtLeastTwoStops) {
     editor_->addColor();
     ASSERT_EQ(model_.gradientColors.size(), 7u);
-    EXPECT_EQ(model_.gradientColors[6], reef::Color(0, 0, 0));
+    // Between the last two stops, pink (247, 204, 222) at 0.88 and white at 1,
+    // in their mean colour; the white stop stays last.
+    EXPECT_FLOAT_EQ(model_.gradientStarts[5], 0.94f);
+    EXPECT_FLOAT_EQ(model_.gradientColors[5].r, (247 + 255) / 2.0f / 255);
+    EXPECT_FLOAT_EQ(model_.gradientColors[5].g, (204 + 255) / 2.0f / 255);
+    EXPECT_FLOAT_EQ(model_.gradientColors[5].b, (222 + 255) / 2.0f / 255);
+    EXPECT_EQ(model_.gradientColors[6], reef::Color(1, 1, 1));
     EXPECT_EQ(model_.gradientStarts[6], 1.0f);
+    EXPECT_EQ(model_.gradientStarts[4], 0.88f);
     Calls calls = entries();
     // Six pairs removed (colour first), then seven pairs added.
     ASSERT_EQ(calls.size(), 12u + 14u);
@@ -342,7 +356,7 @@ TEST_F(ParameterSetTest, ApplySkipsUnknownLabelsMistypedValuesAndShortGradients)
 TEST_F(ParameterSetTest, TrailingEntriesStayBelowTheGradientStops) {
     buildPanel();
     bool pressed = false;
-    set_->addTrailingEntries({{"Load", thalorin::Action{[&] { pressed = true; }}, "group=G"}});
+    set_->addTrailingEntries({{"Load", thalorin::Action{[&] { pressed = true; }}, "group=G", "Loads."}});
     recording::clear();
     set_->addColor();
     const Calls calls = entries();
@@ -352,6 +366,122 @@ TEST_F(ParameterSetTest, TrailingEntriesStayBelowTheGradientStops) {
     EXPECT_EQ(calls.back(), "TwAddButton(Load, group=G)");
     recording::log().lastButton(recording::log().lastClientData);
     EXPECT_TRUE(pressed);
+}
+
+TEST(ColorGradientOrder, StopsStartingBeforeTheStopAboveAreOutOfOrder) {
+    const struct {
+        const char* name;
+        std::vector<float> starts;
+        std::vector<size_t> out;
+        const char* warning;
+    } cases[] = {
+        {"the defaults", {0, 0.35f, 0.63f, 0.78f, 0.88f, 1}, {}, ""},
+        {"equal starts: a hard edge", {0, 0.5f, 0.5f, 1}, {}, ""},
+        {"one stop dragged below the one above",
+         {0, 0.6f, 0.4f, 1},
+         {2},
+         "Out of order: Color2 starts at 0.40, before Color1 (0.60)"},
+        {"reversed",
+         {1, 0.5f, 0},
+         {1, 2},
+         "Out of order: Color1 starts at 0.50, before Color0 (1.00); "
+         "Color2 starts at 0.00, before Color1 (0.50)"},
+        {"the last below all",
+         {0, 0.3f, 0.7f, 0.2f},
+         {3},
+         "Out of order: Color3 starts at 0.20, before Color2 (0.70)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ColorGradientEditor::stopsOutOfOrder(c.starts), c.out);
+        EXPECT_EQ(ColorGradientEditor::orderWarning(c.starts), c.warning);
+    }
+}
+
+// The strip reads the gradient the model is shaded with, sample by sample at
+// the middle of its columns; stops out of order are marked on their entry and
+// under the strip, and the marks go when the order is back.
+TEST_F(ParameterSetTest, TheStripShowsTheGradientAndTheOrderIsMarked) {
+    buildPanel();
+    // The set's strip and this editor's read the same model.
+    recording::clear();
+    editor_->addStrip();
+    const auto strip = recording::log().lastStrip;
+    void* stripData = recording::log().lastClientData;
+    ASSERT_NE(strip, nullptr);
+    model_.gradientColors = {reef::Color(0, 0, 0), reef::Color(1, 0.5f, 0), reef::Color(0, 0, 1)};
+    model_.gradientStarts = {0, 0.5f, 1};
+    float rgb[3 * 4];
+    strip(rgb, 4, stripData);
+    // Samples at 1/8, 3/8, 5/8 and 7/8: a quarter and three quarters along
+    // each pair.
+    const float expected[3 * 4] = {0.25f, 0.125f, 0,     0.75f, 0.375f, 0,
+                                   0.75f, 0.375f, 0.25f, 0.25f, 0.125f, 0.75f};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_FLOAT_EQ(rgb[i], expected[i]) << "sample " << i / 3 << " channel " << i % 3;
+    }
+
+    recording::clear();
+    model_.gradientStarts = {0, 0.7f, 0.4f};
+    set_->markStopOrder();
+    EXPECT_EQ(entries(),
+              (Calls{"TwDefine(`Thalorin`/`Color2 starts at` warning=\"starts at 0.40, before "
+                     "Color1 (0.70)\")",
+                     "TwDefine(`Thalorin`/`gradient` warning=\"Out of order: Color2 starts at "
+                     "0.40, before Color1 (0.70)\")"}));
+    recording::clear();
+    set_->markStopOrder();
+    EXPECT_TRUE(entries().empty()) << "nothing changed";
+    model_.gradientStarts = {0, 0.3f, 0.4f};
+    set_->markStopOrder();
+    EXPECT_EQ(entries(), (Calls{"TwDefine(`Thalorin`/`Color2 starts at` warning=\"\")",
+                                "TwDefine(`Thalorin`/`gradient` warning=\"\")"}));
+}
+
+// Numbers the panel held to an entry's bounds come back as one notice line;
+// a rebuild to many tentacles adds one about slow frames; the counts' max is
+// what the model can build, set once no widget is held.
+TEST_F(ParameterSetTest, NoteFrameTellsWhatWasHeldAndSetsTheCountsMax) {
+    buildPanel();
+    recording::clear();
+    recording::log().heldValues = {{"Hair in line", 2000, 389}, {"r", NAN, 100000}};
+    const std::vector<std::string> held = set_->noteFrame(true);
+    EXPECT_EQ(held, (std::vector<std::string>{
+                        "Held within the panel's limits: Hair in line 2000 to 389, r at 100000"}));
+    // Held, the widget keeps the counts' max as it was.
+    for (const std::string& call : entries()) {
+        EXPECT_EQ(call.find("max="), std::string::npos) << call;
+    }
+    EXPECT_TRUE(set_->noteFrame(false).empty());
+    const Calls calls = entries();
+    for (const char* count :
+         {"Radial segments", "Height segments", "Hair in line", "Number of lines"}) {
+        SCOPED_TRACE(count);
+        const thalorin::ParameterEntry* entry = set_->find(count);
+        ASSERT_NE(entry, nullptr);
+        const std::optional<int32_t> max = set_->countMax(*entry);
+        ASSERT_TRUE(max);
+        const std::string define =
+            "TwDefine(`Thalorin`/`" + std::string(count) + "` max=" + std::to_string(*max) + ")";
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), define), 1);
+    }
+    // "Number of lines" keeps its own max of 20, below what the model could build.
+    EXPECT_EQ(set_->countMax(*set_->find("Number of lines")), 20);
+    recording::clear();
+    EXPECT_TRUE(set_->noteFrame(false).empty());
+    EXPECT_TRUE(entries().empty()) << "nothing rebuilt, nothing to set";
+
+    // 20 + 14 + 10 + 8 tentacles a line at the defaults; 200 a line on 4
+    // lines make 200 + 134 + 100 + 80 = 514, past 400.
+    model_.tentacleContacts = false;
+    model_.hairInLine = 200;
+    model_.rebuild();
+    ASSERT_EQ(model_.getTentacleChains().size(), 514u);
+    EXPECT_EQ(set_->noteFrame(false),
+              (std::vector<std::string>{"Slow frames: 514 tentacles; past 400 each frame takes "
+                                        "several times as long as at the defaults' 52"}));
+    model_.rebuild();
+    EXPECT_TRUE(set_->noteFrame(false).empty()) << "told once for the same count";
 }
 
 }  // namespace

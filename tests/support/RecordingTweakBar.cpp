@@ -112,6 +112,13 @@ int TwAddButton(TwBar*, const char* name, TwButtonCallback callback, void* clien
     log().lastClientData = clientData;
     return 1;
 }
+int TwAddColorStrip(TwBar*, const char* name, TwColorStripCallback callback, void* clientData,
+                    const char* def) {
+    record("TwAddColorStrip(" + str(name) + ", " + str(def) + ")");
+    log().lastStrip = callback;
+    log().lastClientData = clientData;
+    return 1;
+}
 int TwAddSeparator(TwBar*, const char* name, const char* def) {
     record("TwAddSeparator(" + str(name) + ", " + str(def) + ")");
     return 1;
@@ -164,6 +171,10 @@ std::vector<TwDrawnRow> TwGetDrawnRows(const TwBar*) {
 std::string TwGetHoverText(const TwBar*) {
     record("TwGetHoverText()");
     return log().hoverText;
+}
+
+std::vector<TwHeldValue> TwTakeHeldValues(TwBar*) {
+    return std::move(log().heldValues);
 }
 
 int TwIsInteracting(void) {

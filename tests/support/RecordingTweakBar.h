@@ -5,18 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "tweakbar/TweakBar.h"
+
 namespace recording {
 
 struct Log {
     std::vector<std::string> calls;
-    int nextInputResult = 0;  // what the input calls return
-    std::string hoverText;    // what TwGetHoverText returns
+    int nextInputResult = 0;              // what the input calls return
+    std::string hoverText;                // what TwGetHoverText returns
+    std::vector<TwHeldValue> heldValues;  // what TwTakeHeldValues returns, once
     int initResult = 1;
-    // Client data and callbacks of the last TwAddVarCB / TwAddButton.
+    // Client data and callbacks of the last TwAddVarCB / TwAddButton / TwAddColorStrip.
     void* lastClientData = nullptr;
     void (*lastSetter)(const void*, void*) = nullptr;
     void (*lastGetter)(void*, void*) = nullptr;
     void (*lastButton)(void*) = nullptr;
+    void (*lastStrip)(float*, int, void*) = nullptr;
     void (*copyString)(std::string&, const std::string&) = nullptr;
 };
 

@@ -184,6 +184,53 @@ TEST_F(TweakBarGL, DraggingMovesByStepWithinTheRange) {
     EXPECT_EQ(TwMouseMotion(kValueX + 501, rowY(0) + 300), 0);
 }
 
+// A number typed past a bound is held there and reported with what was typed;
+// a drag that stops on a bound is reported without; values within the bounds
+// are not reported.
+TEST_F(TweakBarGL, NumbersHeldToTheirBoundsAreReported) {
+    TwBar* bar = TwNewBar("Held");
+    int count = 5;
+    float value = 0.5f;
+    ASSERT_EQ(TwAddVarRW(bar, "count", TW_TYPE_INT32, &count, "min=0 max=389 step=1"), 1);
+    ASSERT_EQ(TwAddVarRW(bar, "value", TW_TYPE_FLOAT, &value, "min=0 max=1 step=0.01"), 1);
+    draw();
+    typeInto(0, "2000");
+    EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
+    draw(2);
+    EXPECT_EQ(count, 389);
+    std::vector<TwHeldValue> held = TwTakeHeldValues(bar);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].name, "count");
+    EXPECT_EQ(held[0].asked, 2000);
+    EXPECT_EQ(held[0].held, 389);
+    EXPECT_TRUE(TwTakeHeldValues(bar).empty()) << "taken once";
+
+    typeInto(0, "35");
+    EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
+    draw(2);
+    EXPECT_EQ(count, 35);
+    EXPECT_TRUE(TwTakeHeldValues(bar).empty());
+
+    // Ten steps within the range, then far past max.
+    TwMouseMotion(kValueX, rowY(1));
+    ASSERT_EQ(TwMouseButton(TW_MOUSE_PRESSED, TW_MOUSE_LEFT), 1);
+    draw();
+    TwMouseMotion(kValueX + 10, rowY(1));
+    draw();
+    EXPECT_TRUE(TwTakeHeldValues(bar).empty());
+    TwMouseMotion(kValueX + 500, rowY(1));
+    draw();
+    TwMouseButton(TW_MOUSE_RELEASED, TW_MOUSE_LEFT);
+    draw();
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    held = TwTakeHeldValues(bar);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].name, "value");
+    EXPECT_TRUE(std::isnan(held[0].asked));
+    EXPECT_EQ(held[0].held, 1.0);
+    TwDeleteBar(bar);
+}
+
 TEST_F(TweakBarGL, HitTestingUsesTheBarAsLastDrawn) {
     TwBar* bar = TwNewBar("Hits");
     ASSERT_EQ(TwDefine("Hits size='200 300'"), 1);
@@ -631,6 +678,66 @@ TEST_F(TweakBarGL, BarIsDrawnAtItsSizeColourAndAlpha) {
     glDeleteProgram(program);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDeleteBuffers(1, &buffer);
+}
+
+// A strip of samples red on its left half, blue on its right; it counts the
+// samples it was asked for.
+void halfRedHalfBlue(float* rgb, int samples, void* clientData) {
+    *static_cast<int*>(clientData) = samples;
+    for (int i = 0; i < samples; ++i) {
+        const bool left = i < samples / 2;
+        rgb[3 * i] = left ? 1.0f : 0.0f;
+        rgb[3 * i + 1] = 0.0f;
+        rgb[3 * i + 2] = left ? 0.0f : 1.0f;
+    }
+}
+
+TEST_F(TweakBarGL, AColourStripDrawsItsSamplesAndItsWarning) {
+    ASSERT_EQ(TwWindowSize(reef::test::kGlTestWindowWidth, reef::test::kGlTestWindowHeight), 1);
+    glViewport(0, 0, reef::test::kGlTestWindowWidth, reef::test::kGlTestWindowHeight);
+    TwBar* bar = TwNewBar("Strip");
+    ASSERT_EQ(TwDefine("Strip size='200 300' color='0 0 0' alpha=255"), 1);
+    int samples = 0;
+    float value = 0.5f;
+    ASSERT_EQ(TwAddColorStrip(bar, "gradient", halfRedHalfBlue, &samples, "help='The colours.'"),
+              1);
+    ASSERT_EQ(TwAddVarRW(bar, "value", TW_TYPE_FLOAT, &value, ""), 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    draw();
+    const std::vector<TwDrawnRow> rows = TwGetDrawnRows(bar);
+    ASSERT_EQ(rows.size(), 2u);
+    const TwDrawnRow& strip = rows[0];
+    EXPECT_EQ(strip.name, "gradient");
+    // One sample a pixel column of the strip, which spans the bar's content.
+    EXPECT_EQ(samples, int(strip.width));
+    const auto rgbAt = [](float x, float y) {
+        unsigned char rgba[4] = {};
+        glReadPixels(int(x), reef::test::kGlTestWindowHeight - 1 - int(y), 1, 1, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba);
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    const float middle = strip.y + strip.height / 2;
+    EXPECT_EQ(rgbAt(strip.x + 2, middle), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(rgbAt(strip.x + strip.width / 2 - 2, middle), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(rgbAt(strip.x + strip.width / 2 + 2, middle), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(rgbAt(strip.x + strip.width - 2, middle), (std::vector<int>{0, 0, 255}));
+
+    // A warning: a line under the strip (the row grows) and in the hover text.
+    const float plainHeight = strip.height;
+    ASSERT_EQ(TwDefine("Strip/gradient warning='Out of order: Color2'"), 1);
+    TwMouseMotion(int(strip.x + 10), int(middle));
+    draw(2);
+    const std::vector<TwDrawnRow> warned = TwGetDrawnRows(bar);
+    ASSERT_EQ(warned.size(), 2u);
+    EXPECT_GT(warned[0].height, plainHeight + 10);
+    EXPECT_EQ(TwGetHoverText(bar), "gradient\nThe colours.\nOut of order: Color2");
+    ASSERT_EQ(TwDefine("Strip/gradient warning=''"), 1);
+    draw();
+    EXPECT_EQ(TwGetDrawnRows(bar)[0].height, plainHeight);
+    EXPECT_EQ(TwGetHoverText(bar), "gradient\nThe colours.");
+    EXPECT_EQ(value, 0.5f);
+    TwDeleteBar(bar);
 }
 
 // The state TwDraw must leave alone.
