@@ -92,6 +92,7 @@ void ThalorinApp::setup() {
 void ThalorinApp::setupParams() {
     params = reef::params::CallbackMenu::create("Thalorin", reef::Vec2i(200, 650),
                                                 ColorA(0.3f, 0.3f, 0.3f, 0.4f));
+    params->fitToWindow();
     thalorin::PanelActions actions;
     actions.averageFps = [this] { return getAverageFps(); };
     actions.addColor = [this] { addColor(); };

@@ -99,6 +99,12 @@ void Bar::applyOptions(const BarOptions& options) {
     if (options.iconifiable) {
         iconifiable_ = *options.iconifiable;
     }
+    if (options.fitLabels) {
+        fitLabels_ = *options.fitLabels;
+    }
+    if (options.fitHeight) {
+        fitHeight_ = *options.fitHeight;
+    }
     if (options.label) {
         label_ = *options.label;
     }
@@ -153,14 +159,66 @@ bool Bar::defineGroup(const std::string& name, const EntryOptions& options, Prob
     return true;
 }
 
+float Bar::labelNeed(const Entry& entry) const {
+    // Group headers indent their entries once a level.
+    const size_t depth = groupChain(entry.group()).size();
+    const bool expandable =
+        entry.kind() == EntryKind::Color || entry.kind() == EntryKind::Direction;
+    return float(depth) * ImGui::GetStyle().IndentSpacing +
+           (expandable ? ImGui::GetFontSize() : 0.0f) +
+           ImGui::CalcTextSize(entry.label().c_str()).x;
+}
+
+float Bar::valueNeed(const Entry& entry, const EnumRegistry& enums) const {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float number = ImGui::CalcTextSize("-0000.00").x + 2 * style.FramePadding.x;
+    if (entry.kind() != EntryKind::Enum) {
+        return number;
+    }
+    // The longest choice and the list's arrow, within two and a half numbers:
+    // names of the user's own can be long.
+    float longest = 0;
+    for (const EnumValue& v : enums.values(entry.type())) {
+        longest = std::max(longest, ImGui::CalcTextSize(v.label.c_str()).x);
+    }
+    return std::clamp(longest + ImGui::GetFrameHeight() + 2 * style.FramePadding.x, number,
+                      2.5f * number);
+}
+
 void Bar::draw(const EnumRegistry& enums, std::vector<PendingCall>& calls) {
     if (!visible_) {
         return;
     }
     ImGui::SetNextWindowPos(ImVec2(float(x_), float(y_)),
                             positionChanged_ ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(float(width_), float(height_)),
-                             sizeChanged_ ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
+    ImVec2 size{float(width_), float(height_)};
+    if (fitLabels_) {
+        // The label column as wide as the longest label, the value column as
+        // the widest value field, padding and a scroll bar's room about them.
+        const ImGuiStyle& style = ImGui::GetStyle();
+        float labels = 0;
+        fittedValueWidth_ = 0;
+        for (const auto& entry : entries_) {
+            const EntryKind kind = entry->kind();
+            if (!entry->visible() || kind == EntryKind::Separator || kind == EntryKind::Button ||
+                kind == EntryKind::Strip) {
+                continue;
+            }
+            labels = std::max(labels, labelNeed(*entry));
+            fittedValueWidth_ = std::max(fittedValueWidth_, valueNeed(*entry, enums));
+        }
+        size.x = std::ceil(labels + style.ItemSpacing.x + fittedValueWidth_ +
+                           2 * style.WindowPadding.x + style.ScrollbarSize);
+    }
+    if (fitHeight_) {
+        // As far from the window's bottom as from its top, where it stands now.
+        const ImGuiWindow* shown = ImGui::FindWindowByName(
+            ((label_.empty() ? name_ : label_) + "###bar" + std::to_string(id_)).c_str());
+        const float top = shown ? shown->Pos.y : float(y_);
+        size.y = std::max(ImGui::GetIO().DisplaySize.y - 2 * top, ImGui::GetFrameHeight() * 3);
+    }
+    ImGui::SetNextWindowSize(
+        size, sizeChanged_ || fitLabels_ || fitHeight_ ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowCollapsed(iconified_,
                                   iconifiedChanged_ ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
     positionChanged_ = sizeChanged_ = iconifiedChanged_ = false;
@@ -199,9 +257,13 @@ void Bar::draw(const EnumRegistry& enums, std::vector<PendingCall>& calls) {
         // the rest.
         const float numberWidth =
             ImGui::CalcTextSize("-0000.00").x + 2 * ImGui::GetStyle().FramePadding.x;
-        valueWidth_ = valuesWidth_ > 0
-                          ? std::min(float(valuesWidth_), full * 0.8f)
-                          : std::floor(std::clamp(numberWidth, full * 0.3f, full * 0.45f));
+        if (fitLabels_) {
+            valueWidth_ = std::min(fittedValueWidth_, full * 0.8f);
+        } else if (valuesWidth_ > 0) {
+            valueWidth_ = std::min(float(valuesWidth_), full * 0.8f);
+        } else {
+            valueWidth_ = std::floor(std::clamp(numberWidth, full * 0.3f, full * 0.45f));
+        }
         valueX_ = right - valueWidth_;
         drawContainer("", entries, enums, calls, 0);
     }
@@ -280,6 +342,7 @@ void Bar::noteRow(const std::string& name, float top) {
 void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<PendingCall>& calls) {
     ValueBuffer value;
     const float top = ImGui::GetCursorScreenPos().y;
+    const float labelRoom = valueX_ - ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x;
     std::string hover;
     bool draggedOntoBound = false;
     const bool commit =
@@ -289,6 +352,15 @@ void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<Pending
     }
     if (entry.kind() != EntryKind::Separator) {
         noteRow(entry.name(), top);
+        const EntryKind kind = entry.kind();
+        if (kind != EntryKind::Button && kind != EntryKind::Strip && !drawnRows_.empty() &&
+            drawnRows_.back().name == entry.name()) {
+            const bool expandable = kind == EntryKind::Color || kind == EntryKind::Direction;
+            drawnRows_.back().labelWidth = (expandable ? ImGui::GetFontSize() : 0.0f) +
+                                           ImGui::CalcTextSize(entry.label().c_str()).x;
+            drawnRows_.back().labelRoom = labelRoom;
+            drawnRows_.back().valueWidth = valueWidth_;
+        }
     }
     if (!commit) {
         return;

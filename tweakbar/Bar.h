@@ -27,6 +27,9 @@ struct PendingCall {
 struct DrawnRow {
     std::string name;
     float x = 0, y = 0, width = 0, height = 0;
+    // Rows with a label cell: the width its label needs and the width it
+    // has, and the value cell's width; 0 for the others.
+    float labelWidth = 0, labelRoom = 0, valueWidth = 0;
 };
 
 class Bar {
@@ -77,6 +80,9 @@ private:
     void drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<PendingCall>& calls);
     // Notes the row from `top` to the last item, if the window shows it.
     void noteRow(const std::string& name, float top);
+    // What an entry's label and value cells need, with fitlabels.
+    float labelNeed(const Entry& entry) const;
+    float valueNeed(const Entry& entry, const EnumRegistry& enums) const;
 
     int id_;
     std::string name_;
@@ -94,6 +100,8 @@ private:
     std::string hoverText_;
     std::vector<TwHeldValue> held_;
     bool visible_ = true, movable_ = true, resizable_ = true, iconifiable_ = true;
+    bool fitLabels_ = false, fitHeight_ = false;
+    float fittedValueWidth_ = 0;
     bool iconified_ = false;
     bool sizeChanged_ = false, positionChanged_ = false, iconifiedChanged_ = false;
 };

@@ -374,6 +374,10 @@ BarOptions readBarOptions(const std::vector<Option>& options, Problems& problems
             r.flag(result.resizable);
         } else if (r.is("iconifiable")) {
             r.flag(result.iconifiable);
+        } else if (r.is("fitlabels")) {
+            r.flag(result.fitLabels);
+        } else if (r.is("fitheight")) {
+            r.flag(result.fitHeight);
         } else if (r.is("label")) {
             r.text(result.label);
         } else if (r.is("help")) {

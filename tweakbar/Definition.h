@@ -52,6 +52,10 @@ struct BarOptions {
     std::optional<int> alpha;                 // 0..255
     std::optional<int> valuesWidth;
     std::optional<bool> iconified, visible, movable, resizable, iconifiable;
+    // fitlabels: as wide as its longest label and widest value field need;
+    // fitheight: as high as the window, less its distance from the top at
+    // the bottom too.
+    std::optional<bool> fitLabels, fitHeight;
     std::optional<std::string> label, help;
 };
 

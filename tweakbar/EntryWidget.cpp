@@ -96,6 +96,39 @@ bool isTyping() {
     return ImGui::TempInputIsActive(ImGui::GetItemID());
 }
 
+// A click opens a number field for typing with its whole text selected. The
+// second click of a double-click would put the caret in it instead, and on a
+// slow frame it comes a frame later than the widgets count as a double-click:
+// what is typed next would land inside the old number. Until something is
+// typed, the first click into the field keeps the whole text selected.
+void keepWholeSelection(bool typing) {
+    static ImGuiID field = 0;       // the field being typed into
+    static bool untouched = false;  // no key or click in it yet
+    const ImGuiID id = ImGui::GetItemID();
+    if (!typing) {
+        if (field == id) {
+            field = 0;
+        }
+        return;
+    }
+    if (field != id) {
+        field = id;
+        untouched = true;
+        return;
+    }
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!io.InputQueueCharacters.empty() ||
+        std::any_of(std::begin(io.KeysDown), std::end(io.KeysDown), [](bool d) { return d; })) {
+        untouched = false;
+    }
+    if (untouched && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        untouched = false;
+        if (ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
+            state->SelectAll();
+        }
+    }
+}
+
 void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& changed, bool& editing,
                 bool& draggedOntoBound) {
     ValueBuffer lo, hi;
@@ -113,6 +146,7 @@ void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& chang
     changed = ImGui::DragScalar("##value", dataType(entry.type()), value.bytes, float(entry.step()),
                                 lo.bytes, hi.bytes, formatArg);
     editing = isTyping();
+    keepWholeSelection(editing);
     if (changed && !editing && ImGui::IsItemActive()) {
         const double after = numberValue(entry.type(), value);
         const double low = numberValue(entry.type(), lo);

@@ -6,14 +6,16 @@
 
 namespace tweakbar {
 
-void InputRouter::setLastDrawn(std::vector<Rect> rects, bool editing, int openPopups) {
+void InputRouter::setLastDrawn(std::vector<Rect> rects, bool editing, int openPopups,
+                               bool inputPending) {
     rects_ = std::move(rects);
     editing_ = editing;
     openPopups_ = openPopups;
+    clickPending_ = clickPending_ && inputPending;
 }
 
 bool InputRouter::keyPressed(int key) {
-    if (editing_) {
+    if (editing_ || clickPending_) {
         return true;
     }
     // Counted down at once, so that a second Escape before the next draw,
@@ -55,6 +57,7 @@ bool InputRouter::mouseButton(int index, bool pressed) {
         } else {
             owner = overBar() ? Owner::Bar : Owner::Application;
         }
+        clickPending_ = clickPending_ || owner == Owner::Bar;
         return owner == Owner::Bar;
     }
     if (owner == Owner::None) {

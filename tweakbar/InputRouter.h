@@ -20,15 +20,18 @@ class InputRouter {
 public:
     // editing: a field of the bars takes keys (text being typed, a widget held).
     // openPopups: lists and pickers open over the bars; each takes one Escape,
-    // which closes it.
-    void setLastDrawn(std::vector<Rect> rects, bool editing, int openPopups);
+    // which closes it. inputPending: queued input the widgets have not seen.
+    void setLastDrawn(std::vector<Rect> rects, bool editing, int openPopups,
+                      bool inputPending = false);
 
     bool mouseMoved(int x, int y);
     bool mouseButton(int index, bool pressed);  // index as in InputQueue.h
     bool mouseWheel() const;
     bool keyPressed(int key);
-    // Typed text is the bars' only while a field is being edited.
-    bool charTyped() const { return editing_; }
+    // Typed text is the bars' while a field is being edited, and after a
+    // press on a bar the widgets have not seen yet: the click may open a
+    // field for typing, and what is typed next belongs in it, in order.
+    bool charTyped() const { return editing_ || clickPending_; }
 
 private:
     enum class Owner { None, Bar, Application };
@@ -37,6 +40,7 @@ private:
 
     std::vector<Rect> rects_;
     bool editing_ = false;
+    bool clickPending_ = false;
     int openPopups_ = 0;
     float x_ = -1e30f, y_ = -1e30f;
     std::array<Owner, 3> owners_{Owner::None, Owner::None, Owner::None};

@@ -264,7 +264,7 @@ void WindowContext::rememberLastDrawn() {
     // A field being typed into, a drag or a held widget is the active item.
     interacting_ = g.ActiveId != 0;
     openPopups_ = g.OpenPopupStack.Size;
-    router_.setLastDrawn(std::move(rects), interacting_, openPopups_);
+    router_.setLastDrawn(std::move(rects), interacting_, openPopups_, !queue_.empty());
 }
 
 bool WindowContext::mouseButton(int index, bool pressed) {

@@ -292,6 +292,11 @@ void CallbackMenu::addColorStrip(const std::string& name,
     TwAddColorStrip(bar.get(), name.c_str(), stripTrampoline, copy.get(), options.c_str());
 }
 
+void CallbackMenu::fitToWindow() {
+    TwSetCurrentWindow(twWindowId);
+    TwDefine(("`" + title + "` fitlabels=true fitheight=true").c_str());
+}
+
 void CallbackMenu::setOptions(const std::string& name, const std::string& options) {
     TwSetCurrentWindow(twWindowId);
     TwDefine(("`" + title + "`/`" + name + "` " + options).c_str());

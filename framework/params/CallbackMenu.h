@@ -65,6 +65,10 @@ public:
     // Shows a warning on the entry (its label in a warning colour, the text in
     // its hover text; under a colour strip, as a line); empty clears it.
     void setWarning(const std::string& name, const std::string& text);
+    // Makes the panel as wide as its longest label and widest value field
+    // need (from the font), and as high as the window less its distance from
+    // the top at the bottom too, following the window's size.
+    void fitToWindow();
     // Removing a name that does not exist is not an error.
     void removeParam(const std::string& name);
     void draw();

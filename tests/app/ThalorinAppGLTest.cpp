@@ -148,4 +148,34 @@ TEST(ThalorinApp, EveryPanelEntryHasAHelpLine) {
     EXPECT_EQ(outcome.firstProblem(), "");
 }
 
+// The panel stands 16 pixels from the window's top and ends as far from its
+// bottom, whatever the window's height: taller than 700 it shows more rows,
+// shorter fewer.
+TEST(ThalorinApp, ThePanelFollowsTheWindowsHeight) {
+    const struct { int height; } cases[] = {{1000}, {700}, {400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        ThalorinHarness::Options options;
+        options.frames = 4;
+        options.beforeUpdate = [&](ThalorinHarness& app, int frame) {
+            if (frame == 1) {
+                app.resizeWindow(875, c.height);
+            }
+            if (frame != 3) {
+                return;
+            }
+            float lowest = 0;
+            for (const auto& row : app.probe().params()->drawnRows()) {
+                lowest = std::max(lowest, row.bounds.y2);
+            }
+            // The panel ends 16 above the window's bottom; its last row shown
+            // may be cut there, up to half its height of 19.
+            EXPECT_LE(lowest, float(c.height - 16 + 10));
+            EXPECT_GT(lowest, float(c.height - 16 - 23 - 8));
+        };
+        const auto outcome = ThalorinHarness::run(options);
+        EXPECT_EQ(outcome.firstProblem(), "");
+    }
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The parameter panel under X, driven through the real window with xdotool and
 # judged on what the program reports it holds: the panel sits top-left down to
-# 650 pixels; dragging "num waves" and "wave size" stores new shape values and
+# 16 pixels above the window's bottom, 684 pixels; dragging "num waves" and "wave size" stores new shape values and
 # rebuilds the body; a drag that starts on the panel never moves the camera
 # while one outside it does; "Add color" adds a stop and its two entries.
 set -euo pipefail
@@ -34,12 +34,12 @@ drag() {  # drag X1 Y1 X2 Y2 (screen coordinates), left button
 }
 
 # 1. The panel: its first row at the top left, rows shown down to its bottom
-# edge at 650 px (the last may be cut by it).
+# edge at 684 px (the last may be cut by it, half a row past).
 read -r fx fy < <(panel_point FPS 0)
 [ $((fx - wx)) -lt 30 ] && [ $((fy - wy)) -lt 60 ] || fail "the panel's first row is at $((fx - wx)),$((fy - wy))"
 lowest=$(report 'max(y + h for x, y, w, h in r["panelRows"].values())')
 echo "panel rows from $((fy - wy)) to ${lowest%.*} px"
-[ "${lowest%.*}" -gt 600 ] && [ "${lowest%.*}" -lt 670 ] || fail "the panel's rows end at $lowest px"
+[ "${lowest%.*}" -gt 650 ] && [ "${lowest%.*}" -le 694 ] || fail "the panel's rows end at $lowest px"
 
 # 2. Shape entries: "num waves" dragged right to its maximum, "wave size" up.
 rebuilds=$(report 'r["model"]["rebuilds"]')

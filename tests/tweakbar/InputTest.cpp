@@ -203,6 +203,32 @@ TEST_F(InputRouterTest, KeysOnlyWhileEditing) {
     EXPECT_TRUE(router.keyPressed(TW_KEY_ESCAPE));
 }
 
+// A click on the bar may open a field for typing: what is typed before the
+// widgets have seen the click goes to the bar, after it as well. Once they
+// have seen all of it and no field is being edited, keys are the
+// application's again; a click elsewhere never takes them.
+TEST_F(InputRouterTest, TextTypedAfterAClickOnTheBarFollowsTheClick) {
+    const Rect bar{16, 16, 216, 666};
+    router.mouseMoved(700, 300);
+    router.mouseButton(kMouseLeft, true);
+    router.mouseButton(kMouseLeft, false);
+    EXPECT_FALSE(router.charTyped());
+    EXPECT_FALSE(router.keyPressed(' '));
+
+    router.mouseMoved(100, 100);
+    router.mouseButton(kMouseLeft, true);
+    router.mouseButton(kMouseLeft, false);
+    EXPECT_TRUE(router.charTyped());
+    EXPECT_TRUE(router.keyPressed(TW_KEY_RETURN));
+    router.setLastDrawn({bar}, false, 0, true);  // the widgets have not seen it all
+    EXPECT_TRUE(router.charTyped());
+    router.setLastDrawn({bar}, true, 0, false);  // a field is being edited
+    EXPECT_TRUE(router.charTyped());
+    router.setLastDrawn({bar}, false, 0, false);  // edit over, nothing queued
+    EXPECT_FALSE(router.charTyped());
+    EXPECT_FALSE(router.keyPressed(' '));
+}
+
 TEST_F(InputRouterTest, EachOpenPopupTakesOneEscapeAndNoOtherKey) {
     router.setLastDrawn({{16, 16, 216, 666}}, false, 2);
     EXPECT_FALSE(router.keyPressed(' '));

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/math/Color.h"
 #include "tests/support/GlTestEnvironment.h"
 #include "tweakbar/TweakBar.h"
 
@@ -737,6 +739,61 @@ TEST_F(TweakBarGL, AColourStripDrawsItsSamplesAndItsWarning) {
     EXPECT_EQ(TwGetDrawnRows(bar)[0].height, plainHeight);
     EXPECT_EQ(TwGetHoverText(bar), "gradient\nThe colours.");
     EXPECT_EQ(value, 0.5f);
+    TwDeleteBar(bar);
+}
+
+// With fitlabels the bar is as wide as its longest label (in a group, with
+// a disclosure arrow) and its widest value field (a list of long names, a
+// number) need: no label is cut and every value field holds "-0000.00". With
+// fitheight it ends as far above the window's bottom as it starts below its
+// top, and follows the window.
+TEST_F(TweakBarGL, AFittedBarShowsEveryLabelWholeAndFollowsTheWindowsHeight) {
+    ASSERT_EQ(TwWindowSize(800, 600), 1);
+    TwBar* bar = TwNewBar("Fit");
+    ASSERT_EQ(TwDefine("Fit size='200 300' fitlabels=true fitheight=true"), 1);
+    float number = 1, more[30] = {};
+    reef::Color colour{0.5f, 0.5f, 0.5f};
+    int choice = 0;
+    const TwEnumVal names[] = {{0, "(none)"}, {1, "frilly-wide-sole"}, {2, "bent-coral (yours)"}};
+    const TwType list = TwDefineEnum("Names", names, 3);
+    ASSERT_EQ(TwAddVarRW(bar, "SSAO totStrength", TW_TYPE_FLOAT, &number, ""), 1);
+    ASSERT_EQ(TwAddVarRW(bar, "Color0 starts at", TW_TYPE_FLOAT, &number, ""), 1);
+    ASSERT_EQ(TwAddVarRW(bar, "Colour with an arrow", TW_TYPE_COLOR3F, &colour, ""), 1);
+    ASSERT_EQ(TwAddVarRW(bar, "tentacle contacts", TW_TYPE_FLOAT, &number, "group=Simulation"), 1);
+    ASSERT_EQ(TwAddVarRW(bar, "preset", list, &choice, "group=Presets"), 1);
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "row " + std::to_string(i);
+        ASSERT_EQ(TwAddVarRW(bar, name.c_str(), TW_TYPE_FLOAT, &more[i], ""), 1);
+    }
+    const float numberWidth = 8 * 7 + 2 * 4;  // "-0000.00" at 7 pixels a character, padded
+    for (int height : {600, 900, 300}) {
+        SCOPED_TRACE(height);
+        ASSERT_EQ(TwWindowSize(800, height), 1);
+        draw(2);
+        const std::vector<TwDrawnRow> rows = TwGetDrawnRows(bar);
+        ASSERT_GT(rows.size(), 3u);
+        float lowest = 0;
+        for (const TwDrawnRow& row : rows) {
+            lowest = std::max(lowest, row.y + row.height);
+            if (row.labelWidth == 0) {
+                continue;  // a group's header
+            }
+            SCOPED_TRACE(row.name);
+            EXPECT_LE(row.labelWidth, row.labelRoom);
+            EXPECT_GE(row.valueWidth, numberWidth);
+        }
+        // The bar starts 16 down and ends 16 above the window's bottom; its
+        // last row shown may be cut there, up to half its height of 19.
+        EXPECT_LE(lowest, float(height - 16 + 10));
+        EXPECT_GT(lowest, float(height - 16 - 23 - 8));
+    }
+    // "bent-coral (yours)" is 18 characters: the value column holds it and
+    // the list's arrow.
+    const std::vector<TwDrawnRow> rows = TwGetDrawnRows(bar);
+    const auto preset = std::find_if(rows.begin(), rows.end(),
+                                     [](const TwDrawnRow& r) { return r.name == "preset"; });
+    ASSERT_NE(preset, rows.end());
+    EXPECT_GE(preset->valueWidth, 18 * 7 + 19);
     TwDeleteBar(bar);
 }
 
