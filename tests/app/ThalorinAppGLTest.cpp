@@ -165,7 +165,7 @@ TEST(ThalorinApp, ThePanelFollowsTheWindowsHeight) {
                 return;
             }
             float lowest = 0;
-            for (const auto& row : app.probe().params()->drawnRows()) {
+            for (const auto& row : app.getParams()->drawnRows()) {
                 lowest = std::max(lowest, row.bounds.y2);
             }
             // The panel ends 16 above the window's bottom; its last row shown
