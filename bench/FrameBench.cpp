@@ -23,6 +23,7 @@
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
 #include "framework/platform/Platform.h"
+#include "render/SceneState.h"
 #include "tests/support/ProgramRemoval.h"
 #include "tests/support/ThalorinHarness.h"
 
@@ -58,26 +59,6 @@ void timeGl(benchmark::State& state, const std::function<void()>& prepare,
         benchmark::Counter(cpuSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
-// The state the frame gives the 3-D passes: the scene camera's matrices,
-// culling, depth test and depth writes on.
-class SceneState {
-public:
-    explicit SceneState(const reef::CameraPersp& camera) {
-        reef::gl::pushMatrices();
-        reef::gl::setCameraMatrices(camera);
-        glEnable(GL_CULL_FACE);
-        reef::gl::setDepthTest(true);
-        reef::gl::setDepthWrite(true);
-    }
-    ~SceneState() {
-        reef::gl::setDepthWrite(false);
-        reef::gl::setDepthTest(false);
-        glDisable(GL_CULL_FACE);
-        reef::gl::popMatrices();
-    }
-    SceneState(const SceneState&) = delete;
-    SceneState& operator=(const SceneState&) = delete;
-};
 
 // A fresh depth buffer for each iteration: drawing the same model again over
 // its own depth would fail the depth test and skip the shading.
@@ -140,25 +121,25 @@ void registerBenchmarks(ThalorinHarness& app) {
     add("Pass/model, subsurface", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
         const thalorin::FrameInputs frame = app.frameInputs();
-        const SceneState scene(frame.camera);
+        const thalorin::SceneState scene(frame.camera);
         timeGl(state, clearDepth, [&] { renderer.drawModel(frame, renderer.windowTargets()); });
     });
     add("Pass/model, bump-gradient", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
-        const SceneState scene(app.getCameraControl().getCamera());
+        const thalorin::SceneState scene(app.getCameraControl().getCamera());
         timeGl(state, clearDepth,
                [&] { renderer.drawModelLit(app.getModel(), renderer.windowTargets()); });
     });
     add("Pass/bloom branch (model included)", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
         const thalorin::FrameInputs frame = app.frameInputs();
-        const SceneState scene(frame.camera);
+        const thalorin::SceneState scene(frame.camera);
         timeGl(state, clearDepth, [&] { renderer.drawBloom(frame, renderer.windowTargets()); });
     });
     add("Pass/floor, markers and ball", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
         const thalorin::FrameInputs frame = app.frameInputs();
-        const SceneState scene(frame.camera);
+        const thalorin::SceneState scene(frame.camera);
         timeGl(state, clearDepth, [&] {
             renderer.drawLightMarkers(frame.lights);
             renderer.drawFloor();

@@ -8,34 +8,9 @@
 #include "framework/gl/State.h"
 #include "render/ModelDebugView.h"
 #include "render/NoiseTexture.h"
+#include "render/SceneState.h"
 
 namespace thalorin {
-
-namespace {
-
-// The state of the 3-D passes: the camera's matrices (pushed), culling,
-// depth test and depth writes on; all of it off again and the matrices
-// popped when it ends.
-class SceneState {
-public:
-    explicit SceneState(const reef::CameraPersp& camera) {
-        reef::gl::pushMatrices();
-        reef::gl::setCameraMatrices(camera);
-        glEnable(GL_CULL_FACE);
-        reef::gl::setDepthTest(true);
-        reef::gl::setDepthWrite(true);
-    }
-    ~SceneState() {
-        reef::gl::setDepthWrite(false);
-        reef::gl::setDepthTest(false);
-        glDisable(GL_CULL_FACE);
-        reef::gl::popMatrices();
-    }
-    SceneState(const SceneState&) = delete;
-    SceneState& operator=(const SceneState&) = delete;
-};
-
-}  // namespace
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
