@@ -20,6 +20,8 @@ using reef::app::MouseEvent;
 
 namespace {
 constexpr float kSetupFaultFrameRate = 10.0f;
+constexpr float kFieldOfView = 60.0f;
+constexpr float kNearPlane = 10.0f;
 constexpr float kFarPlane = 1000.0f;
 }  // namespace
 
@@ -57,7 +59,7 @@ void ThalorinApp::setup() {
     }
     const int w = getWindowWidth();
     const int h = getWindowHeight();
-    startCamera = reef::CameraPersp(w, h, 60.0f, 10.0f, kFarPlane);
+    startCamera = reef::CameraPersp(w, h, kFieldOfView, kNearPlane, kFarPlane);
     startCamera.setEyePoint(Vec3f(0, 100, 600));
     startCamera.setCenterOfInterestPoint(Vec3f(0, 100, 0));
     cameraControl.setCurrentCam(startCamera);
@@ -198,10 +200,13 @@ void ThalorinApp::resize() {
     if (w <= 0 || h <= 0) {
         return;  // a minimised window: keep the lens and targets until it has a size again
     }
-    reef::CameraPersp camera = cameraControl.getCamera();
-    camera.setPerspective(60.0f, getWindowAspectRatio(), 10.0f, kFarPlane);
-    cameraControl.setCurrentCam(camera);
+    useCameraWithWindowLens(cameraControl.getCamera());
     renderer.resize(w, h);
+}
+
+void ThalorinApp::useCameraWithWindowLens(reef::CameraPersp camera) {
+    camera.setPerspective(kFieldOfView, getWindowAspectRatio(), kNearPlane, kFarPlane);
+    cameraControl.setCurrentCam(camera);
 }
 
 void ThalorinApp::shutdown() {
@@ -229,12 +234,9 @@ void ThalorinApp::keyDown(KeyEvent event) {
         case 'u':
             model.update(0.0f);
             break;
-        case KeyEvent::KEY_HOME: {
-            reef::CameraPersp camera = startCamera;
-            camera.setPerspective(60.0f, getWindowAspectRatio(), 10.0f, 1000.0f);
-            cameraControl.setCurrentCam(camera);
+        case KeyEvent::KEY_HOME:
+            useCameraWithWindowLens(startCamera);
             break;
-        }
         case 'h':
         case KeyEvent::KEY_F1:
             overlays.toggleHelp();

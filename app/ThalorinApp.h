@@ -95,6 +95,8 @@ public:
     const std::vector<std::string>& getSkippedImages() const { return skippedImages; }
 
 private:
+    // Makes `camera` the view, with the window's lens (its aspect).
+    void useCameraWithWindowLens(reef::CameraPersp camera);
     void loadResources();
     void setupParams();
     void setupOutput();
