@@ -202,6 +202,8 @@ private:
     // ParameterLimits.cpp
     void limitParameters();
     void lowerToFit(int32_t& count, int32_t floor, bool (AnemoneModel::*fits)() const);
+    int64_t largestFittingBetween(int32_t& count, int64_t fitting, int64_t tooMany,
+                                  bool (AnemoneModel::*fits)() const);
     double plannedVertexCount() const;
     size_t touchingPairsAtRest() const;
     bool fitsGeometryLimits() const;

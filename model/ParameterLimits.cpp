@@ -208,7 +208,14 @@ void AnemoneModel::lowerToFit(int32_t& count, int32_t floor, bool (AnemoneModel:
     if (!(this->*fits)()) {
         return;
     }
-    int64_t fitting = floor;
+    count = static_cast<int32_t>(largestFittingBetween(count, floor, tooMany, fits));
+}
+
+// The largest count from `fitting` (which fits) up to `tooMany` (which does
+// not, or none when below `fitting`) at which the model fits; leaves `count`
+// at the last value tried.
+int64_t AnemoneModel::largestFittingBetween(int32_t& count, int64_t fitting, int64_t tooMany,
+                                            bool (AnemoneModel::*fits)() const) {
     while (tooMany - fitting > 1) {
         const int64_t middle = fitting + (tooMany - fitting) / 2;
         count = static_cast<int32_t>(middle);
@@ -218,7 +225,7 @@ void AnemoneModel::lowerToFit(int32_t& count, int32_t floor, bool (AnemoneModel:
             tooMany = middle;
         }
     }
-    count = static_cast<int32_t>(fitting);
+    return fitting;
 }
 
 // A typed-in value must not be able to exhaust memory or time, nor put NaN
@@ -310,15 +317,7 @@ std::optional<int32_t> AnemoneModel::largestCount(const std::string& name) {
             tooMany = probe;
         }
     }
-    while (tooMany > fitting + 1) {
-        const int64_t middle = fitting + (tooMany - fitting) / 2;
-        count = static_cast<int32_t>(middle);
-        if ((this->*fits)()) {
-            fitting = middle;
-        } else {
-            tooMany = middle;
-        }
-    }
+    fitting = largestFittingBetween(count, fitting, tooMany, fits);
     count = kept;
     return static_cast<int32_t>(fitting);
 }
