@@ -14,11 +14,7 @@ mkdir -p "$out"
 trap stop_program EXIT
 
 require_display
-APP_REPORT="$out/state.json"
-start_program "$binary" "$out/camera.log"
-eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-wx=$X
-wy=$Y
+start_reporting "$binary" "$out/camera.log"
 wait_for "setup did not finish" 'r["setupFinished"] and r["frame"] >= 3'
 
 coi() {

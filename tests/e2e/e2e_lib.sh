@@ -41,6 +41,17 @@ start_program() {
     fail "no window appeared within 30 s"
 }
 
+# start_reporting BINARY LOG [ARGS...]: start_program with the state report
+# in LOG's folder (state.json); sets wx, wy to the window's top-left corner
+# (and X, Y, WIDTH, HEIGHT to its geometry).
+start_reporting() {
+    APP_REPORT="$(dirname "$2")/state.json"
+    start_program "$@"
+    eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
+    wx=$X
+    wy=$Y
+}
+
 # report EXPR: prints EXPR (Python, over the report `r`) as JSON.
 report() {
     python3 "$e2e_dir/report.py" "$APP_REPORT" "$1"

@@ -16,11 +16,7 @@ trap stop_program EXIT
 
 require_display
 printf '{"format": "thalorin-preset", "values": {"tentacle contacts": false}}' > "$out/apart.json"
-APP_REPORT="$out/state.json"
-start_program "$binary" "$out/limits.log" --preset "$out/apart.json"
-eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-wx=$X
-wy=$Y
+start_reporting "$binary" "$out/limits.log" --preset "$out/apart.json"
 wait_for "the panel was never drawn" '"Hair in line" in r["panelRows"] and not r["values"]["tentacle contacts"]'
 
 read -r x y < <(panel_point "Hair in line" 0.3)

@@ -124,11 +124,7 @@ cmp -s "$files/frames/f-001.png" "$files/frames/f-004.png" && fail "the sequence
 # 5. The panel's "Output" group.
 export XDG_PICTURES_DIR="$out/pictures"
 saved="$XDG_PICTURES_DIR/Thalorin"
-APP_REPORT="$out/state.json"
-start_program "$binary" "$out/panel.log"
-eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-wx=$X
-wy=$Y
+start_reporting "$binary" "$out/panel.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 xdotool mousemove $((wx + 100)) $((wy + 300))
 for _ in $(seq 50); do xdotool click 5; done

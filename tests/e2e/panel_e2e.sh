@@ -13,11 +13,7 @@ mkdir -p "$out"
 trap stop_program EXIT
 
 require_display
-APP_REPORT="$out/state.json"
-start_program "$binary" "$out/panel.log"
-eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-wx=$X
-wy=$Y
+start_reporting "$binary" "$out/panel.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 
 # A drag as a user makes it, with pauses between press, moves and release.

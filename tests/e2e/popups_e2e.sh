@@ -13,11 +13,7 @@ trap stop_program EXIT
 export XDG_CONFIG_HOME="$out/config"
 
 require_display
-APP_REPORT="$out/state.json"
-start_program "$binary" "$out/popups.log"
-eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-wx=$X
-wy=$Y
+start_reporting "$binary" "$out/popups.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 xdotool mousemove $((wx + 100)) $((wy + 300))
 for _ in $(seq 40); do xdotool click 5; done

@@ -82,11 +82,7 @@ echo "standard streams: the preset passes through unchanged"
 
 # 3. The running program starts with exactly those values.
 require_display
-APP_REPORT="$out/state.json"
-start_program "$binary" "$out/first.log"
-eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-wx=$X
-wy=$Y
+start_reporting "$binary" "$out/first.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 python3 - "$out/start.json" "$APP_REPORT" << 'PY' || fail "the program does not start with the values --write-preset wrote"
 import json, sys

@@ -13,12 +13,8 @@ mkdir -p "$out"
 trap stop_program EXIT
 
 require_display
-APP_REPORT="$out/state.json"
-start_program "$binary" "$out/scene.log"
-eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
+start_reporting "$binary" "$out/scene.log"
 [ "$WIDTH" = 875 ] && [ "$HEIGHT" = 700 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 875x700"
-wx=$X
-wy=$Y
 
 # Let setup finish and a few frames pass (shaders compile on the CPU here).
 wait_for "setup did not finish" 'r["setupFinished"] and r["frame"] >= 10'

@@ -14,12 +14,8 @@ mkdir -p "$out"
 trap stop_program EXIT
 
 require_display
-APP_REPORT="$out/state.json"
 export THALORIN_TEST_FRAME_DELAY_MS=500
-start_program "$binary" "$out/slow.log"
-eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-wx=$X
-wy=$Y
+start_reporting "$binary" "$out/slow.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 wait_frames 2
 

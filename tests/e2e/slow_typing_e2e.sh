@@ -13,12 +13,8 @@ mkdir -p "$out"
 trap stop_program EXIT
 
 require_display
-APP_REPORT="$out/state.json"
 export THALORIN_TEST_FRAME_DELAY_MS=700
-start_program "$binary" "$out/typing.log"
-eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
-wx=$X
-wy=$Y
+start_reporting "$binary" "$out/typing.log"
 wait_for "the panel was never drawn" '"r" in r["panelRows"]'
 wait_frames 2
 
