@@ -6,6 +6,7 @@
 #include <tbb/task_group.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace thalorin {
@@ -20,6 +21,11 @@ Color byteColor(int r, int g, int b) {
 }
 
 }  // namespace
+
+uint64_t AnemoneModel::nextIndexRevision() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 AnemoneModel::AnemoneModel()
     : gradientColors{byteColor(80, 33, 20),   byteColor(173, 56, 65),   byteColor(238, 128, 157),
@@ -53,6 +59,7 @@ void AnemoneModel::rebuild() {
 
     bodyMesh_.appendPositions(bodyPositions_.data(), bodyPositions_.size());
     bodyMesh_.appendIndices(bodyIndices_.data(), bodyIndices_.size());
+    indexRevision_ = nextIndexRevision();
     bodyMesh_.appendNormals(bodyNormals_.data(), bodyNormals_.size());
     bodyMesh_.appendTexCoords(bodyTexCoords_.data(), bodyTexCoords_.size());
 }

@@ -135,6 +135,10 @@ public:
     size_t bodyTriangleCount() const { return bodyMesh_.getNumTriangles(); }
     size_t tentacleVertexCount() const { return tentacleMesh_.getVertices().size(); }
     size_t tentacleTriangleCount() const { return tentacleMesh_.getNumTriangles(); }
+    // Changes whenever the indices of either mesh may have changed, and no two
+    // models share a value: a copy of the indices elsewhere (the renderer's
+    // buffers) knows from it when to take them again.
+    uint64_t indexRevision() const { return indexRevision_; }
 
     float bottomRadius = 100;
     float topRadius = 70;
@@ -228,6 +232,7 @@ private:
     void scaleTentacleHeights();
 
     // AnemoneModel.cpp
+    static uint64_t nextIndexRevision();
     void clearTentacleArrays();
     void stepWorld(float time, float dt, bool finite);
 
@@ -270,6 +275,7 @@ private:
     std::array<int32_t, 4> builtCounts_{};
     bool builtTentacleContacts_ = true;
     uint64_t rebuildCount_ = 0;
+    uint64_t indexRevision_ = 0;
     std::vector<HeldValue> heldValues_;
 };
 

@@ -326,6 +326,9 @@ void AnemoneModel::fillTubes() {
         }
     };
     tbb::parallel_for(tbb::blocked_range<size_t>(0, tubes, kTubesPerTask), fill);
+    if (!indicesInPlace) {
+        indexRevision_ = nextIndexRevision();
+    }
     indicesFilledFor_ = counts;
 }
 

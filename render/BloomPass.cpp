@@ -89,13 +89,7 @@ void Renderer::drawBloom(const FrameInputs& frame, const RenderTargets& targets)
     reef::gl::setDepthTest(true);
     reef::gl::setDepthWrite(true);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    const AnemoneModel& model = frame.model;
-    if (model.viewModel) {
-        reef::gl::drawMesh(model.getBodyMesh());
-    }
-    if (model.viewHair) {
-        reef::gl::drawMesh(model.getTentacleMesh());
-    }
+    drawModelMeshes(frame.model, false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 

@@ -14,6 +14,9 @@ std::string missingGlFeatures() {
         !has("GL_ARB_framebuffer_object")) {
         missing.push_back("framebuffer objects (GL_EXT_framebuffer_object)");
     }
+    if (version < 15 && !has("GL_ARB_vertex_buffer_object")) {
+        missing.push_back("buffer objects (GL_ARB_vertex_buffer_object)");
+    }
     if (version < 30 && !has("GL_ARB_texture_float")) {
         missing.push_back("floating-point textures (GL_ARB_texture_float)");
     }

@@ -1,7 +1,8 @@
 #pragma once
 // What the program needs of the OpenGL driver: framebuffer objects for its
-// passes, floating-point textures for the normal-depth and occlusion targets,
-// and GLSL for its shaders. Needs a current context.
+// passes, buffer objects for the model's meshes, floating-point textures for
+// the normal-depth and occlusion targets, and GLSL for its shaders. Needs a
+// current context.
 
 #include <string>
 

@@ -22,7 +22,7 @@ void drawNormalArrows(const TriangleMesh& mesh, const std::vector<reef::Vec3f>& 
 
 }  // namespace
 
-void drawModelDebug(AnemoneModel& model) {
+void drawModelDebug(AnemoneModel& model, const ModelBuffers& buffers) {
     if (model.viewNormals) {
         model.computeFaceNormals();
         glColor4f(1, 1, 1, 1);
@@ -38,8 +38,8 @@ void drawModelDebug(AnemoneModel& model) {
         glPolygonOffset(-1.0f, -1.0f);
         reef::gl::setWireframe(true);
         glColor4f(0.96f, 0.48f, 0.51f, 1);
-        reef::gl::drawMesh(model.getBodyMesh());
-        reef::gl::drawMesh(model.getTentacleMesh());
+        buffers.draw(ModelBuffers::Part::Body);
+        buffers.draw(ModelBuffers::Part::Tentacles);
         reef::gl::setWireframe(false);
         glDisable(GL_POLYGON_OFFSET_LINE);
     }

@@ -6,7 +6,6 @@
 
 #include <epoxy/gl.h>
 
-#include "framework/gl/Draw.h"
 #include "render/Renderer.h"
 
 namespace thalorin {
@@ -45,7 +44,7 @@ void Renderer::drawModelLit(const AnemoneModel& model, const RenderTargets& targ
     if (useHeights) {
         glEnableVertexAttribArray(static_cast<GLuint>(heightAttribLocation_));
     }
-    drawMeshesWithHeights(model);
+    drawModelMeshes(model, useHeights);
 
     if (o.bumpMapping && currentNormalMap_) {
         currentNormalMap_.unbind(2);
@@ -61,25 +60,6 @@ void Renderer::drawModelLit(const AnemoneModel& model, const RenderTargets& targ
         if (useHeights) {
             glDisableVertexAttribArray(static_cast<GLuint>(heightAttribLocation_));
         }
-    }
-}
-
-// Draws the body and the tentacles with their height arrays as "in_height"
-// (when a program with that attribute is bound and the array is enabled).
-void Renderer::drawMeshesWithHeights(const AnemoneModel& model) {
-    const auto location = static_cast<GLuint>(heightAttribLocation_);
-    const bool heights = heightAttribLocation_ >= 0;
-    if (heights) {
-        glVertexAttribPointer(location, 1, GL_FLOAT, GL_FALSE, 0, model.bodyHeights.data());
-    }
-    if (model.viewModel) {
-        reef::gl::drawMesh(model.getBodyMesh());
-    }
-    if (heights) {
-        glVertexAttribPointer(location, 1, GL_FLOAT, GL_FALSE, 0, model.tentacleHeights.data());
-    }
-    if (model.viewHair) {
-        reef::gl::drawMesh(model.getTentacleMesh());
     }
 }
 

@@ -110,12 +110,7 @@ void Renderer::renderAmbientOcclusion(const FrameInputs& frame, RenderTargets& t
         glDisable(GL_MULTISAMPLE);
         normalDepthProg.bind();
         normalDepthProg.uniform("farPlane", frame.camera.getFarClip());
-        if (model.viewModel) {
-            reef::gl::drawMesh(model.getBodyMesh());
-        }
-        if (model.viewHair) {
-            reef::gl::drawMesh(model.getTentacleMesh());
-        }
+        drawModelMeshes(model, false);
         GlslProg::unbind();
         glEnable(GL_MULTISAMPLE);
         // Resolves the samples where they can have changed.

@@ -63,7 +63,23 @@ void Renderer::selectNormalMap() {
     }
 }
 
+void Renderer::uploadModel(const FrameInputs& frame, const RenderTargets& targets) {
+    (void)targets;
+    modelBuffers_.upload(frame.model);
+}
+
+void Renderer::drawModelMeshes(const AnemoneModel& model, bool withHeights) const {
+    const int heights = withHeights ? heightAttribLocation_ : -1;
+    if (model.viewModel) {
+        modelBuffers_.draw(ModelBuffers::Part::Body, heights);
+    }
+    if (model.viewHair) {
+        modelBuffers_.draw(ModelBuffers::Part::Tentacles, heights);
+    }
+}
+
 void Renderer::prepare(const FrameInputs& frame, RenderTargets& targets) {
+    uploadModel(frame, targets);
     selectNormalMap();
     bindTargets(targets);
     renderGradient(frame.model, targets);
@@ -88,7 +104,7 @@ void Renderer::draw(const FrameInputs& frame, RenderTargets& targets) {
             drawModel(frame, targets);
         }
         drawFloor();
-        drawModelDebug(frame.model);
+        drawModelDebug(frame.model, modelBuffers_);
         drawBall(frame.model);
         if (options_.capsules.viewCapsules) {
             drawCapsules(frame.model);

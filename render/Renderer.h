@@ -31,6 +31,7 @@
 #include "framework/math/Vector.h"
 #include "model/AnemoneModel.h"
 #include "render/Lights.h"
+#include "render/ModelBuffers.h"
 #include "render/ProgramLoader.h"
 #include "render/RenderOptions.h"
 #include "render/RenderTargets.h"
@@ -81,6 +82,8 @@ public:
 
     // [SECTION] The frame
     // Each binds the targets' output with their viewport and window matrices.
+    // prepare() sends the model's meshes (uploadModel); the passes of the frame
+    // draw them from there.
     void prepare(const FrameInputs& frame, RenderTargets& targets);
     // Leaves the window matrices, the viewport and the output in force, and
     // culling, depth test and depth writes off.
@@ -100,6 +103,8 @@ public:
     static reef::Vec2i maxStillSize();
 
     // [SECTION] The passes, each under the state draw() gives it
+    // The model's meshes into the buffers every pass draws from, once a frame.
+    void uploadModel(const FrameInputs& frame, const RenderTargets& targets);
     // GradientPass.cpp: the model's colour stops into the targets' strip.
     void renderGradient(const AnemoneModel& model, RenderTargets& targets);
     // OcclusionPass.cpp: normals and depth, then occlusion, where the model
@@ -119,7 +124,9 @@ public:
     void drawModel(const FrameInputs& frame, const RenderTargets& targets);
     // ModelShadingPass.cpp: the model lit by bump-gradient or Phong.
     void drawModelLit(const AnemoneModel& model, const RenderTargets& targets);
-    void drawMeshesWithHeights(const AnemoneModel& model);
+    // The model's parts it shows, from the buffers, with their heights as
+    // "in_height" when `withHeights` (the caller enables the array).
+    void drawModelMeshes(const AnemoneModel& model, bool withHeights) const;
     // BloomPass.cpp: the model with its glow, in place of drawModel.
     void drawBloom(const FrameInputs& frame, const RenderTargets& targets);
     // CapsulesPass.cpp
@@ -135,6 +142,7 @@ public:
     const std::vector<reef::gl::Texture>& normalMaps() const { return normalMaps_; }
     // The names "normal map" chooses among, in the order of normalMaps().
     const std::vector<std::string>& normalMapNames() const { return normalMapNames_; }
+    const ModelBuffers& modelBuffers() const { return modelBuffers_; }
 
 private:
     void bindTargets(const RenderTargets& targets) const;
@@ -158,6 +166,7 @@ private:
                                       reef::ColorA(0.714f, 0.4284f, 0.18144f, 1),
                                       reef::ColorA(0.3935f, 0.2719f, 0.1667f, 1), 25.6f};
     RenderTargets windowTargets_;
+    ModelBuffers modelBuffers_;
 };
 
 }  // namespace thalorin

@@ -55,7 +55,7 @@ void Renderer::drawModel(const FrameInputs& frame, const RenderTargets& targets)
     if (gradientTexture) {
         gradientTexture.bind(1);
     }
-    drawMeshesWithHeights(frame.model);
+    drawModelMeshes(frame.model, heights);
     if (occlusion) {
         occlusion.unbind(0);
     }

@@ -1,0 +1,123 @@
+#include "render/ModelBuffers.h"
+
+#include <epoxy/gl.h>
+
+namespace thalorin {
+
+namespace {
+
+const void* bufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
+}
+
+}  // namespace
+
+// One block per array, back to back: each goes in with one copy, and the
+// passes point GL at it by its offset.
+void ModelBuffers::sendVertices(Mesh& mesh, const TriangleMesh& source,
+                                const std::vector<float>& heights) {
+    const size_t n = source.getVertices().size();
+    const bool normals = source.getNormals().size() >= n;
+    const bool texCoords = source.getTexCoords().size() >= n;
+    const bool hasHeights = heights.size() >= n;
+    const size_t positionBytes = n * sizeof(reef::Vec3f);
+    const size_t normalBytes = normals ? n * sizeof(reef::Vec3f) : 0;
+    const size_t texCoordBytes = texCoords ? n * sizeof(reef::Vec2f) : 0;
+    const size_t heightBytes = hasHeights ? n * sizeof(float) : 0;
+    mesh.normals = normals ? positionBytes : 0;
+    mesh.texCoords = texCoords ? positionBytes + normalBytes : 0;
+    mesh.heights = hasHeights ? positionBytes + normalBytes + texCoordBytes : 0;
+    mesh.vertexCount = n;
+    if (!mesh.vertices) {
+        mesh.vertices = reef::gl::BufferObj(GL_ARRAY_BUFFER);
+    }
+    mesh.vertices.orphan(positionBytes + normalBytes + texCoordBytes + heightBytes,
+                         GL_STREAM_DRAW);
+    mesh.vertices.write(0, positionBytes, source.getVertices().data());
+    mesh.vertices.write(mesh.normals, normalBytes, source.getNormals().data());
+    mesh.vertices.write(mesh.texCoords, texCoordBytes, source.getTexCoords().data());
+    mesh.vertices.write(mesh.heights, heightBytes, heights.data());
+    mesh.vertices.unbind();
+}
+
+void ModelBuffers::sendIndices(Mesh& mesh, const std::vector<uint32_t>& indices) {
+    if (!mesh.indices) {
+        mesh.indices = reef::gl::BufferObj(GL_ELEMENT_ARRAY_BUFFER);
+    }
+    const size_t bytes = indices.size() * sizeof(uint32_t);
+    mesh.indices.orphan(bytes, GL_STATIC_DRAW);
+    mesh.indices.write(0, bytes, indices.data());
+    mesh.indices.unbind();
+    mesh.indexCount = indices.size();
+}
+
+void ModelBuffers::upload(const AnemoneModel& model) {
+    sendVertices(body_, model.getBodyMesh(), model.bodyHeights);
+    sendVertices(tentacles_, model.getTentacleMesh(), model.tentacleHeights);
+    if (model.indexRevision() != indexRevision_) {
+        sendIndices(body_, model.getBodyMesh().getIndices());
+        sendIndices(tentacles_, model.getTentacleMesh().getIndices());
+        indexRevision_ = model.indexRevision();
+    }
+    tentaclesThroughDrawn_ = false;
+}
+
+void ModelBuffers::drawTentaclesThrough(const std::vector<uint32_t>& indices) {
+    if (!drawnTentacleIndices_) {
+        drawnTentacleIndices_ = reef::gl::BufferObj(GL_ELEMENT_ARRAY_BUFFER);
+    }
+    const size_t bytes = indices.size() * sizeof(uint32_t);
+    drawnTentacleIndices_.orphan(bytes, GL_STREAM_DRAW);
+    drawnTentacleIndices_.write(0, bytes, indices.data());
+    drawnTentacleIndices_.unbind();
+    drawnTentacleIndexCount_ = indices.size();
+    tentaclesThroughDrawn_ = true;
+}
+
+size_t ModelBuffers::drawnTriangles(Part part) const {
+    if (part == Part::Tentacles && tentaclesThroughDrawn_) {
+        return drawnTentacleIndexCount_ / 3;
+    }
+    return (part == Part::Body ? body_ : tentacles_).indexCount / 3;
+}
+
+void ModelBuffers::draw(Part part, int heightLocation) const {
+    const Mesh& mesh = part == Part::Body ? body_ : tentacles_;
+    const bool drawn = part == Part::Tentacles && tentaclesThroughDrawn_;
+    const reef::gl::BufferObj& indices = drawn ? drawnTentacleIndices_ : mesh.indices;
+    const size_t indexCount = drawn ? drawnTentacleIndexCount_ : mesh.indexCount;
+    if (mesh.vertexCount == 0 || indexCount == 0) {
+        return;
+    }
+    mesh.vertices.bind();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, bufferOffset(0));
+    if (mesh.normals != 0) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, bufferOffset(mesh.normals));
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    if (mesh.texCoords != 0) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, bufferOffset(mesh.texCoords));
+    }
+    if (heightLocation >= 0) {
+        if (mesh.heights != 0) {
+            glVertexAttribPointer(static_cast<GLuint>(heightLocation), 1, GL_FLOAT, GL_FALSE, 0,
+                                  bufferOffset(mesh.heights));
+        } else {
+            // An enabled array without data would read past the buffer.
+            glDisableVertexAttribArray(static_cast<GLuint>(heightLocation));
+        }
+    }
+    indices.bind();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                   bufferOffset(0));
+    indices.unbind();
+    mesh.vertices.unbind();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+}  // namespace thalorin

@@ -1,0 +1,67 @@
+#pragma once
+// The model's meshes in buffer objects, so that the passes of a frame draw
+// them without sending them again: the vertex arrays (positions, normals,
+// texture coordinates, heights) go once per frame into storage orphaned for
+// the frame (GL_STREAM_DRAW); the indices only when the model's change
+// (AnemoneModel::indexRevision). The model's meshes hold no colours, so none
+// are sent. Needs buffer objects (render/GlRequirements.h).
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/gl/BufferObj.h"
+#include "model/AnemoneModel.h"
+
+namespace thalorin {
+
+class ModelBuffers {
+public:
+    enum class Part { Body, Tentacles };
+
+    // Makes no GL object: the first upload does, with a current context.
+    ModelBuffers() = default;
+
+    // Sends both meshes' vertex arrays, and their indices when the model's
+    // changed since the last upload. The tentacles are drawn through their own
+    // indices until drawTentaclesThrough says otherwise.
+    void upload(const AnemoneModel& model);
+    // The tentacles are drawn through `indices` (over the same vertices) in
+    // place of their own, until the next upload; sent now.
+    void drawTentaclesThrough(const std::vector<uint32_t>& indices);
+
+    // Indexed triangles of one part as uploaded, with normals and texture
+    // coordinates where the mesh has them, and its heights as the vertex
+    // attribute at `heightLocation` when that is 0 or more (the caller enables
+    // the array). Nothing before the first upload. Leaves no buffer bound and
+    // the client arrays disabled, as reef::gl::drawMesh does.
+    void draw(Part part, int heightLocation = -1) const;
+
+    // Triangles draw(part) draws.
+    size_t drawnTriangles(Part part) const;
+
+private:
+    struct Mesh {
+        reef::gl::BufferObj vertices;
+        reef::gl::BufferObj indices;
+        size_t vertexCount = 0;
+        size_t indexCount = 0;
+        // Byte offsets in `vertices`; 0 for an array the mesh does not have
+        // (positions always start at 0).
+        size_t normals = 0, texCoords = 0, heights = 0;
+    };
+
+    static void sendVertices(Mesh& mesh, const TriangleMesh& source,
+                             const std::vector<float>& heights);
+    static void sendIndices(Mesh& mesh, const std::vector<uint32_t>& indices);
+
+    Mesh body_;
+    Mesh tentacles_;
+    // The tentacles' coarser indices, and whether this frame draws through them.
+    reef::gl::BufferObj drawnTentacleIndices_;
+    size_t drawnTentacleIndexCount_ = 0;
+    bool tentaclesThroughDrawn_ = false;
+    // The model's indexRevision() the index buffers hold; 0 for none.
+    uint64_t indexRevision_ = 0;
+};
+
+}  // namespace thalorin
