@@ -104,7 +104,7 @@ void ThalorinApp::setupParams() {
         thalorin::parameterTable(model, settings, renderer.options(), renderer.normalMapNames(),
                                  actions));
     // Before the presets take their defaults, so that those hold it too.
-    parameterSet->addTrailingEntries(thalorin::simulationEntries(model));
+    parameterSet->addTrailingEntries(thalorin::simulationEntries(model, renderer.options()));
 }
 
 void ThalorinApp::setupPresetsAndUndo() {

@@ -1,16 +1,17 @@
 #pragma once
-// The panel's "Simulation" group: switches of the tentacle physics. Shape
-// fields like the table's own, so a change rebuilds the model, and kept by
-// presets and the undo history.
+// The panel's "Simulation" group: switches of the tentacle physics, shape
+// fields like the table's own, so a change rebuilds the model, and how finely
+// the tentacles are drawn; all kept by presets and the undo history.
 
 #include <vector>
 
 #include "model/AnemoneModel.h"
 #include "panel/ParameterTable.h"
+#include "render/RenderOptions.h"
 
 namespace thalorin {
 
-// The group's entries, bound to `model`, which must outlive them.
-std::vector<ParameterEntry> simulationEntries(AnemoneModel& model);
+// The group's entries, bound to `model` and `render`, which must outlive them.
+std::vector<ParameterEntry> simulationEntries(AnemoneModel& model, RenderOptions& render);
 
 }  // namespace thalorin

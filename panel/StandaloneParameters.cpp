@@ -11,7 +11,7 @@ StandaloneParameters::StandaloneParameters(std::vector<std::string> normalMapNam
     table_ = parameterTable(model_, settings_, renderOptions_, normalMapNames_, {});
     // Of the groups the program adds below the gradient stops, the one whose
     // values presets keep.
-    for (ParameterEntry& entry : simulationEntries(model_)) {
+    for (ParameterEntry& entry : simulationEntries(model_, renderOptions_)) {
         table_.push_back(std::move(entry));
     }
 }

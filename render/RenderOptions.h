@@ -5,6 +5,8 @@
 // a copy. Plain values, no GL: the command line reads presets with them.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "framework/math/Color.h"
 
@@ -15,6 +17,21 @@ struct BackgroundOptions {
     // The noise texture over the backdrop's top-left corner.
     bool viewTexture = false;
 };
+
+// The model's meshes as every pass draws them (render/ModelBuffers.h,
+// render/TentacleDetail.h).
+struct ModelDetailOptions {
+    enum TentacleDetail : int32_t { kFull = 0, kAdaptive = 1 };
+    // Position in tentacleDetailNames(): every tentacle with all its
+    // triangles, or coarser where it is small on screen.
+    int32_t tentacleDetail = kFull;
+};
+
+// The choices of "tentacle detail", in the order of ModelDetailOptions.
+inline const std::vector<std::string>& tentacleDetailNames() {
+    static const std::vector<std::string> names = {"full", "adaptive"};
+    return names;
+}
 
 // The lit model without subsurface shading (render/ModelShadingPass.cpp).
 struct ModelShadingOptions {
@@ -69,6 +86,7 @@ struct CapsuleOptions {
 };
 
 struct RenderOptions {
+    ModelDetailOptions detail;
     BackgroundOptions background;
     ModelShadingOptions shading;
     OcclusionOptions occlusion;

@@ -64,8 +64,13 @@ void Renderer::selectNormalMap() {
 }
 
 void Renderer::uploadModel(const FrameInputs& frame, const RenderTargets& targets) {
-    (void)targets;
     modelBuffers_.upload(frame.model);
+    if (options_.detail.tentacleDetail == ModelDetailOptions::kAdaptive) {
+        if (const std::vector<uint32_t>* indices =
+                tentacleDetail_.indicesFor(frame.model, frame.camera, targets.height())) {
+            modelBuffers_.drawTentaclesThrough(*indices);
+        }
+    }
 }
 
 void Renderer::drawModelMeshes(const AnemoneModel& model, bool withHeights) const {

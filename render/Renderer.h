@@ -35,6 +35,7 @@
 #include "render/ProgramLoader.h"
 #include "render/RenderOptions.h"
 #include "render/RenderTargets.h"
+#include "render/TentacleDetail.h"
 #include "render/StillImage.h"
 #include "render/TextureDirectory.h"
 
@@ -103,7 +104,9 @@ public:
     static reef::Vec2i maxStillSize();
 
     // [SECTION] The passes, each under the state draw() gives it
-    // The model's meshes into the buffers every pass draws from, once a frame.
+    // The model's meshes into the buffers every pass draws from, once a frame,
+    // with the tentacles' coarser indices for the frame's view when
+    // ModelDetailOptions say adaptive.
     void uploadModel(const FrameInputs& frame, const RenderTargets& targets);
     // GradientPass.cpp: the model's colour stops into the targets' strip.
     void renderGradient(const AnemoneModel& model, RenderTargets& targets);
@@ -143,6 +146,7 @@ public:
     // The names "normal map" chooses among, in the order of normalMaps().
     const std::vector<std::string>& normalMapNames() const { return normalMapNames_; }
     const ModelBuffers& modelBuffers() const { return modelBuffers_; }
+    const TentacleDetail& tentacleDetail() const { return tentacleDetail_; }
 
 private:
     void bindTargets(const RenderTargets& targets) const;
@@ -167,6 +171,7 @@ private:
                                       reef::ColorA(0.3935f, 0.2719f, 0.1667f, 1), 25.6f};
     RenderTargets windowTargets_;
     ModelBuffers modelBuffers_;
+    TentacleDetail tentacleDetail_;
 };
 
 }  // namespace thalorin

@@ -254,6 +254,62 @@ TEST(RenderRegression, ReferenceViewsMatch) {
     }
 }
 
+// At the start view, the frame with the tentacles drawn adaptively differs
+// from the frame drawn in full in no more pixels than the reference views
+// may, with fewer tentacle triangles drawn. Not held to their largest
+// difference of 32/255: where a tentacle's tube runs into its tip sphere
+// the visible surface flips between the two for a few pixels with any
+// change of either's triangles, and a sample of a bright tip over the dark
+// backdrop is more than that. At most 0.01 % of the pixels may.
+TEST(RenderRegression, AdaptiveTentacleDetailStaysWithinTheTolerance) {
+    Frame full, adaptive;
+    size_t fullTriangles = 0, adaptiveTriangles = 0;
+    const auto outcome = ThalorinHarness::run(fixedSteps(
+        kWarmUpFrames, nullptr, [&](ThalorinHarness& h, int frame) {
+            if (frame != kWarmUpFrames - 1) {
+                return;
+            }
+            thalorin::Renderer& renderer = h.getRenderer();
+            const auto drawn = [&](Frame& picture, size_t& triangles) {
+                renderer.prepare(h.frameInputs(), renderer.windowTargets());
+                renderer.draw(h.frameInputs(), renderer.windowTargets());
+                picture = h.readFrame();
+                triangles = renderer.modelBuffers().drawnTriangles(
+                    thalorin::ModelBuffers::Part::Tentacles);
+            };
+            drawn(full, fullTriangles);
+            options(h).detail.tentacleDetail = thalorin::ModelDetailOptions::kAdaptive;
+            drawn(adaptive, adaptiveTriangles);
+            options(h).detail.tentacleDetail = thalorin::ModelDetailOptions::kFull;
+        }));
+    ASSERT_EQ(outcome.firstProblem(), "");
+    ASSERT_EQ(full.rgba.size(), size_t(kWidth) * kHeight * 4);
+    ASSERT_EQ(adaptive.rgba.size(), full.rgba.size());
+    // 52 tentacles of 1200 triangles.
+    EXPECT_EQ(fullTriangles, 52u * 1200u);
+    EXPECT_LT(adaptiveTriangles, fullTriangles * 3 / 4);
+    const Comparison c = compare(adaptive, full);
+    const size_t allowed = size_t(kWidth) * kHeight * 3 / 1000;
+    if (c.differing > allowed) {
+        const std::string base = std::string(THALORIN_OUTPUT_DIR) + "/adaptive-detail";
+        writePng(base + "-actual.png", adaptive);
+        writePng(base + "-full.png", full);
+        writePng(base + "-difference.png", c.difference);
+    }
+    EXPECT_LE(c.differing, allowed) << "pixels differing by more than 4/255; see "
+                                    << THALORIN_OUTPUT_DIR;
+    size_t beyond = 0;
+    for (size_t i = 0; i < full.rgba.size(); i += 4) {
+        for (size_t k = 0; k < 3; ++k) {
+            if (std::abs(int(adaptive.rgba[i + k]) - int(full.rgba[i + k])) > 32) {
+                ++beyond;
+                break;
+            }
+        }
+    }
+    EXPECT_LE(beyond, size_t(kWidth) * kHeight / 10000) << "pixels differing by more than 32/255";
+}
+
 // Every switch toggled twice, every shape entry changed, colours added and
 // removed, three window sizes and full screen: no GL error after any frame and
 // no high-severity driver message.

@@ -1,5 +1,5 @@
-// The panel's "Simulation" group: its entry, and presets carrying it through
-// the table the command line reads and writes them with. No GL needed.
+// The panel's "Simulation" group: its entries, and presets carrying them
+// through the table the command line reads and writes them with. No GL needed.
 #include "panel/SimulationEntries.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +14,25 @@
 namespace thalorin {
 namespace {
 
+const ParameterEntry* findEntry(const std::vector<ParameterEntry>& entries, const char* label) {
+    for (const ParameterEntry& entry : entries) {
+        if (entry.label == label) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 // A shape field of its group, on at the start, kept by presets and undo; a
 // stored value waits for the next rebuild as every shape field's does.
 TEST(SimulationEntries, TentacleContactsIsAKeptShapeField) {
     AnemoneModel model;
+    RenderOptions render;
     model.rebuild();
-    const std::vector<ParameterEntry> entries = simulationEntries(model);
-    ASSERT_EQ(entries.size(), 1u);
-    const ParameterEntry& entry = entries[0];
-    EXPECT_EQ(entry.label, "tentacle contacts");
+    const std::vector<ParameterEntry> entries = simulationEntries(model, render);
+    const ParameterEntry* found = findEntry(entries, "tentacle contacts");
+    ASSERT_NE(found, nullptr);
+    const ParameterEntry& entry = *found;
     EXPECT_EQ(entry.options, "group=Simulation");
     EXPECT_TRUE(isShape(entry));
     EXPECT_TRUE(keepsValue(entry));
@@ -36,35 +46,79 @@ TEST(SimulationEntries, TentacleContactsIsAKeptShapeField) {
     EXPECT_FALSE(model.physicsWorld.tentacleContacts());
 }
 
-// Written off, the switch reads back off and, stored, rebuilds the model
-// without contacts. A preset without it (one saved before the switch
-// existed) leaves it as it is.
-TEST(SimulationEntries, PresetsCarryTentacleContacts) {
+// A choice of "full" (the start) and "adaptive", bound to the renderer's
+// options; storing it rebuilds nothing, and no position past the two is taken.
+TEST(SimulationEntries, TentacleDetailIsAKeptChoiceOfTheRenderer) {
+    AnemoneModel model;
+    RenderOptions render;
+    model.rebuild();
+    const uint64_t rebuilds = model.rebuildCount();
+    const std::vector<ParameterEntry> entries = simulationEntries(model, render);
+    const ParameterEntry* found = findEntry(entries, "tentacle detail");
+    ASSERT_NE(found, nullptr);
+    const ParameterEntry& entry = *found;
+    EXPECT_EQ(entry.options, "group=Simulation");
+    const Choice* choice = std::get_if<Choice>(&entry.binding);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(*choice->names, (std::vector<std::string>{"full", "adaptive"}));
+    EXPECT_FALSE(isShape(entry));
+    EXPECT_TRUE(keepsValue(entry));
+    EXPECT_EQ(readValue(entry), ParameterValue(int32_t{0}));
+    EXPECT_FALSE(limitedValue(entry, int32_t{2}));
+
+    EXPECT_TRUE(storeValue(entry, int32_t{1}));
+    EXPECT_EQ(render.detail.tentacleDetail, ModelDetailOptions::kAdaptive);
+    EXPECT_EQ(model.rebuildCount(), rebuilds);
+}
+
+// Each entry written changed reads back changed and, stored, takes effect. A
+// preset without the group's entries (one saved before they existed) leaves
+// them as they are.
+TEST(SimulationEntries, PresetsCarryTheGroup) {
     StandaloneParameters parameters({"bumps", "cells", "ridges", "scales"});
     const ParameterState start = parameters.state();
-    ASSERT_NE(start.find("tentacle contacts"), nullptr);
-    EXPECT_EQ(*start.find("tentacle contacts"), ParameterValue(true));
-    ParameterState off = start;
-    *off.find("tentacle contacts") = false;
+    const struct {
+        const char* label;
+        ParameterValue atStart, changed;
+    } cases[] = {
+        {"tentacle contacts", true, false},
+        {"tentacle detail", int32_t{0}, int32_t{1}},
+    };
+    ParameterState changed = start;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_NE(start.find(c.label), nullptr);
+        EXPECT_EQ(*start.find(c.label), c.atStart);
+        *changed.find(c.label) = c.changed;
+    }
 
     const reef::test::TempDir dir;
-    const std::string path = dir.path() + "/contacts off.json";
-    io::writePresetFile(path, off, parameters.entries());
+    const std::string path = dir.path() + "/lush.json";
+    io::writePresetFile(path, changed, parameters.entries());
     const io::PresetReading reading = io::readPresetFile(path, parameters.entries(), start);
     ASSERT_EQ(reading.error, "");
     EXPECT_TRUE(reading.warnings.empty());
-    EXPECT_EQ(reading.state, off);
+    EXPECT_EQ(reading.state, changed);
 
     parameters.store(reading.state);
     EXPECT_FALSE(parameters.model().tentacleContacts);
     EXPECT_FALSE(parameters.model().physicsWorld.tentacleContacts());
-    EXPECT_EQ(parameters.state(), off);
+    EXPECT_EQ(parameters.state(), changed);
 
     const io::PresetReading older =
         io::readPreset(R"({"format": "thalorin-preset", "version": 1, "values": {"R": 90}})",
                        parameters.entries(), parameters.state());
     ASSERT_EQ(older.error, "");
-    EXPECT_EQ(*older.state.find("tentacle contacts"), ParameterValue(false));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(*older.state.find(c.label), c.changed);
+    }
+    // By name in the file, as every choice is.
+    const io::PresetReading named = io::readPreset(
+        R"({"format": "thalorin-preset", "version": 1, "values": {"tentacle detail": "adaptive"}})",
+        parameters.entries(), start);
+    ASSERT_EQ(named.error, "");
+    EXPECT_EQ(*named.state.find("tentacle detail"), ParameterValue(int32_t{1}));
 }
 
 }  // namespace
