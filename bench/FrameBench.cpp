@@ -8,6 +8,12 @@
 //
 // The passes are timed as the frame calls them, through the renderer's
 // public passes.
+//
+// --layout=lush gives the model the lush layout of BM_LushUpdate (992
+// tentacles, contacts off) and --tentacle_detail=adaptive draws the
+// tentacles coarser where they are small; both at the start view. With the
+// real clock a slow frame steps the world more often (up to its cap of ten
+// substeps), as the program does; "Model/..." time its parts one at a time.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -21,6 +27,7 @@
 #include <string>
 
 #include "framework/gl/Draw.h"
+#include "physics/PhysicsWorld.h"
 #include "framework/gl/State.h"
 #include "framework/platform/Platform.h"
 #include "render/SceneState.h"
@@ -84,6 +91,26 @@ void registerBenchmarks(ThalorinHarness& app) {
     });
     add("Frame/update", [&app](benchmark::State& state) {
         timeGl(state, [] {}, [&] { app.ThalorinApp::update(); });
+    });
+    // An update at the time of the last one steps nothing: the tubes alone.
+    add("Model/tubes", [&app](benchmark::State& state) {
+        thalorin::AnemoneModel& model = app.getModel();
+        timeGl(state, [] {}, [&] { model.update(model.lastUpdateTime); });
+    });
+    add("Model/physics substep (current and one 1/60 s step)", [&app](benchmark::State& state) {
+        thalorin::AnemoneModel& model = app.getModel();
+        float time = model.lastUpdateTime;
+        timeGl(state, [] {}, [&] {
+            time += thalorin::PhysicsWorld::kFixedTimeStep;
+            model.applyCurrent(time);
+            model.physicsWorld.stepSimulation(thalorin::PhysicsWorld::kFixedTimeStep);
+        });
+    });
+    add("Pass/model upload", [&app](benchmark::State& state) {
+        Renderer& renderer = app.getRenderer();
+        timeGl(state, [] {}, [&] {
+            renderer.uploadModel(app.frameInputs(), renderer.windowTargets());
+        });
     });
     add("Pass/normal-depth stage", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
@@ -156,25 +183,44 @@ void registerBenchmarks(ThalorinHarness& app) {
 
 }  // namespace
 
-// Takes "--window_antialiasing=N" (the renderer's level, 0 for none) out of
-// the arguments; the program's own level when it is absent.
-int takeWindowAntiAliasing(int* argc, char** argv) {
-    constexpr char kFlag[] = "--window_antialiasing=";
-    int level = 5;  // as the program's main() asks
+// Takes "<flag>VALUE" out of the arguments; `absent` when it is not there.
+std::string takeFlag(int* argc, char** argv, const char* flag, const char* absent) {
+    const size_t length = std::strlen(flag);
+    std::string value = absent;
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0) {
-            level = std::atoi(argv[i] + sizeof kFlag - 1);
+        if (std::strncmp(argv[i], flag, length) == 0) {
+            value = argv[i] + length;
         } else {
             argv[kept++] = argv[i];
         }
     }
     *argc = kept;
-    return level;
+    return value;
+}
+
+// The lush layout of BM_LushUpdate (bench/PhysicsBench.cpp).
+void makeLush(thalorin::AnemoneModel& model) {
+    model.hairInLine = 342;
+    model.numberOfLines = 5;
+    model.topRadius = 500;
+    model.capScale = 0.25f;
+    model.hairRadius = 3;
+    model.hairHeight = 10;
+    model.tentacleContacts = false;
+    model.rebuild();
 }
 
 int main(int argc, char** argv) {
-    const int windowAntiAliasing = takeWindowAntiAliasing(&argc, argv);
+    // The renderer's level, 0 for none; 5 as the program's main() asks.
+    const int windowAntiAliasing =
+        std::atoi(takeFlag(&argc, argv, "--window_antialiasing=", "5").c_str());
+    const std::string layout = takeFlag(&argc, argv, "--layout=", "defaults");
+    const std::string detail = takeFlag(&argc, argv, "--tentacle_detail=", "full");
+    if ((layout != "defaults" && layout != "lush") || (detail != "full" && detail != "adaptive")) {
+        std::fprintf(stderr, "--layout=defaults|lush, --tentacle_detail=full|adaptive\n");
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -186,9 +232,21 @@ int main(int argc, char** argv) {
                      e.what());
         return 1;
     }
-    const auto script = [](ThalorinHarness& app) {
+    const auto script = [&](ThalorinHarness& app) {
+        if (layout == "lush") {
+            makeLush(app.getModel());
+        }
+        if (detail == "adaptive") {
+            app.getRenderer().options().detail.tentacleDetail =
+                thalorin::ModelDetailOptions::kAdaptive;
+        }
+        benchmark::AddCustomContext("layout", layout);
+        benchmark::AddCustomContext("tentacle detail", detail);
+        benchmark::AddCustomContext(
+            "tentacles", std::to_string(app.getModel().getTentacleChains().size()));
         // One whole frame first, so that light 0 and the targets hold what a
         // running program's passes find there.
+        app.ThalorinApp::update();
         app.draw();
         app.getWindow()->getRenderer()->finishDraw();
         GLint samples = 0;

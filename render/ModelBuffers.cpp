@@ -81,9 +81,9 @@ size_t ModelBuffers::drawnTriangles(Part part) const {
     return (part == Part::Body ? body_ : tentacles_).indexCount / 3;
 }
 
-void ModelBuffers::draw(Part part, int heightLocation, bool own) const {
+void ModelBuffers::draw(Part part, int heightLocation) const {
     const Mesh& mesh = part == Part::Body ? body_ : tentacles_;
-    const bool drawn = part == Part::Tentacles && tentaclesThroughDrawn_ && !own;
+    const bool drawn = part == Part::Tentacles && tentaclesThroughDrawn_;
     const reef::gl::BufferObj& indices = drawn ? drawnTentacleIndices_ : mesh.indices;
     const size_t indexCount = drawn ? drawnTentacleIndexCount_ : mesh.indexCount;
     if (mesh.vertexCount == 0 || indexCount == 0) {

@@ -34,8 +34,7 @@ public:
     // attribute at `heightLocation` when that is 0 or more (the caller enables
     // the array). Nothing before the first upload. Leaves no buffer bound and
     // the client arrays disabled, as reef::gl::drawMesh does.
-    // `own`: the tentacles through their own indices whatever this frame draws.
-    void draw(Part part, int heightLocation = -1, bool own = false) const;
+    void draw(Part part, int heightLocation = -1) const;
 
     // Triangles draw(part) draws.
     size_t drawnTriangles(Part part) const;
