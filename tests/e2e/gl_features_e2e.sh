@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A driver without what the program needs: Mesa is told to hide framebuffer
-# objects, floating-point textures or GLSL, and the program ends at once with
+# objects, buffer objects, floating-point textures or GLSL, and the program ends at once with
 # a non-zero exit code and one line naming what is missing (Mesa's own
 # warnings about the override aside).
 #   gl_features_e2e.sh PROGRAM OUT_DIR
@@ -26,6 +26,9 @@ hide() {
 }
 
 hide "framebuffer objects" 2.1 "-GL_EXT_framebuffer_object -GL_ARB_framebuffer_object"
+# Below 1.5 buffer objects are the extension's; Mesa then offers no GLSL
+# either, and the line names both.
+hide "buffer objects" 1.4 "-GL_ARB_vertex_buffer_object"
 hide "floating-point textures" 2.1 "-GL_ARB_texture_float"
 hide "GLSL" 1.5 "-GL_ARB_shader_objects -GL_ARB_vertex_shader -GL_ARB_fragment_shader"
 echo "PASS"
