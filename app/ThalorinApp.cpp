@@ -150,6 +150,11 @@ void ThalorinApp::update() {
     if (!setupFault.empty()) {
         return;  // nothing was made to move
     }
+    advanceSimulation();
+    renderer.prepare(frameInputs(), renderer.windowTargets());
+}
+
+void ThalorinApp::advanceSimulation() {
     overlays.noteRebuilds(model, getElapsedSeconds(), console());
     if (output) {
         output->runPending();
@@ -161,7 +166,6 @@ void ThalorinApp::update() {
     if (settings.animation) {
         model.update(static_cast<float>(frameTime));
     }
-    renderer.prepare(frameInputs(), renderer.windowTargets());
 }
 
 void ThalorinApp::draw() {

@@ -54,6 +54,11 @@ public:
     // job's clock, and an end when the job is over. Before the launch.
     void setRenderJob(std::shared_ptr<RenderJob> job);
 
+    // The work of an update without the frame: the model moves on to the
+    // clock's time. A render job steps with it through the frames it does
+    // not write. Only after a setup that made the panel.
+    void advanceSimulation();
+
     // What the window's frame is drawn from now: the model, the camera, and
     // the lights where the clock of the last update puts them.
     thalorin::FrameInputs frameInputs();
