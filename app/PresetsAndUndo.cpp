@@ -13,12 +13,14 @@ constexpr const char* kNoPreset = "(none)";
 
 PresetsAndUndo::PresetsAndUndo(thalorin::ParameterSet& parameters,
                                thalorin::io::PresetLibrary library, std::ostream& messages)
-    : parameters_(parameters),
-      library_(std::move(library)),
-      messages_(messages),
-      defaults_(parameters.state()),
-      sessionStart_(defaults_) {
+    : parameters_(parameters), library_(std::move(library)), messages_(messages) {
     refreshNames("");
+    takeDefaults();
+}
+
+void PresetsAndUndo::takeDefaults() {
+    defaults_ = parameters_.state();
+    sessionStart_ = defaults_;
     history_.reset(defaults_);
 }
 

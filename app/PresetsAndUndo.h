@@ -20,11 +20,14 @@
 
 class PresetsAndUndo {
 public:
-    // The current values become the defaults that "Reset to defaults"
-    // returns to and the start of the history. `parameters` and `messages`
-    // must outlive this object.
+    // The current values become the defaults (takeDefaults). `parameters`
+    // and `messages` must outlive this object.
     PresetsAndUndo(thalorin::ParameterSet& parameters, thalorin::io::PresetLibrary library,
                    std::ostream& messages);
+    // The current values become the defaults that "Reset to defaults"
+    // returns to and the start of the history: again once entries that keep
+    // values were added after this object was made.
+    void takeDefaults();
 
     // Adds the "Presets" group below every other entry of the panel.
     void addPanelEntries();

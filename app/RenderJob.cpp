@@ -202,7 +202,7 @@ bool RenderJob::capture(ThalorinApp& app) {
     std::string failure;
     try {
         const thalorin::StillImage still = app.renderStill(request_.width, request_.height);
-        thalorin::io::writePngFile(path, still.width, still.height, still.rgb);
+        thalorin::io::writePngFile(path, still.width, still.height, still.pixels, still.channels);
         return true;
     } catch (const thalorin::StillExc& e) {
         failure = e.what();

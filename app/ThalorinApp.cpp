@@ -11,6 +11,7 @@
 #include "io/OutputFolder.h"
 #include "panel/ParameterSet.h"
 #include "panel/SimulationEntries.h"
+#include "panel/ViewEntries.h"
 #include "render/GlRequirements.h"
 
 using reef::ColorA;
@@ -87,6 +88,9 @@ void ThalorinApp::setup() {
     model.rebuild();
     setupPresetsAndUndo();
     setupOutput();
+    // Below "Output"; before the defaults and the start preset, so that both hold it.
+    parameterSet->addTrailingEntries(thalorin::viewEntries(renderer.options()));
+    startSession();
 }
 
 void ThalorinApp::setupParams() {
@@ -109,6 +113,10 @@ void ThalorinApp::setupPresetsAndUndo() {
                                         thalorin::io::PresetLibrary::userFolderFromEnvironment());
     presetsAndUndo = std::make_unique<PresetsAndUndo>(*parameterSet, std::move(library), console());
     presetsAndUndo->addPanelEntries();
+}
+
+void ThalorinApp::startSession() {
+    presetsAndUndo->takeDefaults();
     if (startPresetPath == "-") {
         presetsAndUndo->loadText("standard input", startPresetText);
         presetsAndUndo->restartHistory();
@@ -116,6 +124,8 @@ void ThalorinApp::setupPresetsAndUndo() {
         presetsAndUndo->load(startPresetPath);
         presetsAndUndo->restartHistory();
     }
+    // After the start preset, whose outcome goes to the message stream only.
+    presetsAndUndo->setNotifier([this](const std::string& line) { output->notify(line); });
 }
 
 void ThalorinApp::setupOutput() {
@@ -126,7 +136,6 @@ void ThalorinApp::setupOutput() {
     output = std::make_unique<OutputActions>(*parameterSet, std::move(hooks), console(),
                                              thalorin::io::defaultOutputFolder());
     output->addPanelEntries();
-    presetsAndUndo->setNotifier([this](const std::string& line) { output->notify(line); });
 }
 
 void ThalorinApp::addColor() {

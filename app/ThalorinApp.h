@@ -103,6 +103,8 @@ private:
     void setupParams();
     void setupOutput();
     void setupPresetsAndUndo();
+    // The defaults taken once every entry is in the panel, then the start preset.
+    void startSession();
 
     // Members in the order of their roles; destroyed in reverse.
     CameraDragControl cameraControl;

@@ -62,7 +62,8 @@ std::vector<std::string> drawnPath(const RenderRequest& request) {
         if (std::fabs(times[frame] - due) < 1e-9) {
             const thalorin::StillImage still = app.renderStill(request.width, request.height);
             paths.push_back(testing::TempDir() + "drawn-" + std::to_string(++written) + ".png");
-            thalorin::io::writePngFile(paths.back(), still.width, still.height, still.rgb);
+            thalorin::io::writePngFile(paths.back(), still.width, still.height, still.pixels,
+                                       still.channels);
         }
         if (written == count) {
             app.quit();
