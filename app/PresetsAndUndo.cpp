@@ -63,6 +63,9 @@ bool PresetsAndUndo::apply(const thalorin::io::PresetReading& reading, const std
         messages_ << warning << std::endl;
     }
     parameters_.apply(reading.state);
+    if (reading.camera && view_.show) {
+        view_.show(*reading.camera);
+    }
     say("Loaded preset " + from);
     return true;
 }
@@ -88,7 +91,11 @@ void PresetsAndUndo::saveNamed() {
     }
     try {
         thalorin::io::makeFolders(library_.userFolder());
-        thalorin::io::writePresetFile(to.path, parameters_.state(), parameters_.entries());
+        std::optional<thalorin::io::PresetCamera> camera;
+        if (view_.current) {
+            camera = view_.current();
+        }
+        thalorin::io::writePresetFile(to.path, parameters_.state(), parameters_.entries(), camera);
     } catch (const thalorin::io::FileWriteExc& e) {
         say(std::string("Could not save preset ") + e.what());
         return;

@@ -113,6 +113,21 @@ void ThalorinApp::setupPresetsAndUndo() {
                                         thalorin::io::PresetLibrary::userFolderFromEnvironment());
     presetsAndUndo = std::make_unique<PresetsAndUndo>(*parameterSet, std::move(library), console());
     presetsAndUndo->addPanelEntries();
+    PresetsAndUndo::ViewHooks view;
+    view.current = [this] {
+        const reef::CameraPersp& camera = cameraControl.getCamera();
+        return thalorin::io::PresetCamera{camera.getEyePoint(), camera.getCenterOfInterestPoint(),
+                                          camera.getFov()};
+    };
+    view.show = [this](const thalorin::io::PresetCamera& view) {
+        reef::CameraPersp camera = cameraControl.getCamera();
+        camera.setEyePoint(view.eye);
+        camera.setCenterOfInterestPoint(view.center);
+        camera.setPerspective(view.fov, camera.getAspectRatio(), camera.getNearClip(),
+                              camera.getFarClip());
+        cameraControl.setCurrentCam(camera);
+    };
+    presetsAndUndo->setViewHooks(std::move(view));
 }
 
 void ThalorinApp::startSession() {
@@ -205,7 +220,8 @@ void ThalorinApp::resize() {
         return;  // a minimised window: keep the lens and targets until it has a size again
     }
     reef::CameraPersp camera = cameraControl.getCamera();
-    camera.setPerspective(60.0f, getWindowAspectRatio(), 10.0f, kFarPlane);
+    // The lens keeps its field of view, which a preset may have set.
+    camera.setPerspective(camera.getFov(), getWindowAspectRatio(), 10.0f, kFarPlane);
     cameraControl.setCurrentCam(camera);
     renderer.resize(w, h);
 }
