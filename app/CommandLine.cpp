@@ -184,7 +184,9 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         cli.add_option("--render", renderPath,
                        "Render the frame at --time off-screen to FILE.png, then end (needs a "
                        "display); with --frames, FILE is a pattern with a counter, such as "
-                       "frames/f-%04d.png")
+                       "frames/f-%04d.png. A --preset's \"camera\" sets the view, its "
+                       "\"View\" values hide the ball or light markers or make the picture "
+                       "transparent (RGBA)")
             ->option_text("FILE");
     CLI::Option* timeOption =
         cli.add_option("--time", time, "Seconds of simulated time, 0 to 3600 (default 0)")
@@ -316,6 +318,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             return 2;
         }
     }
+    // The preset's view, which --write-preset keeps.
+    std::optional<thalorin::io::PresetCamera> camera;
     if (!options.presetPath.empty()) {
         const thalorin::io::PresetReading reading =
             options.presetPath == "-"
@@ -328,6 +332,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             return 2;
         }
         start->store(reading.state);
+        camera = reading.camera;
         if (endsHere) {
             for (const std::string& warning : reading.warnings) {
                 errors << "thalorin: " << warning << std::endl;
@@ -363,7 +368,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         return std::nullopt;  // the program applies the preset after its setup
     }
     if (options.writePresetPath == "-") {
-        output << thalorin::io::presetText(start->state(), start->entries()) << std::flush;
+        output << thalorin::io::presetText(start->state(), start->entries(), camera) << std::flush;
         if (!output) {
             errors << "thalorin: cannot write the preset to standard output" << std::endl;
             return 2;
@@ -371,7 +376,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         return 0;
     }
     try {
-        thalorin::io::writePresetFile(options.writePresetPath, start->state(), start->entries());
+        thalorin::io::writePresetFile(options.writePresetPath, start->state(), start->entries(),
+                                      camera);
     } catch (const thalorin::io::FileWriteExc& e) {
         errors << "thalorin: cannot write the preset " << e.what() << std::endl;
         return 2;

@@ -11,6 +11,7 @@
 #include "io/OutputFolder.h"
 #include "panel/ParameterSet.h"
 #include "panel/SimulationEntries.h"
+#include "panel/ViewEntries.h"
 #include "render/GlRequirements.h"
 
 using reef::ColorA;
@@ -89,6 +90,9 @@ void ThalorinApp::setup() {
     model.rebuild();
     setupPresetsAndUndo();
     setupOutput();
+    // Below "Output"; before the defaults and the start preset, so that both hold it.
+    parameterSet->addTrailingEntries(thalorin::viewEntries(renderer.options()));
+    startSession();
 }
 
 void ThalorinApp::setupParams() {
@@ -112,6 +116,25 @@ void ThalorinApp::setupPresetsAndUndo() {
                                         thalorin::io::PresetLibrary::userFolderFromEnvironment());
     presetsAndUndo = std::make_unique<PresetsAndUndo>(*parameterSet, std::move(library), console());
     presetsAndUndo->addPanelEntries();
+    PresetsAndUndo::ViewHooks view;
+    view.current = [this] {
+        const reef::CameraPersp& camera = cameraControl.getCamera();
+        return thalorin::io::PresetCamera{camera.getEyePoint(), camera.getCenterOfInterestPoint(),
+                                          camera.getFov()};
+    };
+    view.show = [this](const thalorin::io::PresetCamera& view) {
+        reef::CameraPersp camera = cameraControl.getCamera();
+        camera.setEyePoint(view.eye);
+        camera.setCenterOfInterestPoint(view.center);
+        camera.setPerspective(view.fov, camera.getAspectRatio(), camera.getNearClip(),
+                              camera.getFarClip());
+        cameraControl.setCurrentCam(camera);
+    };
+    presetsAndUndo->setViewHooks(std::move(view));
+}
+
+void ThalorinApp::startSession() {
+    presetsAndUndo->takeDefaults();
     if (startPresetPath == "-") {
         presetsAndUndo->loadText("standard input", startPresetText);
         presetsAndUndo->restartHistory();
@@ -119,6 +142,8 @@ void ThalorinApp::setupPresetsAndUndo() {
         presetsAndUndo->load(startPresetPath);
         presetsAndUndo->restartHistory();
     }
+    // After the start preset, whose outcome goes to the message stream only.
+    presetsAndUndo->setNotifier([this](const std::string& line) { output->notify(line); });
 }
 
 void ThalorinApp::setupOutput() {
@@ -129,7 +154,6 @@ void ThalorinApp::setupOutput() {
     output = std::make_unique<OutputActions>(*parameterSet, std::move(hooks), console(),
                                              thalorin::io::defaultOutputFolder());
     output->addPanelEntries();
-    presetsAndUndo->setNotifier([this](const std::string& line) { output->notify(line); });
 }
 
 void ThalorinApp::addColor() {
@@ -153,6 +177,11 @@ void ThalorinApp::update() {
     if (!setupFault.empty()) {
         return;  // nothing was made to move
     }
+    advanceSimulation();
+    renderer.prepare(frameInputs(), renderer.windowTargets());
+}
+
+void ThalorinApp::advanceSimulation() {
     overlays.noteRebuilds(model, getElapsedSeconds(), console());
     if (output) {
         output->runPending();
@@ -170,7 +199,6 @@ void ThalorinApp::update() {
     if (settings.animation) {
         model.update(static_cast<float>(frameTime));
     }
-    renderer.prepare(frameInputs(), renderer.windowTargets());
 }
 
 void ThalorinApp::draw() {
@@ -205,7 +233,8 @@ void ThalorinApp::resize() {
 }
 
 void ThalorinApp::useCameraWithWindowLens(reef::CameraPersp camera) {
-    camera.setPerspective(kFieldOfView, getWindowAspectRatio(), kNearPlane, kFarPlane);
+    // The lens keeps its field of view, which a preset may have set.
+    camera.setPerspective(camera.getFov(), getWindowAspectRatio(), kNearPlane, kFarPlane);
     cameraControl.setCurrentCam(camera);
 }
 

@@ -55,6 +55,11 @@ public:
     // job's clock, and an end when the job is over. Before the launch.
     void setRenderJob(std::shared_ptr<RenderJob> job);
 
+    // The work of an update without the frame: the model moves on to the
+    // clock's time. A render job steps with it through the frames it does
+    // not write. Only after a setup that made the panel.
+    void advanceSimulation();
+
     // What the window's frame is drawn from now: the model, the camera, and
     // the lights where the clock of the last update puts them.
     thalorin::FrameInputs frameInputs();
@@ -95,12 +100,14 @@ public:
     const std::vector<std::string>& getSkippedImages() const { return skippedImages; }
 
 private:
-    // Makes `camera` the view, with the window's lens (its aspect).
+    // Makes `camera` the view with its own field of view and the window's aspect.
     void useCameraWithWindowLens(reef::CameraPersp camera);
     void loadResources();
     void setupParams();
     void setupOutput();
     void setupPresetsAndUndo();
+    // The defaults taken once every entry is in the panel, then the start preset.
+    void startSession();
 
     // Members in the order of their roles; destroyed in reverse.
     CameraDragControl cameraControl;

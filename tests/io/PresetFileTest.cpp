@@ -257,3 +257,70 @@ TEST(PresetFile, KeysGivenTwiceAreNamed) {
 }
 
 }  // namespace
+
+TEST(PresetFile, TheCameraReadsBackAndItsAbsenceIsNone) {
+    Table table;
+    const thalorin::io::PresetCamera camera{reef::Vec3f(120.5f, 80, -1.0f / 3),
+                                            reef::Vec3f(0, 100, 0), 35.25f};
+    const thalorin::io::PresetReading reading =
+        readPreset(thalorin::io::presetText(table.state(), table.entries(), camera),
+                   table.entries(), table.state());
+    EXPECT_EQ(reading.error, "");
+    EXPECT_TRUE(reading.warnings.empty());
+    ASSERT_TRUE(reading.camera);
+    EXPECT_EQ(reading.camera->eye, camera.eye);
+    EXPECT_EQ(reading.camera->center, camera.center);
+    EXPECT_EQ(reading.camera->fov, camera.fov);
+    EXPECT_EQ(reading.state, table.state());
+
+    const std::string withoutCamera = thalorin::io::presetText(table.state(), table.entries());
+    EXPECT_EQ(withoutCamera.find("camera"), std::string::npos);
+    EXPECT_FALSE(readPreset(withoutCamera, table.entries(), table.state()).camera);
+    // Without "fov" the lens is the program's own, 60 degrees.
+    const auto noFov = readPreset(R"({"format": "thalorin-preset", "camera":
+        {"eye": [0, 100, 300], "center": [0, 50, 0]}})",
+                                  table.entries(), table.state());
+    ASSERT_TRUE(noFov.camera);
+    EXPECT_EQ(noFov.camera->fov, 60.0f);
+}
+
+TEST(PresetFile, ACameraThatCannotBeUsedIsIgnoredWithOneLine) {
+    Table table;
+    const struct {
+        const char* name;
+        const char* camera;
+        const char* warning;
+    } cases[] = {
+        {"not an object", R"([0, 1, 2])", "expected an object"},
+        {"no eye", R"({"center": [0, 0, 0], "fov": 40})", "\"eye\" is not three finite numbers"},
+        {"a short centre", R"({"eye": [0, 0, 1], "center": [0, 0]})",
+         "\"center\" is not three finite numbers"},
+        {"a string among the numbers", R"({"eye": [0, "1", 1], "center": [0, 0, 0]})",
+         "\"eye\" is not three"},
+        {"past the float range", R"({"eye": [1e39, 0, 1], "center": [0, 0, 0]})",
+         "\"eye\" is not three"},
+        {"the eye on its target", R"({"eye": [5, 5, 5], "center": [5, 5, 5]})",
+         "the eye is on the point it looks at"},
+        {"a lens of 0", R"({"eye": [0, 0, 1], "center": [0, 0, 0], "fov": 0})",
+         "\"fov\" is not a number of degrees from 1 to 179"},
+        {"a lens of 180", R"({"eye": [0, 0, 1], "center": [0, 0, 0], "fov": 180})",
+         "from 1 to 179"},
+        {"a lens in words", R"({"eye": [0, 0, 1], "center": [0, 0, 0], "fov": "wide"})",
+         "from 1 to 179"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const thalorin::io::PresetReading reading = readPreset(
+            std::string(R"({"format": "thalorin-preset", "values": {"R": 80}, "camera": )") +
+                c.camera + "}",
+            table.entries(), table.state());
+        EXPECT_EQ(reading.error, "");
+        EXPECT_FALSE(reading.camera);
+        ASSERT_EQ(reading.warnings.size(), 1u);
+        EXPECT_EQ(reading.warnings[0].rfind("\"camera\": ", 0), 0u) << reading.warnings[0];
+        EXPECT_NE(reading.warnings[0].find(c.warning), std::string::npos) << reading.warnings[0];
+        EXPECT_NE(reading.warnings[0].find("; ignored"), std::string::npos);
+        // The rest of the preset is read.
+        EXPECT_EQ(std::get<float>(*reading.state.find("R")), 80.0f);
+    }
+}
