@@ -9,6 +9,7 @@
 #include "app/TestReport.h"
 #include "io/MeshExport.h"
 #include "io/OutputFolder.h"
+#include "io/PresetFile.h"
 #include "panel/ParameterSet.h"
 #include "panel/SimulationEntries.h"
 #include "render/GlRequirements.h"
@@ -85,8 +86,11 @@ void ThalorinApp::setup() {
     setupParams();
     model.viewModel = true;
     model.rebuild();
+    // Made before the start look, which it may draw; its group goes last.
+    explore = std::make_unique<thalorin::ExploreEntries>(*parameterSet);
     setupPresetsAndUndo();
     setupOutput();
+    explore->addPanelEntries();
 }
 
 void ThalorinApp::setupParams() {
@@ -111,9 +115,24 @@ void ThalorinApp::setupPresetsAndUndo() {
     presetsAndUndo->addPanelEntries();
     if (startPresetPath == "-") {
         presetsAndUndo->loadText("standard input", startPresetText);
-        presetsAndUndo->restartHistory();
     } else if (!startPresetPath.empty()) {
         presetsAndUndo->load(startPresetPath);
+    }
+    if (startSeed) {
+        explore->applySeed(*startSeed);
+    }
+    if (!startSettings.empty()) {
+        thalorin::ParameterState state = parameterSet->state();
+        for (const std::string& setting : startSettings) {
+            if (const std::string why =
+                    thalorin::io::storeSetting(setting, parameterSet->entries(), state);
+                !why.empty()) {
+                console() << "--set " << why << std::endl;
+            }
+        }
+        parameterSet->apply(state);
+    }
+    if (!startPresetPath.empty() || startSeed || !startSettings.empty()) {
         presetsAndUndo->restartHistory();
     }
 }

@@ -29,6 +29,9 @@ void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& e) {
                    },
                    [&](const Action& a) { panel.addButton(e.label, a.run, e.options); },
                    [&](const Text& t) { panel.addParam(e.label, t.text, e.options); },
+                   [&](const WholeNumber& n) {
+                       panel.addParam<int32_t>(e.label, n.set, n.get, e.options);
+                   },
                },
                e.binding);
 }
