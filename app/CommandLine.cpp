@@ -374,7 +374,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     if (!options.settings.empty()) {
         thalorin::ParameterState state = start->state();
         for (const std::string& setting : options.settings) {
-            if (const std::string why = thalorin::io::storeSetting(setting, start->entries(), state);
+            if (const std::string why =
+                    thalorin::io::storeSetting(setting, start->entries(), state);
                 !why.empty()) {
                 errors << "thalorin: --set " << why << std::endl;
                 return 2;

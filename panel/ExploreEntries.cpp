@@ -28,7 +28,8 @@ void ExploreEntries::randomLook() {
 
 void ExploreEntries::applySeed(int32_t seed) {
     seed_ = std::clamp(seed, 0, kMaxLookSeed);
-    parameters_.apply(thalorin::randomLook(parameters_.state(), parameters_.entries(), seed_, varied_));
+    parameters_.apply(
+        thalorin::randomLook(parameters_.state(), parameters_.entries(), seed_, varied_));
 }
 
 }  // namespace thalorin

@@ -236,8 +236,9 @@ void drawGradient(const ColourFigures& figures, int32_t seed, ParameterState& st
 
 }  // namespace
 
-ParameterState randomLook(const ParameterState& base, const std::vector<const ParameterEntry*>& entries,
-                          int32_t seed, const VariedGroups& vary) {
+ParameterState randomLook(const ParameterState& base,
+                          const std::vector<const ParameterEntry*>& entries, int32_t seed,
+                          const VariedGroups& vary) {
     ParameterState look = base;
     ColourFigures colours;
     for (const LookRange& range : lookRanges()) {

@@ -66,7 +66,8 @@ private:
 // The look of `seed`: `base` with every value of the varied groups drawn from
 // its range and held to its entry's limits (`entries` give the types and
 // limits). Values outside the table keep what `base` holds.
-ParameterState randomLook(const ParameterState& base, const std::vector<const ParameterEntry*>& entries,
-                          int32_t seed, const VariedGroups& vary);
+ParameterState randomLook(const ParameterState& base,
+                          const std::vector<const ParameterEntry*>& entries, int32_t seed,
+                          const VariedGroups& vary);
 
 }  // namespace thalorin

@@ -309,7 +309,8 @@ TEST(PresetFile, SettingsThatCannotBeUsedSayWhyAndChangeNothing) {
         {"normal map=stripes", R"("normal map": no choice named "stripes")"},
         {"Diffuse=1,0", R"("Diffuse": expected r,g,b of finite numbers, not "1,0")"},
         {"Bend Axis=0,0,0", R"("Bend Axis": cannot be used, not "0,0,0")"},
-        {"Bend Axis=[[[[1]]]]", R"("Bend Axis": expected x,y,z of finite numbers, not "[[[[1]]]]")"},
+        {"Bend Axis=[[[[1]]]]",
+         R"("Bend Axis": expected x,y,z of finite numbers, not "[[[[1]]]]")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);

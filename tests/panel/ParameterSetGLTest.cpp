@@ -367,8 +367,7 @@ TEST_F(ParameterSetTest, ExploreAppliesTheLookOfTheSeedShown) {
     thalorin::ExploreEntries explore(*set_);
     recording::clear();
     explore.addPanelEntries();
-    EXPECT_EQ(entries().front(),
-              "TwAddVarCB(seed, 10, group=Explore min=0 max=2147483647 step=1)");
+    EXPECT_EQ(entries().front(), "TwAddVarCB(seed, 10, group=Explore min=0 max=2147483647 step=1)");
     const thalorin::WholeNumber* seedEntry = nullptr;
     for (const thalorin::ParameterEntry* entry : set_->entries()) {
         if (entry->label == "seed") {
@@ -394,8 +393,8 @@ TEST_F(ParameterSetTest, ExploreAppliesTheLookOfTheSeedShown) {
     explore.randomLook();
     EXPECT_NE(explore.seed(), 4242);
     const thalorin::ParameterState look = set_->state();
-    EXPECT_EQ(look, thalorin::randomLook(before, set_->entries(), explore.seed(),
-                                         explore.varied()));
+    EXPECT_EQ(look,
+              thalorin::randomLook(before, set_->entries(), explore.seed(), explore.varied()));
     EXPECT_EQ(look.gradientColors, before.gradientColors);
     EXPECT_NE(*look.find("H"), *before.find("H"));
 }
