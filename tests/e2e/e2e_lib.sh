@@ -93,6 +93,8 @@ scroll_up_to() {
         wait_frames 2
     done
     xdotool click 4
+    # The rows as drawn once the last step has moved them.
+    wait_frames 3
     wait_for "scrolling up did not show \"$1\"" "'$1' in r['panelRows']"
 }
 
