@@ -18,6 +18,7 @@
 #include "io/MeshExport.h"
 #include "io/PresetFile.h"
 #include "io/PresetLibrary.h"
+#include "panel/RandomLook.h"
 #include "panel/StandaloneParameters.h"
 #include "render/TextureDirectory.h"
 
@@ -76,6 +77,18 @@ const CLI::Validator kPlainDecimal(
     [](std::string& text) -> std::string {
         static const std::regex form("[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)");
         return std::regex_match(text, form) ? "" : "\"" + text + "\" is not a plain decimal number";
+    },
+    "");
+
+// A seed: a plain whole number from 0 to kMaxLookSeed.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        static const std::regex form("\\+?[0-9]{1,10}");
+        if (std::regex_match(text, form) && std::stoll(text) <= thalorin::kMaxLookSeed) {
+            return "";
+        }
+        return "\"" + text + "\" is not a whole number from 0 to " +
+               std::to_string(thalorin::kMaxLookSeed);
     },
     "");
 
@@ -169,6 +182,18 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                        "Write the preset the program would start with to FILE (-: standard "
                        "output), then end")
             ->option_text("FILE");
+    int64_t seed = 0;
+    CLI::Option* randomOption =
+        cli.add_option("--random", seed,
+                       "Apply the random look of SEED (0 to 2147483647), after --preset")
+            ->option_text("SEED")
+            ->check(kSeed);
+    cli.add_option("--set", options.settings,
+                   "Set the panel entry LABEL to VALUE, as a preset writes it (colours as "
+                   "r,g,b), after --preset and --random; repeatable")
+        ->option_text("LABEL=VALUE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     std::string exportPath;
     std::string renderPath;
     std::string sizeText;
@@ -287,7 +312,13 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         }
         options.render = request;
     }
-    if (options.presetPath.empty() && options.writePresetPath.empty() && exportPath.empty()) {
+    if (randomOption->count() > 0) {
+        options.randomSeed = static_cast<int32_t>(seed);
+    }
+    // Settings are checked here even for a session, so that a wrong label
+    // ends the program before a window opens.
+    if (options.presetPath.empty() && options.writePresetPath.empty() && exportPath.empty() &&
+        options.settings.empty()) {
         return std::nullopt;
     }
 
@@ -337,15 +368,35 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             for (const std::string& warning : reading.warnings) {
                 errors << "thalorin: " << warning << std::endl;
             }
-            if (const std::string held = start->model().heldValuesText(); !held.empty()) {
-                errors << "thalorin: " << held << std::endl;
+        }
+    }
+    const bool changed =
+        !options.presetPath.empty() || options.randomSeed || !options.settings.empty();
+    if (options.randomSeed) {
+        start->store(thalorin::randomLook(start->state(), start->entries(), *options.randomSeed,
+                                          thalorin::VariedGroups()));
+    }
+    if (!options.settings.empty()) {
+        thalorin::ParameterState state = start->state();
+        for (const std::string& setting : options.settings) {
+            if (const std::string why =
+                    thalorin::io::storeSetting(setting, start->entries(), state);
+                !why.empty()) {
+                errors << "thalorin: --set " << why << std::endl;
+                return 2;
             }
+        }
+        start->store(state);
+    }
+    if (endsHere && changed) {
+        if (const std::string held = start->model().heldValuesText(); !held.empty()) {
+            errors << "thalorin: " << held << std::endl;
         }
     }
     if (!exportPath.empty()) {
         thalorin::AnemoneModel& model = start->model();
-        if (options.presetPath.empty()) {
-            model.rebuild();  // a stored preset has built it already
+        if (!changed) {
+            model.rebuild();  // a stored state has built it already
         }
         stepModelTo(model, time);
         const std::vector<thalorin::io::ExportedMesh> meshes = thalorin::io::exportedMeshes(model);

@@ -118,6 +118,14 @@ std::string TestReport::text() const {
         report["values"] = std::move(values["values"]);
         report["gradient"] = std::move(values["gradient"]);
     }
+    if (const thalorin::ExploreEntries* explore = app.getExplore()) {
+        const thalorin::VariedGroups& vary = explore->varied();
+        report["explore"] = {{"seed", explore->seed()},
+                             {"vary shape", vary.shape},
+                             {"vary tentacles", vary.tentacles},
+                             {"vary colours", vary.colours},
+                             {"vary shading", vary.shading}};
+    }
     if (const reef::params::CallbackMenuRef& params = app.getParams()) {
         json rows = json::object();
         for (const auto& row : params->drawnRows()) {

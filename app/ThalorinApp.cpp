@@ -9,6 +9,7 @@
 #include "app/TestReport.h"
 #include "io/MeshExport.h"
 #include "io/OutputFolder.h"
+#include "io/PresetFile.h"
 #include "panel/ParameterSet.h"
 #include "panel/SimulationEntries.h"
 #include "panel/ViewEntries.h"
@@ -88,10 +89,13 @@ void ThalorinApp::setup() {
     setupParams();
     model.viewModel = true;
     model.rebuild();
+    // Made before the start look, which it may draw; its group goes last.
+    explore = std::make_unique<thalorin::ExploreEntries>(*parameterSet);
     setupPresetsAndUndo();
     setupOutput();
     // Below "Output"; before the defaults and the start preset, so that both hold it.
     parameterSet->addTrailingEntries(thalorin::viewEntries(renderer.options()));
+    explore->addPanelEntries();
     startSession();
 }
 
@@ -137,9 +141,24 @@ void ThalorinApp::startSession() {
     presetsAndUndo->takeDefaults();
     if (startPresetPath == "-") {
         presetsAndUndo->loadText("standard input", startPresetText);
-        presetsAndUndo->restartHistory();
     } else if (!startPresetPath.empty()) {
         presetsAndUndo->load(startPresetPath);
+    }
+    if (startSeed) {
+        explore->applySeed(*startSeed);
+    }
+    if (!startSettings.empty()) {
+        thalorin::ParameterState state = parameterSet->state();
+        for (const std::string& setting : startSettings) {
+            if (const std::string why =
+                    thalorin::io::storeSetting(setting, parameterSet->entries(), state);
+                !why.empty()) {
+                console() << "--set " << why << std::endl;
+            }
+        }
+        parameterSet->apply(state);
+    }
+    if (!startPresetPath.empty() || startSeed || !startSettings.empty()) {
         presetsAndUndo->restartHistory();
     }
     // After the start preset, whose outcome goes to the message stream only.

@@ -601,6 +601,54 @@ PresetReading readPresetFrom(const std::string& source, const std::string& text,
     return reading;
 }
 
+std::string storeSetting(const std::string& assignment, const Entries& entries,
+                         ParameterState& state) {
+    const size_t equals = assignment.find('=');
+    if (equals == std::string::npos) {
+        return quotedExcerpt(assignment) + ": expected LABEL=VALUE";
+    }
+    const std::string key = assignment.substr(0, equals);
+    const std::string text = assignment.substr(equals + 1);
+    const std::string& label = labelOf(key);
+    const ParameterEntry* entry = findEntry(entries, label);
+    ParameterValue* slot = state.find(label);
+    if (!entry || !slot) {
+        return quotedExcerpt(key) + ": no entry of the panel has this label";
+    }
+    const bool triple =
+        std::holds_alternative<reef::Vec3f>(*slot) || std::holds_alternative<reef::Color>(*slot);
+    // Text that is not JSON (a choice's name, a word where a number belongs)
+    // is taken as a string, which the entry's parsing then names.
+    json j = json(text);
+    if (!std::get_if<Choice>(&entry->binding)) {
+        std::vector<std::string> duplicates;
+        try {
+            j = parsed(markOverflowingNumbers(triple ? "[" + text + "]" : text), duplicates);
+        } catch (const TooDeep&) {
+        } catch (const json::exception&) {
+        }
+    }
+    std::string why;
+    std::optional<ParameterValue> value = parseValue(*entry, *slot, j, why);
+    if (triple && !value) {
+        why = std::holds_alternative<reef::Color>(*slot) ? "expected r,g,b of finite numbers"
+                                                         : "expected x,y,z of finite numbers";
+    }
+    if (value) {
+        value = limitedValue(*entry, *value);
+        if (!value) {
+            why = "cannot be used";
+        }
+    }
+    if (!value) {
+        // A choice's message names the text already.
+        return quotedExcerpt(key) + ": " + why +
+               (std::get_if<Choice>(&entry->binding) ? "" : ", not " + quotedExcerpt(text));
+    }
+    *slot = *value;
+    return "";
+}
+
 void writePresetFile(const std::string& path, const ParameterState& state, const Entries& entries,
                      const std::optional<PresetCamera>& camera) {
     writeFileAtomically(path, presetText(state, entries, camera));

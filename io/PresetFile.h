@@ -77,6 +77,14 @@ PresetReading readPresetFile(const std::string& path, const Entries& entries,
 // Reads `text` as readPreset does; errors and warnings name `source`.
 PresetReading readPresetFrom(const std::string& source, const std::string& text,
                              const Entries& entries, const ParameterState& base);
+// Stores one value given as "LABEL=VALUE" (the command line's --set) into
+// `state`, with a preset's labels, parsing and limits: VALUE is what a preset
+// would hold, a number, true or false, or a choice's name, with colours and
+// directions as "r,g,b" and "x,y,z". Returns why it cannot, in one line
+// naming the label, with `state` unchanged; empty when stored.
+std::string storeSetting(const std::string& assignment, const Entries& entries,
+                         ParameterState& state);
+
 // Writes the preset atomically (AtomicFile.h); throws FileWriteExc naming the
 // path and the reason.
 void writePresetFile(const std::string& path, const ParameterState& state, const Entries& entries,

@@ -94,6 +94,21 @@ print(int(x + w * float(sys.argv[3]) + int(sys.argv[1])), int(y + h / 2 + int(sy
         "$wx" "$wy" "${2:-0.75}"
 }
 
+# scroll_up_to NAME: with the pointer over the panel, scrolls up a step at a
+# time until the row NAME is drawn, then a step more so that it is drawn whole.
+scroll_up_to() {
+    local _
+    for _ in $(seq 60); do
+        [ "$(report "'$1' in r['panelRows']")" = true ] && break
+        xdotool click 4
+        wait_frames 2
+    done
+    xdotool click 4
+    # The rows as drawn once the last step has moved them.
+    wait_frames 3
+    wait_for "scrolling up did not show \"$1\"" "'$1' in r['panelRows']"
+}
+
 stop_program() {
     if [ -n "${APP_PID:-}" ] && kill -0 "$APP_PID" 2> /dev/null; then
         kill "$APP_PID" 2> /dev/null || true

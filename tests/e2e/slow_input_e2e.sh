@@ -39,7 +39,9 @@ echo "hair cylindrical: $cylindrical -> $(report 'r["values"]["hair cylindrical"
 stops=$(report 'len(r["gradient"])')
 xdotool mousemove $((wx + 100)) $((wy + 300))
 xdotool click --repeat 30 --delay 1 5
-wait_for "scrolling between two frames did not show \"Add color\"" '"Add color" in r["panelRows"]'
+wait_for "scrolling between two frames did not reach the groups at the bottom" \
+    '"Screenshot" in r["panelRows"]'
+scroll_up_to "Add color"
 wait_frames 2
 read -r x y < <(panel_point "Add color" 0.5)
 xdotool mousemove "$x" "$y" click 1

@@ -256,6 +256,71 @@ TEST(PresetFile, KeysGivenTwiceAreNamed) {
     EXPECT_EQ(reading.state.gradientStarts, (std::vector<float>{0.5f, 1}));
 }
 
+// "LABEL=VALUE" as the command line's --set gives it: each kind of entry,
+// the preset's alias and limits, and one line naming what cannot be used.
+TEST(PresetFile, SettingsStoreOneValueByLabel) {
+    const struct {
+        const char* name;
+        const char* setting;
+        const char* label;
+        ParameterValue value;  // what the state holds afterwards
+    } cases[] = {
+        {"a float", "r=85.5", "r", 85.5f},
+        {"a float held to its minimum", "R=-5", "R", 0.1f},
+        {"a float held to its maximum", "middle R H=3", "middle R H", 1.0f},
+        {"a whole number", "num waves=12", "num waves", int32_t(12)},
+        {"a whole number held to its maximum", "num waves=99", "num waves", int32_t(20)},
+        {"a switch", "use SSS=false", "use SSS", false},
+        {"a choice by its name", "normal map=ridges", "normal map", int32_t(2)},
+        {"a choice named like a number", "normal map=scales", "normal map", int32_t(3)},
+        {"a colour", "Diffuse=0.2,0.4, 0.6", "Diffuse", reef::Color(0.2f, 0.4f, 0.6f)},
+        {"a colour held to 0..1", "Diffuse=2,-1,0.5", "Diffuse", reef::Color(1, 0, 0.5f)},
+        {"a direction, normalised", "Bend Axis=0,3,4", "Bend Axis", reef::Vec3f(0, 0.6f, 0.8f)},
+        {"the other spelling of Disortion", "Distortion=0.25", "Disortion", 0.25f},
+        {"a label with a space", "hair H=12", "hair H", 12.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table;
+        ParameterState state = table.state();
+        EXPECT_EQ(thalorin::io::storeSetting(c.setting, table.entries(), state), "");
+        ASSERT_TRUE(state.find(c.label));
+        EXPECT_EQ(*state.find(c.label), c.value);
+        ParameterState expected = table.state();
+        *expected.find(c.label) = c.value;
+        EXPECT_EQ(state, expected) << "another value changed";
+    }
+}
+
+TEST(PresetFile, SettingsThatCannotBeUsedSayWhyAndChangeNothing) {
+    const struct {
+        const char* setting;
+        const char* why;
+    } cases[] = {
+        {"r70", R"("r70": expected LABEL=VALUE)"},
+        {"", R"("": expected LABEL=VALUE)"},
+        {"radius=70", R"("radius": no entry of the panel has this label)"},
+        {"FPS=60", R"("FPS": no entry of the panel has this label)"},
+        {"r=", R"("r": expected a number, not "")"},
+        {"r=seventy", R"("r": expected a number, not "seventy")"},
+        {"r=1e999", R"("r": not a finite number, not "1e999")"},
+        {"num waves=2.5", R"("num waves": expected a whole number, not "2.5")"},
+        {"use SSS=yes", R"("use SSS": expected true or false, not "yes")"},
+        {"normal map=stripes", R"("normal map": no choice named "stripes")"},
+        {"Diffuse=1,0", R"("Diffuse": expected r,g,b of finite numbers, not "1,0")"},
+        {"Bend Axis=0,0,0", R"("Bend Axis": cannot be used, not "0,0,0")"},
+        {"Bend Axis=[[[[1]]]]",
+         R"("Bend Axis": expected x,y,z of finite numbers, not "[[[[1]]]]")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Table table;
+        ParameterState state = table.state();
+        EXPECT_EQ(thalorin::io::storeSetting(c.setting, table.entries(), state), c.why);
+        EXPECT_EQ(state, table.state());
+    }
+}
+
 }  // namespace
 
 TEST(PresetFile, TheCameraReadsBackAndItsAbsenceIsNone) {
