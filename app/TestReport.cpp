@@ -128,11 +128,18 @@ std::string TestReport::text() const {
     }
     if (const reef::params::CallbackMenuRef& params = app.getParams()) {
         json rows = json::object();
+        json valueCells = json::object();
         for (const auto& row : params->drawnRows()) {
             rows[row.name] = {row.bounds.x1, row.bounds.y1, row.bounds.getWidth(),
                               row.bounds.getHeight()};
+            if (row.valueWidth > 0) {
+                valueCells[row.name] = {row.bounds.x2 - row.valueWidth, row.valueWidth};
+            }
         }
         report["panelRows"] = std::move(rows);
+        // Where each row's value cell starts and how wide it is: a check box
+        // sits at its left end.
+        report["panelValueCells"] = std::move(valueCells);
         report["panelInteracting"] = params->isInteracting();
         report["panelPopupOpen"] = params->isPopupOpen();
         report["panelHover"] = params->hoverText();

@@ -80,6 +80,8 @@ public:
     struct Row {
         std::string name;
         Rectf bounds;
+        // Width of the value cell at the row's right end; 0 for rows without one.
+        float valueWidth = 0;
     };
     std::vector<Row> drawnRows() const;
     // Whether one of the panel's widgets is held, dragged or typed into (an

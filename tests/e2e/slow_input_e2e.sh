@@ -27,9 +27,10 @@ wait_for "a drag between two frames was lost" 'r["values"]["num waves"] == 20'
 wait_for "the panel still holds the field" 'not r["panelInteracting"]'
 echo "num waves: 20"
 
-# A click on a checkbox (the last item of its row).
+# A click on a checkbox, which sits at the left end of its value cell.
 cylindrical=$(report 'r["values"]["hair cylindrical"]')
-read -r x y < <(panel_point "hair cylindrical" 0.9)
+read -r x y < <(panel_point "hair cylindrical" 0)
+x=$((wx + $(report 'int(r["panelValueCells"]["hair cylindrical"][0]) + 8')))
 xdotool mousemove "$x" "$y" click 1
 wait_for "a click between two frames did not toggle \"hair cylindrical\"" \
     "r['values']['hair cylindrical'] != $cylindrical"
