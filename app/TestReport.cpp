@@ -133,7 +133,7 @@ std::string TestReport::text() const {
             rows[row.name] = {row.bounds.x1, row.bounds.y1, row.bounds.getWidth(),
                               row.bounds.getHeight()};
             if (row.valueWidth > 0) {
-                valueCells[row.name] = {row.bounds.x2 - row.valueWidth, row.valueWidth};
+                valueCells[row.name] = {row.valueX, row.valueWidth};
             }
         }
         report["panelRows"] = std::move(rows);

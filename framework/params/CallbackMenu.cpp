@@ -328,7 +328,7 @@ std::vector<CallbackMenu::Row> CallbackMenu::drawnRows() const {
         rows.push_back({row.name,
                         Rectf(row.x / scale, row.y / scale, (row.x + row.width) / scale,
                               (row.y + row.height) / scale),
-                        row.valueWidth / scale});
+                        row.valueX / scale, row.valueWidth / scale});
     }
     return rows;
 }

@@ -80,8 +80,9 @@ public:
     struct Row {
         std::string name;
         Rectf bounds;
-        // Width of the value cell at the row's right end; 0 for rows without one.
-        float valueWidth = 0;
+        // The value cell's left edge and width; 0 for rows without one. A
+        // check box sits at its left end.
+        float valueX = 0, valueWidth = 0;
     };
     std::vector<Row> drawnRows() const;
     // Whether one of the panel's widgets is held, dragged or typed into (an

@@ -110,14 +110,13 @@ press_key ctrl+z
 wait_for "one Ctrl+Z did not take the whole look back" "r['values'] == $before"
 echo "Random look: seed $seed, undone in one step"
 
-# 6. With "vary colours" off (its checkbox ends its row), a look keeps the
-# gradient and the tint.
+# 6. With "vary colours" off, a look keeps the gradient and the tint.
 press_key ctrl+shift+z
 wait_for "Ctrl+Shift+Z did not redo the look" "r['explore']['seed'] == $seed and r['values']['r'] != 80"
 gradient=$(report 'r["gradient"]')
 diffuse=$(report 'r["values"]["Diffuse"]')
 shape=$(report 'r["values"]["H"]')
-read -r x y < <(panel_point "vary colours" 0.9)
+read -r x y < <(checkbox_point "vary colours")
 xdotool mousemove "$x" "$y" click 1
 wait_for "\"vary colours\" did not switch off" 'not r["explore"]["vary colours"]'
 read -r x y < <(panel_point "Random look" 0.5)

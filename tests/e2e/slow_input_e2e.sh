@@ -29,8 +29,7 @@ echo "num waves: 20"
 
 # A click on a checkbox, which sits at the left end of its value cell.
 cylindrical=$(report 'r["values"]["hair cylindrical"]')
-read -r x y < <(panel_point "hair cylindrical" 0)
-x=$((wx + $(report 'int(r["panelValueCells"]["hair cylindrical"][0]) + 8')))
+read -r x y < <(checkbox_point "hair cylindrical")
 xdotool mousemove "$x" "$y" click 1
 wait_for "a click between two frames did not toggle \"hair cylindrical\"" \
     "r['values']['hair cylindrical'] != $cylindrical"
