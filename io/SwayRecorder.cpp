@@ -329,8 +329,9 @@ std::vector<std::string> SwayRecorder::deviations() const {
         }
         if (d.normalDegrees > kNormalDegrees) {
             lines.push_back(
-                name + " normals" + variant + " follow their ring: up to " +
-                formatted("%.2f", d.normalDegrees) + " degrees from " +
+                name + " normals" + variant +
+                (part == TentaclePart::RootDisc ? " follow their ring" : " follow their joint") +
+                ": up to " + formatted("%.2f", d.normalDegrees) + " degrees from " +
                 (part == TentaclePart::RootDisc ? std::string("(0, -1, 0)") : "the model's"));
         }
         if (d.texCoord > kTexCoordDifference) {
