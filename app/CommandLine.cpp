@@ -152,11 +152,18 @@ int exportSway(thalorin::AnemoneModel& model, const std::string& path, double ti
         }
         const thalorin::io::SwayRecording& recording = recorder.recording();
         thalorin::io::writeSwayFile(path, recording);
-        const size_t vertices =
-            recording.tentacles.empty() ? 0 : recording.tentacles[0].mesh.positions.size();
+        // Only what the file holds: tentacles without triangles are left out.
+        size_t tentacles = 0;
+        size_t vertices = 0;
+        for (const thalorin::io::SkinnedTentacle& tentacle : recording.tentacles) {
+            if (const size_t written = thalorin::io::writtenVertexCount(tentacle.mesh)) {
+                ++tentacles;
+                vertices = written;
+            }
+        }
         output << "Wrote " << path << ": body " << thalorin::io::writtenVertexCount(recording.body)
-               << " vertices, " << recording.tentacles.size() << " tentacles of " << vertices
-               << " vertices, " << recording.samples.size() << " samples over "
+               << " vertices, " << tentacles << " tentacles of " << vertices << " vertices, "
+               << recording.samples.size() << " samples over "
                << shortest(recording.samples.back().time - recording.samples.front().time) << " s"
                << std::endl;
         return 0;

@@ -111,13 +111,9 @@ std::array<double, 3> apply(const Mat3& m, double x, double y, double z) {
             m[6] * x + m[7] * y + m[8] * z};
 }
 
-// Angle between two unit vectors, accurate for small ones.
-double degreesBetween(const std::array<double, 3>& a, const reef::Vec3f& b) {
-    const double cx = a[1] * b.z - a[2] * b.y;
-    const double cy = a[2] * b.x - a[0] * b.z;
-    const double cz = a[0] * b.y - a[1] * b.x;
-    const double dot = a[0] * b.x + a[1] * b.y + a[2] * b.z;
-    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * 180.0 / 3.14159265358979323846;
+// The angle between two unit vectors from the distance between them.
+double degreesOfChord(double chord) {
+    return 2.0 * std::asin(std::min(chord / 2.0, 1.0)) * 180.0 / 3.14159265358979323846;
 }
 
 // Below these a difference is rounding: a float's seven digits of the
@@ -289,21 +285,27 @@ void SwayRecorder::measure(const AnemoneModel& model) {
             const reef::Vec3f& c = now.joints[t * J + j].translation;
             const std::array<double, 3> offset =
                 apply(turns[j], double(p0.x) - c0.x, double(p0.y) - c0.y, double(p0.z) - c0.z);
-            const reef::Vec3f& model_p = positions[t * tubeVertices_ + v];
-            const double dx = c.x + offset[0] - model_p.x;
-            const double dy = c.y + offset[1] - model_p.y;
-            const double dz = c.z + offset[2] - model_p.z;
+            const reef::Vec3f& modelPosition = positions[t * tubeVertices_ + v];
+            const double dx = c.x + offset[0] - modelPosition.x;
+            const double dy = c.y + offset[1] - modelPosition.y;
+            const double dz = c.z + offset[2] - modelPosition.z;
             const reef::Vec3f n0 = unitNormal(tentacle.mesh.normals[v]);
             const std::array<double, 3> n = apply(turns[j], n0.x, n0.y, n0.z);
             const reef::Vec2f& uv0 = tentacle.mesh.texCoords[v];
             const reef::Vec2f& uv = texCoords[t * tubeVertices_ + v];
 
+            const reef::Vec3f m = unitNormal(normals[t * tubeVertices_ + v]);
+            const double nx = n[0] - m.x;
+            const double ny = n[1] - m.y;
+            const double nz = n[2] - m.z;
+            const double du = double(uv.x) - uv0.x;
+            const double dv = double(uv.y) - uv0.y;
+
+            // Squared, and rooted once in deviations(): this runs for every vertex of every sample.
             Deviation& d = deviation_[static_cast<size_t>(tentacle.parts[v])];
-            d.position = std::max(d.position, std::sqrt(dx * dx + dy * dy + dz * dz));
-            d.normalDegrees = std::max(
-                d.normalDegrees, degreesBetween(n, unitNormal(normals[t * tubeVertices_ + v])));
-            d.texCoord =
-                std::max(d.texCoord, std::hypot(double(uv.x) - uv0.x, double(uv.y) - uv0.y));
+            d.position = std::max(d.position, dx * dx + dy * dy + dz * dz);
+            d.normal = std::max(d.normal, nx * nx + ny * ny + nz * nz);
+            d.texCoord = std::max(d.texCoord, du * du + dv * dv);
         }
     }
 }
@@ -319,24 +321,27 @@ std::vector<std::string> SwayRecorder::deviations() const {
     std::vector<std::string> lines;
     for (const TentaclePart part : {TentaclePart::Ring, TentaclePart::RootDisc, TentaclePart::Dome,
                                     TentaclePart::TipSphere}) {
-        const Deviation& d = deviation_[static_cast<size_t>(part)];
+        const Deviation& squared = deviation_[static_cast<size_t>(part)];
+        const double position = std::sqrt(squared.position);
+        const double normalDegrees = degreesOfChord(std::sqrt(squared.normal));
+        const double texCoord = std::sqrt(squared.texCoord);
         const std::string name = partName(part);
         const std::string variant =
             part == TentaclePart::RootDisc ? " of the cylindrical variant" : "";
-        if (d.position > kPositionDigits * extent) {
+        if (position > kPositionDigits * extent) {
             lines.push_back(name + " vertices" + variant + " stray from their joint: up to " +
-                            formatted("%.3g", d.position) + " units from the model's");
+                            formatted("%.3g", position) + " units from the model's");
         }
-        if (d.normalDegrees > kNormalDegrees) {
+        if (normalDegrees > kNormalDegrees) {
             lines.push_back(
                 name + " normals" + variant +
                 (part == TentaclePart::RootDisc ? " follow their ring" : " follow their joint") +
-                ": up to " + formatted("%.2f", d.normalDegrees) + " degrees from " +
+                ": up to " + formatted("%.2f", normalDegrees) + " degrees from " +
                 (part == TentaclePart::RootDisc ? std::string("(0, -1, 0)") : "the model's"));
         }
-        if (d.texCoord > kTexCoordDifference) {
+        if (texCoord > kTexCoordDifference) {
             lines.push_back(name + " texture coordinates" + variant +
-                            " stay as at the first sample: up to " + formatted("%.3g", d.texCoord) +
+                            " stay as at the first sample: up to " + formatted("%.3g", texCoord) +
                             " from the model's" +
                             (part == TentaclePart::RootDisc ? ", which turn with the ring" : ""));
         }

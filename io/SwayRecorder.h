@@ -99,11 +99,11 @@ private:
     SwayRecording recording_;
     size_t tubeVertices_ = 0;
     bool cylindrical_ = false;
-    // Largest distance of a skinned vertex from the model's, per part: position,
-    // unit normal (degrees), texture coordinates.
+    // Largest squared distance of a skinned vertex from the model's, per part:
+    // position, unit normal, texture coordinates.
     struct Deviation {
         double position = 0;
-        double normalDegrees = 0;
+        double normal = 0;
         double texCoord = 0;
     };
     Deviation deviation_[4];

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,6 +157,27 @@ TEST(CommandLineLimits, AnimationsAreRefusedWithTheReason) {
         EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
         EXPECT_EQ(outcome.errors, c.error);
     }
+}
+
+// 770 tentacles (300, 200, 150 and 120 on the four lines): a sample of their
+// 21 rings and tips takes 770 (21 (12 + 16) + 12) bytes, 18001 of them (600 s
+// at 30 a second) 8.3e9 bytes, 7929 MiB before the meshes.
+TEST(CommandLineLimits, AnimationPastAGibibyteIsRefusedBeforeItSteps) {
+    const std::string animation = testing::TempDir() + "crowded.glb";
+    const std::string crowded = testing::TempDir() + "crowded.json";
+    std::ofstream(crowded) << R"({"format": "thalorin-preset",
+                                  "values": {"Hair in line": 300, "tentacle contacts": false}})";
+    const Outcome outcome =
+        commandLine({"thalorin", "--export", animation, "--duration", "600", "--preset", crowded});
+    EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(
+        outcome.errors, match,
+        std::regex("thalorin: .*crowded.glb: 18001 samples of 770 tentacles would take "
+                   "([0-9]+) MB, past 1024 MB; lower --duration or --fps\n")))
+        << outcome.errors;
+    EXPECT_GE(std::stoi(match[1]), 7929);
+    EXPECT_LT(std::stoi(match[1]), 7929 * 1.02);
 }
 
 }  // namespace
