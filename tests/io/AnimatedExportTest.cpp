@@ -143,6 +143,15 @@ double reportedRootDiscDegrees(const std::string& errors) {
     return std::regex_search(errors, match, line) ? std::stod(match[1]) : -1;
 }
 
+// The number in "... up to N from the model's, which turn with the ring", or -1.
+double reportedRootDiscTexCoord(const std::string& errors) {
+    static const std::regex line(
+        "thalorin: Root disc texture coordinates of the cylindrical variant stay as at the "
+        "first sample: up to ([0-9.e+-]+) from the model's, which turn with the ring\n");
+    std::smatch match;
+    return std::regex_search(errors, match, line) ? std::stod(match[1]) : -1;
+}
+
 TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
     // Defaults and bent-coral: "Radial segments" 50, so tube rings of 15
     // segments (30 %), 16 vertices; "Height segments" 20, so 21 rings, and a
@@ -238,9 +247,9 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
             // The line gives the largest angle to two decimals.
             EXPECT_NEAR(reported, largest.rootDiscDegrees, 0.005 + 1e-9) << written.errors;
             EXPECT_GT(largest.rootDiscDegrees, 0.05);
-            EXPECT_NE(written.errors.find("Root disc texture coordinates of the cylindrical "
-                                          "variant stay as at the first sample"),
-                      std::string::npos)
+            // Three digits.
+            EXPECT_NEAR(reportedRootDiscTexCoord(written.errors), largest.rootDiscTexCoord,
+                        largest.rootDiscTexCoord * 5e-3)
                 << written.errors;
         }
         std::printf(
