@@ -10,6 +10,7 @@
 //   --export FILE        write the model's meshes (.glb, .gltf, .ply, .obj) and end
 //   --render FILE.png    render a still off-screen and end; with --frames N, a
 //                        sequence named by a pattern with a counter
+//   --duration D         with --export to glTF: D seconds of sway as an animation
 //   --time T, --size WxH, --frames N, --fps F   for --export and --render
 //   --help, --version
 

@@ -8,6 +8,7 @@
 #include "app/ThalorinApp.h"
 #include "io/AtomicFile.h"
 #include "io/PngFile.h"
+#include "model/FixedStepClock.h"
 
 namespace {
 
@@ -95,9 +96,8 @@ std::string framePath(const std::string& pattern, int number) {
 RenderJob::RenderJob(RenderRequest request, std::ostream& progress, bool progressIsTerminal)
     : request_(std::move(request)), progress_(progress), terminal_(progressIsTerminal) {
     const int count = request_.frames > 0 ? request_.frames : 1;
-    for (int k = 0; k < count; ++k) {
-        captureTimes_.push_back(request_.time + k / request_.fps);
-    }
+    captureTimes_ =
+        thalorin::sequenceTimes(request_.time, static_cast<size_t>(count), request_.fps);
 }
 
 std::string RenderJob::stillPath(int index) const {
