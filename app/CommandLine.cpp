@@ -14,10 +14,14 @@
 
 #include "framework/app/AssetSearch.h"
 #include "framework/platform/Platform.h"
+#include "io/AnimatedExport.h"
 #include "io/AtomicFile.h"
 #include "io/MeshExport.h"
 #include "io/PresetFile.h"
 #include "io/PresetLibrary.h"
+#include "io/SwayRecorder.h"
+#include "model/FixedStepClock.h"
+#include "panel/RandomLook.h"
 #include "panel/StandaloneParameters.h"
 #include "render/TextureDirectory.h"
 
@@ -25,6 +29,7 @@ namespace {
 
 constexpr double kMaxTime = 3600.0;
 constexpr int kMaxFrames = 100000;
+constexpr double kMaxDuration = 600.0;
 
 std::string version() {
     return std::string("thalorin ") + THALORIN_VERSION;
@@ -79,6 +84,18 @@ const CLI::Validator kPlainDecimal(
     },
     "");
 
+// A seed: a plain whole number from 0 to kMaxLookSeed.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        static const std::regex form("\\+?[0-9]{1,10}");
+        if (std::regex_match(text, form) && std::stoll(text) <= thalorin::kMaxLookSeed) {
+            return "";
+        }
+        return "\"" + text + "\" is not a whole number from 0 to " +
+               std::to_string(thalorin::kMaxLookSeed);
+    },
+    "");
+
 // A bound as a person writes it: "3600", "0.001".
 std::string shortest(double value) {
     std::ostringstream text;
@@ -121,16 +138,54 @@ bool parseSize(const std::string& text, int& width, int& height, std::string& er
     return true;
 }
 
-// Steps the world at 1/60 s from 0 to `time` as the running program does,
-// then builds the tentacles from where their links are.
-void stepModelTo(thalorin::AnemoneModel& model, double time) {
-    const long steps = static_cast<long>(std::floor(time * 60.0 + 1e-6));
-    for (long k = 1; k <= steps; ++k) {
-        model.update(static_cast<float>(k / 60.0));
+// Samples of an animation of `duration` seconds at `fps`: at 0, 1 / fps, ...
+// up to the duration.
+size_t swaySampleCount(double duration, double fps) {
+    return static_cast<size_t>(std::floor(duration * fps + 1e-6)) + 1;
+}
+
+// The sway from `time` on for `duration` seconds, written to `path`; the exit code.
+int exportSway(thalorin::AnemoneModel& model, const std::string& path, double time, double duration,
+               double fps, std::ostream& output, std::ostream& errors) {
+    const size_t count = swaySampleCount(duration, fps);
+    const double bytes = thalorin::io::swayBufferBytes(model, count);
+    if (bytes > thalorin::io::kMaxSwayBytes) {
+        errors << "thalorin: " << path << ": " << count << " samples of "
+               << model.tubeKnots().size() << " tentacles would take "
+               << static_cast<long long>(std::ceil(bytes / 1048576.0)) << " MB, past "
+               << static_cast<long long>(thalorin::io::kMaxSwayBytes / 1048576.0)
+               << " MB; lower --duration or --fps" << std::endl;
+        return 2;
     }
-    if (steps > 0) {
-        model.update(static_cast<float>(steps / 60.0));  // no time passes: geometry only
+    try {
+        const thalorin::io::SwayRecorder recorder =
+            thalorin::io::recordSway(model, thalorin::sequenceTimes(time, count, fps));
+        for (const std::string& line : recorder.deviations()) {
+            errors << "thalorin: " << line << std::endl;
+        }
+        const thalorin::io::SwayRecording& recording = recorder.recording();
+        thalorin::io::writeSwayFile(path, recording);
+        // Only what the file holds: tentacles without triangles are left out.
+        size_t tentacles = 0;
+        size_t vertices = 0;
+        for (const thalorin::io::SkinnedTentacle& tentacle : recording.tentacles) {
+            if (const size_t written = thalorin::io::writtenVertexCount(tentacle.mesh)) {
+                ++tentacles;
+                vertices = written;
+            }
+        }
+        output << "Wrote " << path << ": body " << thalorin::io::writtenVertexCount(recording.body)
+               << " vertices, " << tentacles << " tentacles of " << vertices << " vertices, "
+               << recording.samples.size() << " samples over "
+               << shortest(recording.samples.back().time - recording.samples.front().time) << " s"
+               << std::endl;
+        return 0;
+    } catch (const thalorin::io::FileWriteExc& e) {
+        errors << "thalorin: cannot write the animation " << e.what() << std::endl;
+    } catch (const std::exception& e) {
+        errors << "thalorin: cannot write the animation " << path << ": " << e.what() << std::endl;
     }
+    return 2;
 }
 
 // Where no file `preset` names, a preset the panel lists by that name (a
@@ -169,12 +224,25 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                        "Write the preset the program would start with to FILE (-: standard "
                        "output), then end")
             ->option_text("FILE");
+    int64_t seed = 0;
+    CLI::Option* randomOption =
+        cli.add_option("--random", seed,
+                       "Apply the random look of SEED (0 to 2147483647), after --preset")
+            ->option_text("SEED")
+            ->check(kSeed);
+    cli.add_option("--set", options.settings,
+                   "Set the panel entry LABEL to VALUE, as a preset writes it (colours as "
+                   "r,g,b), after --preset and --random; repeatable")
+        ->option_text("LABEL=VALUE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     std::string exportPath;
     std::string renderPath;
     std::string sizeText;
     double time = 0;
     int frames = 0;
     double fps = 30;
+    double duration = 0;
     CLI::Option* exportOption =
         cli.add_option("--export", exportPath,
                        "Write the model's meshes to FILE (.glb, .gltf, .ply or .obj) at --time, "
@@ -184,7 +252,9 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         cli.add_option("--render", renderPath,
                        "Render the frame at --time off-screen to FILE.png, then end (needs a "
                        "display); with --frames, FILE is a pattern with a counter, such as "
-                       "frames/f-%04d.png")
+                       "frames/f-%04d.png. A --preset's \"camera\" sets the view, its "
+                       "\"View\" values hide the ball or light markers or make the picture "
+                       "transparent (RGBA)")
             ->option_text("FILE");
     CLI::Option* timeOption =
         cli.add_option("--time", time, "Seconds of simulated time, 0 to 3600 (default 0)")
@@ -197,18 +267,26 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         cli.add_option("--frames", frames, "Render a sequence of N frames, 1 to 100000")
             ->option_text("N")
             ->check(inRange(1, kMaxFrames));
+    CLI::Option* durationOption =
+        cli.add_option("--duration", duration,
+                       "With --export to .glb or .gltf: the sway of D seconds from --time on as "
+                       "an animation, sampled --fps times a second; D above 0, up to 600")
+            ->option_text("D")
+            ->check(inRange(0.0, kMaxDuration));
     CLI::Option* fpsOption =
-        cli.add_option("--fps", fps, "Frames per second of simulated time (default 30)")
+        cli.add_option("--fps", fps,
+                       "Frames, or samples of --duration, per second of simulated time, 0.001 to "
+                       "1000 (default 30)")
             ->option_text("F")
             ->check(inRange(0.001, 1000.0));
-    for (CLI::Option* number : {timeOption, framesOption, fpsOption}) {
+    for (CLI::Option* number : {timeOption, framesOption, fpsOption, durationOption}) {
         number->check(kPlainDecimal);
     }
     exportOption->excludes(renderOption)->excludes(writePreset);
     renderOption->excludes(writePreset);
     sizeOption->needs(renderOption);
     framesOption->needs(renderOption);
-    fpsOption->needs(framesOption);
+    durationOption->needs(exportOption);
     cli.set_version_flag("--version", version());
     try {
         cli.parse(argc, argv);
@@ -218,6 +296,23 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         }
         if (!std::isfinite(fps)) {
             throw CLI::ValidationError("--fps", "not a number of frames per second");
+        }
+        if (fpsOption->count() > 0 && framesOption->count() == 0 && durationOption->count() == 0) {
+            throw CLI::RequiresError("--fps", "--frames or --duration");
+        }
+        if (durationOption->count() > 0 && !(duration > 0)) {
+            throw CLI::ValidationError("--duration",
+                                       "an animation needs more than 0 seconds, up to 600");
+        }
+        if (durationOption->count() > 0 && time + duration > kMaxTime) {
+            throw CLI::ValidationError("--duration", "the animation would end at " +
+                                                         shortest(time + duration) + " s, past " +
+                                                         shortest(kMaxTime) + " s");
+        }
+        if (durationOption->count() > 0 && swaySampleCount(duration, fps) > kMaxFrames) {
+            throw CLI::ValidationError(
+                "--fps", std::to_string(swaySampleCount(duration, fps)) + " samples over " +
+                             shortest(duration) + " s are more than " + std::to_string(kMaxFrames));
         }
         for (const CLI::Option* path : {presetOption, writePreset, exportOption, renderOption}) {
             if (path->count() > 0 && path->as<std::string>().empty()) {
@@ -248,6 +343,15 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         if (!thalorin::io::meshFormatForPath(exportPath)) {
             errors << "thalorin: " << exportPath << ": unknown mesh format (use "
                    << thalorin::io::knownMeshExtensions() << ")" << std::endl;
+            return 2;
+        }
+        if (durationOption->count() > 0 &&
+            *thalorin::io::meshFormatForPath(exportPath) != thalorin::io::MeshFormat::Glb &&
+            *thalorin::io::meshFormatForPath(exportPath) != thalorin::io::MeshFormat::Gltf) {
+            errors << "thalorin: " << exportPath
+                   << ": an animation is written as glTF (.glb or .gltf); PLY and OBJ hold one "
+                      "pose"
+                   << std::endl;
             return 2;
         }
         if (const std::string why = cannotWrite(exportPath); !why.empty()) {
@@ -285,7 +389,13 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         }
         options.render = request;
     }
-    if (options.presetPath.empty() && options.writePresetPath.empty() && exportPath.empty()) {
+    if (randomOption->count() > 0) {
+        options.randomSeed = static_cast<int32_t>(seed);
+    }
+    // Settings are checked here even for a session, so that a wrong label
+    // ends the program before a window opens.
+    if (options.presetPath.empty() && options.writePresetPath.empty() && exportPath.empty() &&
+        options.settings.empty()) {
         return std::nullopt;
     }
 
@@ -316,6 +426,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             return 2;
         }
     }
+    // The preset's view, which --write-preset keeps.
+    std::optional<thalorin::io::PresetCamera> camera;
     if (!options.presetPath.empty()) {
         const thalorin::io::PresetReading reading =
             options.presetPath == "-"
@@ -328,21 +440,45 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             return 2;
         }
         start->store(reading.state);
+        camera = reading.camera;
         if (endsHere) {
             for (const std::string& warning : reading.warnings) {
                 errors << "thalorin: " << warning << std::endl;
             }
-            if (const std::string held = start->model().heldValuesText(); !held.empty()) {
-                errors << "thalorin: " << held << std::endl;
+        }
+    }
+    const bool changed =
+        !options.presetPath.empty() || options.randomSeed || !options.settings.empty();
+    if (options.randomSeed) {
+        start->store(thalorin::randomLook(start->state(), start->entries(), *options.randomSeed,
+                                          thalorin::VariedGroups()));
+    }
+    if (!options.settings.empty()) {
+        thalorin::ParameterState state = start->state();
+        for (const std::string& setting : options.settings) {
+            if (const std::string why =
+                    thalorin::io::storeSetting(setting, start->entries(), state);
+                !why.empty()) {
+                errors << "thalorin: --set " << why << std::endl;
+                return 2;
             }
+        }
+        start->store(state);
+    }
+    if (endsHere && changed) {
+        if (const std::string held = start->model().heldValuesText(); !held.empty()) {
+            errors << "thalorin: " << held << std::endl;
         }
     }
     if (!exportPath.empty()) {
         thalorin::AnemoneModel& model = start->model();
-        if (options.presetPath.empty()) {
-            model.rebuild();  // a stored preset has built it already
+        if (!changed) {
+            model.rebuild();  // a stored state has built it already
         }
-        stepModelTo(model, time);
+        if (durationOption->count() > 0) {
+            return exportSway(model, exportPath, time, duration, fps, output, errors);
+        }
+        thalorin::FixedStepClock(model).advanceTo(time);
         const std::vector<thalorin::io::ExportedMesh> meshes = thalorin::io::exportedMeshes(model);
         try {
             thalorin::io::writeMeshFile(exportPath, meshes);
@@ -363,7 +499,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         return std::nullopt;  // the program applies the preset after its setup
     }
     if (options.writePresetPath == "-") {
-        output << thalorin::io::presetText(start->state(), start->entries()) << std::flush;
+        output << thalorin::io::presetText(start->state(), start->entries(), camera) << std::flush;
         if (!output) {
             errors << "thalorin: cannot write the preset to standard output" << std::endl;
             return 2;
@@ -371,7 +507,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         return 0;
     }
     try {
-        thalorin::io::writePresetFile(options.writePresetPath, start->state(), start->entries());
+        thalorin::io::writePresetFile(options.writePresetPath, start->state(), start->entries(),
+                                      camera);
     } catch (const thalorin::io::FileWriteExc& e) {
         errors << "thalorin: cannot write the preset " << e.what() << std::endl;
         return 2;

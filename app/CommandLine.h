@@ -3,17 +3,21 @@
 //   --preset FILE|NAME   start with that preset applied after setup ("-":
 //                        standard input; where no such file exists, the
 //                        bundled or user preset of that name)
+//   --random SEED        apply the random look of SEED (after --preset)
+//   --set LABEL=VALUE    set a panel entry, repeatable (after --random)
 //   --write-preset FILE  write the preset the program would start with and
 //                        end ("-": standard output)
 //   --export FILE        write the model's meshes (.glb, .gltf, .ply, .obj) and end
 //   --render FILE.png    render a still off-screen and end; with --frames N, a
 //                        sequence named by a pattern with a counter
+//   --duration D         with --export to glTF: D seconds of sway as an animation
 //   --time T, --size WxH, --frames N, --fps F   for --export and --render
 //   --help, --version
 
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/RenderJob.h"
 
@@ -22,6 +26,9 @@ struct StartOptions {
     std::string presetPath;
     std::string presetText;
     std::string writePresetPath;
+    // Applied in this order after the preset: the random look, then each setting.
+    std::optional<int32_t> randomSeed;
+    std::vector<std::string> settings;
     // Set when the program renders stills instead of opening a session.
     std::optional<RenderRequest> render;
 };

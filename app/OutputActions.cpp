@@ -103,8 +103,9 @@ void OutputActions::takeScreenshot() {
     std::string path;
     try {
         const thalorin::StillImage still = hooks_.screenshot();
-        path =
-            saveNew(folder, "png", thalorin::io::encodePng(still.width, still.height, still.rgb));
+        path = saveNew(
+            folder, "png",
+            thalorin::io::encodePng(still.width, still.height, still.pixels, still.channels));
     } catch (const thalorin::StillExc& e) {
         notify(std::string("Could not save the screenshot: ") + e.what());
         return;

@@ -13,12 +13,14 @@ constexpr const char* kNoPreset = "(none)";
 
 PresetsAndUndo::PresetsAndUndo(thalorin::ParameterSet& parameters,
                                thalorin::io::PresetLibrary library, std::ostream& messages)
-    : parameters_(parameters),
-      library_(std::move(library)),
-      messages_(messages),
-      defaults_(parameters.state()),
-      sessionStart_(defaults_) {
+    : parameters_(parameters), library_(std::move(library)), messages_(messages) {
     refreshNames("");
+    takeDefaults();
+}
+
+void PresetsAndUndo::takeDefaults() {
+    defaults_ = parameters_.state();
+    sessionStart_ = defaults_;
     history_.reset(defaults_);
 }
 
@@ -65,6 +67,9 @@ bool PresetsAndUndo::apply(const thalorin::io::PresetReading& reading, const std
         messages_ << warning << std::endl;
     }
     parameters_.apply(reading.state);
+    if (reading.camera && view_.show) {
+        view_.show(*reading.camera);
+    }
     say("Loaded preset " + from);
     return true;
 }
@@ -90,7 +95,11 @@ void PresetsAndUndo::saveNamed() {
     }
     try {
         thalorin::io::makeFolders(library_.userFolder());
-        thalorin::io::writePresetFile(to.path, parameters_.state(), parameters_.entries());
+        std::optional<thalorin::io::PresetCamera> camera;
+        if (view_.current) {
+            camera = view_.current();
+        }
+        thalorin::io::writePresetFile(to.path, parameters_.state(), parameters_.entries(), camera);
     } catch (const thalorin::io::FileWriteExc& e) {
         say(std::string("Could not save preset ") + e.what());
         return;

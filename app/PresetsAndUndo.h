@@ -20,11 +20,14 @@
 
 class PresetsAndUndo {
 public:
-    // The current values become the defaults that "Reset to defaults"
-    // returns to and the start of the history. `parameters` and `messages`
-    // must outlive this object.
+    // The current values become the defaults (takeDefaults). `parameters`
+    // and `messages` must outlive this object.
     PresetsAndUndo(thalorin::ParameterSet& parameters, thalorin::io::PresetLibrary library,
                    std::ostream& messages);
+    // The current values become the defaults that "Reset to defaults"
+    // returns to and the start of the history: again once entries that keep
+    // values were added after this object was made.
+    void takeDefaults();
 
     // Adds the "Presets" group below every other entry of the panel.
     void addPanelEntries();
@@ -33,6 +36,14 @@ public:
     void setNotifier(std::function<void(const std::string&)> notify) {
         notify_ = std::move(notify);
     }
+    // The view: "Save preset" keeps the current one, and loading a preset
+    // that holds one moves the view there. Views are not undo steps. Without
+    // these, presets neither keep nor move it.
+    struct ViewHooks {
+        std::function<thalorin::io::PresetCamera()> current;
+        std::function<void(const thalorin::io::PresetCamera&)> show;
+    };
+    void setViewHooks(ViewHooks hooks) { view_ = std::move(hooks); }
 
     // Applies the preset file over the current values (a shape change
     // rebuilds the model once). False, with nothing changed, when the file
@@ -76,6 +87,7 @@ private:
     thalorin::io::PresetLibrary library_;
     std::ostream& messages_;
     std::function<void(const std::string&)> notify_;
+    ViewHooks view_;
     thalorin::ParameterState defaults_;
     // After the start preset, if any.
     thalorin::ParameterState sessionStart_;

@@ -8,6 +8,7 @@
 #include "app/ThalorinApp.h"
 #include "io/AtomicFile.h"
 #include "io/PngFile.h"
+#include "model/FixedStepClock.h"
 
 namespace {
 
@@ -95,9 +96,8 @@ std::string framePath(const std::string& pattern, int number) {
 RenderJob::RenderJob(RenderRequest request, std::ostream& progress, bool progressIsTerminal)
     : request_(std::move(request)), progress_(progress), terminal_(progressIsTerminal) {
     const int count = request_.frames > 0 ? request_.frames : 1;
-    for (int k = 0; k < count; ++k) {
-        captureTimes_.push_back(request_.time + k / request_.fps);
-    }
+    captureTimes_ =
+        thalorin::sequenceTimes(request_.time, static_cast<size_t>(count), request_.fps);
 }
 
 std::string RenderJob::stillPath(int index) const {
@@ -123,7 +123,7 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
         }
         startWallTime_ = wallSeconds();
     }
-    if (std::fabs(now_ - captureTimes_[nextCapture_]) < kSameTime) {
+    if (captureDue()) {
         if (!capture(app)) {
             exitCode_ = 2;
             return false;
@@ -136,6 +136,18 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
             return false;
         }
     }
+    advanceClock();
+    if (!captureDue()) {
+        stepToNextCapture(app);
+    }
+    return true;
+}
+
+bool RenderJob::captureDue() const {
+    return std::fabs(now_ - captureTimes_[nextCapture_]) < kSameTime;
+}
+
+void RenderJob::advanceClock() {
     // The next tick of the clock, or the next capture when it comes first.
     const double nextTick = (tick_ + 1) * kStep;
     const double due = captureTimes_[nextCapture_];
@@ -145,7 +157,44 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
         ++tick_;
         now_ = std::fabs(due - nextTick) < kSameTime ? due : nextTick;
     }
-    return true;
+}
+
+// The frames between two stills are not drawn: the model moves through the
+// same times as if they were, so the still is the one every frame drawn
+// would have led to.
+void RenderJob::stepToNextCapture(ThalorinApp& app) {
+    const double from = now_;
+    const double to = captureTimes_[nextCapture_];
+    const double wallStart = wallSeconds();
+    double lastShown = -1;
+    while (!captureDue()) {
+        app.advanceSimulation();
+        advanceClock();
+        const double wall = wallSeconds();
+        // Only a wait of more than a second is shown; off a terminal, a line a second.
+        const double interval = terminal_ ? 0.1 : 1.0;
+        if (wall - wallStart > 1.0 && (lastShown < 0 || wall - lastShown >= interval)) {
+            lastShown = wall;
+            showStepping(to, (now_ - from) / (to - from));
+        }
+    }
+    if (lastShown >= 0) {
+        showStepping(to, 1.0);
+        if (terminal_) {
+            progress_ << '\n' << std::flush;
+        }
+    }
+}
+
+void RenderJob::showStepping(double to, double share) {
+    char line[80];
+    std::snprintf(line, sizeof(line), "Stepping to %.1f s: %.0f %%", to,
+                  std::floor(std::clamp(share, 0.0, 1.0) * 100.0));
+    if (terminal_) {
+        progress_ << '\r' << line << "\033[K" << std::flush;
+    } else {
+        progress_ << line << std::endl;
+    }
 }
 
 bool RenderJob::capture(ThalorinApp& app) {
@@ -153,7 +202,7 @@ bool RenderJob::capture(ThalorinApp& app) {
     std::string failure;
     try {
         const thalorin::StillImage still = app.renderStill(request_.width, request_.height);
-        thalorin::io::writePngFile(path, still.width, still.height, still.rgb);
+        thalorin::io::writePngFile(path, still.width, still.height, still.pixels, still.channels);
         return true;
     } catch (const thalorin::StillExc& e) {
         failure = e.what();

@@ -2,7 +2,8 @@
 // Rendering from the command line: the real frame under a fixed clock that
 // steps 1/60 s at a time, with stills written at chosen times: one picture at
 // `time`, or `frames` pictures `1 / fps` apart from `time` on, named by a
-// pattern with a frame counter. The window stays hidden.
+// pattern with a frame counter. Only the frames of the stills are drawn; the
+// model steps through the others with the same times. The window stays hidden.
 
 #include <optional>
 #include <ostream>
@@ -34,7 +35,9 @@ public:
     // The time the current frame is drawn at.
     double now() const { return now_; }
     // After each drawn frame: writes the still that is due at this time and
-    // moves the clock on. Returns false when the job is over (done or failed).
+    // moves the clock on to the next still, stepping the model through the
+    // frames between (with progress when that takes over a second). Returns
+    // false when the job is over (done or failed).
     bool afterFrame(ThalorinApp& app);
     // 0 when every still was written; 2 when a still could not be rendered
     // or written; 1 when the program could not set up.
@@ -42,6 +45,12 @@ public:
 
 private:
     bool capture(ThalorinApp& app);
+    bool captureDue() const;
+    // Moves the clock to its next tick, or to the next still when it comes first.
+    void advanceClock();
+    // Moves the model through the frames before the next still without drawing them.
+    void stepToNextCapture(ThalorinApp& app);
+    void showStepping(double to, double share);
     void showProgress(int written);
     std::string stillPath(int index) const;
 

@@ -118,13 +118,28 @@ std::string TestReport::text() const {
         report["values"] = std::move(values["values"]);
         report["gradient"] = std::move(values["gradient"]);
     }
+    if (const thalorin::ExploreEntries* explore = app.getExplore()) {
+        const thalorin::VariedGroups& vary = explore->varied();
+        report["explore"] = {{"seed", explore->seed()},
+                             {"vary shape", vary.shape},
+                             {"vary tentacles", vary.tentacles},
+                             {"vary colours", vary.colours},
+                             {"vary shading", vary.shading}};
+    }
     if (const reef::params::CallbackMenuRef& params = app.getParams()) {
         json rows = json::object();
+        json valueCells = json::object();
         for (const auto& row : params->drawnRows()) {
             rows[row.name] = {row.bounds.x1, row.bounds.y1, row.bounds.getWidth(),
                               row.bounds.getHeight()};
+            if (row.valueWidth > 0) {
+                valueCells[row.name] = {row.valueX, row.valueWidth};
+            }
         }
         report["panelRows"] = std::move(rows);
+        // Where each row's value cell starts and how wide it is: a check box
+        // sits at its left end.
+        report["panelValueCells"] = std::move(valueCells);
         report["panelInteracting"] = params->isInteracting();
         report["panelPopupOpen"] = params->isPopupOpen();
         report["panelHover"] = params->hoverText();

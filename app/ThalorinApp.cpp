@@ -9,8 +9,10 @@
 #include "app/TestReport.h"
 #include "io/MeshExport.h"
 #include "io/OutputFolder.h"
+#include "io/PresetFile.h"
 #include "panel/ParameterSet.h"
 #include "panel/SimulationEntries.h"
+#include "panel/ViewEntries.h"
 #include "render/GlRequirements.h"
 
 using reef::ColorA;
@@ -87,8 +89,14 @@ void ThalorinApp::setup() {
     setupParams();
     model.viewModel = true;
     model.rebuild();
+    // Made before the start look, which it may draw; its group goes last.
+    explore = std::make_unique<thalorin::ExploreEntries>(*parameterSet);
     setupPresetsAndUndo();
     setupOutput();
+    // Below "Output"; before the defaults and the start preset, so that both hold it.
+    parameterSet->addTrailingEntries(thalorin::viewEntries(renderer.options()));
+    explore->addPanelEntries();
+    startSession();
 }
 
 void ThalorinApp::setupParams() {
@@ -112,13 +120,49 @@ void ThalorinApp::setupPresetsAndUndo() {
                                         thalorin::io::PresetLibrary::userFolderFromEnvironment());
     presetsAndUndo = std::make_unique<PresetsAndUndo>(*parameterSet, std::move(library), console());
     presetsAndUndo->addPanelEntries();
+    PresetsAndUndo::ViewHooks view;
+    view.current = [this] {
+        const reef::CameraPersp& camera = cameraControl.getCamera();
+        return thalorin::io::PresetCamera{camera.getEyePoint(), camera.getCenterOfInterestPoint(),
+                                          camera.getFov()};
+    };
+    view.show = [this](const thalorin::io::PresetCamera& view) {
+        reef::CameraPersp camera = cameraControl.getCamera();
+        camera.setEyePoint(view.eye);
+        camera.setCenterOfInterestPoint(view.center);
+        camera.setPerspective(view.fov, camera.getAspectRatio(), camera.getNearClip(),
+                              camera.getFarClip());
+        cameraControl.setCurrentCam(camera);
+    };
+    presetsAndUndo->setViewHooks(std::move(view));
+}
+
+void ThalorinApp::startSession() {
+    presetsAndUndo->takeDefaults();
     if (startPresetPath == "-") {
         presetsAndUndo->loadText("standard input", startPresetText);
-        presetsAndUndo->restartHistory();
     } else if (!startPresetPath.empty()) {
         presetsAndUndo->load(startPresetPath);
+    }
+    if (startSeed) {
+        explore->applySeed(*startSeed);
+    }
+    if (!startSettings.empty()) {
+        thalorin::ParameterState state = parameterSet->state();
+        for (const std::string& setting : startSettings) {
+            if (const std::string why =
+                    thalorin::io::storeSetting(setting, parameterSet->entries(), state);
+                !why.empty()) {
+                console() << "--set " << why << std::endl;
+            }
+        }
+        parameterSet->apply(state);
+    }
+    if (!startPresetPath.empty() || startSeed || !startSettings.empty()) {
         presetsAndUndo->restartHistory();
     }
+    // After the start preset, whose outcome goes to the message stream only.
+    presetsAndUndo->setNotifier([this](const std::string& line) { output->notify(line); });
 }
 
 void ThalorinApp::setupOutput() {
@@ -129,7 +173,6 @@ void ThalorinApp::setupOutput() {
     output = std::make_unique<OutputActions>(*parameterSet, std::move(hooks), console(),
                                              thalorin::io::defaultOutputFolder());
     output->addPanelEntries();
-    presetsAndUndo->setNotifier([this](const std::string& line) { output->notify(line); });
 }
 
 void ThalorinApp::addColor() {
@@ -153,6 +196,11 @@ void ThalorinApp::update() {
     if (!setupFault.empty()) {
         return;  // nothing was made to move
     }
+    advanceSimulation();
+    renderer.prepare(frameInputs(), renderer.windowTargets());
+}
+
+void ThalorinApp::advanceSimulation() {
     overlays.noteRebuilds(model, getElapsedSeconds(), console());
     if (output) {
         output->runPending();
@@ -170,7 +218,6 @@ void ThalorinApp::update() {
     if (settings.animation) {
         model.update(static_cast<float>(frameTime));
     }
-    renderer.prepare(frameInputs(), renderer.windowTargets());
 }
 
 void ThalorinApp::draw() {
@@ -205,7 +252,8 @@ void ThalorinApp::resize() {
 }
 
 void ThalorinApp::useCameraWithWindowLens(reef::CameraPersp camera) {
-    camera.setPerspective(kFieldOfView, getWindowAspectRatio(), kNearPlane, kFarPlane);
+    // The lens keeps its field of view, which a preset may have set.
+    camera.setPerspective(camera.getFov(), getWindowAspectRatio(), kNearPlane, kFarPlane);
     cameraControl.setCurrentCam(camera);
 }
 

@@ -5,7 +5,9 @@
 // the order of work in setup, update and draw and what input does. Tests and
 // tools reach the parts through the public accessors below.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "framework/math/Vector.h"
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
+#include "panel/ExploreEntries.h"
 #include "panel/ParameterSet.h"
 #include "panel/ParameterTable.h"
 #include "render/Renderer.h"
@@ -51,9 +54,21 @@ public:
         startPresetPath = std::move(path);
         startPresetText = std::move(text);
     }
+    // Applied at the end of setup after the start preset, in this order: the
+    // random look of `seed`, then each "LABEL=VALUE" setting (the command
+    // line's --random and --set).
+    void setStartLook(std::optional<int32_t> seed, std::vector<std::string> settings) {
+        startSeed = seed;
+        startSettings = std::move(settings);
+    }
     // Runs the job instead of the interactive session: a hidden window, the
     // job's clock, and an end when the job is over. Before the launch.
     void setRenderJob(std::shared_ptr<RenderJob> job);
+
+    // The work of an update without the frame: the model moves on to the
+    // clock's time. A render job steps with it through the frames it does
+    // not write. Only after a setup that made the panel.
+    void advanceSimulation();
 
     // What the window's frame is drawn from now: the model, the camera, and
     // the lights where the clock of the last update puts them.
@@ -87,6 +102,8 @@ public:
     thalorin::ParameterSet* getParameterSet() const { return parameterSet.get(); }
     PresetsAndUndo* getPresetsAndUndo() const { return presetsAndUndo.get(); }
     OutputActions* getOutput() const { return output.get(); }
+    // The "Explore" group; null until setup made it.
+    thalorin::ExploreEntries* getExplore() const { return explore.get(); }
     const Overlays& getOverlays() const { return overlays; }
     bool isHelpShown() const { return overlays.isHelpShown(); }
     // Why setup stopped early (the window shows it in place of the scene); empty when it did not.
@@ -95,12 +112,14 @@ public:
     const std::vector<std::string>& getSkippedImages() const { return skippedImages; }
 
 private:
-    // Makes `camera` the view, with the window's lens (its aspect).
+    // Makes `camera` the view with its own field of view and the window's aspect.
     void useCameraWithWindowLens(reef::CameraPersp camera);
     void loadResources();
     void setupParams();
     void setupOutput();
     void setupPresetsAndUndo();
+    // The defaults taken once every entry is in the panel, then the start preset.
+    void startSession();
 
     // Members in the order of their roles; destroyed in reverse.
     CameraDragControl cameraControl;
@@ -121,6 +140,10 @@ private:
     std::vector<std::string> skippedImages;
     std::string startPresetPath;
     std::string startPresetText;
+    std::optional<int32_t> startSeed;
+    std::vector<std::string> startSettings;
+    // Applies looks to the parameter set, which it must not outlive.
+    std::unique_ptr<thalorin::ExploreEntries> explore;
     std::unique_ptr<PresetsAndUndo> presetsAndUndo;
     std::unique_ptr<OutputActions> output;
     std::shared_ptr<RenderJob> renderJob;

@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
     }
     auto app = std::make_unique<ThalorinApp>();
     app->setStartPreset(options.presetPath, options.presetText);
+    app->setStartLook(options.randomSeed, options.settings);
     std::shared_ptr<RenderJob> job;
     if (options.render) {
         job = std::make_shared<RenderJob>(*options.render, std::cerr, isatty(STDERR_FILENO) != 0);

@@ -54,7 +54,7 @@ void BM_RenderStill(benchmark::State& state) {
         }
         for (auto _ : state) {
             const thalorin::StillImage still = app.renderStill(width, height);
-            benchmark::DoNotOptimize(still.rgb.data());
+            benchmark::DoNotOptimize(still.pixels.data());
         }
         app.quit();
     };

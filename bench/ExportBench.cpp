@@ -1,10 +1,17 @@
 // Mesh export speed: the default model's meshes as file bytes in memory,
 // everything of an export but the disk write.
 // Target (median, Release): GLB <= 20 ms. PLY and OBJ for information.
+// The animated export of the defaults, 10 s at 30 samples a second, in its
+// parts: the world stepped at 1/60 s to each sample (as the plain export at
+// 10 s steps it), the same with the samples taken, and the file's bytes from
+// the samples. Target: sampling and encoding together well under a second.
 #include <benchmark/benchmark.h>
 
+#include "io/AnimatedExport.h"
 #include "io/MeshExport.h"
+#include "io/SwayRecorder.h"
 #include "model/AnemoneModel.h"
+#include "model/FixedStepClock.h"
 
 namespace {
 
@@ -33,7 +40,48 @@ void BM_ExportPly(benchmark::State& state) {
 void BM_ExportObj(benchmark::State& state) {
     exportTo(state, MeshFormat::Obj);
 }
+const std::vector<double> kSwayTimes = thalorin::sequenceTimes(0.0, 301, 30.0);
+
+void BM_SwayStepping(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        AnemoneModel model;
+        model.rebuild();
+        state.ResumeTiming();
+        thalorin::FixedStepClock clock(model);
+        for (double time : kSwayTimes) {
+            clock.advanceTo(time);
+        }
+    }
+}
+
+void BM_SwayRecording(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        AnemoneModel model;
+        model.rebuild();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(thalorin::io::recordSway(model, kSwayTimes));
+    }
+}
+
+void BM_ExportSwayGlb(benchmark::State& state) {
+    AnemoneModel model;
+    model.rebuild();
+    const thalorin::io::SwayRecorder recorder = thalorin::io::recordSway(model, kSwayTimes);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string file = thalorin::io::encodeSway(recorder.recording(), MeshFormat::Glb);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+
 BENCHMARK(BM_ExportGlb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwayStepping)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SwayRecording)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportSwayGlb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportObj)->Unit(benchmark::kMillisecond);
 

@@ -6,19 +6,15 @@
 
 #include "io/MeshExport.h"
 
-#include <tiny_gltf.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
-#include <sstream>
 #include <stdexcept>
-#include <type_traits>
 
 #include "io/AtomicFile.h"
+#include "io/GltfBuilder.h"
 #include "io/GradientColor.h"
 #include "model/AnemoneModel.h"
 
@@ -111,116 +107,6 @@ std::vector<const ExportedMesh*> checkedNonEmpty(const std::vector<ExportedMesh>
 
 // [SECTION] glTF
 
-// A zero or non-finite normal has no direction to keep: it points up the z axis.
-reef::Vec3f unitNormal(const reef::Vec3f& n) {
-    const double length = std::sqrt(double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z);
-    if (!(length > 0) || !std::isfinite(length)) {
-        return {0, 0, 1};
-    }
-    return {float(n.x / length), float(n.y / length), float(n.z / length)};
-}
-
-// Appends arrays to the one buffer, each in a view of its own, and describes
-// them with accessors.
-class GltfBuilder {
-public:
-    GltfBuilder(tinygltf::Model& model, size_t bytes) : model_(model) {
-        model_.buffers.emplace_back();
-        model_.buffers.back().data.resize(bytes);
-    }
-
-    // The accessor of `count` elements whose bytes `write` fills.
-    template <typename Write>
-    int add(size_t count, int type, int componentType, int target, size_t elementBytes,
-            Write write) {
-        const size_t bytes = count * elementBytes;
-        unsigned char* data = model_.buffers[0].data.data() + used_;
-        write(data);
-
-        tinygltf::BufferView view;
-        view.buffer = 0;
-        view.byteOffset = used_;
-        view.byteLength = bytes;
-        view.target = target;
-        model_.bufferViews.push_back(std::move(view));
-        used_ += bytes;
-
-        tinygltf::Accessor accessor;
-        accessor.bufferView = int(model_.bufferViews.size()) - 1;
-        accessor.componentType = componentType;
-        accessor.type = type;
-        accessor.count = count;
-        model_.accessors.push_back(std::move(accessor));
-        return int(model_.accessors.size()) - 1;
-    }
-
-    template <typename T>
-    int addCopy(const std::vector<T>& values, int type) {
-        static_assert(sizeof(T) % 4 == 0, "views stay four-byte aligned");
-        const int target = type == TINYGLTF_TYPE_SCALAR && std::is_integral_v<T>
-                               ? TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER
-                               : TINYGLTF_TARGET_ARRAY_BUFFER;
-        const int component = std::is_integral_v<T> ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT
-                                                    : TINYGLTF_COMPONENT_TYPE_FLOAT;
-        return add(values.size(), type, component, target, sizeof(T), [&](unsigned char* data) {
-            std::memcpy(data, values.data(), values.size() * sizeof(T));
-        });
-    }
-
-    tinygltf::Accessor& accessor(int i) { return model_.accessors[size_t(i)]; }
-
-private:
-    tinygltf::Model& model_;
-    size_t used_ = 0;
-};
-
-constexpr size_t kGltfVertexBytes =
-    sizeof(reef::Vec3f) * 2 + sizeof(reef::Vec2f) + sizeof(reef::Color) + sizeof(float);
-
-void addGltfMesh(GltfBuilder& builder, tinygltf::Model& model, const ExportedMesh& mesh) {
-    tinygltf::Primitive primitive;
-    primitive.mode = TINYGLTF_MODE_TRIANGLES;
-
-    const int positions = builder.addCopy(mesh.positions, TINYGLTF_TYPE_VEC3);
-    std::vector<double> low(3, std::numeric_limits<double>::infinity());
-    std::vector<double> high(3, -std::numeric_limits<double>::infinity());
-    for (const reef::Vec3f& p : mesh.positions) {
-        for (int axis = 0; axis < 3; ++axis) {
-            low[size_t(axis)] = std::min(low[size_t(axis)], double(p[axis]));
-            high[size_t(axis)] = std::max(high[size_t(axis)], double(p[axis]));
-        }
-    }
-    builder.accessor(positions).minValues = std::move(low);
-    builder.accessor(positions).maxValues = std::move(high);
-    primitive.attributes["POSITION"] = positions;
-
-    primitive.attributes["NORMAL"] =
-        builder.add(mesh.normals.size(), TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                    TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(reef::Vec3f), [&](unsigned char* data) {
-                        for (const reef::Vec3f& n : mesh.normals) {
-                            const reef::Vec3f unit = unitNormal(n);
-                            std::memcpy(data, &unit, sizeof unit);
-                            data += sizeof unit;
-                        }
-                    });
-    primitive.attributes["TEXCOORD_0"] = builder.addCopy(mesh.texCoords, TINYGLTF_TYPE_VEC2);
-    primitive.attributes["COLOR_0"] = builder.addCopy(mesh.colors, TINYGLTF_TYPE_VEC3);
-    // An attribute of our own: glTF wants its name to start with "_".
-    primitive.attributes["_HEIGHT"] = builder.addCopy(mesh.heights, TINYGLTF_TYPE_SCALAR);
-    primitive.indices = builder.addCopy(mesh.indices, TINYGLTF_TYPE_SCALAR);
-
-    tinygltf::Mesh gltfMesh;
-    gltfMesh.name = mesh.name;
-    gltfMesh.primitives.push_back(std::move(primitive));
-    model.meshes.push_back(std::move(gltfMesh));
-
-    tinygltf::Node node;
-    node.name = mesh.name;
-    node.mesh = int(model.meshes.size()) - 1;
-    model.nodes.push_back(std::move(node));
-    model.scenes[0].nodes.push_back(int(model.nodes.size()) - 1);
-}
-
 std::string encodeGltf(const std::vector<const ExportedMesh*>& meshes, bool binary) {
     tinygltf::Model model;
     model.asset.version = "2.0";
@@ -231,19 +117,23 @@ std::string encodeGltf(const std::vector<const ExportedMesh*>& meshes, bool bina
         model.defaultScene = 0;
         size_t bytes = 0;
         for (const ExportedMesh* mesh : meshes) {
-            bytes += mesh->positions.size() * kGltfVertexBytes + mesh->indices.size() * 4;
+            bytes += meshPrimitiveBytes(*mesh);
         }
         GltfBuilder builder(model, bytes);
         for (const ExportedMesh* mesh : meshes) {
-            addGltfMesh(builder, model, *mesh);
+            tinygltf::Mesh gltfMesh;
+            gltfMesh.name = mesh->name;
+            gltfMesh.primitives.push_back(addMeshPrimitive(builder, *mesh));
+            model.meshes.push_back(std::move(gltfMesh));
+
+            tinygltf::Node node;
+            node.name = mesh->name;
+            node.mesh = int(model.meshes.size()) - 1;
+            model.nodes.push_back(std::move(node));
+            model.scenes[0].nodes.push_back(int(model.nodes.size()) - 1);
         }
     }
-    std::ostringstream out;
-    tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToStream(&model, out, false, binary) || !out) {
-        throw std::runtime_error("the glTF encoder failed");
-    }
-    return out.str();
+    return encodeGltfModel(model, binary);
 }
 
 // [SECTION] PLY

@@ -43,7 +43,7 @@ void ignoreWarning(png_structp, png_const_charp) {}
 
 // libpng leaves this function by longjmp on an error: it holds no C++ object
 // whose destructor that would skip.
-bool writeRows(int width, int height, const uint8_t* rgb, PngOutput* out) {
+bool writeRows(int width, int height, int channels, const uint8_t* pixels, PngOutput* out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, out, keepError, ignoreWarning);
     if (png == nullptr) {
         std::snprintf(out->error, sizeof out->error, "out of memory");
@@ -60,12 +60,13 @@ bool writeRows(int width, int height, const uint8_t* rgb, PngOutput* out) {
         return false;
     }
     png_set_write_fn(png, out, appendBytes, flushNothing);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const size_t rowBytes = size_t(width) * 3;
+    const size_t rowBytes = size_t(width) * size_t(channels);
     for (int y = 0; y < height; ++y) {
-        png_write_row(png, rgb + size_t(y) * rowBytes);
+        png_write_row(png, pixels + size_t(y) * rowBytes);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -74,27 +75,32 @@ bool writeRows(int width, int height, const uint8_t* rgb, PngOutput* out) {
 
 }  // namespace
 
-std::string encodePng(int width, int height, const std::vector<uint8_t>& rgb) {
+std::string encodePng(int width, int height, const std::vector<uint8_t>& pixels, int channels) {
+    if (channels != 3 && channels != 4) {
+        throw std::invalid_argument(std::to_string(channels) + " channels: a PNG is RGB or RGBA");
+    }
     if (width < 1 || height < 1) {
         throw std::invalid_argument("a PNG of " + std::to_string(width) + " x " +
                                     std::to_string(height) + " pixels has no pixels");
     }
-    if (uint64_t(rgb.size()) != uint64_t(width) * uint64_t(height) * 3) {
-        throw std::invalid_argument(std::to_string(rgb.size()) + " bytes for an RGB image of " +
+    if (uint64_t(pixels.size()) != uint64_t(width) * uint64_t(height) * uint64_t(channels)) {
+        throw std::invalid_argument(std::to_string(pixels.size()) + " bytes for an " +
+                                    (channels == 4 ? "RGBA" : "RGB") + " image of " +
                                     std::to_string(width) + " x " + std::to_string(height));
     }
     std::string bytes;
     PngOutput out{&bytes, ""};
-    if (!writeRows(width, height, rgb.data(), &out)) {
+    if (!writeRows(width, height, channels, pixels.data(), &out)) {
         throw std::runtime_error(std::string("PNG encoding failed: ") + out.error);
     }
     return bytes;
 }
 
-void writePngFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+void writePngFile(const std::string& path, int width, int height,
+                  const std::vector<uint8_t>& pixels, int channels) {
     std::string bytes;
     try {
-        bytes = encodePng(width, height, rgb);
+        bytes = encodePng(width, height, pixels, channels);
     } catch (const std::runtime_error& e) {
         throw FileWriteExc(path + ": " + e.what());
     }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -169,8 +170,10 @@ std::string markOverflowingNumbers(std::string text) {
             }
             const std::string literal = text.substr(i, end - i);
             const std::string mark = '"' + kInfinity + '"';
-            if (literal.size() >= mark.size() && !std::isfinite(std::strtod(literal.c_str(), nullptr))) {
-                text.replace(i, literal.size(), mark + std::string(literal.size() - mark.size(), ' '));
+            if (literal.size() >= mark.size() &&
+                !std::isfinite(std::strtod(literal.c_str(), nullptr))) {
+                text.replace(i, literal.size(),
+                             mark + std::string(literal.size() - mark.size(), ' '));
             }
             i = end - 1;
         }
@@ -207,7 +210,7 @@ json valueJson(const ParameterEntry& entry, const ParameterValue& value) {
     if (const Choice* choice = std::get_if<Choice>(&entry.binding)) {
         const int32_t i = std::get<int32_t>(value);
         return i >= 0 && size_t(i) < choice->names->size() ? json((*choice->names)[size_t(i)])
-                                                            : json(nullptr);
+                                                           : json(nullptr);
     }
     return std::visit(Overloaded{
                           [](bool b) { return json(b); },
@@ -397,12 +400,46 @@ std::string syntaxMessage(const json::parse_error& e) {
                   kMaxMessageBytes);
 }
 
+// The view of a "camera" member, or why it cannot be used.
+std::string readCamera(const json& j, PresetCamera& camera) {
+    if (!j.is_object()) {
+        return "expected an object with \"eye\", \"center\" and \"fov\"";
+    }
+    float eye[3], center[3];
+    for (const auto& [key, out] :
+         {std::pair<const char*, float*>{"eye", eye}, {"center", center}}) {
+        if (!j.contains(key) || !readTriple(j[key], out)) {
+            return std::string("\"") + key + "\" is not three finite numbers";
+        }
+    }
+    camera.eye = reef::Vec3f(eye[0], eye[1], eye[2]);
+    camera.center = reef::Vec3f(center[0], center[1], center[2]);
+    const reef::Vec3f d = camera.center - camera.eye;
+    if (!(d.x * d.x + d.y * d.y + d.z * d.z > 0) ||
+        !std::isfinite(d.x * d.x + d.y * d.y + d.z * d.z)) {
+        return "the eye is on the point it looks at";
+    }
+    if (j.contains("fov")) {
+        const json& fov = j["fov"];
+        if (!fov.is_number() || !(fov.get<double>() >= kMinPresetFov) ||
+            !(fov.get<double>() <= kMaxPresetFov)) {
+            char text[80];
+            std::snprintf(text, sizeof text, "\"fov\" is not a number of degrees from %g to %g",
+                          double(kMinPresetFov), double(kMaxPresetFov));
+            return text;
+        }
+        camera.fov = fov.get<float>();
+    }
+    return {};
+}
+
 // The stops as {"color": [r, g, b], "start": s} objects.
 json gradientJson(const ParameterState& state) {
     json gradient = json::array();
     for (size_t i = 0; i < state.gradientColors.size() && i < state.gradientStarts.size(); ++i) {
         const reef::Color& c = state.gradientColors[i];
-        gradient.push_back({{"color", triple(c.r, c.g, c.b)}, {"start", number(state.gradientStarts[i])}});
+        gradient.push_back(
+            {{"color", triple(c.r, c.g, c.b)}, {"start", number(state.gradientStarts[i])}});
     }
     return gradient;
 }
@@ -419,7 +456,8 @@ json presetValues(const ParameterState& state, const Entries& entries) {
     return {{"values", values}, {"gradient", gradientJson(state)}};
 }
 
-std::string presetText(const ParameterState& state, const Entries& entries) {
+std::string presetText(const ParameterState& state, const Entries& entries,
+                       const std::optional<PresetCamera>& camera) {
     // Written by hand for the layout: the members in this order, one value or
     // stop a line, the values in the panel's order.
     std::string text = "{\n  \"format\": " + shown(kPresetFormat) +
@@ -427,7 +465,8 @@ std::string presetText(const ParameterState& state, const Entries& entries) {
     const char* separator = "\n";
     for (const auto& [label, value] : state.values) {
         if (const ParameterEntry* entry = findEntry(entries, label)) {
-            text += separator + ("    " + inQuotes(label)) + ": " + onOneLine(valueJson(*entry, value));
+            text +=
+                separator + ("    " + inQuotes(label)) + ": " + onOneLine(valueJson(*entry, value));
             separator = ",\n";
         }
     }
@@ -437,7 +476,14 @@ std::string presetText(const ParameterState& state, const Entries& entries) {
         text += separator + ("    " + onOneLine(stop));
         separator = ",\n";
     }
-    return text + "\n  ]\n}\n";
+    text += "\n  ]";
+    if (camera) {
+        const json view = {{"eye", triple(camera->eye.x, camera->eye.y, camera->eye.z)},
+                           {"center", triple(camera->center.x, camera->center.y, camera->center.z)},
+                           {"fov", number(camera->fov)}};
+        text += ",\n  \"camera\": " + onOneLine(view);
+    }
+    return text + "\n}\n";
 }
 
 PresetReading readPreset(const std::string& text, const Entries& entries,
@@ -518,6 +564,15 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
             reading.warnings.push_back("\"gradient\": " + why + "; skipped");
         }
     }
+    if (preset.contains("camera")) {
+        PresetCamera camera;
+        const std::string why = readCamera(preset["camera"], camera);
+        if (why.empty()) {
+            reading.camera = camera;
+        } else {
+            reading.warnings.push_back("\"camera\": " + why + "; ignored");
+        }
+    }
     return reading;
 }
 
@@ -546,8 +601,57 @@ PresetReading readPresetFrom(const std::string& source, const std::string& text,
     return reading;
 }
 
-void writePresetFile(const std::string& path, const ParameterState& state, const Entries& entries) {
-    writeFileAtomically(path, presetText(state, entries));
+std::string storeSetting(const std::string& assignment, const Entries& entries,
+                         ParameterState& state) {
+    const size_t equals = assignment.find('=');
+    if (equals == std::string::npos) {
+        return quotedExcerpt(assignment) + ": expected LABEL=VALUE";
+    }
+    const std::string key = assignment.substr(0, equals);
+    const std::string text = assignment.substr(equals + 1);
+    const std::string& label = labelOf(key);
+    const ParameterEntry* entry = findEntry(entries, label);
+    ParameterValue* slot = state.find(label);
+    if (!entry || !slot) {
+        return quotedExcerpt(key) + ": no entry of the panel has this label";
+    }
+    const bool triple =
+        std::holds_alternative<reef::Vec3f>(*slot) || std::holds_alternative<reef::Color>(*slot);
+    // Text that is not JSON (a choice's name, a word where a number belongs)
+    // is taken as a string, which the entry's parsing then names.
+    json j = json(text);
+    if (!std::get_if<Choice>(&entry->binding)) {
+        std::vector<std::string> duplicates;
+        try {
+            j = parsed(markOverflowingNumbers(triple ? "[" + text + "]" : text), duplicates);
+        } catch (const TooDeep&) {
+        } catch (const json::exception&) {
+        }
+    }
+    std::string why;
+    std::optional<ParameterValue> value = parseValue(*entry, *slot, j, why);
+    if (triple && !value) {
+        why = std::holds_alternative<reef::Color>(*slot) ? "expected r,g,b of finite numbers"
+                                                         : "expected x,y,z of finite numbers";
+    }
+    if (value) {
+        value = limitedValue(*entry, *value);
+        if (!value) {
+            why = "cannot be used";
+        }
+    }
+    if (!value) {
+        // A choice's message names the text already.
+        return quotedExcerpt(key) + ": " + why +
+               (std::get_if<Choice>(&entry->binding) ? "" : ", not " + quotedExcerpt(text));
+    }
+    *slot = *value;
+    return "";
+}
+
+void writePresetFile(const std::string& path, const ParameterState& state, const Entries& entries,
+                     const std::optional<PresetCamera>& camera) {
+    writeFileAtomically(path, presetText(state, entries, camera));
 }
 
 }  // namespace thalorin::io

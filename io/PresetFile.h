@@ -2,15 +2,18 @@
 // Preset files: every kept panel value and the gradient stops as JSON text,
 //   {"format": "thalorin-preset", "version": 1,
 //    "values": {"R": 100, "Bend Axis": [0, 0, 1], "normal map": "bumps", ...},
-//    "gradient": [{"color": [r, g, b], "start": s}, ...]}
-// with the panel's labels as keys. Reading never trusts the text: any input
+//    "gradient": [{"color": [r, g, b], "start": s}, ...],
+//    "camera": {"eye": [x, y, z], "center": [x, y, z], "fov": 60}}
+// with the panel's labels as keys; the camera is optional. Reading never trusts the text: any input
 // gives either a state to apply or one line saying why not.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "framework/math/Vector.h"
 #include "panel/ParameterState.h"
 #include "panel/ParameterTable.h"
 
@@ -26,11 +29,24 @@ constexpr size_t kMaxPresetDepth = 32;
 
 using Entries = std::vector<const ParameterEntry*>;
 
+// A view kept in a preset: where the eye is, the point it looks at, and the
+// lens's vertical field of view; the clip planes are the program's.
+struct PresetCamera {
+    reef::Vec3f eye;
+    reef::Vec3f center;
+    float fov = 60;
+};
+// The lens's limits, in degrees.
+constexpr float kMinPresetFov = 1;
+constexpr float kMaxPresetFov = 179;
+
 // The "values" and "gradient" members of a preset holding `state`; `entries`
 // give the value types and the names behind choices.
 nlohmann::json presetValues(const ParameterState& state, const Entries& entries);
-// The whole preset file, pretty-printed, with a final newline.
-std::string presetText(const ParameterState& state, const Entries& entries);
+// The whole preset file, pretty-printed, with a final newline; with the
+// camera when there is one.
+std::string presetText(const ParameterState& state, const Entries& entries,
+                       const std::optional<PresetCamera>& camera = std::nullopt);
 
 struct PresetReading {
     // Empty when the text is a preset; otherwise why not, in one line, and
@@ -40,6 +56,10 @@ struct PresetReading {
     ParameterState state;
     // One line each: the unknown keys together, then every value skipped.
     std::vector<std::string> warnings;
+    // The preset's view; none without one or when it cannot be used (a
+    // warning says why): a value that is not three finite numbers, the eye
+    // on the point it looks at, a lens outside kMinPresetFov..kMaxPresetFov.
+    std::optional<PresetCamera> camera;
 };
 
 // Reads preset text. Values are limited as a typed edit of their entry would
@@ -57,8 +77,17 @@ PresetReading readPresetFile(const std::string& path, const Entries& entries,
 // Reads `text` as readPreset does; errors and warnings name `source`.
 PresetReading readPresetFrom(const std::string& source, const std::string& text,
                              const Entries& entries, const ParameterState& base);
+// Stores one value given as "LABEL=VALUE" (the command line's --set) into
+// `state`, with a preset's labels, parsing and limits: VALUE is what a preset
+// would hold, a number, true or false, or a choice's name, with colours and
+// directions as "r,g,b" and "x,y,z". Returns why it cannot, in one line
+// naming the label, with `state` unchanged; empty when stored.
+std::string storeSetting(const std::string& assignment, const Entries& entries,
+                         ParameterState& state);
+
 // Writes the preset atomically (AtomicFile.h); throws FileWriteExc naming the
 // path and the reason.
-void writePresetFile(const std::string& path, const ParameterState& state, const Entries& entries);
+void writePresetFile(const std::string& path, const ParameterState& state, const Entries& entries,
+                     const std::optional<PresetCamera>& camera = std::nullopt);
 
 }  // namespace thalorin::io

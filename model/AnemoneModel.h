@@ -129,6 +129,10 @@ public:
         return tentacleChains_[i];
     }
 
+    // The link centres the tentacle mesh was last built from, one entry a tube
+    // in the mesh's order (chains of fewer than two links get no tube).
+    const std::vector<LinkCentres>& tubeKnots() const { return tubeKnots_; }
+
     const TriangleMesh& getBodyMesh() const { return bodyMesh_; }
     const TriangleMesh& getTentacleMesh() const { return tentacleMesh_; }
     size_t bodyVertexCount() const { return bodyMesh_.getVertices().size(); }

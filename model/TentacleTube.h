@@ -48,27 +48,45 @@ struct TubeSweep {
 // The sweep of the model's tubes, with tubeSegments() segments around.
 TubeSweep tubeSweep(const AnemoneModel& model);
 
-// A curve through the link centres, started half a link below the root, swept
-// by N + 1 rings: tapering to half the radius and capped by a tip sphere, or
-// of constant radius with a flat root disc and a domed end.
-template <class Target>
-void sweepTube(Target& target, TentacleSpline& spline, const LinkCentres& p, const TubeSweep& s,
-               const RingAngles& angles) {
+// Where a tube ring stands and how it is turned: every vertex of the ring is
+// its centre plus the turn applied to an offset fixed for the build.
+struct RingFrame {
+    reef::Vec3f centre;
+    reef::Quatf orientation;
+};
+
+// The tube's curve through the link centres, started half a link below the root.
+inline void fitTubeCurve(TentacleSpline& spline, const LinkCentres& p) {
     const reef::Vec3f first = p[0] - (p[1] - p[0]) * 0.5f;
     spline.knots.assign(
         {Vec3d(first), Vec3d(p[0]), Vec3d(p[1]), Vec3d(p[2]), Vec3d(p[3]), Vec3d(p[4])});
     spline.startDirection = Vec3d((p[1] - p[0]).normalized());
     spline.solve();
+}
+
+// The ring at fraction t of the fitted curve: +Y turned onto the curve's tangent.
+inline RingFrame tubeRingFrame(const TentacleSpline& spline, double t) {
+    return {spline.pointAt(t).toFloat(),
+            reef::Quatf::fromTo(reef::Vec3f(0.0f, 1.0f, 0.0f), spline.tangentAt(t))};
+}
+
+// A curve through the link centres swept by N + 1 rings: tapering to half
+// the radius and capped by a tip sphere, or of constant radius with a flat
+// root disc and a domed end.
+template <class Target>
+void sweepTube(Target& target, TentacleSpline& spline, const LinkCentres& p, const TubeSweep& s,
+               const RingAngles& angles) {
+    fitTubeCurve(spline, p);
 
     const int M = s.M;
     const int N = s.N;
     const float r = s.r;
-    const reef::Vec3f up(0.0f, 1.0f, 0.0f);
     for (int64_t i = 0; i <= N; ++i) {
         const float v = s.v[i];
         const float h = s.h[i];
-        const reef::Vec3f P = spline.pointAt(s.t[i]).toFloat();
-        const reef::Quatf q = reef::Quatf::fromTo(up, spline.tangentAt(s.t[i]));
+        const RingFrame ring = tubeRingFrame(spline, s.t[i]);
+        const reef::Vec3f& P = ring.centre;
+        const reef::Quatf& q = ring.orientation;
         if (s.cylindrical) {
             addRing(target, M, P, v, i > 0, false, 0, 0.0f, 0.0f, h, q, r);
             if (i == 0) {

@@ -40,6 +40,7 @@ void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry) {
             [&](const Choice& c) { panel.addParam(e.label, *c.names, c.selection, e.options); },
             [&](const Action& a) { panel.addButton(e.label, a.run, e.options); },
             [&](const Text& t) { panel.addParam(e.label, t.text, e.options); },
+            [&](const WholeNumber& n) { panel.addParam<int32_t>(e.label, n.set, n.get, e.options); },
         },
         e.binding);
 }

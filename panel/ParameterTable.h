@@ -46,11 +46,16 @@ struct Action {
 struct Text {
     std::string* text;
 };
+// A whole number held outside the table, read and stored through its owner.
+struct WholeNumber {
+    std::function<int32_t()> get;
+    std::function<void(int32_t)> set;
+};
 
 // Separators bind nothing (std::monostate). Entries bound by address must
 // keep their targets alive, at fixed addresses, for the panel's life.
 using Binding = std::variant<std::monostate, Readout, ShapeField, bool*, float*, reef::Color*,
-                             Choice, Action, Text>;
+                             Choice, Action, Text, WholeNumber>;
 
 using ParameterValue = std::variant<bool, int32_t, float, reef::Vec3f, reef::Color>;
 

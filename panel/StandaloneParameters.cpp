@@ -1,6 +1,7 @@
 #include "panel/StandaloneParameters.h"
 
 #include "panel/SimulationEntries.h"
+#include "panel/ViewEntries.h"
 
 namespace thalorin {
 
@@ -9,9 +10,12 @@ StandaloneParameters::StandaloneParameters(std::vector<std::string> normalMapNam
     // As the program's setup leaves it.
     model_.viewModel = true;
     table_ = parameterTable(model_, settings_, renderOptions_, normalMapNames_, {});
-    // Of the groups the program adds below the gradient stops, the one whose
+    // Of the groups the program adds below the gradient stops, those whose
     // values presets keep.
     for (ParameterEntry& entry : simulationEntries(model_, renderOptions_)) {
+        table_.push_back(std::move(entry));
+    }
+    for (ParameterEntry& entry : viewEntries(renderOptions_)) {
         table_.push_back(std::move(entry));
     }
 }

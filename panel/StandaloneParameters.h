@@ -1,5 +1,5 @@
 #pragma once
-// The panel's table and its "Simulation" group over a model, scene settings
+// The panel's table and its "Simulation" and "View" groups over a model, scene settings
 // and render options of their own, with no panel and no GL, holding the
 // values the program starts with: for reading and writing presets where no
 // program runs (the command line, tests, fuzzing).

@@ -56,7 +56,6 @@ void Renderer::drawFloor() {
     reef::gl::drawCube(Vec3f(0, 0, 0), Vec3f(1000, 1, 1000));
 }
 
-// Leaves black the current colour, which the capsules are drawn in.
 void Renderer::drawBall(const AnemoneModel& model) {
     glColor4f(0, 0, 0, 1);
     reef::gl::drawSphere(model.ballPosition, 30.0f, 30);

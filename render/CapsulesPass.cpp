@@ -1,6 +1,8 @@
 // The tentacles' physics capsules (CapsuleOptions::viewCapsules): every link
-// of every chain as a cylinder capped by two spheres, in the current colour
-// (the ball's black), under the scene camera.
+// of every chain as a cylinder capped by two spheres, in the ball's black,
+// under the scene camera.
+
+#include <epoxy/gl.h>
 
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
@@ -11,6 +13,7 @@ namespace thalorin {
 using reef::Vec3f;
 
 void Renderer::drawCapsules(const AnemoneModel& model) {
+    glColor4f(0, 0, 0, 1);
     for (const TentacleChain& chain : model.getTentacleChains()) {
         const float radius = chain.getRadius();
         const float height = chain.getHeight();

@@ -12,10 +12,20 @@
 
 namespace thalorin {
 
-// The backdrop (render/BackgroundPass.cpp).
+// The backdrop and what stands round the model (render/BackgroundPass.cpp).
 struct BackgroundOptions {
     // The noise texture over the backdrop's top-left corner.
     bool viewTexture = false;
+    bool showBall = true;
+    // The spheres that mark the three lights.
+    bool showLightMarkers = true;
+};
+
+// Stills (render/Stills.cpp); the window's frame is drawn as always.
+struct StillOptions {
+    // RGBA with the backdrop left out: alpha is how much of a pixel the
+    // scene (model, floor, ball, markers) covers.
+    bool transparentBackground = false;
 };
 
 // The model's meshes as every pass draws them (render/ModelBuffers.h,
@@ -94,6 +104,7 @@ struct RenderOptions {
     BloomOptions bloom;
     DebugImageOptions debugImages;
     CapsuleOptions capsules;
+    StillOptions still;
 };
 
 }  // namespace thalorin

@@ -95,14 +95,20 @@ void Renderer::prepare(const FrameInputs& frame, RenderTargets& targets) {
 
 void Renderer::draw(const FrameInputs& frame, RenderTargets& targets) {
     bindTargets(targets);
-    // The background quad covers every pixel with opaque colour: a colour
-    // clear before it would be work thrown away.
-    reef::gl::clearDepth();
-    drawBackground(targets);
+    if (frame.transparentBackground) {
+        reef::gl::clear(reef::ColorA(0, 0, 0, 0), true);
+    } else {
+        // The background quad covers every pixel with opaque colour: a colour
+        // clear before it would be work thrown away.
+        reef::gl::clearDepth();
+        drawBackground(targets);
+    }
     {
         const SceneState scene(frame.camera);
         placeLight(frame.lights);
-        drawLightMarkers(frame.lights);
+        if (options_.background.showLightMarkers) {
+            drawLightMarkers(frame.lights);
+        }
         if (options_.bloom.viewBloom) {
             drawBloom(frame, targets);
         } else {
@@ -110,7 +116,9 @@ void Renderer::draw(const FrameInputs& frame, RenderTargets& targets) {
         }
         drawFloor();
         drawModelDebug(frame.model, modelBuffers_);
-        drawBall(frame.model);
+        if (options_.background.showBall) {
+            drawBall(frame.model);
+        }
         if (options_.capsules.viewCapsules) {
             drawCapsules(frame.model);
         }

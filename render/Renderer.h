@@ -50,6 +50,9 @@ struct FrameInputs {
     // The pose, with a lens of the targets' aspect.
     reef::CameraPersp camera;
     LightRig lights;
+    // The backdrop left out: cleared to transparent black, so that the
+    // output holds the scene premultiplied by its coverage.
+    bool transparentBackground = false;
 };
 
 class Renderer {

@@ -8,11 +8,13 @@
 
 namespace thalorin {
 
-// A picture of the frame: 8-bit RGB, rows top first.
+// A picture of the frame: 8-bit RGB, or RGBA with straight alpha when its
+// background is transparent (StillOptions); rows top first.
 struct StillImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgb;
+    int channels = 3;
+    std::vector<uint8_t> pixels;
 };
 
 // Why a still could not be rendered, in one line.

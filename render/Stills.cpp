@@ -2,6 +2,15 @@
 // driver allows, with the camera's pose and a lens of the still's aspect, and
 // without the panel or overlays. A still draws through targets of its own:
 // the window's targets, lens and last pre-pass area are not touched.
+//
+// A transparent still (StillOptions::transparentBackground) leaves the
+// backdrop out and clears to transparent black, so "nothing drawn" is the
+// backdrop alone: the floor, ball, light markers and model are opaque and
+// write alpha 1. Multisampling then resolves alpha to each pixel's coverage
+// with the colour premultiplied by it, and the bloom's glow, composited
+// premultiplied, carries the alpha of its blur. The read-back divides the
+// colour by alpha, as PNG keeps straight alpha. The pre-pass images over the
+// frame (DebugImageOptions) keep their textures' alpha.
 
 #include <epoxy/gl.h>
 
@@ -66,6 +75,18 @@ int boundSamples() {
     return samples;
 }
 
+// RGBA premultiplied by alpha to straight alpha, rounded; colour without
+// coverage is dropped.
+void unpremultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned alpha = rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) {
+            const unsigned v = alpha == 0 ? 0u : (rgba[i + c] * 255u + alpha / 2) / alpha;
+            rgba[i + c] = static_cast<uint8_t>(std::min(v, 255u));
+        }
+    }
+}
+
 }  // namespace
 
 Vec2i Renderer::maxStillSize() {
@@ -87,7 +108,8 @@ void Renderer::checkStillSize(int width, int height) const {
                        " is outside what this driver renders: 1x1 to " +
                        sizeText(largest.x, largest.y));
     }
-    const uint64_t perPixel = stillBytesPerPixel(boundSamples(), RenderTargets::kAmbientSamples);
+    const uint64_t perPixel = stillBytesPerPixel(boundSamples(), RenderTargets::kAmbientSamples,
+                                                 options_.still.transparentBackground ? 4 : 3);
     const uint64_t needed = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * perPixel;
     const uint64_t allowed = stillMemoryAllowance();
     if (needed > allowed) {
@@ -117,6 +139,7 @@ StillImage Renderer::renderStill(const FrameInputs& frame, int width, int height
 
     // The camera's lens at the still's aspect, as the window's follows its own.
     FrameInputs still = frame;
+    still.transparentBackground = options_.still.transparentBackground;
     still.camera.setPerspective(frame.camera.getFov(),
                                 static_cast<float>(width) / static_cast<float>(height),
                                 frame.camera.getNearClip(), frame.camera.getFarClip());
@@ -137,18 +160,24 @@ StillImage Renderer::renderStill(const FrameInputs& frame, int width, int height
     StillImage image;
     image.width = width;
     image.height = height;
-    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    image.channels = still.transparentBackground ? 4 : 3;
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(image.channels);
     std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(height));
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, width, height, image.channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                 bottomUp.data());
     glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(previousRead));
     if (glGetError() == GL_OUT_OF_MEMORY) {
         throw StillExc("the driver ran out of memory for a " + sizeText(width, height) + " still");
     }
-    image.rgb.resize(bottomUp.size());
+    if (image.channels == 4) {
+        unpremultiply(bottomUp);
+    }
+    image.pixels.resize(bottomUp.size());
     for (int y = 0; y < height; ++y) {
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y, rowBytes,
-                    image.rgb.begin() + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1 - y));
+        std::copy_n(
+            bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y, rowBytes,
+            image.pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1 - y));
     }
     return image;
 }

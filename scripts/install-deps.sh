@@ -13,6 +13,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-apps x11-utils python3
   assimp-utils
   lintian desktop-file-utils
+  parallel  # batch runs over seeds or values (README, "Batch runs")
 )
 
 # The glTF validator comes from npm: Debian's npm only where none is installed

@@ -359,6 +359,7 @@ void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<Pending
             drawnRows_.back().labelWidth = (expandable ? ImGui::GetFontSize() : 0.0f) +
                                            ImGui::CalcTextSize(entry.label().c_str()).x;
             drawnRows_.back().labelRoom = labelRoom;
+            drawnRows_.back().valueX = ImGui::GetWindowPos().x + valueX_;
             drawnRows_.back().valueWidth = valueWidth_;
         }
     }

@@ -28,8 +28,8 @@ struct DrawnRow {
     std::string name;
     float x = 0, y = 0, width = 0, height = 0;
     // Rows with a label cell: the width its label needs and the width it
-    // has, and the value cell's width; 0 for the others.
-    float labelWidth = 0, labelRoom = 0, valueWidth = 0;
+    // has, and the value cell's left edge and width; 0 for the others.
+    float labelWidth = 0, labelRoom = 0, valueX = 0, valueWidth = 0;
 };
 
 class Bar {

@@ -397,7 +397,7 @@ std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* handle) {
     if (const Bar* bar = lib().findBar(handle)) {
         for (const tweakbar::DrawnRow& row : bar->drawnRows()) {
             rows.push_back({row.name, row.x, row.y, row.width, row.height, row.labelWidth,
-                            row.labelRoom, row.valueWidth});
+                            row.labelRoom, row.valueX, row.valueWidth});
         }
     }
     return rows;

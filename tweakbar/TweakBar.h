@@ -194,8 +194,9 @@ struct TwDrawnRow {
     std::string name;  // an entry's name, or a group's for its header
     float x, y, width, height;
     // Rows of a label and a value: the width the label's text needs, the
-    // width its cell has and the value cell's width; 0 for other rows.
-    float labelWidth = 0, labelRoom = 0, valueWidth = 0;
+    // width its cell has, and the value cell's left edge and width; 0 for
+    // other rows. A check box sits at the value cell's left end.
+    float labelWidth = 0, labelRoom = 0, valueX = 0, valueWidth = 0;
 };
 // The rows of `bar` that its last draw showed, top to bottom, in the pixels of
 // TwWindowSize; empty for an unknown bar.

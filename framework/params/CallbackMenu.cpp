@@ -325,8 +325,10 @@ std::vector<CallbackMenu::Row> CallbackMenu::drawnRows() const {
     const float scale = w && w->isValid() ? w->getContentScale() : 1.0f;
     std::vector<Row> rows;
     for (const TwDrawnRow& row : TwGetDrawnRows(bar.get())) {
-        rows.push_back({row.name, Rectf(row.x / scale, row.y / scale, (row.x + row.width) / scale,
-                                        (row.y + row.height) / scale)});
+        rows.push_back({row.name,
+                        Rectf(row.x / scale, row.y / scale, (row.x + row.width) / scale,
+                              (row.y + row.height) / scale),
+                        row.valueX / scale, row.valueWidth / scale});
     }
     return rows;
 }

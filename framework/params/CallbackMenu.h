@@ -80,6 +80,9 @@ public:
     struct Row {
         std::string name;
         Rectf bounds;
+        // The value cell's left edge and width; 0 for rows without one. A
+        // check box sits at its left end.
+        float valueX = 0, valueWidth = 0;
     };
     std::vector<Row> drawnRows() const;
     // Whether one of the panel's widgets is held, dragged or typed into (an

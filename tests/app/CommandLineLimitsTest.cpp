@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +101,83 @@ TEST(CommandLineLimits, RangesAreNamedAsTheyAreWritten) {
         EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
         EXPECT_EQ(outcome.errors, c.error);
     }
+}
+
+// An animation spans more than 0 and at most 600 seconds, ends within the
+// hour, takes at most 100000 samples (as many as a sequence's frames), and is
+// written as glTF; --fps goes with a sequence or an animation.
+TEST(CommandLineLimits, AnimationsAreRefusedWithTheReason) {
+    const std::string animation = testing::TempDir() + "sway.glb";
+    const std::string ply = testing::TempDir() + "sway.ply";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {"no time",
+         {"--export", animation, "--duration", "0"},
+         "thalorin: --duration: an animation needs more than 0 seconds, up to 600 (see thalorin "
+         "--help)\n"},
+        {"a negative time",
+         {"--export", animation, "--duration", "-1"},
+         "thalorin: --duration: Value -1 not in range 0 to 600 (see thalorin --help)\n"},
+        {"past ten minutes",
+         {"--export", animation, "--duration", "600.5"},
+         "thalorin: --duration: Value 600.5 not in range 0 to 600 (see thalorin --help)\n"},
+        {"not a plain decimal",
+         {"--export", animation, "--duration", "1e1"},
+         "thalorin: --duration: \"1e1\" is not a plain decimal number (see thalorin --help)\n"},
+        {"no rate",
+         {"--export", animation, "--duration", "10", "--fps", "0"},
+         "thalorin: --fps: Value 0 not in range 0.001 to 1000 (see thalorin --help)\n"},
+        {"600 s at 200 per second: 120001 samples",
+         {"--export", animation, "--duration", "600", "--fps", "200"},
+         "thalorin: --fps: 120001 samples over 600 s are more than 100000 (see thalorin "
+         "--help)\n"},
+        {"ending past the hour",
+         {"--export", animation, "--duration", "10", "--time", "3595"},
+         "thalorin: --duration: the animation would end at 3605 s, past 3600 s (see thalorin "
+         "--help)\n"},
+        {"without --export",
+         {"--duration", "10"},
+         "thalorin: --duration requires --export (see thalorin --help)\n"},
+        {"a rate without a sequence or an animation",
+         {"--export", animation, "--fps", "24"},
+         "thalorin: --fps requires --frames or --duration (see thalorin --help)\n"},
+        {"as PLY",
+         {"--export", ply, "--duration", "10"},
+         "thalorin: " + ply +
+             ": an animation is written as glTF (.glb or .gltf); PLY and OBJ hold one pose\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = {"thalorin"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome outcome = commandLine(words);
+        EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
+        EXPECT_EQ(outcome.errors, c.error);
+    }
+}
+
+// 770 tentacles (300, 200, 150 and 120 on the four lines): a sample of their
+// 21 rings and tips takes 770 (21 (12 + 16) + 12) bytes, 18001 of them (600 s
+// at 30 a second) 8.3e9 bytes, 7929 MiB before the meshes.
+TEST(CommandLineLimits, AnimationPastAGibibyteIsRefusedBeforeItSteps) {
+    const std::string animation = testing::TempDir() + "crowded.glb";
+    const std::string crowded = testing::TempDir() + "crowded.json";
+    std::ofstream(crowded) << R"({"format": "thalorin-preset",
+                                  "values": {"Hair in line": 300, "tentacle contacts": false}})";
+    const Outcome outcome =
+        commandLine({"thalorin", "--export", animation, "--duration", "600", "--preset", crowded});
+    EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(
+        outcome.errors, match,
+        std::regex("thalorin: .*crowded.glb: 18001 samples of 770 tentacles would take "
+                   "([0-9]+) MB, past 1024 MB; lower --duration or --fps\n")))
+        << outcome.errors;
+    EXPECT_GE(std::stoi(match[1]), 7929);
+    EXPECT_LT(std::stoi(match[1]), 7929 * 1.02);
 }
 
 }  // namespace

@@ -74,6 +74,18 @@ reef::Vec2i rowPoint(ThalorinHarness& app, const std::string& name, float across
     return {0, 0};
 }
 
+// A point inside a check box, which sits at the left end of its value cell.
+reef::Vec2i checkBoxPoint(ThalorinHarness& app, const std::string& name) {
+    for (const auto& row : app.getParams()->drawnRows()) {
+        if (row.name == name) {
+            return {int(row.valueX + row.bounds.getHeight() / 2),
+                    int((row.bounds.y1 + row.bounds.y2) / 2)};
+        }
+    }
+    ADD_FAILURE() << "no row " << name;
+    return {0, 0};
+}
+
 void mouse(ThalorinHarness& app, Message::Kind kind, reef::Vec2i at, bool held) {
     Message m = app.messageFor(kind);
     m.position = at;
@@ -153,7 +165,7 @@ TEST(PresetsAndUndo, EachGestureIsOneStepUndoneAndRedoneExactly) {
          [](FrameScript& s) {
              auto at = std::make_shared<reef::Vec2i>();
              s.then([at](ThalorinHarness& app) {
-                 *at = rowPoint(app, "hair cylindrical", 0.9f);
+                 *at = checkBoxPoint(app, "hair cylindrical");
                  mouse(app, Message::Kind::MouseMove, *at, false);
                  mouse(app, Message::Kind::MouseDown, *at, true);
              });

@@ -81,8 +81,8 @@ TEST(Stills, AtTheWindowsSizeAStillIsTheFrameWithoutThePanel) {
     ASSERT_EQ(still.height, frame.height);
     // The window's buffer and the still's target are different formats to the
     // driver, which may round a blended channel the other way.
-    EXPECT_EQ(differingShare(still.rgb, rgbOf(frame), 1), 0.0);
-    EXPECT_LT(differingShare(still.rgb, rgbOf(frame), 0), 0.001);
+    EXPECT_EQ(differingShare(still.pixels, rgbOf(frame), 1), 0.0);
+    EXPECT_LT(differingShare(still.pixels, rgbOf(frame), 0), 0.001);
 }
 
 TEST(Stills, TheWindowsNextFramesAreAsWithoutTheStill) {
@@ -161,9 +161,9 @@ TEST(Stills, ALargeStillHasItsSizeAndShowsTheAnemone) {
     ASSERT_EQ(outcome.firstProblem(), "");
     ASSERT_EQ(withModel.width, 1920);
     ASSERT_EQ(withModel.height, 1080);
-    ASSERT_EQ(withModel.rgb.size(), size_t(1920) * 1080 * 3);
+    ASSERT_EQ(withModel.pixels.size(), size_t(1920) * 1080 * 3);
     // The anemone fills a good part of the picture at the start view.
-    EXPECT_GT(differingShare(withModel.rgb, withoutModel.rgb, 8), 0.05);
+    EXPECT_GT(differingShare(withModel.pixels, withoutModel.pixels, 8), 0.05);
 }
 
 TEST(Stills, SizesOutsideTheDriversRangeAreRefusedAndTheFramesGoOn) {

@@ -94,6 +94,30 @@ print(int(x + w * float(sys.argv[3]) + int(sys.argv[1])), int(y + h / 2 + int(sy
         "$wx" "$wy" "${2:-0.75}"
 }
 
+# checkbox_point NAME: "x y" inside the check box of the drawn row NAME, which
+# sits at the left end of the row's value cell.
+checkbox_point() {
+    report "[r['panelValueCells']['$1'], r['panelRows']['$1']]" | python3 -c '
+import json, sys
+(x, _), (_, y, _, h) = json.load(sys.stdin)
+print(int(x + h / 2 + int(sys.argv[1])), int(y + h / 2 + int(sys.argv[2])))' "$wx" "$wy"
+}
+
+# scroll_up_to NAME: with the pointer over the panel, scrolls up a step at a
+# time until the row NAME is drawn, then a step more so that it is drawn whole.
+scroll_up_to() {
+    local _
+    for _ in $(seq 60); do
+        [ "$(report "'$1' in r['panelRows']")" = true ] && break
+        xdotool click 4
+        wait_frames 2
+    done
+    xdotool click 4
+    # The rows as drawn once the last step has moved them.
+    wait_frames 3
+    wait_for "scrolling up did not show \"$1\"" "'$1' in r['panelRows']"
+}
+
 stop_program() {
     if [ -n "${APP_PID:-}" ] && kill -0 "$APP_PID" 2> /dev/null; then
         kill "$APP_PID" 2> /dev/null || true

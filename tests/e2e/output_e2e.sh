@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Taking work out of the real program. The command line: --export in every
 # format without a display (the glTF files pass the validator, the PLY and OBJ
-# files hold exactly the default model, the model import tool reads them all);
+# files hold exactly the default model, the model import tool reads them all),
+# and with --duration as an animation;
 # --render of a 1920x1080 still that two runs write byte for byte the same; a
 # numbered sequence with its progress lines; and bad input refused with exit
 # code 2, one line and no file left behind; a killed writer's temporary file
@@ -72,6 +73,11 @@ expect_exit 0 "--export of tentacles without triangles" env -u DISPLAY "$binary"
 grep -q "body 133 vertices, tentacles 0 vertices" "$out/stdout" || fail "--export said: $(cat "$out/stdout")"
 grep -aq "^element vertex 133$" "$files/thin.ply" || fail "the file holds other than 133 vertices"
 
+# The sway of 2 s as an animation: 2 s at 30 samples a second, and the first.
+expect_exit 0 "--export --duration 2" env -u DISPLAY "$binary" --export "$files/sway.glb" --duration 2
+grep -q "body 1684 vertices, 52 tentacles of 672 vertices, 61 samples over 2 s" "$out/stdout" ||
+    fail "--export --duration said: $(cat "$out/stdout")"
+
 # A writer killed outright leaves its temporary file; the next export into
 # the folder removes it (and no other file that only looks alike).
 true &
@@ -92,6 +98,10 @@ expect_exit 2 "a folder as the file" env -u DISPLAY "$binary" --export "$files"
 expect_exit 2 "a negative time" env -u DISPLAY "$binary" --export "$files/a.glb" --time -1
 expect_exit 2 "a time that is not a number" env -u DISPLAY "$binary" --export "$files/a.glb" --time nan
 expect_exit 2 "--size without --render" env -u DISPLAY "$binary" --export "$files/a.glb" --size 10x10
+expect_exit 2 "an animation as PLY" env -u DISPLAY "$binary" --export "$files/a.ply" --duration 2
+expect_exit 2 "an animation of no time" env -u DISPLAY "$binary" --export "$files/a.glb" --duration 0
+expect_exit 2 "an animation past 600 s" env -u DISPLAY "$binary" --export "$files/a.glb" --duration 601
+expect_exit 2 "--duration without --export" env -u DISPLAY "$binary" --duration 2
 expect_exit 2 "a size of 0" "$binary" --render "$files/a.png" --size 0x700
 expect_exit 2 "a size that is no size" "$binary" --render "$files/a.png" --size big
 expect_exit 2 "a still that is not PNG" "$binary" --render "$files/a.jpg"

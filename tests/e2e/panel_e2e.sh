@@ -69,11 +69,12 @@ scroll_to_bottom() {
 }
 stops=$(report 'len(r["gradient"])')
 scroll_to_bottom
-wait_for "scrolling did not show \"Add color\"" '"Add color" in r["panelRows"]'
+scroll_up_to "Add color"
 read -r x y < <(panel_point "Add color" 0.5)
 xdotool mousemove "$x" "$y" click 1
 wait_for "\"Add color\" did not add a stop to the $stops" "len(r['gradient']) == $stops + 1"
 scroll_to_bottom
+scroll_up_to "Color$stops"
 wait_for "no entries for the new stop" "'Color$stops' in r['panelRows'] and 'Color$stops starts at' in r['panelRows']"
 echo "gradient stops: $stops -> $(report 'len(r["gradient"])'), the new one $(report 'r["gradient"][-1]')"
 

@@ -27,9 +27,9 @@ wait_for "a drag between two frames was lost" 'r["values"]["num waves"] == 20'
 wait_for "the panel still holds the field" 'not r["panelInteracting"]'
 echo "num waves: 20"
 
-# A click on a checkbox (the last item of its row).
+# A click on a checkbox, which sits at the left end of its value cell.
 cylindrical=$(report 'r["values"]["hair cylindrical"]')
-read -r x y < <(panel_point "hair cylindrical" 0.9)
+read -r x y < <(checkbox_point "hair cylindrical")
 xdotool mousemove "$x" "$y" click 1
 wait_for "a click between two frames did not toggle \"hair cylindrical\"" \
     "r['values']['hair cylindrical'] != $cylindrical"
@@ -39,7 +39,9 @@ echo "hair cylindrical: $cylindrical -> $(report 'r["values"]["hair cylindrical"
 stops=$(report 'len(r["gradient"])')
 xdotool mousemove $((wx + 100)) $((wy + 300))
 xdotool click --repeat 30 --delay 1 5
-wait_for "scrolling between two frames did not show \"Add color\"" '"Add color" in r["panelRows"]'
+wait_for "scrolling between two frames did not reach the groups at the bottom" \
+    '"Screenshot" in r["panelRows"]'
+scroll_up_to "Add color"
 wait_frames 2
 read -r x y < <(panel_point "Add color" 0.5)
 xdotool mousemove "$x" "$y" click 1

@@ -256,4 +256,136 @@ TEST(PresetFile, KeysGivenTwiceAreNamed) {
     EXPECT_EQ(reading.state.gradientStarts, (std::vector<float>{0.5f, 1}));
 }
 
+// "LABEL=VALUE" as the command line's --set gives it: each kind of entry,
+// the preset's alias and limits, and one line naming what cannot be used.
+TEST(PresetFile, SettingsStoreOneValueByLabel) {
+    const struct {
+        const char* name;
+        const char* setting;
+        const char* label;
+        ParameterValue value;  // what the state holds afterwards
+    } cases[] = {
+        {"a float", "r=85.5", "r", 85.5f},
+        {"a float held to its minimum", "R=-5", "R", 0.1f},
+        {"a float held to its maximum", "middle R H=3", "middle R H", 1.0f},
+        {"a whole number", "num waves=12", "num waves", int32_t(12)},
+        {"a whole number held to its maximum", "num waves=99", "num waves", int32_t(20)},
+        {"a switch", "use SSS=false", "use SSS", false},
+        {"a choice by its name", "normal map=ridges", "normal map", int32_t(2)},
+        {"a choice named like a number", "normal map=scales", "normal map", int32_t(3)},
+        {"a colour", "Diffuse=0.2,0.4, 0.6", "Diffuse", reef::Color(0.2f, 0.4f, 0.6f)},
+        {"a colour held to 0..1", "Diffuse=2,-1,0.5", "Diffuse", reef::Color(1, 0, 0.5f)},
+        {"a direction, normalised", "Bend Axis=0,3,4", "Bend Axis", reef::Vec3f(0, 0.6f, 0.8f)},
+        {"the other spelling of Disortion", "Distortion=0.25", "Disortion", 0.25f},
+        {"a label with a space", "hair H=12", "hair H", 12.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table;
+        ParameterState state = table.state();
+        EXPECT_EQ(thalorin::io::storeSetting(c.setting, table.entries(), state), "");
+        ASSERT_TRUE(state.find(c.label));
+        EXPECT_EQ(*state.find(c.label), c.value);
+        ParameterState expected = table.state();
+        *expected.find(c.label) = c.value;
+        EXPECT_EQ(state, expected) << "another value changed";
+    }
+}
+
+TEST(PresetFile, SettingsThatCannotBeUsedSayWhyAndChangeNothing) {
+    const struct {
+        const char* setting;
+        const char* why;
+    } cases[] = {
+        {"r70", R"("r70": expected LABEL=VALUE)"},
+        {"", R"("": expected LABEL=VALUE)"},
+        {"radius=70", R"("radius": no entry of the panel has this label)"},
+        {"FPS=60", R"("FPS": no entry of the panel has this label)"},
+        {"r=", R"("r": expected a number, not "")"},
+        {"r=seventy", R"("r": expected a number, not "seventy")"},
+        {"r=1e999", R"("r": not a finite number, not "1e999")"},
+        {"num waves=2.5", R"("num waves": expected a whole number, not "2.5")"},
+        {"use SSS=yes", R"("use SSS": expected true or false, not "yes")"},
+        {"normal map=stripes", R"("normal map": no choice named "stripes")"},
+        {"Diffuse=1,0", R"("Diffuse": expected r,g,b of finite numbers, not "1,0")"},
+        {"Bend Axis=0,0,0", R"("Bend Axis": cannot be used, not "0,0,0")"},
+        {"Bend Axis=[[[[1]]]]",
+         R"("Bend Axis": expected x,y,z of finite numbers, not "[[[[1]]]]")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Table table;
+        ParameterState state = table.state();
+        EXPECT_EQ(thalorin::io::storeSetting(c.setting, table.entries(), state), c.why);
+        EXPECT_EQ(state, table.state());
+    }
+}
+
 }  // namespace
+
+TEST(PresetFile, TheCameraReadsBackAndItsAbsenceIsNone) {
+    Table table;
+    const thalorin::io::PresetCamera camera{reef::Vec3f(120.5f, 80, -1.0f / 3),
+                                            reef::Vec3f(0, 100, 0), 35.25f};
+    const thalorin::io::PresetReading reading =
+        readPreset(thalorin::io::presetText(table.state(), table.entries(), camera),
+                   table.entries(), table.state());
+    EXPECT_EQ(reading.error, "");
+    EXPECT_TRUE(reading.warnings.empty());
+    ASSERT_TRUE(reading.camera);
+    EXPECT_EQ(reading.camera->eye, camera.eye);
+    EXPECT_EQ(reading.camera->center, camera.center);
+    EXPECT_EQ(reading.camera->fov, camera.fov);
+    EXPECT_EQ(reading.state, table.state());
+
+    const std::string withoutCamera = thalorin::io::presetText(table.state(), table.entries());
+    EXPECT_EQ(withoutCamera.find("camera"), std::string::npos);
+    EXPECT_FALSE(readPreset(withoutCamera, table.entries(), table.state()).camera);
+    // Without "fov" the lens is the program's own, 60 degrees.
+    const auto noFov = readPreset(R"({"format": "thalorin-preset", "camera":
+        {"eye": [0, 100, 300], "center": [0, 50, 0]}})",
+                                  table.entries(), table.state());
+    ASSERT_TRUE(noFov.camera);
+    EXPECT_EQ(noFov.camera->fov, 60.0f);
+}
+
+TEST(PresetFile, ACameraThatCannotBeUsedIsIgnoredWithOneLine) {
+    Table table;
+    const struct {
+        const char* name;
+        const char* camera;
+        const char* warning;
+    } cases[] = {
+        {"not an object", R"([0, 1, 2])", "expected an object"},
+        {"no eye", R"({"center": [0, 0, 0], "fov": 40})", "\"eye\" is not three finite numbers"},
+        {"a short centre", R"({"eye": [0, 0, 1], "center": [0, 0]})",
+         "\"center\" is not three finite numbers"},
+        {"a string among the numbers", R"({"eye": [0, "1", 1], "center": [0, 0, 0]})",
+         "\"eye\" is not three"},
+        {"past the float range", R"({"eye": [1e39, 0, 1], "center": [0, 0, 0]})",
+         "\"eye\" is not three"},
+        {"the eye on its target", R"({"eye": [5, 5, 5], "center": [5, 5, 5]})",
+         "the eye is on the point it looks at"},
+        {"a lens of 0", R"({"eye": [0, 0, 1], "center": [0, 0, 0], "fov": 0})",
+         "\"fov\" is not a number of degrees from 1 to 179"},
+        {"a lens of 180", R"({"eye": [0, 0, 1], "center": [0, 0, 0], "fov": 180})",
+         "from 1 to 179"},
+        {"a lens in words", R"({"eye": [0, 0, 1], "center": [0, 0, 0], "fov": "wide"})",
+         "from 1 to 179"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const thalorin::io::PresetReading reading = readPreset(
+            std::string(R"({"format": "thalorin-preset", "values": {"R": 80}, "camera": )") +
+                c.camera + "}",
+            table.entries(), table.state());
+        EXPECT_EQ(reading.error, "");
+        EXPECT_FALSE(reading.camera);
+        ASSERT_EQ(reading.warnings.size(), 1u);
+        EXPECT_EQ(reading.warnings[0].rfind("\"camera\": ", 0), 0u) << reading.warnings[0];
+        EXPECT_NE(reading.warnings[0].find(c.warning), std::string::npos) << reading.warnings[0];
+        EXPECT_NE(reading.warnings[0].find("; ignored"), std::string::npos);
+        // The rest of the preset is read.
+        EXPECT_EQ(std::get<float>(*reading.state.find("R")), 80.0f);
+    }
+}

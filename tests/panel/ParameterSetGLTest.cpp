@@ -15,6 +15,7 @@
 #include "framework/app/RendererGl.h"
 #include "framework/app/Window.h"
 #include "panel/ColorGradientEditor.h"
+#include "panel/ExploreEntries.h"
 #include "panel/ModelAccessors.h"
 #include "panel/ParameterSet.h"
 #include "panel/ParameterTable.h"
@@ -482,6 +483,50 @@ TEST_F(ParameterSetTest, NoteFrameTellsWhatWasHeldAndSetsTheCountsMax) {
                                         "several times as long as at the defaults' 52"}));
     model_.rebuild();
     EXPECT_TRUE(set_->noteFrame(false).empty()) << "told once for the same count";
+}
+
+}  // namespace
+
+namespace {
+
+// A seed typed into "seed" applies its look at once, in one rebuild; "Random
+// look" shows the seed it drew and gives exactly that seed's look; a group
+// not varied keeps its values; the group's own entries are no kept values.
+TEST_F(ParameterSetTest, ExploreAppliesTheLookOfTheSeedShown) {
+    buildPanel();
+    thalorin::ExploreEntries explore(*set_);
+    recording::clear();
+    explore.addPanelEntries();
+    EXPECT_EQ(entries().front(), "TwAddVarCB(seed, 10, group=Explore min=0 max=2147483647 step=1)");
+    const thalorin::WholeNumber* seedEntry = nullptr;
+    for (const thalorin::ParameterEntry* entry : set_->entries()) {
+        if (entry->label == "seed") {
+            seedEntry = std::get_if<thalorin::WholeNumber>(&entry->binding);
+        }
+    }
+    ASSERT_NE(seedEntry, nullptr);
+
+    const thalorin::ParameterState start = set_->state();
+    for (const auto& [label, value] : start.values) {
+        EXPECT_TRUE(label != "seed" && label.rfind("vary ", 0) != 0) << label << " is kept";
+    }
+    const uint64_t rebuilds = model_.rebuildCount();
+    seedEntry->set(4242);
+    EXPECT_EQ(seedEntry->get(), 4242);
+    EXPECT_EQ(explore.seed(), 4242);
+    EXPECT_EQ(model_.rebuildCount(), rebuilds + 1);
+    EXPECT_EQ(set_->state(),
+              thalorin::randomLook(start, set_->entries(), 4242, thalorin::VariedGroups()));
+
+    explore.varied().colours = false;
+    const thalorin::ParameterState before = set_->state();
+    explore.randomLook();
+    EXPECT_NE(explore.seed(), 4242);
+    const thalorin::ParameterState look = set_->state();
+    EXPECT_EQ(look,
+              thalorin::randomLook(before, set_->entries(), explore.seed(), explore.varied()));
+    EXPECT_EQ(look.gradientColors, before.gradientColors);
+    EXPECT_NE(*look.find("H"), *before.find("H"));
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 //
 // The short form (CI) runs 30 random sets, and the targeted ones for 60
 // frames; THALORIN_LONG_TESTS=1 runs 1 000 random sets and every set for 600
-// frames. Sets near the caps (hundreds of tentacles, or a million vertices)
+// frames. A thousand random looks of the panel's "Explore" group (their
+// shape and tentacle values) are built in both forms, for 10 frames each in
+// the short form. Sets near the caps (hundreds of tentacles, or a million vertices)
 // take up to half a second a frame, so the short form runs those for 20.
 //
 // [SECTION] The geometry entries and the ranges they are swept over
 // [SECTION] Random sets
 // [SECTION] Targeted sets
+// [SECTION] Random looks
 // [SECTION] Running a set
 
 #include <gtest/gtest.h>
@@ -29,6 +32,8 @@
 
 #include "model/AnemoneModel.h"
 #include "panel/ModelAccessors.h"
+#include "panel/RandomLook.h"
+#include "panel/StandaloneParameters.h"
 #include "tests/reliability/LongTests.h"
 #include "tests/reliability/ModelChecks.h"
 
@@ -232,6 +237,42 @@ std::vector<ShapeSet> targetedSets() {
     return sets;
 }
 
+// [SECTION] Random looks
+
+const IntEntry* intEntry(const std::string& label) {
+    for (const IntEntry& entry : kIntEntries) {
+        if (label == entry.label) {
+            return &entry;
+        }
+    }
+    ADD_FAILURE() << "no entry " << label;
+    return &kIntEntries[0];
+}
+
+// The shape and tentacle values of the look of `seed`, as a set.
+ShapeSet lookSet(int32_t seed) {
+    StandaloneParameters parameters({"bumps"});
+    const ParameterState look =
+        randomLook(parameters.state(), parameters.entries(), seed, VariedGroups());
+    ShapeSet set;
+    set.name = "look " + std::to_string(seed);
+    for (const LookRange& row : lookRanges()) {
+        if (row.group != LookGroup::Shape && row.group != LookGroup::Tentacles) {
+            continue;
+        }
+        const ParameterValue& value = *look.find(row.label);
+        if (const bool* on = std::get_if<bool>(&value)) {
+            set.setCylindrical = true;
+            set.cylindrical = *on;
+        } else if (const int32_t* count = std::get_if<int32_t>(&value)) {
+            set.ints.emplace_back(intEntry(row.label), *count);
+        } else {
+            set.floats.emplace_back(floatEntry(row.label), std::get<float>(value));
+        }
+    }
+    return set;
+}
+
 // [SECTION] Running a set
 
 // Kinetic energy only enters the world through gravity, the current, the
@@ -282,12 +323,17 @@ struct RunFigures {
 
 // Delivers the set to a fresh model and animates it; throws the ball on the
 // first frame and every three seconds (180 frames).
-void runSet(const ShapeSet& set, int shortFrames, RunFigures& figures) {
+// With `withinLimits`, the set must build as given, nothing held to the
+// model's limits.
+void runSet(const ShapeSet& set, int shortFrames, RunFigures& figures, bool withinLimits = false) {
     SCOPED_TRACE(set.describe());
     AnemoneModel model;
     model.rebuild();
     deliver(model, set);
     ASSERT_TRUE(modelFinite(model)) << "after the rebuild";
+    if (withinLimits) {
+        ASSERT_EQ(model.heldValuesText(), "");
+    }
     const size_t vertices = model.bodyVertexCount() + model.tentacleVertexCount();
     const size_t tentacles = model.getTentacleChains().size();
     figures.maxVertices = std::max(figures.maxVertices, vertices);
@@ -347,6 +393,20 @@ TEST(ParameterSweep, RandomShapesStayFiniteAndBounded) {
         }
     }
     report("random", count, figures, std::chrono::steady_clock::now() - start);
+}
+
+// Every look is a believable anemone, far from the model's limits.
+TEST(ParameterSweep, RandomLooksStayFiniteAndBounded) {
+    RunFigures figures;
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t seed = 1; seed <= 1000; ++seed) {
+        runSet(lookSet(seed), 10, figures, true);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_LE(figures.maxTentacles, 36u * 7u);  // the table's largest counts
+    report("random looks", 1000, figures, std::chrono::steady_clock::now() - start);
 }
 
 TEST(ParameterSweep, TargetedValuesStayFiniteAndBounded) {

@@ -1,0 +1,40 @@
+#pragma once
+// A recorded sway as an animated glTF 2.0 file, binary .glb or .gltf with its
+// buffer embedded. The body is a static mesh as in the static export. Each
+// tentacle is a skinned mesh with a skin of its own, every vertex bound with
+// weight 1 to one joint; its joints are children of a node of their own. One
+// animation, "sway", moves every joint: translations and rotations, sampled
+// linearly at the recording's times, counted from 0 at the first sample. The
+// bind pose, and the joints' place without the animation, is the first
+// sample's.
+
+#include <cstddef>
+#include <string>
+
+#include "io/MeshExport.h"
+#include "io/SwayRecorder.h"
+
+namespace thalorin {
+class AnemoneModel;
+}
+
+namespace thalorin::io {
+
+// Most bytes the buffer of an animated file may take: a file of that size
+// already takes some seconds to load, and a .gltf a third more.
+constexpr double kMaxSwayBytes = 1024.0 * 1024.0 * 1024.0;
+
+// The bytes the buffer takes for `samples` samples of the model's tentacles
+// as they stand.
+double swayBufferBytes(const AnemoneModel& model, size_t samples);
+
+// The file's bytes. Throws std::invalid_argument for a format other than
+// glTF's.
+std::string encodeSway(const SwayRecording& recording, MeshFormat format);
+
+// Writes the file atomically, in the format of its extension. Throws
+// FileWriteExc ("path: reason") when the extension is not .glb or .gltf or
+// the file cannot be written; an existing file then stays as it was.
+void writeSwayFile(const std::string& path, const SwayRecording& recording);
+
+}  // namespace thalorin::io

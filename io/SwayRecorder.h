@@ -1,0 +1,116 @@
+#pragma once
+// The tentacles' sway as skinned meshes: the body and every tentacle as they
+// stand at the first sample, each tentacle vertex bound to the one joint it
+// moves with, and per sample where each joint stands and how it is turned.
+// A tube ring is rigid (its vertices are the ring's centre plus the ring's
+// turn applied to offsets fixed for the build), so a joint per ring, and one
+// more for the tip sphere, which is centred on the last ring but never turns,
+// reproduce the tube. The cylindrical variant's root disc and dome follow the
+// first and the last ring.
+// Known limitation: the root disc's normals, always (0, -1, 0) in the model,
+// and its texture coordinates, taken from its rim's turned directions, cannot
+// follow a joint; deviations() says how far they stray.
+//
+// A recording takes one sample at a time, at any increasing times: the
+// offline export (recordSway) steps the world at 1/60 s, a running session
+// could sample its own frames.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/math/Quaternion.h"
+#include "framework/math/Vector.h"
+#include "io/MeshExport.h"
+#include "model/TentacleTube.h"
+
+namespace thalorin {
+class AnemoneModel;
+}
+
+namespace thalorin::io {
+
+// What a tentacle vertex belongs to, for saying which ones stray.
+enum class TentaclePart : uint8_t { Ring, RootDisc, Dome, TipSphere };
+
+struct SkinnedTentacle {
+    ExportedMesh mesh;  // as at the first sample
+    // Per vertex: the joint it follows, and what it belongs to.
+    std::vector<uint16_t> joints;
+    std::vector<TentaclePart> parts;
+};
+
+struct JointPose {
+    reef::Vec3f translation;
+    reef::Quatf rotation;  // unit length, on the same side as the sample before
+};
+
+struct SwaySample {
+    double time = 0;  // seconds of simulated time
+    // Every tentacle's joints, tentacle after tentacle, jointsPerTentacle each.
+    std::vector<JointPose> joints;
+};
+
+struct SwayRecording {
+    ExportedMesh body;
+    std::vector<SkinnedTentacle> tentacles;
+    // Rings 0 .. N, then the tip sphere's joint for tapering tubes.
+    size_t jointsPerTentacle = 0;
+    size_t ringsPerTentacle = 0;
+    std::vector<SwaySample> samples;
+};
+
+// The turn of a unit quaternion, in double, rows first.
+std::array<double, 9> rotationMatrix(const reef::Quatf& q);
+
+// Every tube's N + 1 ring frames, tube after tube, as the tentacle mesh was
+// last built.
+std::vector<RingFrame> tubeRingFrames(const AnemoneModel& model);
+
+class SwayRecorder {
+public:
+    // The bind pose: the model's meshes as they stand, without the flat
+    // triangles the static export leaves out (every vertex stays). Takes no
+    // sample. Throws std::logic_error when the tubes' vertices are not laid
+    // out as the tube builder lays them out.
+    explicit SwayRecorder(const AnemoneModel& model);
+
+    // Whether the model still has the tubes the recording began with; a
+    // rebuild that changes them ends what can be recorded.
+    bool fits(const AnemoneModel& model) const;
+    // A sample at `time`, later than the last, from every tube's ring frames
+    // (tubeRingFrames). Throws std::invalid_argument for an earlier time, a
+    // count that does not fit or a frame that is not finite.
+    void add(double time, const std::vector<RingFrame>& rings);
+    // add() from the model as it stands, measuring how far the skinned
+    // vertices land from the model's own.
+    void sample(const AnemoneModel& model, double time);
+
+    const SwayRecording& recording() const { return recording_; }
+    // One line for each kind of vertex that strays from the model's own by more
+    // than rounding, over the samples taken with sample(): which and how far.
+    std::vector<std::string> deviations() const;
+
+private:
+    void measure(const AnemoneModel& model);
+
+    SwayRecording recording_;
+    size_t tubeVertices_ = 0;
+    bool cylindrical_ = false;
+    // Largest squared distance of a skinned vertex from the model's, per part:
+    // position, unit normal, texture coordinates.
+    struct Deviation {
+        double position = 0;
+        double normal = 0;
+        double texCoord = 0;
+    };
+    Deviation deviation_[4];
+};
+
+// The offline export's samples: `model`, freshly built at time 0, stepped at
+// 1/60 s (FixedStepClock) to each of `times` (increasing) and sampled there.
+SwayRecorder recordSway(AnemoneModel& model, const std::vector<double>& times);
+
+}  // namespace thalorin::io

@@ -1,0 +1,39 @@
+#pragma once
+// The panel's "Explore" group: "seed", the "Random look" button and the
+// "vary ..." switches that choose the groups a look may change. A new seed,
+// drawn or typed, applies its look at once (RandomLook.h); the values change
+// together, so the undo history keeps the look as one step. The group's own
+// entries are no look's values: presets and undo leave them alone.
+
+#include <cstdint>
+
+#include "panel/ParameterSet.h"
+#include "panel/RandomLook.h"
+
+namespace thalorin {
+
+class ExploreEntries {
+public:
+    // `parameters` must outlive this object.
+    explicit ExploreEntries(ParameterSet& parameters) : parameters_(parameters) {}
+
+    // Adds the "Explore" group below every other entry of the panel.
+    void addPanelEntries();
+
+    // Draws a new seed from the system's entropy and applies its look.
+    void randomLook();
+    // Shows `seed` (0 to kMaxLookSeed) and applies its look to the varied groups.
+    void applySeed(int32_t seed);
+
+    int32_t seed() const { return seed_; }
+    // The panel binds its switches by address.
+    VariedGroups& varied() { return varied_; }
+    const VariedGroups& varied() const { return varied_; }
+
+private:
+    ParameterSet& parameters_;
+    int32_t seed_ = 0;
+    VariedGroups varied_;
+};
+
+}  // namespace thalorin

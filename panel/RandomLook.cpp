@@ -1,0 +1,273 @@
+// Seeded random looks. This file is built with floating-point contraction off
+// (panel/CMakeLists.txt): each sum and product is rounded on its own, so no
+// compiler fuses them differently on another machine. It calls no function
+// of the maths library, whose last bits differ between systems.
+//
+// [SECTION] The curated ranges
+// [SECTION] The generator
+// [SECTION] Drawing a look
+
+#include "panel/RandomLook.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace thalorin {
+
+// [SECTION] The curated ranges
+
+// Ranges that give a believable anemone, inside the panel's limits. The
+// colours rows are the figures of the gradient, drawn dark at the sole and
+// light at the tips: the stop count, the hue at the sole (degrees), how far
+// the hue turns up to the tips, the saturation at the sole (it fades to a
+// quarter at the tips), the brightness at the sole (the tips are at 1), and
+// the saturation of the subsurface tint "Diffuse", light and of the tips' hue.
+const std::vector<LookRange>& lookRanges() {
+    using G = LookGroup;
+    static const std::vector<LookRange> ranges = {
+        {"r", 50, 95, false, G::Shape},
+        {"R", 80, 150, false, G::Shape},
+        {"H", 150, 260, false, G::Shape},
+        {"middle R", 45, 85, false, G::Shape},
+        {"middle R H", 0.55, 0.9, false, G::Shape},
+        {"vertical scale", 0.15, 0.4, false, G::Shape},
+        {"sole clamp", 0.1, 0.5, false, G::Shape},
+        {"wave size", 0, 0.5, false, G::Shape},
+        {"num waves", 4, 16, true, G::Shape},
+        {"Bend Angle", 0, 35, false, G::Shape},
+
+        {"Hair in line", 14, 36, true, G::Tentacles},
+        {"Number of lines", 3, 7, true, G::Tentacles},
+        {"hair R", 2, 5, false, G::Tentacles},
+        {"hair H", 8, 14, false, G::Tentacles},
+        {"hair cylindrical", 0, 1, true, G::Tentacles},
+
+        {"colour stops", 3, 6, true, G::Colours},
+        {"hue", 0, 360, false, G::Colours},
+        {"hue turn", -50, 50, false, G::Colours},
+        {"saturation", 0.35, 0.85, false, G::Colours},
+        {"sole brightness", 0.12, 0.35, false, G::Colours},
+        {"tint saturation", 0.1, 0.35, false, G::Colours},
+
+        {"texture alpha", 0.5, 0.9, false, G::Shading},
+        {"SSAO darkness", 0.4, 0.8, false, G::Shading},
+        {"Power", 2, 6, false, G::Shading},
+        {"Scale", 6, 11, false, G::Shading},
+        {"Disortion", 0.1, 0.3, false, G::Shading},
+        {"Ambient", 1.5, 2.6, false, G::Shading},
+    };
+    return ranges;
+}
+
+bool VariedGroups::varies(LookGroup group) const {
+    switch (group) {
+        case LookGroup::Shape:
+            return shape;
+        case LookGroup::Tentacles:
+            return tentacles;
+        case LookGroup::Colours:
+            return colours;
+        case LookGroup::Shading:
+            return shading;
+    }
+    return false;
+}
+
+// [SECTION] The generator
+
+namespace {
+
+uint64_t splitMix(uint64_t& state) {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
+
+// FNV-1a over the bytes of `text`.
+uint64_t hashOf(const std::string& text) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    }
+    return hash;
+}
+
+}  // namespace
+
+LookRandom::LookRandom(uint64_t seed) {
+    uint64_t state = seed;
+    for (uint64_t& word : state_) {
+        word = splitMix(state);
+    }
+}
+
+LookRandom::LookRandom(uint64_t seed, const std::string& stream)
+    : LookRandom(seed ^ hashOf(stream)) {}
+
+uint64_t LookRandom::next() {
+    const uint64_t result = rotl(state_[1] * 5, 7) * 9;
+    const uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = rotl(state_[3], 45);
+    return result;
+}
+
+float LookRandom::unit() {
+    return static_cast<float>(next() >> 40) * 0x1.0p-24f;
+}
+
+uint64_t LookRandom::below(uint64_t n) {
+    assert(n > 0 && "no whole number lies below 0");
+    // Values under 2^64 mod n would make the low remainders more likely.
+    const uint64_t threshold = (0 - n) % n;
+    uint64_t x = next();
+    while (x < threshold) {
+        x = next();
+    }
+    return x % n;
+}
+
+// [SECTION] Drawing a look
+
+namespace {
+
+double draw(const LookRange& range, LookRandom& random) {
+    if (range.whole) {
+        const auto lo = static_cast<int64_t>(range.min);
+        const auto span = static_cast<uint64_t>(static_cast<int64_t>(range.max) - lo + 1);
+        return static_cast<double>(lo + static_cast<int64_t>(random.below(span)));
+    }
+    return range.min + static_cast<double>(random.unit()) * (range.max - range.min);
+}
+
+const ParameterEntry* keptEntry(const std::vector<const ParameterEntry*>& entries,
+                                const std::string& label) {
+    for (const ParameterEntry* entry : entries) {
+        if (entry->label == label && keepsValue(*entry)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+// `number` as a value of the type `current` holds, held to the entry's limits.
+std::optional<ParameterValue> entryValue(const ParameterEntry& entry, const ParameterValue& current,
+                                         double number) {
+    ParameterValue value = current;
+    if (std::holds_alternative<bool>(current)) {
+        value = number != 0;
+    } else if (std::holds_alternative<int32_t>(current)) {
+        value = static_cast<int32_t>(number);
+    } else if (std::holds_alternative<float>(current)) {
+        value = static_cast<float>(number);
+    } else {
+        return std::nullopt;
+    }
+    return limitedValue(entry, value);
+}
+
+// Hue in degrees (any), saturation and value in 0..1.
+reef::Color hsv(double hue, double saturation, double value) {
+    hue -= 360.0 * std::floor(hue / 360.0);
+    const double sector = hue / 60.0;
+    const int i = static_cast<int>(sector) % 6;
+    const double f = sector - std::floor(sector);
+    const double p = value * (1.0 - saturation);
+    const double q = value * (1.0 - saturation * f);
+    const double t = value * (1.0 - saturation * (1.0 - f));
+    const double rgb[6][3] = {{value, t, p}, {q, value, p}, {p, value, t},
+                              {p, q, value}, {t, p, value}, {value, p, q}};
+    return reef::Color(static_cast<float>(rgb[i][0]), static_cast<float>(rgb[i][1]),
+                       static_cast<float>(rgb[i][2]));
+}
+
+// The colours rows' figures, by label.
+struct ColourFigures {
+    int stops = 0;
+    double hue = 0, hueTurn = 0, saturation = 0, soleBrightness = 0, tintSaturation = 0;
+
+    void set(const std::string& label, double value) {
+        if (label == "colour stops") {
+            stops = static_cast<int>(value);
+        } else if (label == "hue") {
+            hue = value;
+        } else if (label == "hue turn") {
+            hueTurn = value;
+        } else if (label == "saturation") {
+            saturation = value;
+        } else if (label == "sole brightness") {
+            soleBrightness = value;
+        } else if (label == "tint saturation") {
+            tintSaturation = value;
+        } else {
+            assert(false && "a colours row the gradient does not read");
+        }
+    }
+};
+
+// Stops evenly spaced, each inner one moved by up to 0.3 of a gap, so they
+// stay in order; brightness rises from the sole to 1 at the tips, quickly at
+// first, while the saturation fades to a quarter.
+void drawGradient(const ColourFigures& figures, int32_t seed, ParameterState& state) {
+    LookRandom random(static_cast<uint64_t>(seed), "gradient starts");
+    const int n = figures.stops;
+    state.gradientColors.clear();
+    state.gradientStarts.clear();
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / (n - 1);
+        const double rise = t * (2.0 - t);
+        const double value = figures.soleBrightness + (1.0 - figures.soleBrightness) * rise;
+        const double saturation = figures.saturation * (1.0 - 0.75 * t);
+        state.gradientColors.push_back(hsv(figures.hue + figures.hueTurn * t, saturation, value));
+        const double shift = (i == 0 || i == n - 1) ? 0.0 : 0.3 * (2.0 * random.unit() - 1.0);
+        state.gradientStarts.push_back(static_cast<float>((i + shift) / (n - 1)));
+    }
+}
+
+}  // namespace
+
+ParameterState randomLook(const ParameterState& base,
+                          const std::vector<const ParameterEntry*>& entries, int32_t seed,
+                          const VariedGroups& vary) {
+    ParameterState look = base;
+    ColourFigures colours;
+    for (const LookRange& range : lookRanges()) {
+        if (!vary.varies(range.group)) {
+            continue;
+        }
+        LookRandom random(static_cast<uint64_t>(seed), range.label);
+        const double number = draw(range, random);
+        if (range.group == LookGroup::Colours) {
+            colours.set(range.label, number);
+            continue;
+        }
+        const ParameterEntry* entry = keptEntry(entries, range.label);
+        ParameterValue* slot = look.find(range.label);
+        if (!entry || !slot) {
+            continue;  // a table without this entry
+        }
+        if (const std::optional<ParameterValue> value = entryValue(*entry, *slot, number)) {
+            *slot = *value;
+        }
+    }
+    if (vary.colours) {
+        drawGradient(colours, seed, look);
+        if (ParameterValue* diffuse = look.find("Diffuse");
+            diffuse && std::holds_alternative<reef::Color>(*diffuse)) {
+            *diffuse = hsv(colours.hue + colours.hueTurn, colours.tintSaturation, 0.95);
+        }
+    }
+    return look;
+}
+
+}  // namespace thalorin

@@ -1,0 +1,73 @@
+#pragma once
+// Seeded random looks: every value a look may change, with the curated range
+// it is drawn from, in one table (lookRanges), and a generator of our own so
+// that a seed gives the same look on every machine, compiler and standard
+// library. A variation (a small seeded step from the current values) reads
+// the same table.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "panel/ParameterState.h"
+#include "panel/ParameterTable.h"
+
+namespace thalorin {
+
+// Seeds are the panel's whole numbers from 0 up.
+constexpr int32_t kMaxLookSeed = INT32_MAX;
+
+// The groups the panel's "vary ..." switches name.
+enum class LookGroup { Shape, Tentacles, Colours, Shading };
+
+// A value a look draws: a panel entry's label, or for the colours group a
+// figure of the gradient and the subsurface tint drawn from it (see
+// RandomLook.cpp). Whole-number rows draw counts and switches (0 or 1).
+struct LookRange {
+    const char* label;
+    double min;
+    double max;
+    bool whole;
+    LookGroup group;
+};
+
+// Every row, shape first, then tentacles, colours and shading.
+const std::vector<LookRange>& lookRanges();
+
+// Which groups a look may change; the others keep their values.
+struct VariedGroups {
+    bool shape = true;
+    bool tentacles = true;
+    bool colours = true;
+    bool shading = true;
+
+    bool varies(LookGroup group) const;
+};
+
+// xoshiro256** seeded through splitmix64, with distributions written out:
+// the standard ones differ between libraries.
+class LookRandom {
+public:
+    // One stream per seed and name: a row draws the same values whatever
+    // rows come before it.
+    LookRandom(uint64_t seed, const std::string& stream);
+    explicit LookRandom(uint64_t seed);
+
+    uint64_t next();
+    // Uniform in [0, 1), from the top 24 bits: every value is an exact float.
+    float unit();
+    // Uniform in [0, n), by rejection; n > 0.
+    uint64_t below(uint64_t n);
+
+private:
+    uint64_t state_[4];
+};
+
+// The look of `seed`: `base` with every value of the varied groups drawn from
+// its range and held to its entry's limits (`entries` give the types and
+// limits). Values outside the table keep what `base` holds.
+ParameterState randomLook(const ParameterState& base,
+                          const std::vector<const ParameterEntry*>& entries, int32_t seed,
+                          const VariedGroups& vary);
+
+}  // namespace thalorin

@@ -1,0 +1,19 @@
+#include "panel/ViewEntries.h"
+
+#include <string>
+
+namespace thalorin {
+
+std::vector<ParameterEntry> viewEntries(RenderOptions& render) {
+    const std::string group = "group=View";
+    return {
+        {"show ball", &render.background.showBall, group,
+         "Draws the thrown ball; off, it is left out of the frame and the stills."},
+        {"show light markers", &render.background.showLightMarkers, group,
+         "Draws the small spheres that mark the moving lights."},
+        {"transparent background", &render.still.transparentBackground, group,
+         "Saves stills and screenshots with a transparent background where nothing was drawn."},
+    };
+}
+
+}  // namespace thalorin

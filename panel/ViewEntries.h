@@ -1,0 +1,16 @@
+#pragma once
+// The panel's "View" group: what the frame shows round the model, and whether
+// stills keep the backdrop. Render options (render/RenderOptions.h), kept by
+// presets and the undo history like the table's own.
+
+#include <vector>
+
+#include "panel/ParameterTable.h"
+#include "render/RenderOptions.h"
+
+namespace thalorin {
+
+// The group's entries, bound to `render`, which must outlive them.
+std::vector<ParameterEntry> viewEntries(RenderOptions& render);
+
+}  // namespace thalorin

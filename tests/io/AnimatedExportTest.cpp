@@ -1,0 +1,263 @@
+// The animated export held to the static one, both through the command line
+// as a user runs it: every sample of `--export FILE --duration D --fps F
+// --time T`, posed by our own reading of glTF (tests/support/GltfPoser:
+// hierarchy, inverse bind matrices, skinning), holds the meshes that
+// `--export FILE --time t` writes for the same simulated time t.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "tests/support/GltfPoser.h"
+#include "tests/support/MeshFileReader.h"
+
+namespace {
+
+using thalorin::test::GltfPoser;
+using thalorin::test::MeshFileContents;
+using thalorin::test::PosedMesh;
+using thalorin::test::Vec3d;
+
+struct Outcome {
+    std::optional<int> exitCode;
+    std::string output;
+    std::string errors;
+};
+
+Outcome commandLine(std::vector<std::string> words) {
+    words.insert(words.begin(), "thalorin");
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    StartOptions options;
+    std::ostringstream output, errors;
+    Outcome outcome;
+    outcome.exitCode =
+        handleCommandLine(static_cast<int>(argv.size()), argv.data(), options, output, errors);
+    outcome.output = output.str();
+    outcome.errors = errors.str();
+    return outcome;
+}
+
+std::string decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9f", value);
+    return text;
+}
+
+double distance(const Vec3d& a, const reef::Vec3f& b) {
+    return std::sqrt((a[0] - b.x) * (a[0] - b.x) + (a[1] - b.y) * (a[1] - b.y) +
+                     (a[2] - b.z) * (a[2] - b.z));
+}
+
+double degreesFromDown(const Vec3d& n) {
+    return std::acos(std::clamp(-n[1], -1.0, 1.0)) * 180.0 / M_PI;
+}
+
+// Largest differences over every sample of a case.
+struct Largest {
+    double position = 0;
+    double normal = 0;
+    double rootDiscDegrees = 0;
+    double rootDiscTexCoord = 0;
+};
+
+// The posed meshes named `prefix` 1, 2, ... as one, in that order, as the
+// static export holds the tentacles in one mesh.
+PosedMesh joined(const std::vector<PosedMesh>& meshes) {
+    PosedMesh all;
+    for (const PosedMesh& mesh : meshes) {
+        if (mesh.name.rfind("tentacle ", 0) != 0) {
+            continue;
+        }
+        const uint32_t offset = uint32_t(all.positions.size());
+        all.positions.insert(all.positions.end(), mesh.positions.begin(), mesh.positions.end());
+        all.normals.insert(all.normals.end(), mesh.normals.begin(), mesh.normals.end());
+        all.texCoords.insert(all.texCoords.end(), mesh.texCoords.begin(), mesh.texCoords.end());
+        all.colors.insert(all.colors.end(), mesh.colors.begin(), mesh.colors.end());
+        all.heights.insert(all.heights.end(), mesh.heights.begin(), mesh.heights.end());
+        for (uint32_t index : mesh.indices) {
+            all.indices.push_back(index + offset);
+        }
+    }
+    return all;
+}
+
+// A mesh of the file against the same object of the static export;
+// `rootDisc(v)` names the vertices whose normals and texture coordinates
+// stay with their ring instead of the model's.
+template <typename RootDisc>
+void compare(const PosedMesh& posed, const MeshFileContents& file, const std::string& object,
+             RootDisc rootDisc, Largest& largest) {
+    SCOPED_TRACE(object);
+    const auto found = std::find_if(file.objects.begin(), file.objects.end(),
+                                    [&](const auto& o) { return o.name == object; });
+    if (found == file.objects.end()) {
+        EXPECT_TRUE(posed.positions.empty()) << "the static export holds no " << object;
+        return;
+    }
+    ASSERT_EQ(posed.positions.size(), found->vertexCount);
+    for (size_t v = 0; v < posed.positions.size(); ++v) {
+        const size_t w = found->firstVertex + v;
+        largest.position =
+            std::max(largest.position, distance(posed.positions[v], file.positions[w]));
+        ASSERT_EQ(posed.heights[v], file.heights[w]) << "vertex " << v;
+        ASSERT_EQ(posed.colors[v], file.colors[w]) << "vertex " << v;
+        if (rootDisc(v)) {
+            // The model's normal points straight down; the file's turns with ring 0.
+            ASSERT_EQ(file.normals[w], reef::Vec3f(0, -1, 0)) << "vertex " << v;
+            largest.rootDiscDegrees =
+                std::max(largest.rootDiscDegrees, degreesFromDown(posed.normals[v]));
+            largest.rootDiscTexCoord =
+                std::max(largest.rootDiscTexCoord,
+                         double(std::hypot(posed.texCoords[v].x - file.texCoords[w].x,
+                                           posed.texCoords[v].y - file.texCoords[w].y)));
+            continue;
+        }
+        largest.normal = std::max(largest.normal, distance(posed.normals[v], file.normals[w]));
+        ASSERT_EQ(posed.texCoords[v], file.texCoords[w]) << "vertex " << v;
+    }
+    const size_t first = found->firstTriangle * 3;
+    ASSERT_EQ(posed.indices.size(), found->triangleCount * 3);
+    for (size_t i = 0; i < posed.indices.size(); ++i) {
+        ASSERT_EQ(posed.indices[i] + found->firstVertex, file.indices[first + i]) << "index " << i;
+    }
+}
+
+// The number in "... up to N degrees from (0, -1, 0)", or -1 without that line.
+double reportedRootDiscDegrees(const std::string& errors) {
+    static const std::regex line(
+        "thalorin: Root disc normals of the cylindrical variant follow their ring: up to "
+        "([0-9.]+) degrees from \\(0, -1, 0\\)\n");
+    std::smatch match;
+    return std::regex_search(errors, match, line) ? std::stod(match[1]) : -1;
+}
+
+// The number in "... up to N from the model's, which turn with the ring", or -1.
+double reportedRootDiscTexCoord(const std::string& errors) {
+    static const std::regex line(
+        "thalorin: Root disc texture coordinates of the cylindrical variant stay as at the "
+        "first sample: up to ([0-9.e+-]+) from the model's, which turn with the ring\n");
+    std::smatch match;
+    return std::regex_search(errors, match, line) ? std::stod(match[1]) : -1;
+}
+
+TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
+    // Defaults and bent-coral: "Radial segments" 50, so tube rings of 15
+    // segments (30 %), 16 vertices; "Height segments" 20, so 21 rings, and a
+    // tip sphere of 21 rings more. "Hair in line" 20 on 4 lines: 20 + 14 + 10
+    // + 8 = 52 tentacles.
+    const struct {
+        const char* name;
+        const char* preset;  // a bundled preset's name, or values for a preset file
+        const char* extension;
+        double time, duration, fps;
+        size_t samples;  // floor(duration fps) + 1
+        size_t tentacles;
+        size_t joints;  // a ring each, and the tip sphere's when tapering
+        bool cylindrical;
+    } cases[] = {
+        {"defaults", "defaults", ".glb", 0, 1, 15, 16, 52, 22, false},
+        {"bent-coral: bent 110 degrees, cylindrical, off the ticks at 24 per second", "bent-coral",
+         ".glb", 0.5, 1, 24, 25, 52, 21, true},
+        {"cylindrical, upright, as .gltf", R"({"hair cylindrical": true})", ".gltf", 0, 1, 10, 11,
+         52, 21, true},
+        {"no tentacles", R"({"Hair in line": 0})", ".glb", 0, 1, 10, 11, 0, 0, false},
+    };
+    const std::string folder = testing::TempDir();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string preset = c.preset;
+        if (preset[0] == '{') {
+            preset = folder + "animated-preset.json";
+            std::ofstream(preset) << R"({"format": "thalorin-preset", "values": )" << c.preset
+                                  << "}";
+        }
+        const std::string animated = folder + "sway" + c.extension;
+        const Outcome written =
+            commandLine({"--export", animated, "--duration", decimal(c.duration), "--fps",
+                         decimal(c.fps), "--time", decimal(c.time), "--preset", preset});
+        ASSERT_EQ(written.exitCode, std::optional<int>(0)) << written.errors;
+        const double reported = reportedRootDiscDegrees(written.errors);
+        if (!c.cylindrical) {
+            EXPECT_EQ(written.errors, "");
+        }
+
+        const GltfPoser poser(animated);
+        ASSERT_EQ(poser.error(), "");
+        std::vector<double> times = poser.keyTimes("sway");
+        if (c.tentacles == 0) {
+            EXPECT_TRUE(poser.animationNames().empty());
+            EXPECT_TRUE(poser.skinJointCounts().empty());
+            times = {0.0};
+        } else {
+            EXPECT_EQ(poser.animationNames(), std::vector<std::string>{"sway"});
+            EXPECT_EQ(poser.skinJointCounts(), std::vector<size_t>(c.tentacles, c.joints));
+            ASSERT_EQ(times.size(), c.samples);
+            // A sample a frame apart turns a ring by a few degrees; q and -q
+            // one after the other would turn it the long way round.
+            EXPECT_LT(poser.largestKeyTurn("sway"), 45.0);
+        }
+
+        Largest largest;
+        for (size_t k = 0; k < times.size(); ++k) {
+            SCOPED_TRACE("sample " + std::to_string(k));
+            EXPECT_NEAR(times[k], double(k) / c.fps, 1e-6);
+            const std::string still = folder + "still.glb";
+            const Outcome stillWritten =
+                commandLine({"--export", still, "--time", decimal(c.time + double(k) / c.fps),
+                             "--preset", preset});
+            ASSERT_EQ(stillWritten.exitCode, std::optional<int>(0)) << stillWritten.errors;
+            MeshFileContents file;
+            ASSERT_EQ(thalorin::test::readMeshFile(still, file), "");
+
+            const std::vector<PosedMesh> posed =
+                poser.pose(c.tentacles > 0 ? "sway" : "", times[k]);
+            ASSERT_FALSE(posed.empty());
+            ASSERT_EQ(posed[0].name, "body");
+            EXPECT_FALSE(posed[0].skinned);
+            compare(
+                posed[0], file, "body", [](size_t) { return false; }, largest);
+            const PosedMesh tentacles = joined(posed);
+            ASSERT_EQ(posed.size(), 1 + c.tentacles);
+            // Per tentacle of the cylindrical variant: ring 0's 16 vertices,
+            // then the root disc's centre and 16 rim vertices.
+            const size_t perTentacle =
+                c.tentacles > 0 ? tentacles.positions.size() / c.tentacles : 1;
+            compare(
+                tentacles, file, "tentacles",
+                [&](size_t v) {
+                    return c.cylindrical && v % perTentacle >= 16 && v % perTentacle < 33;
+                },
+                largest);
+        }
+        EXPECT_LE(largest.position, 1e-3);
+        EXPECT_LE(largest.normal, 1e-3);
+        if (c.cylindrical) {
+            // The line gives the largest angle to two decimals.
+            EXPECT_NEAR(reported, largest.rootDiscDegrees, 0.005 + 1e-9) << written.errors;
+            EXPECT_GT(largest.rootDiscDegrees, 0.05);
+            // Three digits.
+            EXPECT_NEAR(reportedRootDiscTexCoord(written.errors), largest.rootDiscTexCoord,
+                        largest.rootDiscTexCoord * 5e-3)
+                << written.errors;
+        }
+        std::printf(
+            "[ largest  ] %s: position %.3g, normal %.3g, root disc %.3g degrees, "
+            "root disc texture coordinates %.3g\n",
+            c.name, largest.position, largest.normal, largest.rootDiscDegrees,
+            largest.rootDiscTexCoord);
+    }
+}
+
+}  // namespace
