@@ -13,7 +13,10 @@ const void* bufferOffset(size_t bytes) {
 }  // namespace
 
 // One block per array, back to back: each goes in with one copy, and the
-// passes point GL at it by its offset.
+// passes point GL at it by its offset. The storage is overwritten in place and
+// remade only when its size changes: a driver that hands out fresh storage for
+// every orphaned buffer (llvmpipe, from the C heap) otherwise allocates and
+// frees megabytes a frame, and the heap fragments as the shape's size changes.
 void ModelBuffers::sendVertices(Mesh& mesh, const TriangleMesh& source,
                                 const std::vector<float>& heights) {
     const size_t n = source.getVertices().size();
@@ -31,8 +34,10 @@ void ModelBuffers::sendVertices(Mesh& mesh, const TriangleMesh& source,
     if (!mesh.vertices) {
         mesh.vertices = reef::gl::BufferObj(GL_ARRAY_BUFFER);
     }
-    mesh.vertices.orphan(positionBytes + normalBytes + texCoordBytes + heightBytes,
-                         GL_STREAM_DRAW);
+    const size_t bytes = positionBytes + normalBytes + texCoordBytes + heightBytes;
+    if (mesh.vertices.getSize() != bytes) {
+        mesh.vertices.orphan(bytes, GL_STREAM_DRAW);
+    }
     mesh.vertices.write(0, positionBytes, source.getVertices().data());
     mesh.vertices.write(mesh.normals, normalBytes, source.getNormals().data());
     mesh.vertices.write(mesh.texCoords, texCoordBytes, source.getTexCoords().data());
@@ -67,7 +72,11 @@ void ModelBuffers::drawTentaclesThrough(const std::vector<uint32_t>& indices) {
         drawnTentacleIndices_ = reef::gl::BufferObj(GL_ELEMENT_ARRAY_BUFFER);
     }
     const size_t bytes = indices.size() * sizeof(uint32_t);
-    drawnTentacleIndices_.orphan(bytes, GL_STREAM_DRAW);
+    // Their count follows the view; the storage only grows, up to the
+    // tentacles' own index list.
+    if (drawnTentacleIndices_.getSize() < bytes) {
+        drawnTentacleIndices_.orphan(bytes, GL_STREAM_DRAW);
+    }
     drawnTentacleIndices_.write(0, bytes, indices.data());
     drawnTentacleIndices_.unbind();
     drawnTentacleIndexCount_ = indices.size();

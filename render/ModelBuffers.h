@@ -1,9 +1,9 @@
 #pragma once
 // The model's meshes in buffer objects, so that the passes of a frame draw
 // them without sending them again: the vertex arrays (positions, normals,
-// texture coordinates, heights) go once per frame into storage orphaned for
-// the frame (GL_STREAM_DRAW); the indices only when the model's change
-// (AnemoneModel::indexRevision). The model's meshes hold no colours, so none
+// texture coordinates, heights) go once per frame into the same storage
+// (GL_STREAM_DRAW), remade only when their size changes; the indices only
+// when the model's change (AnemoneModel::indexRevision). The model's meshes hold no colours, so none
 // are sent. Needs buffer objects (render/GlRequirements.h).
 
 #include <cstdint>
