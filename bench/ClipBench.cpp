@@ -1,7 +1,8 @@
 // What a clip costs a frame at 1280x720, beside a PNG still: 30 frames of the
 // default view, drawn once by the real application under an X server, then
 // encoded into each container (the GIF's palette and the file's completion
-// included) or written as 30 PNG files. "per frame" is the cost of one frame.
+// included) or written as 30 PNG files. "per frame" is the wall time of one
+// frame: the encoders work on threads of their own.
 
 #include <benchmark/benchmark.h>
 
@@ -109,9 +110,9 @@ void BM_PngStills(benchmark::State& state) {
     perFrame(state);
 }
 
-BENCHMARK(BM_ClipMp4)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ClipWebM)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ClipGif)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PngStills)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClipMp4)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ClipWebM)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ClipGif)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PngStills)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
