@@ -202,21 +202,10 @@ void ThalorinApp::update() {
     advanceSimulation();
     if (gallery && gallery->isOpen()) {
         // The grid covers the scene: its thumbnails take the frame's work.
-        gallery->update(getWindowSize(), panelRight(), cameraControl.getCamera(),
-                        params && params->isInteracting());
+        gallery->update(getWindowSize(), params.get(), cameraControl.getCamera());
         return;
     }
     renderer.prepare(frameInputs(), renderer.windowTargets());
-}
-
-float ThalorinApp::panelRight() const {
-    float right = 0;
-    if (params) {
-        for (const auto& row : params->drawnRows()) {
-            right = std::max(right, row.bounds.x2);
-        }
-    }
-    return right;
 }
 
 void ThalorinApp::advanceSimulation() {

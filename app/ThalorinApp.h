@@ -123,8 +123,6 @@ private:
     void setupPresetsAndUndo();
     // The defaults taken once every entry is in the panel, then the start preset.
     void startSession();
-    // The panel's right edge as last drawn; 0 before it was.
-    float panelRight() const;
 
     // Members in the order of their roles; destroyed in reverse.
     CameraDragControl cameraControl;

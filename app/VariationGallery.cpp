@@ -110,12 +110,21 @@ void VariationGallery::adopt(int index) {
     makeRing(adopted);
 }
 
-void VariationGallery::update(Vec2i window, float left, const reef::CameraPersp& camera,
-                              bool panelEditing, int budget) {
+void VariationGallery::update(Vec2i window, const reef::params::CallbackMenu* panel,
+                              const reef::CameraPersp& camera, int budget) {
     if (!open_) {
         return;
     }
-    const std::array<Rectf, kCells> bounds = layout(window, left);
+    // Group headers reach a little further than entries: the grid keeps
+    // clear of the widest rows drawn, so that scrolling the panel does not
+    // move it.
+    if (panel) {
+        for (const auto& row : panel->drawnRows()) {
+            panelEdge_ = std::max(panelEdge_, row.bounds.x2);
+        }
+    }
+    const bool panelEditing = panel && panel->isInteracting();
+    const std::array<Rectf, kCells> bounds = layout(window, panelEdge_);
     for (int i = 0; i < kCells; ++i) {
         Cell& cell = cells_[size_t(i)];
         if (cell.bounds != bounds[size_t(i)]) {
@@ -218,7 +227,8 @@ void VariationGallery::renderThumbnail(Cell& cell, const reef::CameraPersp& came
 // [SECTION] Layout and drawing
 
 std::array<Rectf, VariationGallery::kCells> VariationGallery::layout(Vec2i window, float left) {
-    const float x0 = left > 0 ? std::floor(left + kPanelGap) : kMargin;
+    // On a grid of 8 pixels, so that rows a few pixels wider leave it in place.
+    const float x0 = left > 0 ? 8 * std::ceil((left + kPanelGap) / 8) : kMargin;
     const float y0 = kMargin;
     const float cellWidth =
         std::max(0.0f, std::floor((float(window.x) - kMargin - x0 - 2 * kGap) / 3));

@@ -20,6 +20,7 @@
 #include "framework/gl/Texture.h"
 #include "framework/math/Area.h"
 #include "framework/math/Vector.h"
+#include "framework/params/CallbackMenu.h"
 #include "panel/ExploreEntries.h"
 #include "panel/ParameterSet.h"
 #include "panel/StandaloneParameters.h"
@@ -65,12 +66,13 @@ public:
     // Adopts the cell's look as the panel's values and makes a new ring around it.
     void adopt(int cell);
 
-    // Once a frame while open, before draw: lays the cells out right of
-    // `left` in a window of the given size, opens anew around the panel's
-    // values when they or the varied groups changed (once no edit is under
-    // way), and draws up to `budget` pending thumbnails with the camera's pose.
-    void update(reef::Vec2i window, float left, const reef::CameraPersp& camera,
-                bool panelEditing, int budget = kThumbnailsPerFrame);
+    // Once a frame while open, before draw: lays the cells out right of the
+    // panel (its rows as last drawn) in a window of the given size, opens
+    // anew around the panel's values when they or the varied groups changed
+    // (once no edit of the panel is under way), and draws up to `budget`
+    // pending thumbnails with the camera's pose.
+    void update(reef::Vec2i window, const reef::params::CallbackMenu* panel,
+                const reef::CameraPersp& camera, int budget = kThumbnailsPerFrame);
     // The grid over the whole of the window's targets, in place of the scene.
     void draw(const thalorin::RenderTargets& windowTargets) const;
 
@@ -90,9 +92,9 @@ public:
     // The cell under a window point, or -1.
     int cellAt(reef::Vec2i point) const;
 
-    // The cells of a grid right of `left` (0 for the whole window) in a
-    // window of the given size: equal cells of whole pixels with thin gaps,
-    // row by row from the top left.
+    // The cells of a grid right of `left` (0 for the whole window), starting
+    // on a multiple of 8 pixels, in a window of the given size: equal cells of
+    // whole pixels with thin gaps, row by row from the top left.
     static std::array<reef::Rectf, kCells> layout(reef::Vec2i window, float left);
 
 private:
@@ -108,4 +110,6 @@ private:
     thalorin::VariedGroups ringVaried_;
     int32_t ringSeed_ = -1;
     bool open_ = false;
+    // The right edge of the widest panel rows seen.
+    float panelEdge_ = 0;
 };

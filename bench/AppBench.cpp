@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -85,14 +84,6 @@ namespace {
 // Its cells at the window's launch size (875 x 700), laid out beside the
 // panel as the program lays them out, with the defaults at the centre.
 
-float panelRight(const ThalorinHarness& app) {
-    float right = 0;
-    for (const auto& row : app.getParams()->drawnRows()) {
-        right = std::max(right, row.bounds.x2);
-    }
-    return right;
-}
-
 bool allReady(const VariationGallery& gallery) {
     for (const VariationGallery::Cell& cell : gallery.cells()) {
         if (cell.thumbnail != VariationGallery::Thumbnail::Ready) {
@@ -130,7 +121,7 @@ void BM_GalleryNineThumbnails(benchmark::State& state) {
         for (auto _ : state) {
             gallery.close();
             gallery.open();
-            gallery.update(window, panelRight(app), app.getCameraControl().getCamera(), false,
+            gallery.update(window, app.getParams().get(), app.getCameraControl().getCamera(),
                            VariationGallery::kCells);
             glFinish();
             if (!allReady(gallery)) {
@@ -153,8 +144,8 @@ void BM_GalleryThumbnailParts(benchmark::State& state) {
     inApplication(state, [&](ThalorinHarness& app) {
         VariationGallery& gallery = *app.getGallery();
         gallery.open();
-        gallery.update(app.getWindowSize(), panelRight(app), app.getCameraControl().getCamera(),
-                       false, 0);
+        gallery.update(app.getWindowSize(), app.getParams().get(),
+                       app.getCameraControl().getCamera(), 0);
         const reef::Rectf cell = gallery.cells().front().bounds;
         const int width = int(cell.getWidth());
         const int height = int(cell.getHeight());

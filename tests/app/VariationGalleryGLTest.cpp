@@ -81,9 +81,11 @@ ThalorinHarness::Outcome runSteps(const std::function<bool(ThalorinHarness&, int
 }  // namespace
 
 // The layout at the launch size beside the panel as the program draws it
-// (its rows end at x = 346), without a panel, and in a window too small for
-// cells: 875 - 12 - (346 + 24) - 2 x 8 = 477 = 3 x 159 across, 700 - 2 x 12
-// - 2 x 8 = 660 = 3 x 220 down.
+// (its entries end at x = 346, its group headers at 350: the grid starts at
+// 376, the next multiple of 8 after either and a gap of 24), without a
+// panel, and in a window too small for cells. Beside the panel: 875 - 12 -
+// 376 - 2 x 8 = 471 = 3 x 157 across, 700 - 2 x 12 - 2 x 8 = 660 = 3 x 220
+// down.
 TEST(VariationGallery, CellsFillTheWindowBesideThePanel) {
     const struct {
         const char* name;
@@ -91,7 +93,8 @@ TEST(VariationGallery, CellsFillTheWindowBesideThePanel) {
         float left;
         reef::Rectf first, centre;
     } cases[] = {
-        {"beside the panel", {875, 700}, 346, {370, 12, 529, 232}, {537, 240, 696, 460}},
+        {"beside the panel's entries", {875, 700}, 346, {376, 12, 533, 232}, {541, 240, 698, 460}},
+        {"beside its group headers", {875, 700}, 350, {376, 12, 533, 232}, {541, 240, 698, 460}},
         {"no panel", {875, 700}, 0, {12, 12, 290, 232}, {298, 240, 576, 460}},
         {"too small", {30, 30}, 0, {12, 12, 12, 12}, {20, 20, 20, 20}},
     };
