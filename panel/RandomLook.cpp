@@ -193,8 +193,8 @@ reef::Color hsv(double hue, double saturation, double value) {
                        static_cast<float>(rgb[i][2]));
 }
 
-// The colours rows' figures, by label.
-struct ColourFigures {
+// The colours rows' values by label: a look's figures, or a variation's steps.
+struct ColourRows {
     int stops = 0;
     double hue = 0, hueTurn = 0, saturation = 0, soleBrightness = 0, tintSaturation = 0;
 
@@ -220,7 +220,7 @@ struct ColourFigures {
 // Stops evenly spaced, each inner one moved by up to 0.3 of a gap, so they
 // stay in order; brightness rises from the sole to 1 at the tips, quickly at
 // first, while the saturation fades to a quarter.
-void drawGradient(const ColourFigures& figures, int32_t seed, ParameterState& state) {
+void drawGradient(const ColourRows& figures, int32_t seed, ParameterState& state) {
     LookRandom random(static_cast<uint64_t>(seed), "gradient starts");
     const int n = figures.stops;
     state.gradientColors.clear();
@@ -242,7 +242,7 @@ ParameterState randomLook(const ParameterState& base,
                           const std::vector<const ParameterEntry*>& entries, int32_t seed,
                           const VariedGroups& vary) {
     ParameterState look = base;
-    ColourFigures colours;
+    ColourRows colours;
     for (const LookRange& range : lookRanges()) {
         if (!vary.varies(range.group)) {
             continue;
@@ -343,29 +343,6 @@ double unitClamped(double x) {
     return std::clamp(x, 0.0, 1.0);
 }
 
-// The colours rows' steps, by label.
-struct ColourSteps {
-    int stops = 0;
-    double hue = 0, hueTurn = 0, saturation = 0, soleBrightness = 0, tintSaturation = 0;
-
-    void set(const std::string& label, double step) {
-        if (label == "colour stops") {
-            stops = static_cast<int>(step);
-        } else if (label == "hue") {
-            hue = step;
-        } else if (label == "hue turn") {
-            hueTurn = step;
-        } else if (label == "saturation") {
-            saturation = step;
-        } else if (label == "sole brightness") {
-            soleBrightness = step;
-        } else if (label == "tint saturation") {
-            tintSaturation = step;
-        } else {
-            assert(false && "a colours row the gradient does not read");
-        }
-    }
-};
 
 const LookRange& colourStopsRow() {
     for (const LookRange& range : lookRanges()) {
@@ -403,7 +380,7 @@ void restop(size_t count, LookRandom& random, ParameterState& state) {
     }
 }
 
-void stepGradient(const ColourSteps& steps, uint64_t streamSeed, ParameterState& state) {
+void stepGradient(const ColourRows& steps, uint64_t streamSeed, ParameterState& state) {
     const size_t n = std::min(state.gradientColors.size(), state.gradientStarts.size());
     if (n < 2) {
         return;  // no gradient to step
@@ -440,7 +417,7 @@ ParameterState variation(const ParameterState& base,
                          uint32_t index, const VariedGroups& vary) {
     const uint64_t streamSeed = (static_cast<uint64_t>(static_cast<uint32_t>(seed)) << 32) | index;
     ParameterState varied = base;
-    ColourSteps colours;
+    ColourRows colours;
     for (const LookRange& range : lookRanges()) {
         if (!vary.varies(range.group)) {
             continue;
