@@ -51,6 +51,26 @@ struct sigaction gBefore[2];
 // One write at a time owns gTempPath.
 std::mutex gWriting;
 
+// Makes an empty temporary file in `folder` for `path`, named in `slot` and
+// marked in use for the signal handler; throws FileWriteExc as `path`.
+int makeTemporaryFile(const std::string& path, const std::string& folder,
+                      char (&slot)[PATH_MAX], volatile sig_atomic_t& inUse) {
+    const std::string pattern =
+        folder + "/" + kTempPrefix + std::to_string(getpid()) + "-" + kTempRandom;
+    if (pattern.size() >= sizeof slot) {
+        fail(path, ENAMETOOLONG);
+    }
+    std::memcpy(slot, pattern.c_str(), pattern.size() + 1);
+    inUse = 1;
+    const int fd = mkstemp(slot);
+    if (fd < 0) {
+        const int error = errno;
+        inUse = 0;
+        fail(path, error);
+    }
+    return fd;
+}
+
 int signalSlot(int signal) {
     return signal == SIGINT ? 0 : 1;
 }
@@ -262,22 +282,10 @@ bool writeAtomically(const std::string& path, const std::string& bytes, bool syn
     }
     const std::string target = writtenPath(path);
     const std::string folder = folderOf(target);
-    const std::string pattern =
-        folder + "/" + kTempPrefix + std::to_string(getpid()) + "-" + kTempRandom;
-    if (pattern.size() >= sizeof gTempPath) {
-        fail(path, ENAMETOOLONG);
-    }
 
     std::lock_guard<std::mutex> writing(gWriting);
     removeStaleTemporaryFiles(folder);
-    std::memcpy(gTempPath, pattern.c_str(), pattern.size() + 1);
-    gTempInUse = 1;
-    const int fd = mkstemp(gTempPath);
-    if (fd < 0) {
-        const int error = errno;
-        gTempInUse = 0;
-        fail(path, error);
-    }
+    const int fd = makeTemporaryFile(path, folder, gTempPath, gTempInUse);
     const std::string temp = gTempPath;
     const auto removeTemp = [&] {
         unlink(temp.c_str());
@@ -353,24 +361,11 @@ PendingFile::PendingFile(const std::string& path) : path_(path) {
     }
     target_ = writtenPath(path);
     const std::string folder = folderOf(target_);
-    const std::string pattern =
-        folder + "/" + kTempPrefix + std::to_string(getpid()) + "-" + kTempRandom;
-    if (pattern.size() >= sizeof gPendingPath) {
-        fail(path, ENAMETOOLONG);
-    }
     {
         std::lock_guard<std::mutex> writing(gWriting);
         removeStaleTemporaryFiles(folder);
     }
-    std::memcpy(gPendingPath, pattern.c_str(), pattern.size() + 1);
-    gPendingInUse = 1;
-    const int fd = mkstemp(gPendingPath);
-    if (fd < 0) {
-        const int error = errno;
-        gPendingInUse = 0;
-        fail(path, error);
-    }
-    close(fd);
+    close(makeTemporaryFile(path, folder, gPendingPath, gPendingInUse));
     temp_ = gPendingPath;
 }
 
