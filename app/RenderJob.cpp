@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
 // Times closer than this are the same frame.
 constexpr double kSameTime = 1e-9;
 
@@ -163,7 +162,7 @@ bool RenderJob::captureDue() const {
 
 void RenderJob::advanceClock() {
     // The next tick of the clock, or the next capture when it comes first.
-    const double nextTick = (tick_ + 1) * kStep;
+    const double nextTick = (tick_ + 1) * thalorin::FixedStepClock::kStep;
     const double due = captureTimes_[nextCapture_];
     if (due < nextTick - kSameTime) {
         now_ = due;
