@@ -20,6 +20,7 @@
 #include "io/PresetFile.h"
 #include "io/PresetLibrary.h"
 #include "io/SwayRecorder.h"
+#include "io/VideoEncoder.h"
 #include "model/FixedStepClock.h"
 #include "panel/RandomLook.h"
 #include "panel/StandaloneParameters.h"
@@ -252,7 +253,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         cli.add_option("--render", renderPath,
                        "Render the frame at --time off-screen to FILE.png, then end (needs a "
                        "display); with --frames, FILE is a pattern with a counter, such as "
-                       "frames/f-%04d.png. A --preset's \"camera\" sets the view, its "
+                       "frames/f-%04d.png, or a clip: FILE.mp4 (H.264), FILE.webm (VP9) or "
+                       "FILE.gif. A --preset's \"camera\" sets the view, its "
                        "\"View\" values hide the ball or light markers or make the picture "
                        "transparent (RGBA)")
             ->option_text("FILE");
@@ -264,7 +266,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         cli.add_option("--size", sizeText, "Size of the rendered pictures (default 875x700)")
             ->option_text("WxH");
     CLI::Option* framesOption =
-        cli.add_option("--frames", frames, "Render a sequence of N frames, 1 to 100000")
+        cli.add_option("--frames", frames, "Render a sequence or clip of N frames, 1 to 100000")
             ->option_text("N")
             ->check(inRange(1, kMaxFrames));
     CLI::Option* durationOption =
@@ -276,7 +278,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     CLI::Option* fpsOption =
         cli.add_option("--fps", fps,
                        "Frames, or samples of --duration, per second of simulated time, 0.001 to "
-                       "1000 (default 30)")
+                       "1000 (default 30; a GIF at most 100)")
             ->option_text("F")
             ->check(inRange(0.001, 1000.0));
     for (CLI::Option* number : {timeOption, framesOption, fpsOption, durationOption}) {
@@ -370,13 +372,34 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             errors << "thalorin: " << error << std::endl;
             return 2;
         }
-        if (lowerExtension(renderPath) != ".png") {
-            errors << "thalorin: " << renderPath << ": stills are written as PNG (.png)"
+        const std::optional<thalorin::io::VideoFormat> clip =
+            thalorin::io::videoFormatForPath(renderPath);
+        if (!clip && lowerExtension(renderPath) != ".png") {
+            errors << "thalorin: " << renderPath
+                   << ": unknown extension: stills are written as PNG (.png), clips as .mp4, "
+                      ".webm or .gif"
                    << std::endl;
             return 2;
         }
+        if (clip && frames == 0) {
+            errors << "thalorin: --render " << renderPath << ": a clip needs --frames N"
+                   << std::endl;
+            return 2;
+        }
+        if (clip && fps > thalorin::io::maxVideoFps(*clip)) {
+            errors << "thalorin: --fps " << shortest(fps) << ": a "
+                   << thalorin::io::videoFormatName(*clip) << " keeps at most "
+                   << shortest(thalorin::io::maxVideoFps(*clip)) << " frames a second" << std::endl;
+            return 2;
+        }
+        if (clip) {
+            if (const std::string why = thalorin::io::missingVideoSupport(*clip); !why.empty()) {
+                errors << "thalorin: cannot write " << renderPath << ": " << why << std::endl;
+                return 2;
+            }
+        }
         std::string firstPath = renderPath;
-        if (frames > 0) {
+        if (frames > 0 && !clip) {
             if (const std::string why = framePatternError(renderPath); !why.empty()) {
                 errors << "thalorin: --render " << renderPath << ": " << why << std::endl;
                 return 2;

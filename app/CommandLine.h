@@ -9,7 +9,8 @@
 //                        end ("-": standard output)
 //   --export FILE        write the model's meshes (.glb, .gltf, .ply, .obj) and end
 //   --render FILE.png    render a still off-screen and end; with --frames N, a
-//                        sequence named by a pattern with a counter
+//                        sequence named by a pattern with a counter, or a
+//                        clip (.mp4, .webm, .gif)
 //   --duration D         with --export to glTF: D seconds of sway as an animation
 //   --time T, --size WxH, --frames N, --fps F   for --export and --render
 //   --help, --version

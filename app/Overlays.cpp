@@ -86,8 +86,10 @@ const std::vector<std::string>& Overlays::helpLines() {
             {"Ctrl+Shift+Z, Ctrl+Y", "redo"},
             {"a preset file", "drop it on the window to load it"},
             {"Output (panel)", "export the mesh, save a screenshot"},
+            {"v, Variations (panel)", "a grid of variations: click one to adopt it"},
+            {"right click (grid)", "new variations around the same look"},
             {"F1, h", "this help on and off"},
-            {"Escape", "quit"},
+            {"Escape", "quit; close the grid of variations"},
         };
         // The font has one width for every character: the second column
         // starts three places after the longest key.

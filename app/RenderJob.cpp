@@ -8,11 +8,11 @@
 #include "app/ThalorinApp.h"
 #include "io/AtomicFile.h"
 #include "io/PngFile.h"
+#include "io/VideoEncoder.h"
 #include "model/FixedStepClock.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
 // Times closer than this are the same frame.
 constexpr double kSameTime = 1e-9;
 
@@ -94,11 +94,16 @@ std::string framePath(const std::string& pattern, int number) {
 }
 
 RenderJob::RenderJob(RenderRequest request, std::ostream& progress, bool progressIsTerminal)
-    : request_(std::move(request)), progress_(progress), terminal_(progressIsTerminal) {
+    : request_(std::move(request)),
+      progress_(progress),
+      terminal_(progressIsTerminal),
+      clipFormat_(thalorin::io::videoFormatForPath(request_.path)) {
     const int count = request_.frames > 0 ? request_.frames : 1;
     captureTimes_ =
         thalorin::sequenceTimes(request_.time, static_cast<size_t>(count), request_.fps);
 }
+
+RenderJob::~RenderJob() = default;
 
 std::string RenderJob::stillPath(int index) const {
     return request_.frames > 0 ? framePath(request_.path, index + 1) : request_.path;
@@ -121,10 +126,15 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
             exitCode_ = 2;
             return false;
         }
+        if (clipFormat_ && !openClip()) {
+            exitCode_ = 2;
+            return false;
+        }
         startWallTime_ = wallSeconds();
     }
     if (captureDue()) {
         if (!capture(app)) {
+            clip_.reset();
             exitCode_ = 2;
             return false;
         }
@@ -133,6 +143,9 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
             showProgress(static_cast<int>(nextCapture_));
         }
         if (nextCapture_ == captureTimes_.size()) {
+            if (clip_ && !finishClip()) {
+                exitCode_ = 2;
+            }
             return false;
         }
     }
@@ -149,7 +162,7 @@ bool RenderJob::captureDue() const {
 
 void RenderJob::advanceClock() {
     // The next tick of the clock, or the next capture when it comes first.
-    const double nextTick = (tick_ + 1) * kStep;
+    const double nextTick = (tick_ + 1) * thalorin::FixedStepClock::kStep;
     const double due = captureTimes_[nextCapture_];
     if (due < nextTick - kSameTime) {
         now_ = due;
@@ -202,6 +215,9 @@ bool RenderJob::capture(ThalorinApp& app) {
     std::string failure;
     try {
         const thalorin::StillImage still = app.renderStill(request_.width, request_.height);
+        if (clip_) {
+            return addToClip(still);
+        }
         thalorin::io::writePngFile(path, still.width, still.height, still.pixels, still.channels);
         return true;
     } catch (const thalorin::StillExc& e) {
@@ -209,10 +225,74 @@ bool RenderJob::capture(ThalorinApp& app) {
     } catch (const thalorin::io::FileWriteExc& e) {
         failure = std::string("cannot write ") + e.what();
     }
+    sayFailure(failure);
+    return false;
+}
+
+void RenderJob::sayFailure(const std::string& failure) {
     // The progress line on a terminal is left without its newline.
     if (terminal_ && request_.frames > 0) {
         progress_ << '\n';
     }
+    progress_ << "thalorin: " << failure << std::endl;
+}
+
+bool RenderJob::openClip() {
+    try {
+        clip_ = std::make_unique<thalorin::io::VideoEncoder>(
+            request_.path, *clipFormat_, request_.width, request_.height, request_.fps);
+    } catch (const thalorin::io::VideoExc& e) {
+        progress_ << "thalorin: " << e.what() << std::endl;
+        return false;
+    } catch (const thalorin::io::FileWriteExc& e) {
+        progress_ << "thalorin: cannot write " << e.what() << std::endl;
+        return false;
+    }
+    const bool wider = clip_->encodedWidth() != request_.width;
+    const bool taller = clip_->encodedHeight() != request_.height;
+    if (wider || taller) {
+        progress_ << "thalorin: " << request_.path << " is " << clip_->encodedWidth() << "x"
+                  << clip_->encodedHeight() << ": " << thalorin::io::videoCodecName(*clipFormat_)
+                  << " needs even sides, so the last "
+                  << (wider ? (taller ? "column and row are" : "column is") : "row is")
+                  << " drawn twice" << std::endl;
+    }
+    return true;
+}
+
+bool RenderJob::addToClip(const thalorin::StillImage& still) {
+    if (still.channels == 4 && !saidTransparency_) {
+        saidTransparency_ = true;
+        if (terminal_ && nextCapture_ > 0) {
+            progress_ << '\n';
+        }
+        progress_ << "thalorin: a clip keeps no transparency: " << request_.path
+                  << " shows the background as black" << std::endl;
+    }
+    try {
+        // Each frame at its own time: the encoder also serves frames that come unevenly.
+        clip_->addFrame(still.pixels.data(), still.channels, now_ - request_.time);
+        return true;
+    } catch (const thalorin::io::VideoExc& e) {
+        sayFailure(e.what());
+    } catch (const thalorin::io::FileWriteExc& e) {
+        sayFailure(std::string("cannot write ") + e.what());
+    }
+    return false;
+}
+
+bool RenderJob::finishClip() {
+    std::string failure;
+    try {
+        clip_->finish();
+        clip_.reset();
+        return true;
+    } catch (const thalorin::io::VideoExc& e) {
+        failure = e.what();
+    } catch (const thalorin::io::FileWriteExc& e) {
+        failure = std::string("cannot write ") + e.what();
+    }
+    clip_.reset();
     progress_ << "thalorin: " << failure << std::endl;
     return false;
 }

@@ -2,18 +2,27 @@
 // Rendering from the command line: the real frame under a fixed clock that
 // steps 1/60 s at a time, with stills written at chosen times: one picture at
 // `time`, or `frames` pictures `1 / fps` apart from `time` on, named by a
-// pattern with a frame counter. Only the frames of the stills are drawn; the
-// model steps through the others with the same times. The window stays hidden.
+// pattern with a frame counter, or as the frames of a clip (.mp4, .webm,
+// .gif). Only the frames of the stills are drawn; the model steps through the
+// others with the same times. The window stays hidden.
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "io/VideoEncoder.h"
+
 class ThalorinApp;
+namespace thalorin {
+struct StillImage;
+}
 
 struct RenderRequest {
-    std::string path;  // a PNG file, or a pattern with a counter when frames > 0
+    // A PNG file, or a pattern with a counter when frames > 0; or a clip of
+    // `frames` frames, by its extension (io::videoFormatForPath).
+    std::string path;
     int width = 875;
     int height = 700;
     double time = 0;
@@ -31,6 +40,8 @@ class RenderJob {
 public:
     // Progress lines go to `progress`; on a terminal one line is rewritten.
     RenderJob(RenderRequest request, std::ostream& progress, bool progressIsTerminal);
+    // An unfinished clip's file is removed.
+    ~RenderJob();
 
     // The time the current frame is drawn at.
     double now() const { return now_; }
@@ -45,6 +56,10 @@ public:
 
 private:
     bool capture(ThalorinApp& app);
+    bool openClip();
+    bool addToClip(const thalorin::StillImage& still);
+    bool finishClip();
+    void sayFailure(const std::string& failure);
     bool captureDue() const;
     // Moves the clock to its next tick, or to the next still when it comes first.
     void advanceClock();
@@ -57,6 +72,9 @@ private:
     RenderRequest request_;
     std::ostream& progress_;
     bool terminal_;
+    std::optional<thalorin::io::VideoFormat> clipFormat_;
+    std::unique_ptr<thalorin::io::VideoEncoder> clip_;
+    bool saidTransparency_ = false;
     std::vector<double> captureTimes_;
     size_t nextCapture_ = 0;
     double now_ = 0;

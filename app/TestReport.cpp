@@ -9,6 +9,7 @@
 
 #include "app/OutputActions.h"
 #include "app/ThalorinApp.h"
+#include "app/VariationGallery.h"
 #include "io/AtomicFile.h"
 #include "io/PresetFile.h"
 
@@ -125,6 +126,26 @@ std::string TestReport::text() const {
                              {"vary tentacles", vary.tentacles},
                              {"vary colours", vary.colours},
                              {"vary shading", vary.shading}};
+    }
+    if (const VariationGallery* gallery = app.getGallery(); gallery && parameterSet) {
+        json cells = json::array();
+        if (gallery->isOpen()) {
+            for (const VariationGallery::Cell& cell : gallery->cells()) {
+                json values = thalorin::io::presetValues(cell.look, parameterSet->entries());
+                const reef::Rectf& r = cell.bounds;
+                cells.push_back(
+                    {{"rect", {r.x1, r.y1, r.getWidth(), r.getHeight()}},
+                     {"ready", cell.thumbnail == VariationGallery::Thumbnail::Ready},
+                     {"failed", cell.thumbnail == VariationGallery::Thumbnail::Failed},
+                     {"values", std::move(values["values"])},
+                     {"gradient", std::move(values["gradient"])}});
+            }
+        }
+        // Cells row by row from the top left, the centre fifth; rectangles
+        // in window coordinates, x, y, width, height.
+        report["gallery"] = {{"open", gallery->isOpen()},
+                             {"ringSeed", gallery->ringSeed()},
+                             {"cells", std::move(cells)}};
     }
     if (const reef::params::CallbackMenuRef& params = app.getParams()) {
         json rows = json::object();

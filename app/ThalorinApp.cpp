@@ -7,6 +7,7 @@
 #include "app/PresetsAndUndo.h"
 #include "app/RenderJob.h"
 #include "app/TestReport.h"
+#include "app/VariationGallery.h"
 #include "io/MeshExport.h"
 #include "io/OutputFolder.h"
 #include "io/PresetFile.h"
@@ -91,6 +92,8 @@ void ThalorinApp::setup() {
     model.rebuild();
     // Made before the start look, which it may draw; its group goes last.
     explore = std::make_unique<thalorin::ExploreEntries>(*parameterSet);
+    gallery = std::make_unique<VariationGallery>(*parameterSet, *explore, renderer);
+    explore->setGalleryHooks({[this] { gallery->toggle(); }, [this] { gallery->renew(); }});
     setupPresetsAndUndo();
     setupOutput();
     // Below "Output"; before the defaults and the start preset, so that both hold it.
@@ -197,6 +200,11 @@ void ThalorinApp::update() {
         return;  // nothing was made to move
     }
     advanceSimulation();
+    if (gallery && gallery->isOpen()) {
+        // The grid covers the scene: its thumbnails take the frame's work.
+        gallery->update(getWindowSize(), params.get(), cameraControl.getCamera());
+        return;
+    }
     renderer.prepare(frameInputs(), renderer.windowTargets());
 }
 
@@ -225,7 +233,11 @@ void ThalorinApp::draw() {
         overlays.drawSetupFault(getWindowSize(), setupFault);
         return;
     }
-    renderer.draw(frameInputs(), renderer.windowTargets());
+    if (gallery && gallery->isOpen()) {
+        gallery->draw(renderer.windowTargets());
+    } else {
+        renderer.draw(frameInputs(), renderer.windowTargets());
+    }
     if (params) {
         params->draw();
     }
@@ -269,6 +281,9 @@ void ThalorinApp::keyDown(KeyEvent event) {
     if (presetsAndUndo && presetsAndUndo->keyDown(event)) {
         return;
     }
+    if (gallery && gallery->keyDown(event)) {
+        return;
+    }
     switch (event.getCode()) {
         case KeyEvent::KEY_ESCAPE:
             quit();
@@ -302,15 +317,24 @@ void ThalorinApp::fileDrop(reef::app::FileDropEvent event) {
 
 void ThalorinApp::mouseDown(MouseEvent event) {
     overlays.noteInput();
+    if (gallery && gallery->mouseDown(event)) {
+        return;
+    }
     cameraControl.mouseDown(event.getPos());
 }
 
 void ThalorinApp::mouseDrag(MouseEvent event) {
+    if (gallery && gallery->isOpen()) {
+        return;
+    }
     cameraControl.mouseDrag(event.getPos(), event.isLeftDown(), event.isMiddleDown(),
                             event.isRightDown());
 }
 
 // Turns over the panel are the panel's: they never get here.
 void ThalorinApp::mouseWheel(MouseEvent event) {
+    if (gallery && gallery->isOpen()) {
+        return;
+    }
     cameraControl.mouseWheel(event.getWheelIncrement());
 }

@@ -28,6 +28,7 @@ class OutputActions;
 class PresetsAndUndo;
 class RenderJob;
 class TestReport;
+class VariationGallery;
 
 class ThalorinApp : public reef::app::AppBasic {
 public:
@@ -104,6 +105,8 @@ public:
     OutputActions* getOutput() const { return output.get(); }
     // The "Explore" group; null until setup made it.
     thalorin::ExploreEntries* getExplore() const { return explore.get(); }
+    // The grid of variations ("v"); null until setup made it.
+    VariationGallery* getGallery() const { return gallery.get(); }
     const Overlays& getOverlays() const { return overlays; }
     bool isHelpShown() const { return overlays.isHelpShown(); }
     // Why setup stopped early (the window shows it in place of the scene); empty when it did not.
@@ -144,6 +147,9 @@ private:
     std::vector<std::string> startSettings;
     // Applies looks to the parameter set, which it must not outlive.
     std::unique_ptr<thalorin::ExploreEntries> explore;
+    // Holds GL textures and refers to the renderer, the parameter set and the
+    // explore group: declared after them, destroyed before.
+    std::unique_ptr<VariationGallery> gallery;
     std::unique_ptr<PresetsAndUndo> presetsAndUndo;
     std::unique_ptr<OutputActions> output;
     std::shared_ptr<RenderJob> renderJob;

@@ -1,6 +1,7 @@
 // [SECTION] The temporary file a signal removes
 // [SECTION] Stale temporary files
 // [SECTION] Writing
+// [SECTION] Files written in pieces
 // [SECTION] Reading
 
 #include "io/AtomicFile.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -42,9 +44,32 @@ constexpr const char* kTempRandom = "XXXXXX";
 // handler does not know.
 char gTempPath[PATH_MAX];
 volatile sig_atomic_t gTempInUse = 0;
+// The PendingFile's, which lives across many writes of the others.
+char gPendingPath[PATH_MAX];
+volatile sig_atomic_t gPendingInUse = 0;
 struct sigaction gBefore[2];
 // One write at a time owns gTempPath.
 std::mutex gWriting;
+
+// Makes an empty temporary file in `folder` for `path`, named in `slot` and
+// marked in use for the signal handler; throws FileWriteExc as `path`.
+int makeTemporaryFile(const std::string& path, const std::string& folder,
+                      char (&slot)[PATH_MAX], volatile sig_atomic_t& inUse) {
+    const std::string pattern =
+        folder + "/" + kTempPrefix + std::to_string(getpid()) + "-" + kTempRandom;
+    if (pattern.size() >= sizeof slot) {
+        fail(path, ENAMETOOLONG);
+    }
+    std::memcpy(slot, pattern.c_str(), pattern.size() + 1);
+    inUse = 1;
+    const int fd = mkstemp(slot);
+    if (fd < 0) {
+        const int error = errno;
+        inUse = 0;
+        fail(path, error);
+    }
+    return fd;
+}
 
 int signalSlot(int signal) {
     return signal == SIGINT ? 0 : 1;
@@ -62,6 +87,9 @@ void removeTemporaryFileAndEnd(int signal, siginfo_t* info, void* context) {
     } else {
         if (gTempInUse) {
             unlink(gTempPath);
+        }
+        if (gPendingInUse) {
+            unlink(gPendingPath);
         }
         // The signal is blocked while this runs: it ends the program on return.
         ::signal(signal, SIG_DFL);
@@ -174,6 +202,24 @@ bool renameWithoutReplacing(const std::string& temp, const std::string& target) 
     return rename(temp.c_str(), target.c_str()) == 0;
 }
 
+// mkstemp makes the file private: a new file (`old` null) gets the usual
+// permissions, a replaced one keeps its own. Changing the owner clears set-id
+// bits, so it comes first. False, with errno set, when the mode cannot be set.
+bool takeOverPermissions(int fd, const struct stat* old) {
+    mode_t mode = 0;
+    if (old != nullptr) {
+        if (old->st_uid != geteuid() || old->st_gid != getegid()) {
+            (void)!fchown(fd, old->st_uid, old->st_gid);
+        }
+        mode = old->st_mode & 07777;
+    } else {
+        mode = umask(0);
+        umask(mode);
+        mode = 0666 & ~mode;
+    }
+    return fchmod(fd, mode) == 0;
+}
+
 std::string notAFile(const struct stat& status) {
     if (S_ISDIR(status.st_mode)) {
         return std::strerror(EISDIR);
@@ -236,22 +282,10 @@ bool writeAtomically(const std::string& path, const std::string& bytes, bool syn
     }
     const std::string target = writtenPath(path);
     const std::string folder = folderOf(target);
-    const std::string pattern =
-        folder + "/" + kTempPrefix + std::to_string(getpid()) + "-" + kTempRandom;
-    if (pattern.size() >= sizeof gTempPath) {
-        fail(path, ENAMETOOLONG);
-    }
 
     std::lock_guard<std::mutex> writing(gWriting);
     removeStaleTemporaryFiles(folder);
-    std::memcpy(gTempPath, pattern.c_str(), pattern.size() + 1);
-    gTempInUse = 1;
-    const int fd = mkstemp(gTempPath);
-    if (fd < 0) {
-        const int error = errno;
-        gTempInUse = 0;
-        fail(path, error);
-    }
+    const int fd = makeTemporaryFile(path, folder, gTempPath, gTempInUse);
     const std::string temp = gTempPath;
     const auto removeTemp = [&] {
         unlink(temp.c_str());
@@ -262,21 +296,7 @@ bool writeAtomically(const std::string& path, const std::string& bytes, bool syn
         removeTemp();
         fail(path, error);
     };
-    // mkstemp makes the file private: a new file gets the usual permissions,
-    // a replaced one keeps its own. Changing the owner clears set-id bits, so
-    // it comes first.
-    mode_t mode = 0;
-    if (replacing) {
-        if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-            (void)!fchown(fd, old.st_uid, old.st_gid);
-        }
-        mode = old.st_mode & 07777;
-    } else {
-        mode = umask(0);
-        umask(mode);
-        mode = 0666 & ~mode;
-    }
-    if (fchmod(fd, mode) != 0) {
+    if (!takeOverPermissions(fd, replacing ? &old : nullptr)) {
         abandon(errno);
     }
     size_t written = 0;
@@ -325,6 +345,62 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, bool
 
 bool writeNewFileAtomically(const std::string& path, const std::string& bytes) {
     return writeAtomically(path, bytes, true, false);
+}
+
+// [SECTION] Files written in pieces
+
+PendingFile::PendingFile(const std::string& path) : path_(path) {
+    const boost::filesystem::path named(path);
+    if (named.filename().empty() || named.filename() == "." || named.filename() == "..") {
+        fail(path, EISDIR);
+    }
+    assert(!gPendingInUse && "one PendingFile at a time");
+    watchSignals();
+    if (const std::string why = notReplaceable(path); !why.empty()) {
+        fail(path, why.c_str());
+    }
+    target_ = writtenPath(path);
+    const std::string folder = folderOf(target_);
+    {
+        std::lock_guard<std::mutex> writing(gWriting);
+        removeStaleTemporaryFiles(folder);
+    }
+    close(makeTemporaryFile(path, folder, gPendingPath, gPendingInUse));
+    temp_ = gPendingPath;
+}
+
+PendingFile::~PendingFile() {
+    if (!committed_) {
+        unlink(temp_.c_str());
+        gPendingInUse = 0;
+    }
+}
+
+void PendingFile::commit() {
+    assert(!committed_);
+    const auto abandon = [this](int error) {
+        unlink(temp_.c_str());
+        gPendingInUse = 0;
+        committed_ = true;  // nothing left to remove
+        fail(path_, error);
+    };
+    const int fd = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        abandon(errno);
+    }
+    struct stat old;
+    const bool replacing = stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (!takeOverPermissions(fd, replacing ? &old : nullptr) || fsync(fd) != 0) {
+        const int error = errno;
+        close(fd);
+        abandon(error);
+    }
+    close(fd);
+    if (rename(temp_.c_str(), target_.c_str()) != 0) {
+        abandon(errno);
+    }
+    gPendingInUse = 0;
+    committed_ = true;
 }
 
 void makeFolders(const std::string& path) {

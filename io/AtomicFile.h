@@ -37,6 +37,32 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, bool
 // written, when `path` exists by the time the file is complete.
 bool writeNewFileAtomically(const std::string& path, const std::string& bytes);
 
+// A file that a library writes by name, piece by piece (a video muxer): the
+// pieces go to a temporary file beside the target, which commit() renames over
+// it as writeFileAtomically does. Dropped before that, or ended by SIGINT or
+// SIGTERM, the temporary file is removed and the target left as it was. One at
+// a time per process.
+class PendingFile {
+public:
+    // Makes the temporary file; throws FileWriteExc when it cannot.
+    explicit PendingFile(const std::string& path);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // The name to write the pieces to (a file that exists, empty).
+    const std::string& temporaryPath() const { return temp_; }
+    // Flushes the file to disk and gives it the target's name; throws
+    // FileWriteExc ("path: reason") when it cannot, removing the file.
+    void commit();
+
+private:
+    std::string path_;
+    std::string target_;
+    std::string temp_;
+    bool committed_ = false;
+};
+
 // Where writeFileAtomically(path) puts the bytes: `path` with its chain of
 // symbolic links followed. Throws FileWriteExc for a chain that loops.
 std::string writtenPath(const std::string& path);

@@ -29,6 +29,16 @@ void ExploreEntries::addPanelEntries() {
          "Lets a random look change the texture, the occlusion's darkness and the translucency.",
          false},
     });
+    if (gallery_.toggle && gallery_.renew) {
+        parameters_.addTrailingEntries({
+            {"Variations", Action{[this] { gallery_.toggle(); }}, group,
+             "Opens or closes a grid of eight small steps around the current look (key v); a "
+             "click on one adopts it.",
+             false},
+            {"New variations", Action{[this] { gallery_.renew(); }}, group,
+             "Makes eight new steps around the same look in the grid of variations.", false},
+        });
+    }
 }
 
 void ExploreEntries::randomLook() {

@@ -4,8 +4,11 @@
 // drawn or typed, applies its look at once (RandomLook.h); the values change
 // together, so the undo history keeps the look as one step. The group's own
 // entries are no look's values: presets and undo leave them alone.
+// "Variations" and "New variations" open the application's grid of
+// variations (app/VariationGallery.h) through hooks it sets.
 
 #include <cstdint>
+#include <functional>
 
 #include "panel/ParameterSet.h"
 #include "panel/RandomLook.h"
@@ -17,7 +20,17 @@ public:
     // `parameters` must outlive this object.
     explicit ExploreEntries(ParameterSet& parameters) : parameters_(parameters) {}
 
-    // Adds the "Explore" group below every other entry of the panel.
+    // What "Variations" and "New variations" do; set before addPanelEntries.
+    struct GalleryHooks {
+        // Opens the grid, or closes it when open.
+        std::function<void()> toggle;
+        // A new ring of variations around the same look, the grid opened.
+        std::function<void()> renew;
+    };
+    void setGalleryHooks(GalleryHooks hooks) { gallery_ = std::move(hooks); }
+
+    // Adds the "Explore" group below every other entry of the panel; with
+    // gallery hooks, the grid's two buttons after the others.
     void addPanelEntries();
 
     // Draws a new seed from the system's entropy and applies its look.
@@ -34,6 +47,7 @@ private:
     ParameterSet& parameters_;
     int32_t seed_ = 0;
     VariedGroups varied_;
+    GalleryHooks gallery_;
 };
 
 }  // namespace thalorin

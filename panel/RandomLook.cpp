@@ -6,9 +6,11 @@
 // [SECTION] The curated ranges
 // [SECTION] The generator
 // [SECTION] Drawing a look
+// [SECTION] Stepping a variation
 
 #include "panel/RandomLook.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -191,8 +193,8 @@ reef::Color hsv(double hue, double saturation, double value) {
                        static_cast<float>(rgb[i][2]));
 }
 
-// The colours rows' figures, by label.
-struct ColourFigures {
+// The colours rows' values by label: a look's figures, or a variation's steps.
+struct ColourRows {
     int stops = 0;
     double hue = 0, hueTurn = 0, saturation = 0, soleBrightness = 0, tintSaturation = 0;
 
@@ -218,7 +220,7 @@ struct ColourFigures {
 // Stops evenly spaced, each inner one moved by up to 0.3 of a gap, so they
 // stay in order; brightness rises from the sole to 1 at the tips, quickly at
 // first, while the saturation fades to a quarter.
-void drawGradient(const ColourFigures& figures, int32_t seed, ParameterState& state) {
+void drawGradient(const ColourRows& figures, int32_t seed, ParameterState& state) {
     LookRandom random(static_cast<uint64_t>(seed), "gradient starts");
     const int n = figures.stops;
     state.gradientColors.clear();
@@ -240,7 +242,7 @@ ParameterState randomLook(const ParameterState& base,
                           const std::vector<const ParameterEntry*>& entries, int32_t seed,
                           const VariedGroups& vary) {
     ParameterState look = base;
-    ColourFigures colours;
+    ColourRows colours;
     for (const LookRange& range : lookRanges()) {
         if (!vary.varies(range.group)) {
             continue;
@@ -268,6 +270,192 @@ ParameterState randomLook(const ParameterState& base,
         }
     }
     return look;
+}
+
+// [SECTION] Stepping a variation
+
+namespace {
+
+// The share of a row's range a variation moves a value by at most.
+constexpr double kStepShare = 0.1;
+// A switch flips in one variation of this many.
+constexpr uint64_t kSwitchFlipOdds = 10;
+
+// `from` (held within min..max first) moved by `step`, turned back at an end:
+// a value on the edge moves inwards as far as it would have moved out.
+double stepWithin(double from, double step, double min, double max) {
+    const double start = std::clamp(from, min, max);
+    double to = start + step;
+    if (to > max || to < min) {
+        to = start - step;
+    }
+    return std::clamp(to, min, max);
+}
+
+// The row's step: a whole number from -reach to reach for counts, where reach
+// is a tenth of the range rounded, at least 1; a fraction of the range for
+// the others.
+double drawStep(const LookRange& range, LookRandom& random) {
+    const double span = range.max - range.min;
+    if (range.whole) {
+        const int64_t reach = std::max<int64_t>(1, (static_cast<int64_t>(span) + 5) / 10);
+        return static_cast<double>(static_cast<int64_t>(random.below(uint64_t(2 * reach + 1))) -
+                                   reach);
+    }
+    return (2.0 * static_cast<double>(random.unit()) - 1.0) * kStepShare * span;
+}
+
+double numberOf(const ParameterValue& value) {
+    if (const bool* b = std::get_if<bool>(&value)) {
+        return *b ? 1.0 : 0.0;
+    }
+    if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        return *i;
+    }
+    if (const float* f = std::get_if<float>(&value)) {
+        return *f;
+    }
+    return 0.0;
+}
+
+struct Hsv {
+    double hue, saturation, value;
+};
+
+Hsv hsvOf(const reef::Color& colour) {
+    const double r = colour.r, g = colour.g, b = colour.b;
+    const double value = std::max({r, g, b});
+    const double chroma = value - std::min({r, g, b});
+    double hue = 0.0;
+    if (chroma > 0.0) {
+        if (value == r) {
+            hue = 60.0 * ((g - b) / chroma);
+        } else if (value == g) {
+            hue = 60.0 * ((b - r) / chroma + 2.0);
+        } else {
+            hue = 60.0 * ((r - g) / chroma + 4.0);
+        }
+    }
+    return {hue, value > 0.0 ? chroma / value : 0.0, value};
+}
+
+double unitClamped(double x) {
+    return std::clamp(x, 0.0, 1.0);
+}
+
+
+const LookRange& colourStopsRow() {
+    for (const LookRange& range : lookRanges()) {
+        if (std::string(range.label) == "colour stops") {
+            return range;
+        }
+    }
+    assert(false && "the table has no colour stops row");
+    return lookRanges().front();
+}
+
+// Adds a stop in the middle of the widest gap, or removes an inner one, until
+// the gradient holds `count` stops.
+void restop(size_t count, LookRandom& random, ParameterState& state) {
+    auto& colours = state.gradientColors;
+    auto& starts = state.gradientStarts;
+    while (colours.size() < count) {
+        size_t widest = 0;
+        for (size_t i = 1; i + 1 < starts.size(); ++i) {
+            if (starts[i + 1] - starts[i] > starts[widest + 1] - starts[widest]) {
+                widest = i;
+            }
+        }
+        const reef::Color& a = colours[widest];
+        const reef::Color& b = colours[widest + 1];
+        const auto at = static_cast<std::ptrdiff_t>(widest + 1);
+        colours.insert(colours.begin() + at,
+                       reef::Color((a.r + b.r) * 0.5f, (a.g + b.g) * 0.5f, (a.b + b.b) * 0.5f));
+        starts.insert(starts.begin() + at, (starts[widest] + starts[widest + 1]) * 0.5f);
+    }
+    while (colours.size() > count && colours.size() > 2) {
+        const auto inner = static_cast<std::ptrdiff_t>(1 + random.below(colours.size() - 2));
+        colours.erase(colours.begin() + inner);
+        starts.erase(starts.begin() + inner);
+    }
+}
+
+void stepGradient(const ColourRows& steps, uint64_t streamSeed, ParameterState& state) {
+    const size_t n = std::min(state.gradientColors.size(), state.gradientStarts.size());
+    if (n < 2) {
+        return;  // no gradient to step
+    }
+    state.gradientColors.resize(n);
+    state.gradientStarts.resize(n);
+    const LookRange& row = colourStopsRow();
+    const auto lo = static_cast<size_t>(row.min);
+    const auto hi = static_cast<size_t>(row.max);
+    size_t count = n;
+    if (n < lo) {
+        count = n + 1;
+    } else if (n > hi) {
+        count = n - 1;
+    } else {
+        count = static_cast<size_t>(
+            stepWithin(static_cast<double>(n), steps.stops, row.min, row.max));
+    }
+    LookRandom random(streamSeed, "variation stop removed");
+    restop(std::min(count, kMaxGradientStops), random, state);
+    for (size_t i = 0; i < state.gradientColors.size(); ++i) {
+        const double t = unitClamped(state.gradientStarts[i]);
+        const Hsv was = hsvOf(state.gradientColors[i]);
+        state.gradientColors[i] =
+            hsv(was.hue + steps.hue + steps.hueTurn * t, unitClamped(was.saturation + steps.saturation),
+                unitClamped(was.value + steps.soleBrightness * (1.0 - t)));
+    }
+}
+
+}  // namespace
+
+ParameterState variation(const ParameterState& base,
+                         const std::vector<const ParameterEntry*>& entries, int32_t seed,
+                         uint32_t index, const VariedGroups& vary) {
+    const uint64_t streamSeed = (static_cast<uint64_t>(static_cast<uint32_t>(seed)) << 32) | index;
+    ParameterState varied = base;
+    ColourRows colours;
+    for (const LookRange& range : lookRanges()) {
+        if (!vary.varies(range.group)) {
+            continue;
+        }
+        LookRandom random(streamSeed, std::string("variation ") + range.label);
+        if (range.group == LookGroup::Colours) {
+            colours.set(range.label, drawStep(range, random));
+            continue;
+        }
+        const ParameterEntry* entry = keptEntry(entries, range.label);
+        ParameterValue* slot = varied.find(range.label);
+        if (!entry || !slot) {
+            continue;  // a table without this entry
+        }
+        const double from = numberOf(*slot);
+        double to = from;
+        if (range.whole && range.max - range.min == 1) {
+            const bool flip = random.below(kSwitchFlipOdds) == 0;
+            to = std::clamp(flip ? 1.0 - from : from, range.min, range.max);
+        } else {
+            to = stepWithin(from, drawStep(range, random), range.min, range.max);
+        }
+        if (const std::optional<ParameterValue> value = entryValue(*entry, *slot, to)) {
+            *slot = *value;
+        }
+    }
+    if (vary.colours) {
+        stepGradient(colours, streamSeed, varied);
+        if (ParameterValue* diffuse = varied.find("Diffuse");
+            diffuse && std::holds_alternative<reef::Color>(*diffuse)) {
+            const Hsv was = hsvOf(std::get<reef::Color>(*diffuse));
+            const reef::Color tint = hsv(was.hue + colours.hue + colours.hueTurn,
+                                         unitClamped(was.saturation + colours.tintSaturation),
+                                         was.value);
+            *diffuse = tint;
+        }
+    }
+    return varied;
 }
 
 }  // namespace thalorin

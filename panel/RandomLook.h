@@ -70,4 +70,16 @@ ParameterState randomLook(const ParameterState& base,
                           const std::vector<const ParameterEntry*>& entries, int32_t seed,
                           const VariedGroups& vary);
 
+// Variation `index` of `seed` around `base`: each value of the varied groups
+// moved by up to a tenth of its row's range and held within the row and the
+// entry's limits (a value outside its row starts from the row's nearest
+// end). Counts move by whole numbers, at least 1 either way; a switch flips
+// in about one variation of ten. The colours rows step the gradient as it
+// is: its stop count by one (towards 3..6 when outside), every stop's hue,
+// saturation and brightness (the brightness most at the sole), and the
+// tint's hue and saturation.
+ParameterState variation(const ParameterState& base,
+                         const std::vector<const ParameterEntry*>& entries, int32_t seed,
+                         uint32_t index, const VariedGroups& vary);
+
 }  // namespace thalorin

@@ -28,6 +28,8 @@ public:
 
     // The model the values are stored in, built as they say.
     AnemoneModel& model() { return model_; }
+    // The renderer's settings the values are stored in.
+    const RenderOptions& renderOptions() const { return renderOptions_; }
 
 private:
     AnemoneModel model_;

@@ -8,10 +8,12 @@ packages=(
   libsdl2-dev libepoxy-dev libgl-dev libbullet-dev
   libboost-dev libboost-filesystem-dev
   libimgui-dev libpng-dev libjpeg-dev
+  libavcodec-dev libavformat-dev libavfilter-dev libswscale-dev libavutil-dev
   nlohmann-json3-dev libcli11-dev libtinygltf-dev libtbb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-apps x11-utils python3
   assimp-utils
+  ffmpeg  # tests only: ffprobe and the decoder check the clips the program writes
   lintian desktop-file-utils
   parallel  # batch runs over seeds or values (README, "Batch runs")
 )

@@ -1,12 +1,15 @@
 // Random looks: the generator follows its published algorithm, a seed gives
 // the same values everywhere, every value lies within its curated range and
 // the panel's limits, and the groups not varied keep their values.
+// Variations: small steps of the same rows, within the same ranges.
 
 #include "panel/RandomLook.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <cstring>
 #include <set>
 #include <string>
@@ -192,6 +195,221 @@ TEST(RandomLook, ValuesStayInRangeAndFixedGroupsStay) {
                 }
             }
         }
+    }
+}
+
+// [SECTION] Variations
+
+// Hue in degrees, saturation and value of a colour.
+struct Hsv {
+    double hue, saturation, value;
+};
+Hsv hsvOf(const reef::Color& c) {
+    const double mx = std::max({c.r, c.g, c.b});
+    const double chroma = mx - std::min({c.r, c.g, c.b});
+    double hue = 0;
+    if (chroma > 0) {
+        if (mx == c.r) {
+            hue = 60 * std::fmod((c.g - c.b) / chroma + 6, 6.0);
+        } else if (mx == c.g) {
+            hue = 60 * ((c.b - c.r) / chroma + 2);
+        } else {
+            hue = 60 * ((c.r - c.g) / chroma + 4);
+        }
+    }
+    return {hue, mx > 0 ? chroma / mx : 0, mx};
+}
+double hueDistance(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+const LookRange& row(const std::string& label) {
+    for (const LookRange& range : lookRanges()) {
+        if (label == range.label) {
+            return range;
+        }
+    }
+    throw std::runtime_error("no row " + label);
+}
+// The largest step a variation may take on a row: a tenth of its range, and
+// one more for counts.
+double largestStep(const LookRange& range) {
+    return 0.1 * (range.max - range.min) + (range.whole ? 1.0 : 0.0);
+}
+
+// Over the defaults and random looks as centres, many seeds, the eight cells
+// and every combination of the switches: each varied value within its row and
+// the panel's limits and at most a step from the centre; counts whole; the
+// groups not varied and the values no row names as they were; the gradient
+// and the tint stepped by at most a tenth of their rows.
+TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
+    StandaloneParameters parameters(kNormalMaps);
+    const auto entries = parameters.entries();
+    std::vector<ParameterState> centres = {parameters.state()};
+    for (int32_t seed : {3, 77, 4096}) {
+        centres.push_back(randomLook(parameters.state(), entries, seed, VariedGroups()));
+    }
+    // Steps seen for each row, to check that they are about a tenth of it.
+    std::map<std::string, std::set<double>> steps;
+    for (size_t c = 0; c < centres.size(); ++c) {
+        const ParameterState& centre = centres[c];
+        for (int32_t seed : {0, 1, 2, 5, 1000, kMaxLookSeed}) {
+            for (uint32_t index = 0; index < 8; ++index) {
+                for (int locks = 0; locks < 16; ++locks) {
+                    VariedGroups vary;
+                    vary.shape = locks & 1;
+                    vary.tentacles = locks & 2;
+                    vary.colours = locks & 4;
+                    vary.shading = locks & 8;
+                    SCOPED_TRACE("centre " + std::to_string(c) + ", seed " + std::to_string(seed) +
+                                 ", cell " + std::to_string(index) + ", switches " +
+                                 std::to_string(locks));
+                    const ParameterState varied = variation(centre, entries, seed, index, vary);
+                    std::set<std::string> rows;
+                    for (const LookRange& range : lookRanges()) {
+                        if (range.group == LookGroup::Colours) {
+                            continue;
+                        }
+                        rows.insert(range.label);
+                        const ParameterValue& value = *varied.find(range.label);
+                        const ParameterValue& was = *centre.find(range.label);
+                        if (!vary.varies(range.group)) {
+                            ASSERT_EQ(value, was) << range.label << " changed in "
+                                                  << groupName(range.group);
+                            continue;
+                        }
+                        ASSERT_EQ(value.index(), was.index()) << range.label;
+                        const double number = asNumber(value);
+                        ASSERT_GE(number, range.min) << range.label;
+                        ASSERT_LE(number, range.max) << range.label;
+                        ASSERT_EQ(limitedValue(*keptEntry(parameters, range.label), value), value)
+                            << range.label << " outside the panel's limits";
+                        const double step = number - asNumber(was);
+                        // Floats are rounded once more than the step.
+                        ASSERT_LE(std::fabs(step), largestStep(range) + 1e-4) << range.label;
+                        steps[range.label].insert(step);
+                    }
+                    for (const auto& [label, value] : varied.values) {
+                        if (!rows.count(label) && label != "Diffuse") {
+                            ASSERT_EQ(value, *centre.find(label)) << label << " is no row's value";
+                        }
+                    }
+                    if (!vary.colours) {
+                        ASSERT_EQ(*varied.find("Diffuse"), *centre.find("Diffuse"));
+                        ASSERT_EQ(varied.gradientColors, centre.gradientColors);
+                        ASSERT_EQ(varied.gradientStarts, centre.gradientStarts);
+                        continue;
+                    }
+                    const size_t stops = varied.gradientColors.size();
+                    ASSERT_EQ(varied.gradientStarts.size(), stops);
+                    ASSERT_GE(stops, 3u);
+                    ASSERT_LE(stops, 6u);
+                    ASSERT_LE(std::abs(int(stops) - int(centre.gradientColors.size())), 1);
+                    for (size_t s = 1; s < stops; ++s) {
+                        ASSERT_LE(varied.gradientStarts[s - 1], varied.gradientStarts[s]);
+                    }
+                    for (const reef::Color& colour : varied.gradientColors) {
+                        for (float channel : {colour.r, colour.g, colour.b}) {
+                            ASSERT_GE(channel, 0.0f);
+                            ASSERT_LE(channel, 1.0f);
+                        }
+                    }
+                    // The sole keeps its place: its hue moves by the hue's step
+                    // alone, its saturation and brightness by theirs.
+                    const Hsv sole = hsvOf(varied.gradientColors.front());
+                    const Hsv soleWas = hsvOf(centre.gradientColors.front());
+                    ASSERT_LE(hueDistance(sole.hue, soleWas.hue), 36.0 + 0.01);
+                    ASSERT_LE(std::fabs(sole.saturation - soleWas.saturation), 0.05 + 1e-4);
+                    ASSERT_LE(std::fabs(sole.value - soleWas.value), 0.023 + 1e-4);
+                    // The tint: the hue's and the hue turn's steps, and its own saturation's.
+                    const Hsv tint = hsvOf(std::get<reef::Color>(*varied.find("Diffuse")));
+                    const Hsv tintWas = hsvOf(std::get<reef::Color>(*centre.find("Diffuse")));
+                    ASSERT_LE(hueDistance(tint.hue, tintWas.hue), 36.0 + 10.0 + 0.01);
+                    ASSERT_LE(std::fabs(tint.saturation - tintWas.saturation), 0.025 + 1e-4);
+                    ASSERT_NEAR(tint.value, tintWas.value, 1e-5);
+                }
+            }
+        }
+    }
+    // Counts move by whole numbers, one either way among them; other values
+    // by fractions of up to about a tenth of their range.
+    for (const auto& [label, seen] : steps) {
+        SCOPED_TRACE(label);
+        const LookRange& range = row(label);
+        if (range.whole) {
+            for (double step : seen) {
+                EXPECT_EQ(step, std::round(step));
+            }
+            EXPECT_EQ(seen.count(1.0), 1u);
+            if (range.max - range.min > 1) {
+                EXPECT_EQ(seen.count(-1.0), 1u);
+            }
+        } else {
+            const double largest = std::max(std::fabs(*seen.begin()), std::fabs(*seen.rbegin()));
+            EXPECT_GT(largest, 0.08 * (range.max - range.min));
+        }
+    }
+}
+
+// A cell is the same for the same seed and index, and another for another
+// of either; the rows draw from streams of their own: "r" steps by
+// (2u - 1) 4.5 from the defaults' 70, u the first draw of the stream seeded
+// with the seed above the index and named "variation r".
+TEST(Variation, TheSameSeedAndIndexGiveTheSameCell) {
+    StandaloneParameters parameters(kNormalMaps);
+    const ParameterState centre = parameters.state();
+    const auto entries = parameters.entries();
+    const ParameterState cell = variation(centre, entries, 42, 3, VariedGroups());
+    EXPECT_EQ(variation(centre, entries, 42, 3, VariedGroups()), cell);
+    EXPECT_NE(variation(centre, entries, 42, 4, VariedGroups()), cell);
+    EXPECT_NE(variation(centre, entries, 43, 3, VariedGroups()), cell);
+    LookRandom stream((uint64_t(42) << 32) | 3, "variation r");
+    const double u = stream.unit();
+    EXPECT_NEAR(std::get<float>(*cell.find("r")), 70 + (2 * u - 1) * 4.5, 1e-4);
+}
+
+// Values outside their rows come into them; a value at an end of its row
+// moves inwards; a gradient of fewer or more stops than 3..6 moves one stop
+// towards them, its ends kept.
+TEST(Variation, BringsValuesIntoTheirRows) {
+    StandaloneParameters parameters(kNormalMaps);
+    const auto entries = parameters.entries();
+    ParameterState centre = parameters.state();
+    *centre.find("r") = 300.0f;            // row 50 ... 95
+    *centre.find("Hair in line") = 60;     // row 14 ... 36
+    *centre.find("Bend Angle") = 0.0f;     // the row's low end
+    const struct {
+        const char* name;
+        std::vector<float> starts;
+        size_t stops;
+    } gradients[] = {
+        {"two stops", {0.0f, 1.0f}, 3},
+        {"eight stops", {0.0f, 0.1f, 0.2f, 0.4f, 0.5f, 0.7f, 0.9f, 1.0f}, 7},
+    };
+    for (const auto& g : gradients) {
+        SCOPED_TRACE(g.name);
+        centre.gradientStarts = g.starts;
+        centre.gradientColors.assign(g.starts.size(), reef::Color(0.5f, 0.2f, 0.1f));
+        bool bendMoved = false;
+        for (uint32_t index = 0; index < 8; ++index) {
+            const ParameterState varied = variation(centre, entries, 9, index, VariedGroups());
+            const float r = std::get<float>(*varied.find("r"));
+            EXPECT_GE(r, 50.0f);
+            EXPECT_LE(r, 95.0f);
+            const int32_t hair = std::get<int32_t>(*varied.find("Hair in line"));
+            EXPECT_GE(hair, 34);  // 36 less a step of at most 2
+            EXPECT_LE(hair, 36);
+            const float bend = std::get<float>(*varied.find("Bend Angle"));
+            EXPECT_GE(bend, 0.0f);
+            EXPECT_LE(bend, 3.5f);
+            bendMoved = bendMoved || bend > 0.0f;
+            ASSERT_EQ(varied.gradientColors.size(), g.stops);
+            ASSERT_EQ(varied.gradientStarts.size(), g.stops);
+            EXPECT_EQ(varied.gradientStarts.front(), 0.0f);
+            EXPECT_EQ(varied.gradientStarts.back(), 1.0f);
+        }
+        EXPECT_TRUE(bendMoved);
     }
 }
 

@@ -1,0 +1,356 @@
+// The grid of variations: the ring, the thumbnails, the grid's drawing and
+// its input.
+//
+// [SECTION] The ring
+// [SECTION] Thumbnails
+// [SECTION] Layout and drawing
+// [SECTION] Input
+
+#include "app/VariationGallery.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/gl/Draw.h"
+#include "framework/gl/State.h"
+#include "panel/RandomLook.h"
+#include "render/Lights.h"
+
+using reef::Rectf;
+using reef::Vec2i;
+using reef::app::KeyEvent;
+
+namespace {
+
+// Window pixels round the grid, between its cells, and between the panel and the grid.
+constexpr float kMargin = 12.0f;
+constexpr float kGap = 8.0f;
+constexpr float kPanelGap = 24.0f;
+
+// The variation a cell other than the centre holds.
+uint32_t variationIndex(int cell) {
+    return static_cast<uint32_t>(cell < VariationGallery::kCentre ? cell : cell - 1);
+}
+
+}  // namespace
+
+VariationGallery::VariationGallery(thalorin::ParameterSet& parameters,
+                                   const thalorin::ExploreEntries& explore,
+                                   thalorin::Renderer& renderer)
+    : parameters_(parameters),
+      explore_(explore),
+      renderer_(renderer),
+      thumbnailValues_(
+          std::make_unique<thalorin::StandaloneParameters>(renderer.normalMapNames())) {}
+
+VariationGallery::~VariationGallery() = default;
+
+// [SECTION] The ring
+
+void VariationGallery::open() {
+    open_ = true;
+    makeRing(parameters_.state());
+}
+
+void VariationGallery::close() {
+    open_ = false;
+    // The textures go with the grid: a closed grid holds no GL memory.
+    for (Cell& cell : cells_) {
+        cell = Cell();
+    }
+}
+
+void VariationGallery::toggle() {
+    if (open_) {
+        close();
+    } else {
+        open();
+    }
+}
+
+void VariationGallery::renew() {
+    open_ = true;
+    makeRing(cells_[kCentre].look.values.empty() ? parameters_.state() : cells_[kCentre].look);
+}
+
+void VariationGallery::makeRing(const thalorin::ParameterState& centre) {
+    // Whole numbers from 0 up, as the seeds of random looks.
+    ringSeed_ = ringSeed_ == thalorin::kMaxLookSeed ? 0 : ringSeed_ + 1;
+    ringVaried_ = explore_.varied();
+    const std::vector<const thalorin::ParameterEntry*> entries = parameters_.entries();
+    for (int i = 0; i < kCells; ++i) {
+        Cell& cell = cells_[size_t(i)];
+        thalorin::ParameterState look =
+            i == kCentre ? centre
+                         : thalorin::variation(centre, entries, ringSeed_, variationIndex(i),
+                                               ringVaried_);
+        if (look != cell.look) {
+            cell.look = std::move(look);
+            cell.thumbnail = Thumbnail::Pending;
+            cell.texture.reset();
+        }
+    }
+}
+
+void VariationGallery::adopt(int index) {
+    if (index < 0 || index >= kCells) {
+        return;
+    }
+    Cell& chosen = cells_[size_t(index)];
+    parameters_.apply(chosen.look);
+    const thalorin::ParameterState adopted = parameters_.state();
+    // Its thumbnail is the new centre's, unless the panel's limits changed the look.
+    if (index != kCentre && adopted == chosen.look) {
+        std::swap(cells_[kCentre].texture, chosen.texture);
+        std::swap(cells_[kCentre].thumbnail, chosen.thumbnail);
+        cells_[kCentre].look = adopted;
+    }
+    makeRing(adopted);
+}
+
+void VariationGallery::update(Vec2i window, const reef::params::CallbackMenu* panel,
+                              const reef::CameraPersp& camera, int budget) {
+    if (!open_) {
+        return;
+    }
+    // Group headers reach a little further than entries: the grid keeps
+    // clear of the widest rows drawn, so that scrolling the panel does not
+    // move it.
+    if (panel) {
+        for (const auto& row : panel->drawnRows()) {
+            panelEdge_ = std::max(panelEdge_, row.bounds.x2);
+        }
+    }
+    const bool panelEditing = panel && panel->isInteracting();
+    const std::array<Rectf, kCells> bounds = layout(window, panelEdge_);
+    for (int i = 0; i < kCells; ++i) {
+        Cell& cell = cells_[size_t(i)];
+        if (cell.bounds != bounds[size_t(i)]) {
+            cell.bounds = bounds[size_t(i)];
+            cell.thumbnail = Thumbnail::Pending;  // drawn again at the new size
+        }
+    }
+    // The panel, undo or a preset changed the look, or other groups vary now.
+    if (!panelEditing) {
+        const thalorin::VariedGroups& varied = explore_.varied();
+        const bool variedChanged =
+            varied.shape != ringVaried_.shape || varied.tentacles != ringVaried_.tentacles ||
+            varied.colours != ringVaried_.colours || varied.shading != ringVaried_.shading;
+        const thalorin::ParameterState live = parameters_.state();
+        if (variedChanged || live != cells_[kCentre].look) {
+            makeRing(live);
+        }
+    }
+    // The centre first, then the ring in reading order.
+    static constexpr int kOrder[kCells] = {kCentre, 0, 1, 2, 3, 5, 6, 7, 8};
+    for (const int i : kOrder) {
+        if (budget <= 0) {
+            break;
+        }
+        Cell& cell = cells_[size_t(i)];
+        if (cell.thumbnail == Thumbnail::Pending) {
+            renderThumbnail(cell, camera);
+            --budget;
+        }
+    }
+}
+
+// [SECTION] Thumbnails
+
+namespace {
+
+// Lends the renderer a cell's settings for one thumbnail and puts the
+// panel's back however it ends.
+class OptionsLent {
+public:
+    OptionsLent(thalorin::RenderOptions& options, const thalorin::RenderOptions& lent)
+        : options_(options), kept_(options) {
+        options_ = lent;
+    }
+    ~OptionsLent() { options_ = kept_; }
+    OptionsLent(const OptionsLent&) = delete;
+    OptionsLent& operator=(const OptionsLent&) = delete;
+
+private:
+    thalorin::RenderOptions& options_;
+    thalorin::RenderOptions kept_;
+};
+
+}  // namespace
+
+void VariationGallery::renderThumbnail(Cell& cell, const reef::CameraPersp& camera) {
+    const int width = static_cast<int>(cell.bounds.getWidth());
+    const int height = static_cast<int>(cell.bounds.getHeight());
+    if (width < 1 || height < 1) {
+        cell.thumbnail = Thumbnail::Failed;
+        return;
+    }
+    thumbnailValues_->store(cell.look);
+    thalorin::AnemoneModel& model = thumbnailValues_->model();
+    model.update(kThumbnailTime);
+
+    // The frame at rest with the backdrop, and without the ball and the
+    // lights' markers, which stand in front of the model at this time and
+    // would hide it at this size.
+    thalorin::RenderOptions options = thumbnailValues_->renderOptions();
+    options.background.showBall = false;
+    options.background.showLightMarkers = false;
+    options.still.transparentBackground = false;
+    thalorin::StillImage image;
+    try {
+        const OptionsLent lent(renderer_.options(), options);
+        image = renderer_.renderStill({model, camera, thalorin::lightRigAt(kThumbnailTime)}, width,
+                                      height);
+    } catch (const thalorin::StillExc&) {
+        // A size the driver cannot draw: the cell stays empty until the layout changes.
+        cell.thumbnail = Thumbnail::Failed;
+        return;
+    }
+
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    // Creation leaves the texture bound and the unpack alignment at 1; the
+    // rows come top first, and the first row is drawn at the cell's top.
+    reef::gl::Texture texture(image.width, image.height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height,
+                    image.channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    cell.texture = texture;
+    cell.thumbnail = Thumbnail::Ready;
+}
+
+// [SECTION] Layout and drawing
+
+std::array<Rectf, VariationGallery::kCells> VariationGallery::layout(Vec2i window, float left) {
+    // On a grid of 8 pixels, so that rows a few pixels wider leave it in place.
+    const float x0 = left > 0 ? 8 * std::ceil((left + kPanelGap) / 8) : kMargin;
+    const float y0 = kMargin;
+    const float cellWidth =
+        std::max(0.0f, std::floor((float(window.x) - kMargin - x0 - 2 * kGap) / 3));
+    const float cellHeight =
+        std::max(0.0f, std::floor((float(window.y) - kMargin - y0 - 2 * kGap) / 3));
+    std::array<Rectf, kCells> cells;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const float x = x0 + float(column) * (cellWidth + kGap);
+            const float y = y0 + float(row) * (cellHeight + kGap);
+            cells[size_t(row * 3 + column)] = Rectf(x, y, x + cellWidth, y + cellHeight);
+        }
+    }
+    return cells;
+}
+
+int VariationGallery::cellAt(Vec2i point) const {
+    const float x = float(point.x) + 0.5f;
+    const float y = float(point.y) + 0.5f;
+    for (int i = 0; i < kCells; ++i) {
+        const Rectf& r = cells_[size_t(i)].bounds;
+        if (x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+namespace {
+
+void fill(const Rectf& rect, float r, float g, float b, float a = 1.0f) {
+    glColor4f(r, g, b, a);
+    reef::gl::drawRect(rect);
+}
+
+// A frame of `width` pixels just inside `rect`.
+void frame(const Rectf& rect, float width, float r, float g, float b, float a) {
+    fill(Rectf(rect.x1, rect.y1, rect.x2, rect.y1 + width), r, g, b, a);
+    fill(Rectf(rect.x1, rect.y2 - width, rect.x2, rect.y2), r, g, b, a);
+    fill(Rectf(rect.x1, rect.y1 + width, rect.x1 + width, rect.y2 - width), r, g, b, a);
+    fill(Rectf(rect.x2 - width, rect.y1 + width, rect.x2, rect.y2 - width), r, g, b, a);
+}
+
+// Three dots in the middle of the cell: its thumbnail is on its way.
+void pendingDots(const Rectf& rect) {
+    const float cx = std::floor((rect.x1 + rect.x2) / 2);
+    const float cy = std::floor((rect.y1 + rect.y2) / 2);
+    for (int i = -1; i <= 1; ++i) {
+        const float x = cx + float(i) * 10.0f;
+        fill(Rectf(x - 2, cy - 2, x + 2, cy + 2), 0.75f, 0.78f, 0.82f);
+    }
+}
+
+}  // namespace
+
+void VariationGallery::draw(const thalorin::RenderTargets& windowTargets) const {
+    windowTargets.bindOutput();
+    reef::gl::setViewport(windowTargets.bounds());
+    reef::gl::loadWindowMatrices(Vec2i(windowTargets.width(), windowTargets.height()));
+    reef::gl::clear(reef::ColorA(0.07f, 0.08f, 0.1f, 1.0f), true);
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    glUseProgram(0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (int i = 0; i < kCells; ++i) {
+        const Cell& cell = cells_[size_t(i)];
+        if (cell.texture) {
+            glColor4f(1, 1, 1, 1);
+            reef::gl::drawTexture(cell.texture, cell.bounds);
+        } else {
+            fill(cell.bounds, 0.12f, 0.13f, 0.16f);
+        }
+        if (cell.thumbnail == Thumbnail::Pending) {
+            pendingDots(cell.bounds);
+        }
+        if (i == kCentre) {
+            frame(cell.bounds, 2, 1.0f, 0.78f, 0.35f, 1.0f);
+        } else {
+            frame(cell.bounds, 1, 0.8f, 0.85f, 0.9f, 0.35f);
+        }
+    }
+    glPopAttrib();
+}
+
+// [SECTION] Input
+
+bool VariationGallery::mouseDown(const reef::app::MouseEvent& event) {
+    if (!open_) {
+        return false;
+    }
+    if (event.isRight()) {
+        renew();
+    } else if (event.isLeft()) {
+        adopt(cellAt(event.getPos()));
+    }
+    return true;
+}
+
+bool VariationGallery::keyDown(const KeyEvent& event) {
+    const int code = event.getCode();
+    if (code == 'v' && !event.isControlDown() && !event.isAltDown()) {
+        toggle();
+        return true;
+    }
+    if (!open_) {
+        return false;
+    }
+    switch (code) {
+        case KeyEvent::KEY_ESCAPE:
+            close();
+            return true;
+        // The ball, the model and the camera are under the grid.
+        case KeyEvent::KEY_SPACE:
+        case KeyEvent::KEY_HOME:
+        case 'u':
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Video clips made of frames handed over one at a time, each with its own
+// presentation time: MP4 (H.264, yuv420p, index first for streaming), WebM
+// (VP9) or GIF (one palette made from the whole clip). The file appears whole
+// when the clip is finished, or not at all (io/AtomicFile's PendingFile).
+//
+// A GIF's palette needs every frame: they are held in memory until finish(),
+// about width * height * 4 bytes each. Frames lose any transparency: RGBA is
+// drawn over black.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/Exception.h"
+
+namespace thalorin::io {
+
+enum class VideoFormat { Mp4, WebM, Gif };
+
+// By the extension, whatever its case: .mp4, .webm, .gif.
+std::optional<VideoFormat> videoFormatForPath(const std::string& path);
+// "MP4", "WebM", "GIF".
+const char* videoFormatName(VideoFormat format);
+// "H.264", "VP9", "GIF".
+const char* videoCodecName(VideoFormat format);
+// Why the libav this program runs with cannot write `format` ("this libavcodec
+// has no libx264 encoder"), or empty.
+std::string missingVideoSupport(VideoFormat format);
+// The highest rate a format keeps apart (a GIF counts in hundredths of a second).
+double maxVideoFps(VideoFormat format);
+
+// Why a clip could not be made: the encoder refused the settings or failed.
+class VideoExc : public reef::Exception {
+public:
+    using reef::Exception::Exception;
+};
+
+class VideoEncoder {
+public:
+    // Frames of width x height; `fps` is the rate the clip is timed in: each
+    // frame's time is kept to the nearest 1 / fps s, and the last frame lasts
+    // 1 / fps. Opens the encoder and a temporary file beside `path`. Throws
+    // VideoExc when the encoder refuses, FileWriteExc when the file cannot be
+    // made.
+    VideoEncoder(const std::string& path, VideoFormat format, int width, int height, double fps);
+    // An unfinished clip's temporary file is removed.
+    ~VideoEncoder();
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+
+    // The size in the file: H.264 needs even sides, so an odd side gets its
+    // last column or row once more.
+    int encodedWidth() const;
+    int encodedHeight() const;
+
+    // `pixels`: width * height * channels bytes, 3 (RGB) or 4 (RGBA), top row
+    // first. `seconds`: the frame's time from the clip's start. A frame whose
+    // time falls on the same 1 / fps tick as the one before is left out:
+    // false then. Throws VideoExc or FileWriteExc.
+    bool addFrame(const uint8_t* pixels, int channels, double seconds);
+    // The frames taken so far.
+    int frameCount() const;
+    // Drains the encoder, completes the file and gives it its name. Throws
+    // VideoExc or FileWriteExc; the temporary file is removed then.
+    void finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace thalorin::io

@@ -1,0 +1,332 @@
+// Clips of made-up frames, read back through libav as a player reads them:
+// each frame at its own time and in its order, the padding and the
+// transparency as the header says, and the file whole or not there.
+
+#include "io/VideoEncoder.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/AtomicFile.h"
+
+namespace {
+
+namespace fs = boost::filesystem;
+using thalorin::io::VideoEncoder;
+using thalorin::io::VideoFormat;
+
+// What a player gets from a clip: its codec, size and length, and each
+// frame's time and RGB pixels.
+struct Playback {
+    std::string codec;
+    int width = 0;
+    int height = 0;
+    double duration = 0;
+    std::vector<double> times;
+    std::vector<std::vector<uint8_t>> frames;
+};
+
+Playback play(const std::string& path) {
+    Playback result;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) {
+        ADD_FAILURE() << "cannot open " << path;
+        return result;
+    }
+    avformat_find_stream_info(input, nullptr);
+    const AVStream* stream = input->streams[0];
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(codec, stream->codecpar);
+    avcodec_open2(codec, decoder, nullptr);
+    result.codec = decoder->name;
+    result.width = codec->width;
+    result.height = codec->height;
+    result.duration = double(input->duration) / AV_TIME_BASE;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwsContext* toRgb = nullptr;
+    const auto receive = [&] {
+        while (avcodec_receive_frame(codec, frame) == 0) {
+            result.times.push_back(frame->best_effort_timestamp * av_q2d(stream->time_base));
+            // swscale's fast YUV-to-RGB path left the last two pixels of a
+            // 34-pixel row black; its exact path keeps them.
+            toRgb = sws_getCachedContext(
+                toRgb, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                frame->height, AV_PIX_FMT_RGB24,
+                SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+            std::vector<uint8_t> rgb(size_t(frame->width) * frame->height * 3);
+            uint8_t* planes[] = {rgb.data()};
+            const int strides[] = {frame->width * 3};
+            sws_scale(toRgb, frame->data, frame->linesize, 0, frame->height, planes, strides);
+            result.frames.push_back(std::move(rgb));
+        }
+    };
+    while (av_read_frame(input, packet) >= 0) {
+        avcodec_send_packet(codec, packet);
+        av_packet_unref(packet);
+        receive();
+    }
+    avcodec_send_packet(codec, nullptr);
+    receive();
+    sws_freeContext(toRgb);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&input);
+    return result;
+}
+
+// A grey frame with a white bar 4 rows high at rows 4k to 4k + 3: each frame
+// of a clip is told from the others by where its bar is.
+std::vector<uint8_t> barFrame(int width, int height, int k) {
+    std::vector<uint8_t> rgb(size_t(width) * height * 3, 64);
+    for (int y = 4 * k; y < 4 * k + 4 && y < height; ++y) {
+        std::fill_n(rgb.begin() + size_t(y) * width * 3, size_t(width) * 3, uint8_t(255));
+    }
+    return rgb;
+}
+
+// The mean of the red channel along row y.
+double rowMean(const std::vector<uint8_t>& rgb, int width, int y) {
+    double sum = 0;
+    for (int x = 0; x < width; ++x) {
+        sum += rgb[(size_t(y) * width + x) * 3];
+    }
+    return sum / width;
+}
+
+// The row whose mean is brightest: where the bar came out.
+int brightestRow(const std::vector<uint8_t>& rgb, int width, int height) {
+    int best = 0;
+    for (int y = 1; y < height; ++y) {
+        if (rowMean(rgb, width, y) > rowMean(rgb, width, best)) {
+            best = y;
+        }
+    }
+    return best;
+}
+
+class VideoEncoderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / fs::unique_path("thalorin-clips-%%%%%%%%");
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // The folder's names in order, so that a left-over temporary file shows.
+    std::string listing() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        std::string text;
+        for (const std::string& name : names) {
+            text += name + " ";
+        }
+        return text;
+    }
+    fs::path dir_;
+};
+
+const struct {
+    const char* name;
+    VideoFormat format;
+    const char* file;
+    const char* codec;
+} kClips[] = {
+    {"MP4", VideoFormat::Mp4, "clip.mp4", "h264"},
+    {"WebM", VideoFormat::WebM, "clip.webm", "vp9"},
+    {"GIF", VideoFormat::Gif, "clip.gif", "gif"},
+};
+
+// Frames at uneven times, as a live recording hands them over: each keeps its
+// own time to the tick of 1 / fps, one on the tick of the frame before is left
+// out, and the clip ends a tick after the last.
+TEST_F(VideoEncoderTest, EachFrameAtItsOwnTimeAndInItsOrder) {
+    constexpr int kWidth = 64, kHeight = 48;
+    // At 20 frames a second the ticks are 0.05 s: 0.16 s is 0.15 s's tick.
+    const struct {
+        double seconds;
+        bool kept;
+    } handed[] = {{0.0, true}, {0.1, true}, {0.15, true}, {0.16, false}, {0.4, true}};
+    const double kept[] = {0.0, 0.1, 0.15, 0.4};
+    for (const auto& c : kClips) {
+        SCOPED_TRACE(c.name);
+        {
+            VideoEncoder encoder(path(c.file), c.format, kWidth, kHeight, 20);
+            int k = 0;
+            for (const auto& frame : handed) {
+                const std::vector<uint8_t> rgb = barFrame(kWidth, kHeight, k);
+                EXPECT_EQ(encoder.addFrame(rgb.data(), 3, frame.seconds), frame.kept)
+                    << frame.seconds << " s";
+                k += frame.kept ? 1 : 0;
+            }
+            EXPECT_EQ(encoder.frameCount(), 4);
+            encoder.finish();
+        }
+        const Playback clip = play(path(c.file));
+        EXPECT_EQ(clip.codec, c.codec);
+        EXPECT_EQ(clip.width, kWidth);
+        EXPECT_EQ(clip.height, kHeight);
+        // 0.4 s and one tick.
+        EXPECT_NEAR(clip.duration, 0.45, 1e-3);
+        ASSERT_EQ(clip.times.size(), 4u);
+        for (size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            // WebM keeps milliseconds, GIF hundredths.
+            EXPECT_NEAR(clip.times[k] - clip.times[0], kept[k], 1e-3);
+            // The bar of frame k spans rows 4k to 4k + 3.
+            const int row = brightestRow(clip.frames[k], clip.width, clip.height);
+            EXPECT_GE(row, int(4 * k));
+            EXPECT_LE(row, int(4 * k + 3));
+        }
+    }
+}
+
+// H.264 gets even sides by the last column and row drawn twice, not black;
+// the others keep odd sides. RGBA is drawn over black: half transparent is half
+// as bright.
+TEST_F(VideoEncoderTest, OddSidesAndTransparency) {
+    constexpr int kWidth = 33, kHeight = 17;
+    const struct {
+        const char* name;
+        VideoFormat format;
+        const char* file;
+        int width, height;
+    } cases[] = {
+        {"MP4", VideoFormat::Mp4, "odd.mp4", 34, 18},
+        {"WebM", VideoFormat::WebM, "odd.webm", 33, 17},
+        {"GIF", VideoFormat::Gif, "odd.gif", 33, 17},
+    };
+    // Opaque white frames, then a half transparent orange one.
+    const std::vector<uint8_t> white(size_t(kWidth) * kHeight * 4, 255);
+    std::vector<uint8_t> orange(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < orange.size(); i += 4) {
+        orange[i] = 240, orange[i + 1] = 120, orange[i + 2] = 0, orange[i + 3] = 128;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            VideoEncoder encoder(path(c.file), c.format, kWidth, kHeight, 10);
+            EXPECT_EQ(encoder.encodedWidth(), c.width);
+            EXPECT_EQ(encoder.encodedHeight(), c.height);
+            encoder.addFrame(white.data(), 4, 0.0);
+            encoder.addFrame(white.data(), 4, 0.1);
+            encoder.addFrame(orange.data(), 4, 0.2);
+            encoder.finish();
+        }
+        const Playback clip = play(path(c.file));
+        ASSERT_EQ(clip.frames.size(), 3u);
+        EXPECT_EQ(clip.width, c.width);
+        EXPECT_EQ(clip.height, c.height);
+        // The bottom-right pixel is padding in the MP4; video range and the
+        // codec's loss: within 6 of 255 is white, black would be 0.
+        const std::vector<uint8_t>& first = clip.frames[0];
+        const size_t corner = (size_t(clip.height) * clip.width - 1) * 3;
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_GE(first[corner + channel], 249) << "channel " << channel;
+        }
+        // 240 * 128 / 255 = 120.5, 120 * 128 / 255 = 60.2; GIF's palette and
+        // yuv420p both keep flat colours within a few steps.
+        const std::vector<uint8_t>& last = clip.frames[2];
+        const size_t middle = (size_t(clip.height / 2) * clip.width + clip.width / 2) * 3;
+        EXPECT_NEAR(last[middle], 120, 6);
+        EXPECT_NEAR(last[middle + 1], 60, 6);
+        EXPECT_NEAR(last[middle + 2], 0, 6);
+    }
+}
+
+// The file is there whole once finished, and never before: an unfinished
+// clip leaves nothing, not even its temporary file, and an older file of the
+// same name as it was until the new one replaces it.
+TEST_F(VideoEncoderTest, WholeOrNotAtAll) {
+    const std::vector<uint8_t> rgb = barFrame(32, 32, 1);
+    for (const auto& c : kClips) {
+        SCOPED_TRACE(c.name);
+        const std::string target = path(c.file);
+        std::ofstream(target) << "older";
+        {
+            VideoEncoder encoder(target, c.format, 32, 32, 30);
+            encoder.addFrame(rgb.data(), 3, 0.0);
+            encoder.addFrame(rgb.data(), 3, 0.5);
+            EXPECT_NE(listing().find(".thalorin-"), std::string::npos) << listing();
+        }
+        EXPECT_EQ(listing(), std::string(c.file) + " ");
+        std::ifstream older(target);
+        std::string text;
+        older >> text;
+        EXPECT_EQ(text, "older");
+
+        {
+            VideoEncoder encoder(target, c.format, 32, 32, 30);
+            encoder.addFrame(rgb.data(), 3, 0.0);
+            encoder.finish();
+        }
+        EXPECT_EQ(listing(), std::string(c.file) + " ");
+        EXPECT_EQ(play(target).frames.size(), 1u);
+        fs::remove(target);
+    }
+}
+
+TEST_F(VideoEncoderTest, RefusedClips) {
+    const struct {
+        const char* name;
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {"no such folder", path("no/such/clip.mp4"), "No such file or directory"},
+        {"a folder", path(""), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            VideoEncoder encoder(c.path, VideoFormat::Mp4, 32, 32, 30);
+            ADD_FAILURE() << "no error";
+        } catch (const thalorin::io::FileWriteExc& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // A clip of no frames is no clip, and leaves no file.
+    {
+        VideoEncoder encoder(path("empty.webm"), VideoFormat::WebM, 32, 32, 30);
+        EXPECT_THROW(encoder.finish(), thalorin::io::VideoExc);
+    }
+    EXPECT_EQ(listing(), "");
+}
+
+TEST(VideoFormats, ByExtension) {
+    const struct {
+        const char* path;
+        std::optional<VideoFormat> format;
+    } cases[] = {
+        {"a.mp4", VideoFormat::Mp4},   {"dir.x/A.MP4", VideoFormat::Mp4},
+        {"a.webm", VideoFormat::WebM}, {"a.GiF", VideoFormat::Gif},
+        {"a.png", std::nullopt},       {"mp4", std::nullopt},
+        {"a.mp4.part", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(thalorin::io::videoFormatForPath(c.path), c.format);
+    }
+    for (const VideoFormat format : {VideoFormat::Mp4, VideoFormat::WebM, VideoFormat::Gif}) {
+        EXPECT_EQ(thalorin::io::missingVideoSupport(format), "")
+            << "this machine's libav lacks " << thalorin::io::videoFormatName(format);
+    }
+}
+
+}  // namespace
