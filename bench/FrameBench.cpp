@@ -252,6 +252,16 @@ int main(int argc, char** argv) {
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
         benchmark::AddCustomContext("window samples", std::to_string(samples));
+        const thalorin::Renderer& renderer = app.getRenderer();
+        benchmark::AddCustomContext(
+            "tentacle triangles drawn",
+            std::to_string(renderer.modelBuffers().drawnTriangles(
+                thalorin::ModelBuffers::Part::Tentacles)));
+        std::string perLevel;
+        for (const size_t tubes : renderer.tentacleDetail().tubesPerLevel()) {
+            perLevel += (perLevel.empty() ? "" : " ") + std::to_string(tubes);
+        }
+        benchmark::AddCustomContext("tubes per level, finest first", perLevel);
         registerBenchmarks(app);
         benchmark::RunSpecifiedBenchmarks();
     };

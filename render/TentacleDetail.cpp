@@ -7,12 +7,16 @@ namespace thalorin {
 
 using reef::Vec3f;
 
-// The widths: at the default view a tentacle is 6 to 10 pixels wide, and
-// there only rings along it and rings of its tip go, which barely move its
-// outline; below that vertices around it go too.
+// The widths: at the default view a tentacle is 6 to 10 pixels wide and its
+// tip sphere about 7 across. There every second ring along the tube goes and
+// most of the tip's rings and columns (a third of the triangles are left),
+// which moves an outline by at most a pixel; below that vertices around the
+// tube go too. Vertices around a tube that wide are what its outline and
+// shading show most: dropping every second one there changes three times as
+// many pixels as the rest together.
 const std::array<TentacleDetail::Level, TentacleDetail::kLevelCount> TentacleDetail::kLevels = {{
     {24.0f, {1, 1, 1, 1}},
-    {6.0f, {2, 1, 2, 1}},
+    {6.0f, {2, 1, 4, 3}},
     {3.0f, {2, 2, 4, 3}},
     {0.0f, {4, 3, 10, 3}},
 }};

@@ -256,11 +256,11 @@ TEST(RenderRegression, ReferenceViewsMatch) {
 
 // At the start view, the frame with the tentacles drawn adaptively differs
 // from the frame drawn in full in no more pixels than the reference views
-// may, with fewer tentacle triangles drawn. Not held to their largest
-// difference of 32/255: where a tentacle's tube runs into its tip sphere
-// the visible surface flips between the two for a few pixels with any
-// change of either's triangles, and a sample of a bright tip over the dark
-// backdrop is more than that. At most 0.01 % of the pixels may.
+// may, with at most a third of the tentacle triangles drawn. Not held to
+// their largest difference of 32/255: a tip sphere's outline and the seam
+// where a tube runs into it move by up to a pixel, and a sample of a bright
+// tip over the dark backdrop is more than that. At most 0.05 % of the pixels
+// may.
 TEST(RenderRegression, AdaptiveTentacleDetailStaysWithinTheTolerance) {
     Frame full, adaptive;
     size_t fullTriangles = 0, adaptiveTriangles = 0;
@@ -287,7 +287,7 @@ TEST(RenderRegression, AdaptiveTentacleDetailStaysWithinTheTolerance) {
     ASSERT_EQ(adaptive.rgba.size(), full.rgba.size());
     // 52 tentacles of 1200 triangles.
     EXPECT_EQ(fullTriangles, 52u * 1200u);
-    EXPECT_LT(adaptiveTriangles, fullTriangles * 3 / 4);
+    EXPECT_LE(adaptiveTriangles, fullTriangles / 3);
     const Comparison c = compare(adaptive, full);
     const size_t allowed = size_t(kWidth) * kHeight * 3 / 1000;
     if (c.differing > allowed) {
@@ -307,7 +307,7 @@ TEST(RenderRegression, AdaptiveTentacleDetailStaysWithinTheTolerance) {
             }
         }
     }
-    EXPECT_LE(beyond, size_t(kWidth) * kHeight / 10000) << "pixels differing by more than 32/255";
+    EXPECT_LE(beyond, size_t(kWidth) * kHeight / 2000) << "pixels differing by more than 32/255";
 }
 
 // Every switch toggled twice, every shape entry changed, colours added and
