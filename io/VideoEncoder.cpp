@@ -193,6 +193,7 @@ struct VideoEncoder::Impl {
     int64_t lastTick = INT64_MIN;
     int frames = 0;
     bool finished = false;
+    bool completed = false;
 
     Impl(const std::string& path, const FormatInfo& format, int w, int h, double fps)
         : info(format),
@@ -454,6 +455,16 @@ bool VideoEncoder::addFrame(const uint8_t* pixels, int channels, double seconds)
 // [SECTION] Finishing
 
 void VideoEncoder::finish() {
+    complete();
+    impl_->file.commit();
+}
+
+bool VideoEncoder::commitNew(const std::string& path) {
+    assert(impl_->completed);
+    return impl_->file.commitNew(path);
+}
+
+void VideoEncoder::complete() {
     Impl& d = *impl_;
     assert(!d.finished);
     d.finished = true;
@@ -481,7 +492,7 @@ void VideoEncoder::finish() {
     d.send(nullptr);
     check(av_write_trailer(d.muxer), d.what);
     check(avio_closep(&d.muxer->pb), d.what);
-    d.file.commit();
+    d.completed = true;
 }
 
 }  // namespace thalorin::io

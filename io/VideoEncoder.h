@@ -65,6 +65,13 @@ public:
     // Drains the encoder, completes the file and gives it its name. Throws
     // VideoExc or FileWriteExc; the temporary file is removed then.
     void finish();
+    // finish() in two steps, for a name chosen once the clip is complete:
+    // complete() drains the encoder and completes the file under its
+    // temporary name; commitNew() then gives it `path`, in the same folder,
+    // never over a file (false when `path` exists: another name may follow).
+    // The same exceptions; the temporary file goes with this object.
+    void complete();
+    bool commitNew(const std::string& path);
 
 private:
     struct Impl;
