@@ -7,6 +7,9 @@
 #include "app/SessionRecorder.h"
 
 #include <epoxy/gl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,6 +41,8 @@ namespace {
 constexpr double kVideoTicksPerSecond = 1000.0;
 // Free names tried before giving up on a folder that others keep filling.
 constexpr int kNameAttempts = 100;
+// The worker's niceness: well below the frame's threads.
+constexpr int kWorkerNice = 10;
 
 std::string minutesAndSeconds(double seconds) {
     const long whole = std::lround(std::floor(std::max(0.0, seconds)));
@@ -127,6 +132,10 @@ struct SessionRecorder::Job {
 };
 
 void SessionRecorder::Job::run() {
+    // The frame comes first: with a software rasteriser the frame's own
+    // threads need the cores, and the encoder catches up while they wait.
+    // The queue bounds how far it may fall behind.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
     for (;;) {
         Frame frame;
         {
@@ -257,7 +266,8 @@ void SessionRecorder::start(const thalorin::AnemoneModel& model, int width, int 
         // A name for now: the files get theirs when they are complete.
         const std::string stem = thalorin::io::timestampedStem(folder, {"mp4", "glb"}, job->started);
         job->video = std::make_unique<VideoEncoder>(
-            stem + ".mp4", thalorin::io::VideoFormat::Mp4, width, height, kVideoTicksPerSecond);
+            stem + ".mp4", thalorin::io::VideoFormat::Mp4, width, height, kVideoTicksPerSecond,
+            thalorin::io::VideoEffort::Live);
     } catch (const std::exception& e) {
         hooks_.notify(std::string("Could not start recording: ") + e.what());
         return;
@@ -316,7 +326,9 @@ void SessionRecorder::poll() {
             ++it;
             continue;
         }
-        job.worker.join();
+        if (job.worker.joinable()) {
+            job.worker.join();
+        }
         filesWritten_.insert(filesWritten_.end(), job.files.begin(), job.files.end());
         if (it + 1 == finishing_.end() && !current_) {
             lastFrames_ = job.frames;

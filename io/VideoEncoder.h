@@ -37,6 +37,11 @@ public:
     using reef::Exception::Exception;
 };
 
+// How hard the encoder works for a small file: thoroughly, on every core, for
+// clips made offline; quickly, on the calling thread alone, for frames that
+// come while the program runs and shares its cores.
+enum class VideoEffort { Thorough, Live };
+
 class VideoEncoder {
 public:
     // Frames of width x height; `fps` is the rate the clip is timed in: each
@@ -44,7 +49,8 @@ public:
     // 1 / fps. Opens the encoder and a temporary file beside `path`. Throws
     // VideoExc when the encoder refuses, FileWriteExc when the file cannot be
     // made.
-    VideoEncoder(const std::string& path, VideoFormat format, int width, int height, double fps);
+    VideoEncoder(const std::string& path, VideoFormat format, int width, int height, double fps,
+                 VideoEffort effort = VideoEffort::Thorough);
     // An unfinished clip's temporary file is removed.
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
