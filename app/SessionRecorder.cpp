@@ -194,7 +194,8 @@ void SessionRecorder::Job::writeFiles() {
         notice = capitalised(ending + "the recording holds no frame; nothing saved");
         return;
     }
-    const std::string what = std::to_string(frames) + " frames, " + decimal(seconds) + " s";
+    const std::string what =
+        std::to_string(frames) + " frames, " + decimal(seconds, "%.2f") + " s";
     std::string mp4;
     try {
         video->complete();
@@ -290,7 +291,7 @@ void SessionRecorder::stop(End why) {
             break;
         case End::SampleLimit:
             current_->ending = "recording stopped: its animation reached the " +
-                               decimal(limits_.sampleBytes / (1024 * 1024), "%.0f") +
+                               decimal(limits_.sampleBytes / (1024 * 1024), "%.3g") +
                                " MB of memory it may take; ";
             break;
         case End::Rebuilt:
