@@ -1,7 +1,7 @@
 // Recording the real program's window: the key R starts and ends it, the
 // video holds the frames as drawn without the panel and the overlays, one a
-// frame at the clock's times, and Escape while recording still writes both
-// files before the program ends.
+// frame at the clock's times, and Escape or closing the window while
+// recording still writes both files before the program ends.
 
 #include <gtest/gtest.h>
 
@@ -168,37 +168,49 @@ TEST(SessionRecorder, TheVideoHoldsTheSceneAsDrawnFrameByFrame) {
     EXPECT_GT(differingShare(recorded, window, w, w - 150, 0, w, 60, 24), 0.01);
 }
 
-// Escape while recording: both files are written before the program ends,
-// with every frame drawn while it recorded.
-TEST(SessionRecorder, EscapeWhileRecordingWritesBothFiles) {
-    reef::test::TempDir temp;
-    const std::string folder = temp.path() + "/recordings";
-    int recordedDraws = 0;
-    const auto outcome = ThalorinHarness::run([&] {
-        ThalorinHarness::Options options;
-        options.fixedClock = true;
-        options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-            if (f == 1) {
-                folderField(app) = folder;
-            }
-            if (f == 2) {
-                app.pressKey('r', 'r');
-            }
-            if (f == 7) {
-                app.pressKey(reef::app::KeyEvent::KEY_ESCAPE, 27);
-            }
-        };
-        // The frame drawn after Escape shows the frame before it once more:
-        // without an update of its own, it is no frame of the recording.
-        options.afterUpdate = [&](ThalorinHarness& app, int) {
-            recordedDraws += app.getRecorder()->isRecording() ? 1 : 0;
-        };
-        return options;
-    }());
-    ASSERT_EQ(outcome.firstProblem(), "");
-    ASSERT_GT(recordedDraws, 0);
-    const std::vector<std::string> files = filesIn(folder);
-    ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(thalorin::test::play(files[1]).times.size(), size_t(recordedDraws));
-    EXPECT_EQ(thalorin::test::GltfPoser(files[0]).keyTimes("sway").size(), size_t(recordedDraws));
+// Escape or closing the window while recording: both files are written
+// before the program ends, with every frame drawn while it recorded.
+TEST(SessionRecorder, QuittingWhileRecordingWritesBothFiles) {
+    using Kind = reef::platform::Message::Kind;
+    const struct {
+        const char* name;
+        bool closeWindow;
+    } cases[] = {{"Escape", false}, {"closing the window", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reef::test::TempDir temp;
+        const std::string folder = temp.path() + "/recordings";
+        int recordedDraws = 0;
+        const auto outcome = ThalorinHarness::run([&] {
+            ThalorinHarness::Options options;
+            options.fixedClock = true;
+            options.beforeUpdate = [&](ThalorinHarness& app, int f) {
+                if (f == 1) {
+                    folderField(app) = folder;
+                }
+                if (f == 2) {
+                    app.pressKey('r', 'r');
+                }
+                if (f == 7 && c.closeWindow) {
+                    app.send(app.messageFor(Kind::CloseRequested));
+                } else if (f == 7) {
+                    app.pressKey(reef::app::KeyEvent::KEY_ESCAPE, 27);
+                }
+            };
+            // A frame drawn after the quit shows the frame before it once
+            // more: without an update of its own, it is no frame of the
+            // recording.
+            options.afterUpdate = [&](ThalorinHarness& app, int) {
+                recordedDraws += app.getRecorder()->isRecording() ? 1 : 0;
+            };
+            return options;
+        }());
+        ASSERT_EQ(outcome.firstProblem(), "");
+        ASSERT_GT(recordedDraws, 0);
+        const std::vector<std::string> files = filesIn(folder);
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(thalorin::test::play(files[1]).times.size(), size_t(recordedDraws));
+        EXPECT_EQ(thalorin::test::GltfPoser(files[0]).keyTimes("sway").size(),
+                  size_t(recordedDraws));
+    }
 }
