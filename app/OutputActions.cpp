@@ -36,7 +36,7 @@ void OutputActions::addPanelEntries() {
         // The panel reads the line at every draw; it never edits it.
         entries.push_back({"Record", thalorin::Action{hooks_.record}, group,
                            "Starts recording the scene, or stops and saves it as an MP4 video "
-                           "and a GLB animation into the folder below (key R).",
+                           "and a GLB animation into the folder below (key r).",
                            false});
         entries.push_back({"recording", thalorin::Text{hooks_.recordingLine},
                            group + " readonly=true",

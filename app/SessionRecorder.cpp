@@ -253,6 +253,10 @@ void SessionRecorder::toggle(const thalorin::AnemoneModel& model, int width, int
 }
 
 void SessionRecorder::start(const thalorin::AnemoneModel& model, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        hooks_.notify("Could not start recording: the window has no size (minimised?)");
+        return;
+    }
     const std::string folder = hooks_.folder();
     if (folder.empty()) {
         return;
@@ -277,7 +281,7 @@ void SessionRecorder::start(const thalorin::AnemoneModel& model, int width, int 
     job->worker = std::thread([running] { running->run(); });
     current_ = std::move(job);
     panelLine_ = elapsedText();
-    hooks_.notify("Recording into " + folder + "; press R or \"Record\" again to stop");
+    hooks_.notify("Recording into " + folder + "; press r or \"Record\" again to stop");
 }
 
 void SessionRecorder::stop(End why) {
