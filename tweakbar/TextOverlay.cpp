@@ -61,7 +61,12 @@ void TextOverlay::draw(int windowWidth, int windowHeight, const std::vector<std:
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
-    ImGui::Begin("##overlay", nullptr, flags);
+    // A window of its own per place: a box fits its contents a call late,
+    // and boxes drawn in the same frame would take each other's sizes.
+    const char* name = place == Place::BottomRight ? "##bottom right"
+                       : place == Place::TopRight  ? "##top right"
+                                                   : "##centre";
+    ImGui::Begin(name, nullptr, flags);
     // At the top the panel takes the left side: the box keeps clear of it.
     const float wrapWidth = place == Place::TopRight ? float(windowWidth) * 0.6f
                                                      : float(windowWidth) - 4.0f * margin;
