@@ -26,14 +26,28 @@ OutputActions::OutputActions(thalorin::ParameterSet& parameters, Hooks hooks,
 
 void OutputActions::addPanelEntries() {
     const std::string group = "group=Output";
-    parameters_.addTrailingEntries({
+    std::vector<thalorin::ParameterEntry> entries = {
         {"Export mesh", thalorin::Action{[this] { exportMesh(); }}, group,
          "Writes the model as drawn now as a GLB file into the folder below.", false},
         {"Screenshot", thalorin::Action{[this] { requestScreenshot(); }}, group,
          "Saves the frame, without the panel, as a PNG file into the folder below.", false},
-        {"folder", thalorin::Text{&folder_}, group,
-         "Where meshes and screenshots go; ~ stands for your home folder.", false},
-    });
+    };
+    if (hooks_.record && hooks_.recordingLine) {
+        // The panel reads the line at every draw; it never edits it.
+        entries.push_back({"Record", thalorin::Action{hooks_.record}, group,
+                           "Starts recording the scene, or stops and saves it as an MP4 video "
+                           "and a GLB animation into the folder below (key r).",
+                           false});
+        entries.push_back({"recording", thalorin::Text{hooks_.recordingLine},
+                           group + " readonly=true",
+                           "How long the recording runs; empty while nothing is recorded.",
+                           false});
+    }
+    entries.push_back({"folder", thalorin::Text{&folder_}, group,
+                       "Where meshes, screenshots and recordings go; ~ stands for your home "
+                       "folder.",
+                       false});
+    parameters_.addTrailingEntries(std::move(entries));
 }
 
 std::string OutputActions::folderFor(const std::string& what) {

@@ -1,7 +1,8 @@
 #pragma once
 // Taking work out of the program from the panel: the "Output" group's
-// "Export mesh" (the model as it is drawn now, as GLB) and "Screenshot" (the
-// frame at the window's size, without the panel, as PNG), both saved under a
+// "Export mesh" (the model as it is drawn now, as GLB), "Screenshot" (the
+// frame at the window's size, without the panel, as PNG) and "Record"
+// (app/SessionRecorder.h), all saved under a
 // new timestamped name in "folder" ("~" is $HOME; a relative folder is taken
 // in the working directory). Each outcome is a line on the message stream
 // and a notice over the scene for a few seconds.
@@ -24,6 +25,10 @@ public:
         std::function<thalorin::StillImage()> screenshot;
         // Seconds, for the notices' lifetime.
         std::function<double()> clock;
+        // "Record" starts or ends a recording; the line beside it says it
+        // records. Without them the group has neither.
+        std::function<void()> record;
+        std::string* recordingLine = nullptr;
     };
 
     // `parameters` and `messages` must outlive this object.
@@ -44,12 +49,12 @@ public:
     // The notice to show now; empty once it is old.
     std::vector<std::string> notice() const;
     const std::string& folder() const { return folder_; }
+    // The folder to write in, as expandedFolder gives it, made on demand;
+    // empty after a notice of why there is none ("Could not <what>: ...").
+    std::string folderFor(const std::string& what);
 
 private:
     void takeScreenshot();
-    // The folder to write in, as expandedFolder gives it, made on demand;
-    // empty after a notice of why there is none.
-    std::string folderFor(const std::string& what);
     // Writes `bytes` under a new timestamped name in `folder`, never over
     // another file; the path written. Throws FileWriteExc.
     std::string saveNew(const std::string& folder, const std::string& extension,

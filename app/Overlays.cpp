@@ -41,6 +41,9 @@ void Overlays::draw(reef::Vec2i window, const std::vector<std::string>& notice, 
     }
     text_->draw(window.x, window.y, notice, TextOverlay::Place::BottomRight);
     std::vector<std::string> lines;
+    if (!recordingMark_.empty()) {
+        lines.push_back(recordingMark_);
+    }
     if (!skippedImagesNoticed_) {
         for (const std::string& line : skippedImages_) {
             lines.push_back("Skipped image " + line);
@@ -49,7 +52,9 @@ void Overlays::draw(reef::Vec2i window, const std::vector<std::string>& notice, 
     if (!heldNotice_.empty() && now < heldNoticeEnd_) {
         lines.push_back(heldNotice_);
     }
-    text_->draw(window.x, window.y, lines, TextOverlay::Place::TopRight);
+    const TextOverlay::Dot red{0.9f, 0.1f, 0.1f};
+    text_->draw(window.x, window.y, lines, TextOverlay::Place::TopRight,
+                recordingMark_.empty() ? nullptr : &red);
     if (helpShown_) {
         text_->draw(window.x, window.y, helpLines(), TextOverlay::Place::Centre);
     }
@@ -82,6 +87,7 @@ const std::vector<std::string>& Overlays::helpLines() {
             {"Space", "throw the ball"},
             {"f", "full screen on and off"},
             {"u", "one model update"},
+            {"r, Record (panel)", "start recording; again: stop, save MP4 and GLB"},
             {"Ctrl+Z", "undo a change of the panel"},
             {"Ctrl+Shift+Z, Ctrl+Y", "redo"},
             {"a preset file", "drop it on the window to load it"},

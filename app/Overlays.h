@@ -1,8 +1,8 @@
 #pragma once
 // What the window shows over the frame besides the panel: the notice of the
-// last save or load (lower right), the images setup left out until the first
-// key or click and the values the model's limits held for a few seconds
-// (upper right), the help box (F1, h); and in place of the frame, why setup
+// last save or load (lower right), the recording's mark, the images setup
+// left out until the first key or click and the values the model's limits
+// held for a few seconds (upper right), the help box (F1, h); and in place of the frame, why setup
 // stopped. None of it is in a still.
 
 #include <cstdint>
@@ -38,6 +38,9 @@ public:
     // whenever they change (a drag rebuilds every frame).
     void noteRebuilds(const thalorin::AnemoneModel& model, double now, std::ostream& messages);
     void toggleHelp() { helpShown_ = !helpShown_; }
+    // "REC 0:12" while recording, shown at the top right after a red dot;
+    // empty for none.
+    void setRecordingMark(std::string text) { recordingMark_ = std::move(text); }
 
     bool isHelpShown() const { return helpShown_; }
     // What the model's last rebuild held, shown while it is recent.
@@ -61,4 +64,5 @@ private:
     uint64_t rebuildsSeen_ = 0;
     std::string heldNotice_;
     double heldNoticeEnd_ = 0;
+    std::string recordingMark_;
 };

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/OutputActions.h"
+#include "app/SessionRecorder.h"
 #include "app/ThalorinApp.h"
 #include "app/VariationGallery.h"
 #include "io/AtomicFile.h"
@@ -164,6 +165,14 @@ std::string TestReport::text() const {
         report["panelInteracting"] = params->isInteracting();
         report["panelPopupOpen"] = params->isPopupOpen();
         report["panelHover"] = params->hoverText();
+    }
+    if (const SessionRecorder* recorder = app.getRecorder()) {
+        // The current recording's, else the last one's; the files of every one.
+        const SessionRecorder::Status status = recorder->status();
+        report["recording"] = {{"active", status.active},
+                               {"frames", status.frames},
+                               {"seconds", status.seconds},
+                               {"filesWritten", status.filesWritten}};
     }
     const thalorin::AnemoneModel& model = app.getModel();
     report["model"] = {{"bodyVertices", model.bodyVertexCount()},

@@ -6,6 +6,7 @@
 #include "app/OutputActions.h"
 #include "app/PresetsAndUndo.h"
 #include "app/RenderJob.h"
+#include "app/SessionRecorder.h"
 #include "app/TestReport.h"
 #include "app/VariationGallery.h"
 #include "io/MeshExport.h"
@@ -169,13 +170,28 @@ void ThalorinApp::startSession() {
 }
 
 void ThalorinApp::setupOutput() {
+    SessionRecorder::Hooks recording;
+    recording.folder = [this] { return output->folderFor("start recording"); };
+    recording.notify = [this](const std::string& line) { output->notify(line); };
+    recorder = std::make_unique<SessionRecorder>(std::move(recording));
+    // Before the state report's last record, so that it holds the files.
+    getSignalShutdown().connect(boost::signals2::at_front, [this] { recorder->finishAll(); });
+
     OutputActions::Hooks hooks;
     hooks.meshes = [this] { return thalorin::io::exportedMeshes(model); };
     hooks.screenshot = [this] { return renderStill(getWindowWidth(), getWindowHeight()); };
     hooks.clock = [this] { return getElapsedSeconds(); };
+    hooks.record = [this] { toggleRecording(); };
+    hooks.recordingLine = recorder->panelLine();
     output = std::make_unique<OutputActions>(*parameterSet, std::move(hooks), console(),
                                              thalorin::io::defaultOutputFolder());
     output->addPanelEntries();
+}
+
+void ThalorinApp::toggleRecording() {
+    if (recorder) {
+        recorder->toggle(model, getWindowWidth(), getWindowHeight());
+    }
 }
 
 void ThalorinApp::addColor() {
@@ -213,6 +229,9 @@ void ThalorinApp::advanceSimulation() {
     if (output) {
         output->runPending();
     }
+    if (recorder) {
+        recorder->poll();
+    }
     if (presetsAndUndo) {
         presetsAndUndo->noteFrame(params && params->isInteracting());
     }
@@ -237,10 +256,15 @@ void ThalorinApp::draw() {
         gallery->draw(renderer.windowTargets());
     } else {
         renderer.draw(frameInputs(), renderer.windowTargets());
+        // The scene alone: the panel and the overlays come after.
+        if (recorder) {
+            recorder->captureFrame(model, frameTime, getWindowWidth(), getWindowHeight());
+        }
     }
     if (params) {
         params->draw();
     }
+    overlays.setRecordingMark(recorder ? recorder->elapsedText() : std::string());
     overlays.draw(getWindowSize(), output ? output->notice() : std::vector<std::string>(),
                   getElapsedSeconds());
 }
@@ -296,6 +320,9 @@ void ThalorinApp::keyDown(KeyEvent event) {
             break;
         case 'u':
             model.update(0.0f);
+            break;
+        case 'r':
+            toggleRecording();
             break;
         case KeyEvent::KEY_HOME:
             useCameraWithWindowLens(startCamera);

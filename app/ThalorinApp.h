@@ -27,6 +27,7 @@
 class OutputActions;
 class PresetsAndUndo;
 class RenderJob;
+class SessionRecorder;
 class TestReport;
 class VariationGallery;
 
@@ -103,6 +104,10 @@ public:
     thalorin::ParameterSet* getParameterSet() const { return parameterSet.get(); }
     PresetsAndUndo* getPresetsAndUndo() const { return presetsAndUndo.get(); }
     OutputActions* getOutput() const { return output.get(); }
+    // "Record" and the key R; null until setup made it.
+    SessionRecorder* getRecorder() const { return recorder.get(); }
+    // Starts recording the window's frames, or ends the recording and writes its files.
+    void toggleRecording();
     // The "Explore" group; null until setup made it.
     thalorin::ExploreEntries* getExplore() const { return explore.get(); }
     // The grid of variations ("v"); null until setup made it.
@@ -152,6 +157,9 @@ private:
     std::unique_ptr<VariationGallery> gallery;
     std::unique_ptr<PresetsAndUndo> presetsAndUndo;
     std::unique_ptr<OutputActions> output;
+    // Tells its outcome through the output's notice: declared after it,
+    // destroyed before.
+    std::unique_ptr<SessionRecorder> recorder;
     std::shared_ptr<RenderJob> renderJob;
     Overlays overlays;
     // Test-only, off without its environment variables; reads the members

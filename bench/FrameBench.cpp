@@ -26,6 +26,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/SessionRecorder.h"
 #include "framework/gl/Draw.h"
 #include "physics/PhysicsWorld.h"
 #include "framework/gl/State.h"
@@ -181,6 +182,45 @@ void registerBenchmarks(ThalorinHarness& app) {
     });
 }
 
+// The whole frame with and without "Record" capturing it, one after the
+// other in the same run, so that the two figures meet the same machine; their
+// ratio is what recording costs the live frame rate. The recording's encoder
+// runs on a worker thread, on the cores the software rasteriser uses too, and
+// the frame waits when three frames are queued for it: its time counts in.
+// Writing the files at the end is left out of the timing, and they are
+// removed.
+void registerRecordingBenchmarks(ThalorinHarness& app) {
+    const auto add = [](const char* name, std::function<void(benchmark::State&)> body) {
+        benchmark::RegisterBenchmark(name, std::move(body))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(10.0);
+    };
+    const auto wholeFrame = [&app] {
+        app.ThalorinApp::update();
+        app.draw();
+        app.getWindow()->getRenderer()->finishDraw();
+    };
+    add("Frame/whole, not recording", [wholeFrame](benchmark::State& state) {
+        timeGl(state, [] {}, wholeFrame);
+    });
+    add("Frame/whole, recording", [&app, wholeFrame](benchmark::State& state) {
+        SessionRecorder& recorder = *app.getRecorder();
+        const size_t filesBefore = recorder.status().filesWritten.size();
+        app.toggleRecording();
+        timeGl(state, [] {}, wholeFrame);
+        recorder.finishAll();
+        const SessionRecorder::Status status = recorder.status();
+        state.counters["frames recorded"] = status.frames;
+        for (size_t i = filesBefore; i < status.filesWritten.size(); ++i) {
+            std::remove(status.filesWritten[i].c_str());
+        }
+        if (status.filesWritten.size() != filesBefore + 2) {
+            state.SkipWithError("the recording wrote no files: see the messages");
+        }
+    });
+}
+
 }  // namespace
 
 // Takes "<flag>VALUE" out of the arguments; `absent` when it is not there.
@@ -263,6 +303,7 @@ int main(int argc, char** argv) {
         }
         benchmark::AddCustomContext("tubes per level, finest first", perLevel);
         registerBenchmarks(app);
+        registerRecordingBenchmarks(app);
         benchmark::RunSpecifiedBenchmarks();
     };
     ThalorinHarness::Options options;

@@ -44,9 +44,11 @@ constexpr const char* kTempRandom = "XXXXXX";
 // handler does not know.
 char gTempPath[PATH_MAX];
 volatile sig_atomic_t gTempInUse = 0;
-// The PendingFile's, which lives across many writes of the others.
-char gPendingPath[PATH_MAX];
-volatile sig_atomic_t gPendingInUse = 0;
+// The PendingFiles', which live across many writes of the others: a clip
+// still being finished while the next one starts takes two.
+constexpr int kPendingSlots = 4;
+char gPendingPaths[kPendingSlots][PATH_MAX];
+volatile sig_atomic_t gPendingInUse[kPendingSlots] = {};
 struct sigaction gBefore[2];
 // One write at a time owns gTempPath.
 std::mutex gWriting;
@@ -88,8 +90,10 @@ void removeTemporaryFileAndEnd(int signal, siginfo_t* info, void* context) {
         if (gTempInUse) {
             unlink(gTempPath);
         }
-        if (gPendingInUse) {
-            unlink(gPendingPath);
+        for (int slot = 0; slot < kPendingSlots; ++slot) {
+            if (gPendingInUse[slot]) {
+                unlink(gPendingPaths[slot]);
+            }
         }
         // The signal is blocked while this runs: it ends the program on return.
         ::signal(signal, SIG_DFL);
@@ -354,33 +358,41 @@ PendingFile::PendingFile(const std::string& path) : path_(path) {
     if (named.filename().empty() || named.filename() == "." || named.filename() == "..") {
         fail(path, EISDIR);
     }
-    assert(!gPendingInUse && "one PendingFile at a time");
     watchSignals();
     if (const std::string why = notReplaceable(path); !why.empty()) {
         fail(path, why.c_str());
     }
     target_ = writtenPath(path);
     const std::string folder = folderOf(target_);
-    {
-        std::lock_guard<std::mutex> writing(gWriting);
-        removeStaleTemporaryFiles(folder);
+    std::lock_guard<std::mutex> writing(gWriting);
+    removeStaleTemporaryFiles(folder);
+    while (slot_ < kPendingSlots && gPendingInUse[slot_]) {
+        ++slot_;
     }
-    close(makeTemporaryFile(path, folder, gPendingPath, gPendingInUse));
-    temp_ = gPendingPath;
+    if (slot_ == kPendingSlots) {
+        fail(path, "more files written in pieces at once than this program keeps track of");
+    }
+    close(makeTemporaryFile(path, folder, gPendingPaths[slot_], gPendingInUse[slot_]));
+    temp_ = gPendingPaths[slot_];
 }
 
 PendingFile::~PendingFile() {
     if (!committed_) {
         unlink(temp_.c_str());
-        gPendingInUse = 0;
+        release();
     }
+}
+
+void PendingFile::release() {
+    std::lock_guard<std::mutex> writing(gWriting);
+    gPendingInUse[slot_] = 0;
 }
 
 void PendingFile::commit() {
     assert(!committed_);
     const auto abandon = [this](int error) {
         unlink(temp_.c_str());
-        gPendingInUse = 0;
+        release();
         committed_ = true;  // nothing left to remove
         fail(path_, error);
     };
@@ -399,8 +411,41 @@ void PendingFile::commit() {
     if (rename(temp_.c_str(), target_.c_str()) != 0) {
         abandon(errno);
     }
-    gPendingInUse = 0;
+    release();
     committed_ = true;
+}
+
+bool PendingFile::commitNew(const std::string& path) {
+    assert(!committed_);
+    if (folderOf(path) != folderOf(temp_)) {
+        fail(path, "not in the folder the file was written in");
+    }
+    const auto abandon = [this, &path](int error) {
+        unlink(temp_.c_str());
+        release();
+        committed_ = true;
+        fail(path, error);
+    };
+    const int fd = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        abandon(errno);
+    }
+    if (!takeOverPermissions(fd, nullptr) || fsync(fd) != 0) {
+        const int error = errno;
+        close(fd);
+        abandon(error);
+    }
+    close(fd);
+    errno = 0;
+    if (!renameWithoutReplacing(temp_, path)) {
+        if (errno == 0 || errno == EEXIST) {
+            return false;
+        }
+        abandon(errno);
+    }
+    release();
+    committed_ = true;
+    return true;
 }
 
 void makeFolders(const std::string& path) {

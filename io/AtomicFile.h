@@ -40,7 +40,7 @@ bool writeNewFileAtomically(const std::string& path, const std::string& bytes);
 // A file that a library writes by name, piece by piece (a video muxer): the
 // pieces go to a temporary file beside the target, which commit() renames over
 // it as writeFileAtomically does. Dropped before that, or ended by SIGINT or
-// SIGTERM, the temporary file is removed and the target left as it was. One at
+// SIGTERM, the temporary file is removed and the target left as it was. Four at
 // a time per process.
 class PendingFile {
 public:
@@ -55,12 +55,18 @@ public:
     // Flushes the file to disk and gives it the target's name; throws
     // FileWriteExc ("path: reason") when it cannot, removing the file.
     void commit();
+    // As commit(), but under `path`, in the same folder, and never over a
+    // file: false, with the file still pending, when `path` exists.
+    bool commitNew(const std::string& path);
 
 private:
+    void release();
+
     std::string path_;
     std::string target_;
     std::string temp_;
     bool committed_ = false;
+    int slot_ = 0;  // its place in the list a signal reads
 };
 
 // Where writeFileAtomically(path) puts the bytes: `path` with its chain of

@@ -126,7 +126,7 @@ std::string defaultOutputFolder() {
     return pictures + "/" + kProgramFolder;
 }
 
-std::string timestampedPath(const std::string& folder, const std::string& extension,
+std::string timestampedStem(const std::string& folder, const std::vector<std::string>& extensions,
                             std::time_t now) {
     std::tm local{};
     localtime_r(&now, &local);
@@ -136,14 +136,27 @@ std::string timestampedPath(const std::string& folder, const std::string& extens
     }
     const std::string prefix =
         folder.empty() || folder.back() == '/' ? folder + stamp : folder + "/" + stamp;
-    const std::string suffix = extension.empty() ? "" : "." + extension;
-    std::string path = prefix + suffix;
-    for (int n = 2; exists(path); ++n) {
+    const auto taken = [&extensions](const std::string& stem) {
+        for (const std::string& extension : extensions) {
+            if (exists(extension.empty() ? stem : stem + "." + extension)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string stem = prefix;
+    for (int n = 2; taken(stem); ++n) {
         char number[16];
         std::snprintf(number, sizeof number, "-%03d", n);
-        path = prefix + number + suffix;
+        stem = prefix + number;
     }
-    return path;
+    return stem;
+}
+
+std::string timestampedPath(const std::string& folder, const std::string& extension,
+                            std::time_t now) {
+    const std::string stem = timestampedStem(folder, {extension}, now);
+    return extension.empty() ? stem : stem + "." + extension;
 }
 
 std::string expandedFolder(const std::string& folder, std::string& error) {

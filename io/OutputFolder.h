@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace thalorin::io {
 
@@ -24,6 +25,10 @@ std::string expandedFolder(const std::string& folder, std::string& error);
 // taken, so that names of the same second sort in order. `extension` is given
 // without the dot.
 std::string timestampedPath(const std::string& folder, const std::string& extension,
+                            std::time_t now);
+// The same name without its extension, free with every one of `extensions`:
+// files that belong together share it.
+std::string timestampedStem(const std::string& folder, const std::vector<std::string>& extensions,
                             std::time_t now);
 
 }  // namespace thalorin::io

@@ -167,6 +167,7 @@ std::string missingVideoSupport(VideoFormat format) {
 
 struct VideoEncoder::Impl {
     const FormatInfo& info;
+    VideoEffort effort;
     int width;
     int height;
     int encodedWidth;
@@ -193,9 +194,12 @@ struct VideoEncoder::Impl {
     int64_t lastTick = INT64_MIN;
     int frames = 0;
     bool finished = false;
+    bool completed = false;
 
-    Impl(const std::string& path, const FormatInfo& format, int w, int h, double fps)
+    Impl(const std::string& path, const FormatInfo& format, int w, int h, double fps,
+         VideoEffort effort)
         : info(format),
+          effort(effort),
           width(w),
           height(h),
           encodedWidth(format.evenSides ? (w + 1) / 2 * 2 : w),
@@ -245,7 +249,9 @@ void VideoEncoder::Impl::open() {
     codec->time_base = av_inv_q(rate);
     codec->framerate = rate;
     codec->sample_aspect_ratio = AVRational{1, 1};
-    codec->thread_count = 0;  // as many as the machine has
+    // Offline, as many as the machine has; live, the caller's thread alone,
+    // at the caller's priority.
+    codec->thread_count = effort == VideoEffort::Live ? 1 : 0;
     if (info.pixels == AV_PIX_FMT_YUV420P) {
         // The conversion below uses BT.601's matrix at video range; the
         // pictures are sRGB.
@@ -259,14 +265,14 @@ void VideoEncoder::Impl::open() {
     }
     AVDictionary* options = nullptr;
     if (info.format == VideoFormat::Mp4) {
-        av_dict_set(&options, "preset", "medium", 0);
+        av_dict_set(&options, "preset", effort == VideoEffort::Live ? "veryfast" : "medium", 0);
         av_dict_set(&options, "crf", "18", 0);
     } else if (info.format == VideoFormat::WebM) {
         // Constant quality: no bit rate, a quality level.
         codec->bit_rate = 0;
         av_dict_set(&options, "crf", "30", 0);
-        av_dict_set(&options, "deadline", "good", 0);
-        av_dict_set(&options, "cpu-used", "4", 0);
+        av_dict_set(&options, "deadline", effort == VideoEffort::Live ? "realtime" : "good", 0);
+        av_dict_set(&options, "cpu-used", effort == VideoEffort::Live ? "8" : "4", 0);
         av_dict_set(&options, "row-mt", "1", 0);
     }
     const int opened = avcodec_open2(codec, encoder, &options);
@@ -396,10 +402,10 @@ void VideoEncoder::Impl::writePackets() {
 }
 
 VideoEncoder::VideoEncoder(const std::string& path, VideoFormat format, int width, int height,
-                           double fps) {
+                           double fps, VideoEffort effort) {
     assert(width > 0 && height > 0 && fps > 0);
     quietenLibav();
-    impl_ = std::make_unique<Impl>(path, infoOf(format), width, height, fps);
+    impl_ = std::make_unique<Impl>(path, infoOf(format), width, height, fps, effort);
     impl_->open();
 }
 
@@ -454,6 +460,16 @@ bool VideoEncoder::addFrame(const uint8_t* pixels, int channels, double seconds)
 // [SECTION] Finishing
 
 void VideoEncoder::finish() {
+    complete();
+    impl_->file.commit();
+}
+
+bool VideoEncoder::commitNew(const std::string& path) {
+    assert(impl_->completed);
+    return impl_->file.commitNew(path);
+}
+
+void VideoEncoder::complete() {
     Impl& d = *impl_;
     assert(!d.finished);
     d.finished = true;
@@ -481,7 +497,7 @@ void VideoEncoder::finish() {
     d.send(nullptr);
     check(av_write_trailer(d.muxer), d.what);
     check(avio_closep(&d.muxer->pb), d.what);
-    d.file.commit();
+    d.completed = true;
 }
 
 }  // namespace thalorin::io

@@ -37,6 +37,11 @@ public:
     using reef::Exception::Exception;
 };
 
+// How hard the encoder works for a small file: thoroughly, on every core, for
+// clips made offline; quickly, on the calling thread alone, for frames that
+// come while the program runs and shares its cores.
+enum class VideoEffort { Thorough, Live };
+
 class VideoEncoder {
 public:
     // Frames of width x height; `fps` is the rate the clip is timed in: each
@@ -44,7 +49,8 @@ public:
     // 1 / fps. Opens the encoder and a temporary file beside `path`. Throws
     // VideoExc when the encoder refuses, FileWriteExc when the file cannot be
     // made.
-    VideoEncoder(const std::string& path, VideoFormat format, int width, int height, double fps);
+    VideoEncoder(const std::string& path, VideoFormat format, int width, int height, double fps,
+                 VideoEffort effort = VideoEffort::Thorough);
     // An unfinished clip's temporary file is removed.
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
@@ -65,6 +71,13 @@ public:
     // Drains the encoder, completes the file and gives it its name. Throws
     // VideoExc or FileWriteExc; the temporary file is removed then.
     void finish();
+    // finish() in two steps, for a name chosen once the clip is complete:
+    // complete() drains the encoder and completes the file under its
+    // temporary name; commitNew() then gives it `path`, in the same folder,
+    // never over a file (false when `path` exists: another name may follow).
+    // The same exceptions; the temporary file goes with this object.
+    void complete();
+    bool commitNew(const std::string& path);
 
 private:
     struct Impl;

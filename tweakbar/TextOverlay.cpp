@@ -32,7 +32,7 @@ TextOverlay::~TextOverlay() {
 }
 
 void TextOverlay::draw(int windowWidth, int windowHeight, const std::vector<std::string>& lines,
-                       Place place) {
+                       Place place, const Dot* dot) {
     if (windowWidth <= 0 || windowHeight <= 0 || lines.empty()) {
         return;
     }
@@ -61,11 +61,25 @@ void TextOverlay::draw(int windowWidth, int windowHeight, const std::vector<std:
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
-    ImGui::Begin("##overlay", nullptr, flags);
+    // A window of its own per place: a box fits its contents a call late,
+    // and boxes drawn in the same frame would take each other's sizes.
+    const char* name = place == Place::BottomRight ? "##bottom right"
+                       : place == Place::TopRight  ? "##top right"
+                                                   : "##centre";
+    ImGui::Begin(name, nullptr, flags);
     // At the top the panel takes the left side: the box keeps clear of it.
     const float wrapWidth = place == Place::TopRight ? float(windowWidth) * 0.6f
                                                      : float(windowWidth) - 4.0f * margin;
     ImGui::PushTextWrapPos(wrapWidth);
+    if (dot != nullptr) {
+        const float side = ImGui::GetTextLineHeight();
+        const ImVec2 corner = ImGui::GetCursorScreenPos();
+        ImGui::GetWindowDrawList()->AddCircleFilled(
+            ImVec2(corner.x + side * 0.5f, corner.y + side * 0.5f), side * 0.4f,
+            ImGui::GetColorU32(ImVec4(dot->red, dot->green, dot->blue, 1.0f)));
+        ImGui::Dummy(ImVec2(side, side));
+        ImGui::SameLine();
+    }
     for (const std::string& line : lines) {
         ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
     }

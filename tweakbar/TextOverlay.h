@@ -19,11 +19,16 @@ public:
     TextOverlay(const TextOverlay&) = delete;
     TextOverlay& operator=(const TextOverlay&) = delete;
 
+    // A filled circle of the text's height before the first line.
+    struct Dot {
+        float red, green, blue;
+    };
+
     // Draws the lines over a window of the given size (nothing when it has no
     // size or there are no lines); the GL state is left as it was found. At the
     // top right, the box takes at most 60 % of the width, clear of the panel.
     void draw(int windowWidth, int windowHeight, const std::vector<std::string>& lines,
-              Place place);
+              Place place, const Dot* dot = nullptr);
 
 private:
     ImGuiContext* context_ = nullptr;

@@ -19,9 +19,15 @@ xdotool mousemove $((wx + 100)) $((wy + 300))
 for _ in $(seq 40); do xdotool click 5; done
 wait_for "scrolling did not show \"preset\"" '"preset" in r["panelRows"]'
 wait_frames 5
-stop=$(report '[k for k in r["panelRows"] if k[:5] == "Color" and k[5:].isdigit()][-1]' | tr -d '"')
+# The last colour stop's row (stops count from Color0), which the groups below
+# it may have scrolled away.
+stop="Color$(report 'len(r["gradient"]) - 1')"
 
 for row in preset "$stop"; do
+    if [ "$(report "'$row' in r['panelRows']")" != true ]; then
+        xdotool mousemove $((wx + 100)) $((wy + 300))
+        scroll_up_to "$row"
+    fi
     read -r x y < <(panel_point "$row")
     xdotool mousemove "$x" "$y" click 1
     wait_for "clicking \"$row\" opened nothing" 'r["panelPopupOpen"]'

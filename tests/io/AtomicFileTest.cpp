@@ -182,6 +182,46 @@ TEST_F(AtomicFile, ANewFileNeverReplacesAnother) {
     EXPECT_EQ(listing(), "dangling.png gone.png shot.png ");
 }
 
+// Files written in pieces: several at once (one being finished while the
+// next starts), each named when complete, never over another file; a
+// dropped one leaves nothing, and SIGTERM removes every one still pending.
+TEST_F(AtomicFile, PendingFilesSeveralAtOnceNamedWithoutReplacing) {
+    using thalorin::io::PendingFile;
+    std::ofstream(path("taken.mp4")) << "older";
+    {
+        PendingFile first(path("first.mp4"));
+        PendingFile second(path("second.mp4"));
+        PendingFile dropped(path("dropped.mp4"));
+        std::ofstream(first.temporaryPath()) << "one";
+        std::ofstream(second.temporaryPath()) << "two";
+        EXPECT_FALSE(first.commitNew(path("taken.mp4")));
+        EXPECT_TRUE(first.commitNew(path("clip.mp4")));
+        second.commit();
+    }
+    EXPECT_EQ(contents("taken.mp4"), "older");
+    EXPECT_EQ(contents("clip.mp4"), "one");
+    EXPECT_EQ(contents("second.mp4"), "two");
+    EXPECT_EQ(listing(), "clip.mp4 second.mp4 taken.mp4 ");
+
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) {
+        std::cout << "SIGTERM is ignored here, and stays so: not tried\n";
+        return;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        PendingFile a(path("a.mp4"));
+        PendingFile b(path("b.mp4"));
+        raise(SIGTERM);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(listing(), "clip.mp4 second.mp4 taken.mp4 ");
+}
+
 // Whatever is not a regular file is neither replaced nor read, and reading a
 // FIFO that no one writes returns at once.
 TEST_F(AtomicFile, NonRegularFilesAreRefused) {

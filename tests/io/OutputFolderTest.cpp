@@ -131,6 +131,32 @@ TEST_F(OutputFolder, TimestampedNamesAvoidExistingFiles) {
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 
+// Files that belong together (a recording's video and animation) take the
+// first number free for all of their extensions.
+TEST_F(OutputFolder, SharedStemIsFreeForEveryExtension) {
+    set("TZ", "UTC0");
+    tzset();
+    const std::string folder = temp_.path();
+    const std::string stem = folder + "/thalorin-2026-12-12-234501";
+    const struct {
+        const char* name;
+        const char* taken;  // made before the call, beside what the cases before made
+        const char* expected;
+    } cases[] = {
+        {"both free", nullptr, ""},
+        {"the video's taken", ".mp4", "-002"},
+        {"the animation's taken at the next number", "-002.glb", "-003"},
+        {"another extension does not count", "-003.png", "-003"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.taken != nullptr) {
+            std::ofstream(stem + c.taken) << "taken";
+        }
+        EXPECT_EQ(thalorin::io::timestampedStem(folder, {"mp4", "glb"}, kNow), stem + c.expected);
+    }
+}
+
 // "~" is the home folder, and relative folders are taken in the working
 // directory; the result is absolute.
 TEST_F(OutputFolder, FolderFieldExpandsHomeAndWorkingDirectory) {

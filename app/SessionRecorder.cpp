@@ -1,0 +1,453 @@
+// [SECTION] A recording and its worker
+// [SECTION] Writing the files
+// [SECTION] Starting and ending
+// [SECTION] Frames
+// [SECTION] What it shows
+
+#include "app/SessionRecorder.h"
+
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "io/AnimatedExport.h"
+#include "io/AtomicFile.h"
+#include "io/OutputFolder.h"
+#include "io/SwayRecorder.h"
+#include "io/VideoEncoder.h"
+#include "model/AnemoneModel.h"
+
+using thalorin::io::SwayRecorder;
+using thalorin::io::VideoEncoder;
+
+namespace {
+
+// Frame times are kept to the millisecond in the video: frames come at the
+// window's own pace, not at a fixed rate.
+constexpr double kVideoTicksPerSecond = 1000.0;
+// Free names tried before giving up on a folder that others keep filling.
+constexpr int kNameAttempts = 100;
+// The worker's niceness: well below the frame's threads.
+constexpr int kWorkerNice = 10;
+
+std::string minutesAndSeconds(double seconds) {
+    const long whole = std::lround(std::floor(std::max(0.0, seconds)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}
+
+std::string decimal(double value, const char* format = "%.1f") {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string capitalised(std::string line) {
+    if (!line.empty()) {
+        line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
+    }
+    return line;
+}
+
+// "5 minutes", "0.1 s".
+std::string durationText(double seconds) {
+    if (seconds >= 60 && std::fmod(seconds, 60.0) == 0) {
+        return decimal(seconds / 60, "%.0f") + (seconds == 60 ? " minute" : " minutes");
+    }
+    return decimal(seconds, "%g") + " s";
+}
+
+double sampleBytes(const thalorin::io::SwayRecording& recording) {
+    return double(sizeof(thalorin::io::SwaySample)) +
+           double(recording.tentacles.size() * recording.jointsPerTentacle *
+                  sizeof(thalorin::io::JointPose));
+}
+
+}  // namespace
+
+// [SECTION] A recording and its worker
+
+struct SessionRecorder::Job {
+    struct Frame {
+        std::vector<uint8_t> rgb;  // rows bottom first
+        double videoSeconds = 0;
+        double time = 0;
+        std::vector<thalorin::RingFrame> rings;
+    };
+
+    // The main thread's, set before the worker runs.
+    std::string folder;
+    std::time_t started = 0;
+    int width = 0;
+    int height = 0;
+    uint64_t rebuilds = 0;
+    // The main thread's: the frames handed over and their times.
+    size_t framesQueued = 0;
+    double firstTime = 0;
+    double lastSeconds = 0;
+    double bytesPerSample = 0;
+    // Why it ended, as the notice starts ("recording stopped: ...; "), or empty.
+    std::string ending;
+
+    // The worker's once it runs; `sway` is set with the first frame, under
+    // the lock.
+    std::unique_ptr<VideoEncoder> video;
+    std::unique_ptr<SwayRecorder> sway;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Frame> queue;
+    bool closing = false;
+
+    // What the worker did: `failure` is written before `failed` is set, the
+    // outcome before `done`.
+    std::atomic<int> frames{0};
+    std::atomic<double> seconds{0};
+    std::atomic<bool> failed{false};
+    std::atomic<bool> done{false};
+    std::string failure;
+    std::string notice;
+    std::vector<std::string> files;
+
+    std::thread worker;
+
+    void run();
+    void encode(Frame& frame);
+    void writeFiles();
+};
+
+void SessionRecorder::Job::run() {
+    // The frame comes first: with a software rasteriser the frame's own
+    // threads need the cores, and the encoder catches up while they wait.
+    // The queue bounds how far it may fall behind.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+    for (;;) {
+        Frame frame;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [this] { return !queue.empty() || closing; });
+            if (queue.empty()) {
+                break;
+            }
+            frame = std::move(queue.front());
+            queue.pop_front();
+        }
+        changed.notify_all();
+        if (failed) {
+            continue;  // the main thread ends the recording at its next frame
+        }
+        try {
+            encode(frame);
+        } catch (const std::exception& e) {
+            failure = e.what();
+            video.reset();  // removes the unfinished file
+            failed = true;
+        }
+    }
+    writeFiles();
+    done = true;
+}
+
+// The video wants rows top first. A frame the video leaves out (its time on
+// the same tick as the last) is no sample either, so the two hold the same
+// frames.
+void SessionRecorder::Job::encode(Frame& frame) {
+    const size_t row = size_t(width) * 3;
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(frame.rgb.begin() + std::ptrdiff_t(row * size_t(top)),
+                         frame.rgb.begin() + std::ptrdiff_t(row * size_t(top + 1)),
+                         frame.rgb.begin() + std::ptrdiff_t(row * size_t(bottom)));
+    }
+    if (video->addFrame(frame.rgb.data(), 3, frame.videoSeconds)) {
+        sway->add(frame.time, frame.rings);
+        seconds = frame.videoSeconds;
+        ++frames;
+    }
+}
+
+// [SECTION] Writing the files
+
+// Both files share a new name; should another program take the glb's in
+// the meantime, the glb gets a name of its own.
+void SessionRecorder::Job::writeFiles() {
+    if (failed) {
+        notice = "Could not record: " + failure + "; nothing saved";
+        return;
+    }
+    if (frames == 0) {
+        video.reset();
+        notice = capitalised(ending + "the recording holds no frame; nothing saved");
+        return;
+    }
+    const std::string what =
+        std::to_string(frames) + " frames, " + decimal(seconds, "%.2f") + " s";
+    std::string mp4;
+    try {
+        video->complete();
+        for (int attempt = 0; attempt < kNameAttempts && mp4.empty(); ++attempt) {
+            const std::string stem =
+                thalorin::io::timestampedStem(folder, {"mp4", "glb"}, started);
+            if (video->commitNew(stem + ".mp4")) {
+                mp4 = stem + ".mp4";
+            }
+        }
+        if (mp4.empty()) {
+            throw thalorin::io::FileWriteExc(folder + ": " + std::strerror(EEXIST));
+        }
+        video.reset();
+        files.push_back(mp4);
+
+        const std::string bytes =
+            thalorin::io::encodeSway(sway->recording(), thalorin::io::MeshFormat::Glb);
+        sway.reset();  // the samples are in `bytes` now
+        std::string glb = mp4.substr(0, mp4.size() - 4) + ".glb";
+        for (int attempt = 0; !thalorin::io::writeNewFileAtomically(glb, bytes); ++attempt) {
+            if (attempt == kNameAttempts) {
+                throw thalorin::io::FileWriteExc(folder + ": " + std::strerror(EEXIST));
+            }
+            glb = thalorin::io::timestampedPath(folder, "glb", started);
+        }
+        files.push_back(glb);
+        notice = ending + "saved recording " + mp4 + " and " + glb + " (" + what + ")";
+    } catch (const std::exception& e) {
+        notice = ending +
+                 (mp4.empty() ? "could not save the recording: "
+                              : "saved recording " + mp4 + "; could not save its animation: ") +
+                 e.what();
+    }
+    notice = capitalised(notice);
+}
+
+// [SECTION] Starting and ending
+
+SessionRecorder::SessionRecorder(Hooks hooks) : SessionRecorder(std::move(hooks), Limits()) {}
+
+SessionRecorder::SessionRecorder(Hooks hooks, Limits limits)
+    : hooks_(std::move(hooks)), limits_(limits) {}
+
+SessionRecorder::~SessionRecorder() {
+    finishAll();
+}
+
+void SessionRecorder::toggle(const thalorin::AnemoneModel& model, int width, int height) {
+    if (current_) {
+        stop(End::Asked);
+    } else {
+        start(model, width, height);
+    }
+}
+
+void SessionRecorder::start(const thalorin::AnemoneModel& model, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        hooks_.notify("Could not start recording: the window has no size (minimised?)");
+        return;
+    }
+    const std::string folder = hooks_.folder();
+    if (folder.empty()) {
+        return;
+    }
+    auto job = std::make_unique<Job>();
+    job->folder = folder;
+    job->started = std::time(nullptr);
+    job->width = width;
+    job->height = height;
+    job->rebuilds = model.rebuildCount();
+    try {
+        // A name for now: the files get theirs when they are complete.
+        const std::string stem = thalorin::io::timestampedStem(folder, {"mp4", "glb"}, job->started);
+        job->video = std::make_unique<VideoEncoder>(
+            stem + ".mp4", thalorin::io::VideoFormat::Mp4, width, height, kVideoTicksPerSecond,
+            thalorin::io::VideoEffort::Live);
+    } catch (const std::exception& e) {
+        hooks_.notify(std::string("Could not start recording: ") + e.what());
+        return;
+    }
+    Job* running = job.get();
+    job->worker = std::thread([running] { running->run(); });
+    current_ = std::move(job);
+    panelLine_ = elapsedText();
+    hooks_.notify("Recording into " + folder + "; press r or \"Record\" again to stop");
+}
+
+void SessionRecorder::stop(End why) {
+    if (!current_) {
+        return;
+    }
+    switch (why) {
+        case End::Limit:
+            current_->ending =
+                "recording stopped at its limit of " + durationText(limits_.seconds) + "; ";
+            break;
+        case End::SampleLimit:
+            current_->ending = "recording stopped: its animation reached the " +
+                               decimal(limits_.sampleBytes / (1024 * 1024), "%.3g") +
+                               " MB of memory it may take; ";
+            break;
+        case End::Rebuilt:
+            current_->ending = "recording stopped: the shape changed; ";
+            break;
+        case End::Resized:
+            current_->ending = "recording stopped: the window's size changed; ";
+            break;
+        case End::Asked:
+        case End::Failed:
+        case End::Quit:
+            break;
+    }
+    {
+        std::lock_guard<std::mutex> lock(current_->mutex);
+        current_->closing = true;
+    }
+    current_->changed.notify_all();
+    finishing_.push_back(std::move(current_));
+    panelLine_.clear();
+}
+
+void SessionRecorder::poll() {
+    if (current_ && current_->failed) {
+        stop(End::Failed);
+    }
+    if (current_) {
+        panelLine_ = elapsedText();
+    }
+    for (auto it = finishing_.begin(); it != finishing_.end();) {
+        Job& job = **it;
+        if (!job.done) {
+            ++it;
+            continue;
+        }
+        if (job.worker.joinable()) {
+            job.worker.join();
+        }
+        filesWritten_.insert(filesWritten_.end(), job.files.begin(), job.files.end());
+        if (it + 1 == finishing_.end() && !current_) {
+            lastFrames_ = job.frames;
+            lastSeconds_ = job.seconds;
+        }
+        hooks_.notify(job.notice);
+        it = finishing_.erase(it);
+    }
+}
+
+void SessionRecorder::finishAll() {
+    stop(End::Quit);
+    for (const std::unique_ptr<Job>& job : finishing_) {
+        if (job->worker.joinable()) {
+            job->worker.join();
+        }
+    }
+    poll();
+}
+
+// [SECTION] Frames
+
+double SessionRecorder::bytesPerSample(const thalorin::AnemoneModel& model) {
+    return sampleBytes(SwayRecorder(model).recording());
+}
+
+void SessionRecorder::addFrame(const thalorin::AnemoneModel& model, double time, int width,
+                               int height, std::vector<uint8_t> rgb) {
+    if (!current_) {
+        return;
+    }
+    if (current_->failed) {
+        stop(End::Failed);
+        return;
+    }
+    Job& job = *current_;
+    // A rebuild makes new tubes, new chains at rest: the bind pose no longer
+    // holds (SwayRecorder::fits says so only when the counts change).
+    if (model.rebuildCount() != job.rebuilds) {
+        stop(End::Rebuilt);
+        return;
+    }
+    if (width != job.width || height != job.height) {
+        stop(End::Resized);
+        return;
+    }
+    std::unique_ptr<SwayRecorder> sway;
+    if (job.framesQueued == 0) {
+        // The bind pose is the first sample's: the model as this frame drew it.
+        try {
+            sway = std::make_unique<SwayRecorder>(model);
+        } catch (const std::exception& e) {
+            job.failure = e.what();
+            job.failed = true;
+            stop(End::Failed);
+            return;
+        }
+        job.firstTime = time;
+        job.bytesPerSample = sampleBytes(sway->recording());
+    }
+    const double seconds = time - job.firstTime;
+    if (seconds > limits_.seconds) {
+        stop(End::Limit);
+        return;
+    }
+    if (double(job.framesQueued + 1) * job.bytesPerSample > limits_.sampleBytes) {
+        stop(End::SampleLimit);
+        return;
+    }
+    Job::Frame frame{std::move(rgb), seconds, time, thalorin::io::tubeRingFrames(model)};
+    {
+        std::unique_lock<std::mutex> lock(job.mutex);
+        job.changed.wait(lock, [&job] { return job.queue.size() < kQueuedFrames || job.failed; });
+        if (sway) {
+            job.sway = std::move(sway);
+        }
+        job.queue.push_back(std::move(frame));
+    }
+    job.changed.notify_all();
+    ++job.framesQueued;
+    job.lastSeconds = seconds;
+}
+
+void SessionRecorder::captureFrame(const thalorin::AnemoneModel& model, double time, int width,
+                                   int height) {
+    if (!current_ || width <= 0 || height <= 0) {
+        return;
+    }
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    GLint previousRead = 0;
+    GLint previousAlignment = 4;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &previousRead);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(previousRead));
+    addFrame(model, time, width, height, std::move(rgb));
+}
+
+// [SECTION] What it shows
+
+SessionRecorder::Status SessionRecorder::status() const {
+    Status status;
+    status.filesWritten = filesWritten_;
+    const Job* job = current_ ? current_.get()
+                              : (finishing_.empty() ? nullptr : finishing_.back().get());
+    status.active = current_ != nullptr;
+    status.frames = job ? job->frames.load() : lastFrames_;
+    status.seconds = job ? job->seconds.load() : lastSeconds_;
+    return status;
+}
+
+std::string SessionRecorder::elapsedText() const {
+    return current_ ? "REC " + minutesAndSeconds(current_->lastSeconds) : "";
+}
