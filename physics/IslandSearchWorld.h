@@ -1,20 +1,57 @@
 #pragma once
-// The library's discrete world with one change: to solve an island it finds
-// the island's joints by binary search in the joint list sorted by island,
-// where the library scans that whole list once per island. With a thousand
-// chains, each an island of its own, those scans took a fifth of a step. The
-// solver is handed the same groups in the same order, so the results are the
-// same bit for bit.
+// The library's discrete world with two changes to how it solves:
+// - To solve an island it finds the island's joints by binary search in the
+//   joint list sorted by island, where the library scans that whole list once
+//   per island. With a thousand chains, each an island of its own, those scans
+//   took a fifth of a step.
+// - When islands are not split, it solves them in groups of whole islands on
+//   every core, where the library solves them all in one batch. Islands share
+//   no moving body, so each row of the batch computes the same numbers in its
+//   group; the groups go through each solver iteration together and stop when
+//   the whole batch would.
+// The solver is handed the same bodies, joints and contacts in the same order,
+// so the results are the same bit for bit, with one exception: a number that
+// is no longer finite (a broken chain) spreads only through its group, where
+// in one batch it reaches every chain through the static bodies' shared
+// entry. The world's solver must be the library's sequential impulse solver.
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <memory>
+#include <vector>
 
 namespace thalorin {
 
 class IslandSearchWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    IslandSearchWorld(btDispatcher* dispatcher, btBroadphaseInterface* pairCache,
+                      btConstraintSolver* constraintSolver,
+                      btCollisionConfiguration* collisionConfiguration);
+    ~IslandSearchWorld() override;
 
     void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+    // Fewest joints a group of islands solved apart holds: below twice this
+    // many the unsplit islands are solved in one batch, as the library does.
+    static constexpr int kDefaultJointsPerGroup = 256;
+    void setJointsPerGroup(int joints) { jointsPerGroup_ = joints; }
+    // How many groups the last solve of unsplit islands used (1: one batch).
+    int lastGroupCount() const { return lastGroupCount_; }
+
+private:
+    class GroupSolver;
+    class SearchingIslandCallback;
+
+    // Solves every island at once, in groups when that gives the same numbers;
+    // false when it did not (the caller then solves the one batch).
+    bool solveInGroups(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                       int numManifolds, btTypedConstraint** joints, int numJoints,
+                       const btContactSolverInfo& info);
+
+    int jointsPerGroup_ = kDefaultJointsPerGroup;
+    int lastGroupCount_ = 1;
+    std::vector<std::unique_ptr<GroupSolver>> groups_;
+    std::vector<int> groupOfIsland_;
 };
 
 }  // namespace thalorin
