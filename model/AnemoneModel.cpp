@@ -68,6 +68,7 @@ void AnemoneModel::clearTentacleArrays() {
     tentacleMesh_.clear();
     tentacleHeights.clear();
     indicesFilledFor_.reset();
+    constantsScaledFor_.reset();
 }
 
 // A time that does not move forward (the 'u' key's time 0, a repeated time)

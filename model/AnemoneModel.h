@@ -175,7 +175,9 @@ public:
     std::vector<reef::Color> gradientColors;
     std::vector<float> gradientStarts;
 
-    // Per-vertex heights: 0 at the sole, 1 at the top after rebuild().
+    // Per-vertex heights: 0 at the sole, 1 at the top after rebuild(). The
+    // model keeps the tentacle heights between updates: write them only by
+    // rebuilding.
     std::vector<float> bodyHeights;
     std::vector<float> tentacleHeights;
     // One per triangle, filled by computeFaceNormals() for the normals view.
@@ -234,6 +236,8 @@ private:
     void readTubeKnots();
     void fillTubes();
     void scaleTentacleHeights();
+    // Remembers the constants just scaled as in place, when every tube holds the same.
+    void keepScaledConstants();
 
     // AnemoneModel.cpp
     static uint64_t nextIndexRevision();
@@ -270,6 +274,19 @@ private:
         }
     };
     std::optional<TubeCounts> indicesFilledFor_;
+    // What the tubes' heights and their texture coordinates (but a sole
+    // disc's rim) depend on: the counts and each ring's height. An update
+    // leaves them in the arrays scaled; the next fill for the same values
+    // leaves them as they are (emptying the mesh or a rebuild forgets them).
+    struct TubeConstants {
+        TubeCounts counts;
+        std::vector<float> ringHeights;
+        bool operator==(const TubeConstants& o) const;
+    };
+    std::optional<TubeConstants> constantsScaledFor_;
+    // What the fill in progress fills for, and whether it found them in place.
+    std::optional<TubeConstants> constantsFilling_;
+    bool constantsInPlace_ = false;
 
     // The parameters as the last rebuild() took them (the defaults before the
     // first): the float parameters, the bend axis, radialSegments,
