@@ -286,16 +286,16 @@ void profileRingInto(Target& target, const RingAngles& angles, const Vec3f centr
     }
 }
 
+// N = 0 would give an infinite angle step; the dome is then one point-sized
+// ring at angle 0 (arc.segments() is N).
 template <class Target>
-void domeCapInto(Target& target, float radius, const Vec3f& centre, const RingAngles& angles, int N,
-                 float f, float height, const Quatf& q) {
+void domeCapInto(Target& target, float radius, const Vec3f& centre, const RingAngles& angles,
+                 const ArcAngles& arc, float f, float height, const Quatf& q) {
+    const int N = arc.segments();
     const float D = radius * f;
-    // N = 0 would give an infinite step; the dome is then one point-sized ring at angle 0.
-    const float angleStep = N > 0 ? static_cast<float>(kPi / N) : 0.0f;
     for (int64_t i = N / 2; i <= N; ++i) {
-        const float alpha = static_cast<float>(i) * angleStep;
-        const float cosA = static_cast<float>(std::cos(static_cast<double>(alpha)));
-        const float sinA = static_cast<float>(std::sin(static_cast<double>(alpha)));
+        const float cosA = arc.cosAt(i);
+        const float sinA = arc.sinAt(i);
         const Vec3f ringCentre = centre + q.rotate(Vec3f(0.0f, D * (1.0f - cosA), 0.0f));
         float ny = 0.0f;
         float nr = 0.0f;
@@ -332,18 +332,18 @@ void sphereRingInto(Target& target, const RingAngles& angles, const Vec3f centre
     }
 }
 
+// N = 0 would give an infinite angle step: the sphere is then its bottom
+// pole (arc.segments() is N).
 template <class Target>
 void tipSphereInto(Target& target, float radius, const Vec3f& centre, const RingAngles& angles,
-                   int N, float height) {
-    // N = 0 would give an infinite step: the sphere is then its bottom pole.
-    const float angleStep = N > 0 ? static_cast<float>(kPi / N) : 0.0f;
+                   const ArcAngles& arc, float height) {
+    const int N = arc.segments();
     // Rows run over i / (n / 2); below two segments that divisor would be 0.
     const int half = angles.segments() / 2;
     const float rowDivisor = half > 0 ? static_cast<float>(half) : 1.0f;
     for (int64_t i = 0; i <= N; ++i) {
-        const float alpha = static_cast<float>(i) * angleStep;
-        const float cosA = static_cast<float>(std::cos(static_cast<double>(alpha)));
-        const float sinA = static_cast<float>(std::sin(static_cast<double>(alpha)));
+        const float cosA = arc.cosAt(i);
+        const float sinA = arc.sinAt(i);
         const Vec3f ringCentre(centre.x, centre.y - cosA * radius, centre.z);
         sphereRingInto(target, angles, ringCentre, static_cast<float>(i) / rowDivisor, i > 0,
                        height, sinA * radius, centre);
@@ -400,32 +400,53 @@ void addProfileRing(GeometryRange& target, const RingAngles& angles, const Vec3f
 
 void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre, int n, int N,
                 float f, float height, const Quatf& q) {
-    domeCapInto(target, radius, centre, RingAngles(n), N, f, height, q);
+    domeCapInto(target, radius, centre, RingAngles(n), ArcAngles(N), f, height, q);
 }
 
 void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre,
                 const RingAngles& angles, int N, float f, float height, const Quatf& q) {
-    domeCapInto(target, radius, centre, angles, N, f, height, q);
+    domeCapInto(target, radius, centre, angles, ArcAngles(N), f, height, q);
 }
 
 void addDomeCap(GeometryRange& target, float radius, const Vec3f& centre, const RingAngles& angles,
                 int N, float f, float height, const Quatf& q) {
-    domeCapInto(target, radius, centre, angles, N, f, height, q);
+    domeCapInto(target, radius, centre, angles, ArcAngles(N), f, height, q);
+}
+
+void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre,
+                const RingAngles& angles, const ArcAngles& arc, float f, float height,
+                const Quatf& q) {
+    domeCapInto(target, radius, centre, angles, arc, f, height, q);
+}
+
+void addDomeCap(GeometryRange& target, float radius, const Vec3f& centre, const RingAngles& angles,
+                const ArcAngles& arc, float f, float height, const Quatf& q) {
+    domeCapInto(target, radius, centre, angles, arc, f, height, q);
 }
 
 void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centre, int n, int N,
                   float height) {
-    tipSphereInto(target, radius, centre, RingAngles(n), N, height);
+    tipSphereInto(target, radius, centre, RingAngles(n), ArcAngles(N), height);
 }
 
 void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centre,
                   const RingAngles& angles, int N, float height) {
-    tipSphereInto(target, radius, centre, angles, N, height);
+    tipSphereInto(target, radius, centre, angles, ArcAngles(N), height);
 }
 
 void addTipSphere(GeometryRange& target, float radius, const Vec3f& centre,
                   const RingAngles& angles, int N, float height) {
-    tipSphereInto(target, radius, centre, angles, N, height);
+    tipSphereInto(target, radius, centre, angles, ArcAngles(N), height);
+}
+
+void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centre,
+                  const RingAngles& angles, const ArcAngles& arc, float height) {
+    tipSphereInto(target, radius, centre, angles, arc, height);
+}
+
+void addTipSphere(GeometryRange& target, float radius, const Vec3f& centre,
+                  const RingAngles& angles, const ArcAngles& arc, float height) {
+    tipSphereInto(target, radius, centre, angles, arc, height);
 }
 
 void addSphereRing(const GeometryTarget& target, int n, const Vec3f& centre, float v, bool connect,

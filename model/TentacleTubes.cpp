@@ -202,6 +202,7 @@ TubeSweep tubeSweep(const AnemoneModel& model) {
         }
     }
     s.domeFlattening = 2.0f * model.capScale;
+    s.arc.reset(N);
     for (int64_t i = 0; i <= N; ++i) {
         // Without height segments the one ring is the tip.
         s.t.push_back(N > 0 ? static_cast<double>(i) / N : 1.0);
