@@ -4,6 +4,7 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 // [SECTION] Islands by search
+// [SECTION] Bodies on every core
 // [SECTION] Unsplit islands in groups
 
 namespace thalorin {
@@ -137,6 +139,73 @@ void IslandSearchWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     m_islandManager->buildAndProcessIslands(getDispatcher(), this, &callback);
     callback.solveBatch();
     m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
+}
+
+// [SECTION] Bodies on every core
+
+namespace {
+
+// Moving bodies per task: a link takes some 0.1 us to move.
+constexpr int kBodiesPerTask = 256;
+
+}  // namespace
+
+bool IslandSearchWorld::anyContinuous() const {
+    if (!getDispatchInfo().m_useContinuous) {
+        return false;
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class Move>
+void IslandSearchWorld::moveInParallel(Move move) {
+    btRigidBody** bodies = m_nonStaticRigidBodies.size() > 0 ? &m_nonStaticRigidBodies[0] : nullptr;
+    tbb::parallel_for(tbb::blocked_range<int>(0, m_nonStaticRigidBodies.size(), kBodiesPerTask),
+                      [bodies, &move](const tbb::blocked_range<int>& part) {
+                          move(bodies + part.begin(), part.size());
+                      });
+}
+
+// The library's loop, each body on its own.
+void IslandSearchWorld::predictUnconstraintMotion(btScalar timeStep) {
+    moveInParallel([timeStep](btRigidBody** bodies, int count) {
+        for (int i = 0; i < count; ++i) {
+            btRigidBody* body = bodies[i];
+            if (!body->isStaticOrKinematicObject()) {
+                body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
+    });
+}
+
+// The library's per-body parts run side by side; continuous collision
+// detection, which sweeps through the world and records contacts in it, one
+// body after another as the library runs it.
+void IslandSearchWorld::createPredictiveContacts(btScalar timeStep) {
+    if (anyContinuous()) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+    }
+    releasePredictiveContacts();
+    moveInParallel([this, timeStep](btRigidBody** bodies, int count) {
+        createPredictiveContactsInternal(bodies, count, timeStep);
+    });
+}
+
+void IslandSearchWorld::integrateTransforms(btScalar timeStep) {
+    if (anyContinuous() || m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    moveInParallel([this, timeStep](btRigidBody** bodies, int count) {
+        integrateTransformsInternal(bodies, count, timeStep);
+    });
 }
 
 // [SECTION] Unsplit islands in groups

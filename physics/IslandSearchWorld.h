@@ -9,6 +9,10 @@
 //   no moving body, so each row of the batch computes the same numbers in its
 //   group; the groups go through each solver iteration together and stop when
 //   the whole batch would.
+// - It moves the bodies before and after the solve (damping and predicted
+//   transforms, integration) on every core, each body as the library does,
+//   unless a body uses continuous collision detection, which searches the
+//   world.
 // The solver is handed the same bodies, joints and contacts in the same order,
 // so the results are the same bit for bit, with one exception: a number that
 // is no longer finite (a broken chain) spreads only through its group, where
@@ -31,6 +35,12 @@ public:
 
     void solveConstraints(btContactSolverInfo& solverInfo) override;
 
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
+
+public:
     // Fewest joints a group of islands solved apart holds: below twice this
     // many the unsplit islands are solved in one batch, as the library does.
     static constexpr int kDefaultJointsPerGroup = 256;
@@ -44,6 +54,12 @@ private:
 
     // Solves every island at once, in groups when that gives the same numbers;
     // false when it did not (the caller then solves the one batch).
+    // Whether a body uses continuous collision detection.
+    bool anyContinuous() const;
+    // Runs `move` on runs of the moving bodies side by side.
+    template <class Move>
+    void moveInParallel(Move move);
+
     bool solveInGroups(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                        int numManifolds, btTypedConstraint** joints, int numJoints,
                        const btContactSolverInfo& info);
