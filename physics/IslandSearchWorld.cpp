@@ -93,14 +93,21 @@ public:
         }
     }
 
-    // Solves what the batch holds (possibly nothing) and empties it.
+    // Hands what the batch holds to the world, which solves the batches side
+    // by side once every island has come, and empties it. An empty batch
+    // solves nothing.
     void solveBatch() {
-        solver_.solveGroup(orNull(bodies_), static_cast<int>(bodies_.size()), orNull(manifolds_),
-                           static_cast<int>(manifolds_.size()), orNull(joints_),
-                           static_cast<int>(joints_.size()), info_, drawer_, dispatcher_);
-        bodies_.clear();
-        manifolds_.clear();
-        joints_.clear();
+        if (!world_.solvesApart(info_)) {
+            solver_.solveGroup(orNull(bodies_), static_cast<int>(bodies_.size()),
+                               orNull(manifolds_), static_cast<int>(manifolds_.size()),
+                               orNull(joints_), static_cast<int>(joints_.size()), info_, drawer_,
+                               dispatcher_);
+            bodies_.clear();
+            manifolds_.clear();
+            joints_.clear();
+        } else if (!bodies_.empty() || !manifolds_.empty() || !joints_.empty()) {
+            world_.addBatch(bodies_, manifolds_, joints_);
+        }
     }
 
 private:
@@ -136,8 +143,10 @@ void IslandSearchWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     SearchingIslandCallback callback(*this, solverInfo, *m_constraintSolver, sorted,
                                      m_sortedConstraints.size(), getDebugDrawer(), getDispatcher());
     m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    batchCount_ = 0;
     m_islandManager->buildAndProcessIslands(getDispatcher(), this, &callback);
     callback.solveBatch();
+    solveBatches(solverInfo);
     m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
 }
 
@@ -253,6 +262,29 @@ public:
         return solveSingleIteration(iteration, orNull(bodies), count(bodies), orNull(manifolds),
                                     count(manifolds), orNull(joints), count(joints), info, nullptr);
     }
+    // solveGroupCacheFriendlySplitImpulseIterations() and, apart from it, the
+    // rest of solveGroupCacheFriendlyIterations(), each stopping by its own residual.
+    void splitImpulses(const btContactSolverInfo& info) {
+        if (!info.m_splitImpulse) {
+            return;
+        }
+        for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+            const btScalar residual = splitImpulseRound();
+            if (residual <= info.m_leastSquaresResidualThreshold ||
+                iteration >= info.m_numIterations - 1) {
+                break;
+            }
+        }
+    }
+    void iterateAll(const btContactSolverInfo& info) {
+        const int last = iterations(info) - 1;
+        for (int iteration = 0; iteration <= last; ++iteration) {
+            const btScalar residual = iterate(iteration, info);
+            if (residual <= info.m_leastSquaresResidualThreshold || iteration >= last) {
+                break;
+            }
+        }
+    }
     void finish(const btContactSolverInfo& info) {
         solveGroupCacheFriendlyFinish(orNull(bodies), count(bodies), info);
     }
@@ -275,6 +307,55 @@ bool hasSolverEntry(const btCollisionObject& object) {
 
 }  // namespace
 
+// Solvers of their own give the same numbers as the world's one when it is
+// the library's sequential impulse solver and draws no random order, whose
+// seed runs on from batch to batch.
+bool IslandSearchWorld::solvesApart(const btContactSolverInfo& info) const {
+    return !(info.m_solverMode & SOLVER_RANDMIZE_ORDER) &&
+           m_constraintSolver->getSolverType() == BT_SEQUENTIAL_IMPULSE_SOLVER;
+}
+
+IslandSearchWorld::GroupSolver& IslandSearchWorld::nextGroup(int index) {
+    while (static_cast<int>(groups_.size()) <= index) {
+        groups_.push_back(std::make_unique<GroupSolver>());
+    }
+    return *groups_[index];
+}
+
+void IslandSearchWorld::addBatch(std::vector<btCollisionObject*>& bodies,
+                                 std::vector<btPersistentManifold*>& manifolds,
+                                 std::vector<btTypedConstraint*>& joints) {
+    GroupSolver& batch = nextGroup(batchCount_++);
+    batch.bodies.swap(bodies);
+    batch.manifolds.swap(manifolds);
+    batch.joints.swap(joints);
+    bodies.clear();
+    manifolds.clear();
+    joints.clear();
+}
+
+// The library solves batch after batch, each set up, iterated and finished
+// before the next, and each with an entry for the static bodies of its own.
+// Batches share no body with a solver entry, no contact and no joint, so
+// solving them side by side gives each the same numbers. Penetrations are
+// resolved one batch after another: the library counts them in a global
+// without a lock.
+void IslandSearchWorld::solveBatches(const btContactSolverInfo& info) {
+    const int batches = batchCount_;
+    batchCount_ = 0;
+    const auto inParallel = [this, batches](auto work) {
+        tbb::parallel_for(0, batches, [this, &work](int b) { work(*groups_[b]); });
+    };
+    inParallel([&info](GroupSolver& batch) { batch.setUp(info); });
+    for (int b = 0; b < batches; ++b) {
+        groups_[b]->splitImpulses(info);
+    }
+    inParallel([&info](GroupSolver& batch) {
+        batch.iterateAll(info);
+        batch.finish(info);
+    });
+}
+
 // Islands go to groups in runs of the joint list, which is sorted by island,
 // each run ending with an island; a body follows its island, a contact
 // manifold and a joint their bodies. Anything that would put one solver entry
@@ -287,8 +368,7 @@ bool IslandSearchWorld::solveInGroups(btCollisionObject** bodies, int numBodies,
     lastGroupCount_ = 1;
     const int wanted = std::min(2 * tbb::this_task_arena::max_concurrency(),
                                 numJoints / std::max(jointsPerGroup_, 1));
-    if (wanted < 2 || (info.m_solverMode & SOLVER_RANDMIZE_ORDER) ||
-        m_constraintSolver->getSolverType() != BT_SEQUENTIAL_IMPULSE_SOLVER) {
+    if (wanted < 2 || !solvesApart(info)) {
         return false;
     }
 
@@ -335,11 +415,8 @@ bool IslandSearchWorld::solveInGroups(btCollisionObject** bodies, int numBodies,
         return std::max({ga, gb, 0});
     };
 
-    while (static_cast<int>(groups_.size()) < groups) {
-        groups_.push_back(std::make_unique<GroupSolver>());
-    }
     for (int g = 0; g < groups; ++g) {
-        groups_[g]->clear();
+        nextGroup(g).clear();
     }
     for (int i = 0; i < numBodies; ++i) {
         const int g = groupOf(bodies[i]);

@@ -1,5 +1,5 @@
 #pragma once
-// The library's discrete world with two changes to how it solves:
+// The library's discrete world with three changes to how it steps:
 // - To solve an island it finds the island's joints by binary search in the
 //   joint list sorted by island, where the library scans that whole list once
 //   per island. With a thousand chains, each an island of its own, those scans
@@ -8,7 +8,9 @@
 //   every core, where the library solves them all in one batch. Islands share
 //   no moving body, so each row of the batch computes the same numbers in its
 //   group; the groups go through each solver iteration together and stop when
-//   the whole batch would.
+//   the whole batch would. Split islands gathered into batches (the solver's
+//   minimum batch size above 1) are solved side by side as well: the library
+//   solves them one after another, each with its own stopping rule.
 // - It moves the bodies before and after the solve (damping and predicted
 //   transforms, integration) on every core, each body as the library does,
 //   unless a body uses continuous collision detection, which searches the
@@ -17,7 +19,8 @@
 // so the results are the same bit for bit, with one exception: a number that
 // is no longer finite (a broken chain) spreads only through its group, where
 // in one batch it reaches every chain through the static bodies' shared
-// entry. The world's solver must be the library's sequential impulse solver.
+// entry. With another solver than the library's sequential impulse one, or a
+// random order of rows, the world solves as the library does.
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
@@ -64,7 +67,18 @@ private:
                        int numManifolds, btTypedConstraint** joints, int numJoints,
                        const btContactSolverInfo& info);
 
+    // Whether groups and batches may be solved by solvers of their own.
+    bool solvesApart(const btContactSolverInfo& info) const;
+    // The solver of group or batch `index`, made when there are not that many yet.
+    GroupSolver& nextGroup(int index);
+    // Takes the batch's lists (leaving them empty) for solveBatches().
+    void addBatch(std::vector<btCollisionObject*>& bodies,
+                  std::vector<btPersistentManifold*>& manifolds,
+                  std::vector<btTypedConstraint*>& joints);
+    void solveBatches(const btContactSolverInfo& info);
+
     int jointsPerGroup_ = kDefaultJointsPerGroup;
+    int batchCount_ = 0;
     int lastGroupCount_ = 1;
     std::vector<std::unique_ptr<GroupSolver>> groups_;
     std::vector<int> groupOfIsland_;
