@@ -243,6 +243,8 @@ private:
     static uint64_t nextIndexRevision();
     void clearTentacleArrays();
     void stepWorld(float time, float dt, bool finite);
+    // Pushes the chain's moving links with the current's time factors.
+    static void pushWithCurrent(const TentacleChain& chain, float a, float b, float c, float d);
 
     std::vector<reef::Vec3f> bodyPositions_;
     std::vector<reef::Vec3f> bodyNormals_;
@@ -295,6 +297,8 @@ private:
     reef::Vec3f builtBendAxis_;
     std::array<int32_t, 4> builtCounts_{};
     bool builtTentacleContacts_ = true;
+    // Per chain, whether update() found it sound.
+    std::vector<char> chainSound_;
     uint64_t rebuildCount_ = 0;
     uint64_t indexRevision_ = 0;
     std::vector<HeldValue> heldValues_;
