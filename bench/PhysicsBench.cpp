@@ -1,11 +1,11 @@
 // Tentacle physics and tube speed: the model's frame update (tubes beside the
-// step on every core, each island's joints found by search), the tube
-// regeneration alone and a full rebuild; beside the regeneration, the same
-// tubes built one after another as the tests' reference builds them
-// (tests/support/ReferenceTubes).
+// step on every core, each island's joints found by search, islands solved in
+// groups and batches side by side), the tube regeneration alone and a full
+// rebuild; beside the regeneration, the same tubes built one after another as
+// the tests' reference builds them (tests/support/ReferenceTubes).
 // Targets (median wall time, Release): update at the defaults (52 tentacles)
 // <= 0.7 ms; tube regeneration <= 0.3 ms; rebuild() <= 5 ms; the update of a
-// thousand tentacles without contacts <= 16 ms. The update is also run at 4x
+// thousand tentacles without contacts <= 8 ms. The update is also run at 4x
 // and 16x the tentacles ("Hair in line" 80 and 320) to show how it grows.
 // Times are wall-clock; "CPU" is the whole process's, all threads together.
 #include <benchmark/benchmark.h>

@@ -64,10 +64,10 @@ public:
 
     // Above this many tentacles a frame takes several times as long as at the
     // defaults' 52: the update grows with the tentacles (BM_ModelUpdate and
-    // BM_LushUpdate in bench/PhysicsBench.cpp: 0.5 ms at 52, 5.5 ms at 257
-    // with contacts, 11 ms at 992, two thirds of a 60 Hz frame) and so do the
-    // 1 200 triangles a tentacle draws; at 400 they draw eight times the
-    // defaults' and the update alone takes some 5 ms.
+    // BM_LushUpdate in bench/PhysicsBench.cpp on two cores: 0.4 ms at 52,
+    // 4 ms at 206 with contacts, 8 ms at 992 without, half a 60 Hz frame)
+    // and so do the 1 200 triangles a tentacle draws; at 400 they draw eight
+    // times the defaults' and the update alone takes some 4 ms.
     static constexpr size_t kSlowTentacles = 400;
 
     // A value the last rebuild built with in place of the one it was given.

@@ -2,7 +2,8 @@
 // Cosines and sines of a ring's n + 1 angles j * (float)(2 pi / n), taken in
 // double on the float angle and rounded back, and the texture columns j / n.
 // Every ring with n segments uses the same numbers, so tubes of many rings
-// compute them once.
+// compute them once. ArcAngles does the same for the half turn a dome cap's
+// or tip sphere's rings are spread over.
 
 #include <cmath>
 #include <cstdint>
