@@ -1,11 +1,11 @@
 // Tentacle physics and tube speed: the model's frame update (tubes beside the
-// step on every core, each island's joints found by search), the tube
-// regeneration alone and a full rebuild; beside the regeneration, the same
-// tubes built one after another as the tests' reference builds them
-// (tests/support/ReferenceTubes).
+// step on every core, each island's joints found by search, islands solved in
+// groups and batches side by side), the tube regeneration alone and a full
+// rebuild; beside the regeneration, the same tubes built one after another as
+// the tests' reference builds them (tests/support/ReferenceTubes).
 // Targets (median wall time, Release): update at the defaults (52 tentacles)
 // <= 0.7 ms; tube regeneration <= 0.3 ms; rebuild() <= 5 ms; the update of a
-// thousand tentacles without contacts <= 16 ms. The update is also run at 4x
+// thousand tentacles without contacts <= 8 ms. The update is also run at 4x
 // and 16x the tentacles ("Hair in line" 80 and 320) to show how it grows.
 // Times are wall-clock; "CPU" is the whole process's, all threads together.
 #include <benchmark/benchmark.h>
@@ -144,12 +144,12 @@ void makeLush(AnemoneModel& model) {
     model.hairHeight = 10;
 }
 
-// One frame of the lush crown at 60 fps after half a second of settling.
-// Argument: tentacle contacts off (0) or on (1).
-void BM_LushUpdate(benchmark::State& state) {
-    AnemoneModel model;
+// Builds the lush crown with tentacle contacts as asked and lets it settle
+// for half a second; false (with the benchmark marked skipped) when the
+// layout does not hold about 1000 tentacles. Returns the next frame in `frame`.
+bool settledLush(AnemoneModel& model, bool contacts, benchmark::State& state, int& frame) {
     makeLush(model);
-    model.tentacleContacts = state.range(0) != 0;
+    model.tentacleContacts = contacts;
     model.rebuild();
     const double tentacles = static_cast<double>(model.getTentacleChains().size());
     if (std::fabs(tentacles - kLushTentacles) > kLushTolerance * kLushTentacles) {
@@ -157,9 +157,20 @@ void BM_LushUpdate(benchmark::State& state) {
                              std::to_string(model.getTentacleChains().size()) +
                              " tentacles, not 1000 +- 2 %")
                                 .c_str());
+        return false;
+    }
+    frame = settle(model, 30);
+    return true;
+}
+
+// One frame of the lush crown at 60 fps after half a second of settling.
+// Argument: tentacle contacts off (0) or on (1).
+void BM_LushUpdate(benchmark::State& state) {
+    AnemoneModel model;
+    int frame = 0;
+    if (!settledLush(model, state.range(0) != 0, state, frame)) {
         return;
     }
-    int frame = settle(model, 30);
     for (auto _ : state) {
         model.update(static_cast<float>(frame++) / 60.0f);
         benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
@@ -172,6 +183,38 @@ void lushCases(benchmark::internal::Benchmark* b) {
     wallAndProcessTime(b);
 }
 BENCHMARK(BM_LushUpdate)->Apply(lushCases);
+
+// The lush update's two parts apart, without contacts: the tubes alone (an
+// update whose time does not move steps nothing) and the current with one
+// world step alone. The update runs them side by side, so it takes about
+// as long as the longer of the two.
+void BM_LushTubes(benchmark::State& state) {
+    AnemoneModel model;
+    int frame = 0;
+    if (!settledLush(model, false, state, frame)) {
+        return;
+    }
+    for (auto _ : state) {
+        model.update(model.lastUpdateTime);
+        benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LushTubes)->Apply(wallAndProcessTime);
+
+void BM_LushStep(benchmark::State& state) {
+    AnemoneModel model;
+    int frame = 0;
+    if (!settledLush(model, false, state, frame)) {
+        return;
+    }
+    for (auto _ : state) {
+        model.applyCurrent(static_cast<float>(frame++) / 60.0f);
+        model.physicsWorld.stepSimulation(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LushStep)->Apply(wallAndProcessTime);
 
 // Resident memory of the process, in bytes.
 double residentBytes() {

@@ -3,6 +3,8 @@
 #include "model/AnemoneModel.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 #include <tbb/task_group.h>
 
 #include <algorithm>
@@ -14,6 +16,10 @@ namespace thalorin {
 using reef::Color;
 
 namespace {
+
+// Chains per task for the per-chain work of an update: a chain's check or
+// push takes some 0.2 us.
+constexpr size_t kChainsPerTask = 64;
 
 Color byteColor(int r, int g, int b) {
     return Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
@@ -68,6 +74,7 @@ void AnemoneModel::clearTentacleArrays() {
     tentacleMesh_.clear();
     tentacleHeights.clear();
     indicesFilledFor_.reset();
+    constantsScaledFor_.reset();
 }
 
 // A time that does not move forward (the 'u' key's time 0, a repeated time)
@@ -84,9 +91,18 @@ void AnemoneModel::update(float time) {
         lastUpdateTime = time;
     }
 
-    for (TentacleChain& chain : tentacleChains_) {
-        if (!chain.isSound()) {
-            chain.resetToRest();
+    // Checked side by side (reading only), reset one after another (a reset
+    // changes the world).
+    chainSound_.resize(tentacleChains_.size());
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, tentacleChains_.size(), kChainsPerTask),
+                      [this](const tbb::blocked_range<size_t>& part) {
+                          for (size_t i = part.begin(); i != part.end(); ++i) {
+                              chainSound_[i] = tentacleChains_[i].isSound();
+                          }
+                      });
+    for (size_t i = 0; i < tentacleChains_.size(); ++i) {
+        if (!chainSound_[i]) {
+            tentacleChains_[i].resetToRest();
         }
     }
     // The tubes need the link centres from before the step, and nothing of the
@@ -113,31 +129,36 @@ void AnemoneModel::stepWorld(float time, float dt, bool finite) {
 
 // A smooth force field slowly changing in time. Static root links are left
 // out: the library never moves them, and it never clears the force they would
-// accumulate.
+// accumulate. Each link's force is its own: chains are pushed side by side.
 void AnemoneModel::applyCurrent(float time) {
     const float a = static_cast<float>(std::cos(static_cast<double>(0.3f * time)));
     const float b = static_cast<float>(std::sin(static_cast<double>(0.2f * time)));
     const float c = static_cast<float>(std::cos(static_cast<double>(0.14f * time)));
     const float d = static_cast<float>(std::cos(static_cast<double>(0.4f * time)));
-    for (const TentacleChain& chain : tentacleChains_) {
-        for (size_t k = 0; k < chain.linkCount(); ++k) {
-            btRigidBody& body = chain.getLink(k);
-            if (body.isStaticObject()) {
-                continue;
-            }
-            const btVector3& origin = body.getWorldTransform().getOrigin();
-            const float X = origin.x() / 100.0f;
-            const float Y = origin.y() / 100.0f;
-            const float Z = origin.z() / 100.0f;
-            const float sinX = static_cast<float>(std::sin(static_cast<double>(X)));
-            const double sum = sinX + a;
-            const float fx = static_cast<float>(400.0 * (sum * sum) * b);
-            const float fy =
-                400.0f * static_cast<float>(std::sin(static_cast<double>(Z * X + X))) * c;
-            const float fz =
-                400.0f * static_cast<float>(std::cos(static_cast<double>(Y * X + Z))) * d;
-            body.applyCentralForce(btVector3(fx, fy, fz));
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, tentacleChains_.size(), kChainsPerTask),
+                      [&](const tbb::blocked_range<size_t>& part) {
+                          for (size_t i = part.begin(); i != part.end(); ++i) {
+                              pushWithCurrent(tentacleChains_[i], a, b, c, d);
+                          }
+                      });
+}
+
+void AnemoneModel::pushWithCurrent(const TentacleChain& chain, float a, float b, float c, float d) {
+    for (size_t k = 0; k < chain.linkCount(); ++k) {
+        btRigidBody& body = chain.getLink(k);
+        if (body.isStaticObject()) {
+            continue;
         }
+        const btVector3& origin = body.getWorldTransform().getOrigin();
+        const float X = origin.x() / 100.0f;
+        const float Y = origin.y() / 100.0f;
+        const float Z = origin.z() / 100.0f;
+        const float sinX = static_cast<float>(std::sin(static_cast<double>(X)));
+        const double sum = sinX + a;
+        const float fx = static_cast<float>(400.0 * (sum * sum) * b);
+        const float fy = 400.0f * static_cast<float>(std::sin(static_cast<double>(Z * X + X))) * c;
+        const float fz = 400.0f * static_cast<float>(std::cos(static_cast<double>(Y * X + Z))) * d;
+        body.applyCentralForce(btVector3(fx, fy, fz));
     }
 }
 

@@ -64,10 +64,10 @@ public:
 
     // Above this many tentacles a frame takes several times as long as at the
     // defaults' 52: the update grows with the tentacles (BM_ModelUpdate and
-    // BM_LushUpdate in bench/PhysicsBench.cpp: 0.5 ms at 52, 5.5 ms at 257
-    // with contacts, 11 ms at 992, two thirds of a 60 Hz frame) and so do the
-    // 1 200 triangles a tentacle draws; at 400 they draw eight times the
-    // defaults' and the update alone takes some 5 ms.
+    // BM_LushUpdate in bench/PhysicsBench.cpp on two cores: 0.4 ms at 52,
+    // 4 ms at 206 with contacts, 8 ms at 992 without, half a 60 Hz frame)
+    // and so do the 1 200 triangles a tentacle draws; at 400 they draw eight
+    // times the defaults' and the update alone takes some 4 ms.
     static constexpr size_t kSlowTentacles = 400;
 
     // A value the last rebuild built with in place of the one it was given.
@@ -175,7 +175,9 @@ public:
     std::vector<reef::Color> gradientColors;
     std::vector<float> gradientStarts;
 
-    // Per-vertex heights: 0 at the sole, 1 at the top after rebuild().
+    // Per-vertex heights: 0 at the sole, 1 at the top after rebuild(). The
+    // model keeps the tentacle heights between updates: write them only by
+    // rebuilding.
     std::vector<float> bodyHeights;
     std::vector<float> tentacleHeights;
     // One per triangle, filled by computeFaceNormals() for the normals view.
@@ -234,11 +236,15 @@ private:
     void readTubeKnots();
     void fillTubes();
     void scaleTentacleHeights();
+    // Remembers the constants just scaled as in place, when every tube holds the same.
+    void keepScaledConstants();
 
     // AnemoneModel.cpp
     static uint64_t nextIndexRevision();
     void clearTentacleArrays();
     void stepWorld(float time, float dt, bool finite);
+    // Pushes the chain's moving links with the current's time factors.
+    static void pushWithCurrent(const TentacleChain& chain, float a, float b, float c, float d);
 
     std::vector<reef::Vec3f> bodyPositions_;
     std::vector<reef::Vec3f> bodyNormals_;
@@ -270,6 +276,19 @@ private:
         }
     };
     std::optional<TubeCounts> indicesFilledFor_;
+    // What the tubes' heights and their texture coordinates (but a sole
+    // disc's rim) depend on: the counts and each ring's height. An update
+    // leaves them in the arrays scaled; the next fill for the same values
+    // leaves them as they are (emptying the mesh or a rebuild forgets them).
+    struct TubeConstants {
+        TubeCounts counts;
+        std::vector<float> ringHeights;
+        bool operator==(const TubeConstants& o) const;
+    };
+    std::optional<TubeConstants> constantsScaledFor_;
+    // What the fill in progress fills for, and whether it found them in place.
+    std::optional<TubeConstants> constantsFilling_;
+    bool constantsInPlace_ = false;
 
     // The parameters as the last rebuild() took them (the defaults before the
     // first): the float parameters, the bend axis, radialSegments,
@@ -278,6 +297,8 @@ private:
     reef::Vec3f builtBendAxis_;
     std::array<int32_t, 4> builtCounts_{};
     bool builtTentacleContacts_ = true;
+    // Per chain, whether update() found it sound.
+    std::vector<char> chainSound_;
     uint64_t rebuildCount_ = 0;
     uint64_t indexRevision_ = 0;
     std::vector<HeldValue> heldValues_;

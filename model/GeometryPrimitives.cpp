@@ -76,6 +76,15 @@ VertexRun growVertices(GeometryRange& r, size_t count) {
     return {r.positions + k, r.normals + k, r.texCoords + k, r.heights + k, r.firstVertex + k};
 }
 
+// A growable target never holds anything before the primitive writes it.
+bool constantsInPlace(const GeometryTarget&) {
+    return false;
+}
+
+bool constantsInPlace(const GeometryRange& r) {
+    return r.constantsInPlace;
+}
+
 uint32_t* growIndices(const GeometryTarget& t, size_t count) {
     const size_t start = t.indices.size();
     t.indices.resize(start + count);
@@ -91,12 +100,14 @@ uint32_t* growIndices(GeometryRange& r, size_t count) {
 }
 
 // Fills the run with a ring of angles.segments() + 1 vertices at texture row
-// v and height h, whose position and normal at angle j `vertex` gives from the
-// angle's cosine and sine. Goes in chunks through arrays of one coordinate
-// each, which the compiler fills several vertices at a time; the run's arrays
-// interleave the coordinates.
+// v and height h (those two left alone when `constants` are in place), whose
+// position and normal at angle j `vertex` gives from the angle's cosine and
+// sine. Goes in chunks through arrays of one coordinate each, which the
+// compiler fills several vertices at a time; the run's arrays interleave the
+// coordinates.
 template <class Vertex>
-void fillRing(const VertexRun& run, const RingAngles& angles, float v, float h, Vertex vertex) {
+void fillRing(const VertexRun& run, const RingAngles& angles, float v, float h, bool constants,
+              Vertex vertex) {
     constexpr int64_t kChunk = 32;
     float px[kChunk], py[kChunk], pz[kChunk], nx[kChunk], ny[kChunk], nz[kChunk];
     const int64_t n = angles.segments();
@@ -117,6 +128,12 @@ void fillRing(const VertexRun& run, const RingAngles& angles, float v, float h, 
             const int64_t j = j0 + k;
             run.positions[j] = Vec3f(px[k], py[k], pz[k]);
             run.normals[j] = Vec3f(nx[k], ny[k], nz[k]);
+        }
+        if (constants) {
+            continue;
+        }
+        for (int64_t k = 0; k < count; ++k) {
+            const int64_t j = j0 + k;
             run.texCoords[j] = Vec2f(angles.uAt(j), v);
             run.heights[j] = h;
         }
@@ -190,14 +207,17 @@ void ringInto(Target& target, int n, const Vec3f centre, float v, bool connect, 
     }
     const float step = ringStep(n);
     const float h = heightFor(height, centre);
+    const bool constants = constantsInPlace(target);
     const VertexRun run = growVertices(target, static_cast<size_t>(n) + 1);
     for (int64_t j = 0; j <= n; ++j) {
         const Vec3f d =
             ringDirection(static_cast<float>(j) * step, waves, numWaves, waveSize, clampMinusV, q);
         run.positions[j] = centre + d * radius;
         run.normals[j] = d;
-        run.texCoords[j] = Vec2f(ringU(j, n), v);
-        run.heights[j] = h;
+        if (!constants) {
+            run.texCoords[j] = Vec2f(ringU(j, n), v);
+            run.heights[j] = h;
+        }
     }
     if (connect) {
         connectRing(target, run.first, n);
@@ -210,11 +230,14 @@ void soleDiscInto(Target& target, int n, const Vec3f centre, bool waves, int num
     const Vec3f down(0.0f, -1.0f, 0.0f);
     const float h = heightFor(height, centre);
     const size_t rim = n >= 0 ? static_cast<size_t>(n) + 1 : 0;
+    const bool constants = constantsInPlace(target);
     const VertexRun run = growVertices(target, 1 + rim);
     run.positions[0] = centre;
     run.normals[0] = down;
-    run.texCoords[0] = Vec2f(0.5f, 0.5f);
-    run.heights[0] = h;
+    if (!constants) {
+        run.texCoords[0] = Vec2f(0.5f, 0.5f);
+        run.heights[0] = h;
+    }
     if (n < 0) {
         return;
     }
@@ -224,8 +247,11 @@ void soleDiscInto(Target& target, int n, const Vec3f centre, bool waves, int num
             ringDirection(static_cast<float>(j) * step, waves, numWaves, waveSize, clampMinusV, q);
         run.positions[1 + j] = centre + d * radius;
         run.normals[1 + j] = down;
+        // The rim's texture coordinates follow the disc's turn.
         run.texCoords[1 + j] = Vec2f((d.x + 1.0f) * 0.5f, (d.z + 1.0f) * 0.5f);
-        run.heights[1 + j] = h;
+        if (!constants) {
+            run.heights[1 + j] = h;
+        }
     }
     // The fan (C, K - 1, K) for every rim vertex K after the first.
     const uint32_t C = static_cast<uint32_t>(run.first);
@@ -250,25 +276,26 @@ void profileRingInto(Target& target, const RingAngles& angles, const Vec3f centr
     }
     const float h = heightFor(height, centre);
     const VertexRun run = growVertices(target, static_cast<size_t>(n) + 1);
-    fillRing(run, angles, v, h, [&](float c, float s, Vec3f& position, Vec3f& normal) {
-        position = centre + q.rotate(Vec3f(c, 0.0f, s)) * radius;
-        normal = q.rotate(Vec3f(nr * c, -ny, nr * s));
-    });
+    fillRing(run, angles, v, h, constantsInPlace(target),
+             [&](float c, float s, Vec3f& position, Vec3f& normal) {
+                 position = centre + q.rotate(Vec3f(c, 0.0f, s)) * radius;
+                 normal = q.rotate(Vec3f(nr * c, -ny, nr * s));
+             });
     if (connect) {
         connectRing(target, run.first, n);
     }
 }
 
+// N = 0 would give an infinite angle step; the dome is then one point-sized
+// ring at angle 0 (arc.segments() is N).
 template <class Target>
-void domeCapInto(Target& target, float radius, const Vec3f& centre, const RingAngles& angles, int N,
-                 float f, float height, const Quatf& q) {
+void domeCapInto(Target& target, float radius, const Vec3f& centre, const RingAngles& angles,
+                 const ArcAngles& arc, float f, float height, const Quatf& q) {
+    const int N = arc.segments();
     const float D = radius * f;
-    // N = 0 would give an infinite step; the dome is then one point-sized ring at angle 0.
-    const float angleStep = N > 0 ? static_cast<float>(kPi / N) : 0.0f;
     for (int64_t i = N / 2; i <= N; ++i) {
-        const float alpha = static_cast<float>(i) * angleStep;
-        const float cosA = static_cast<float>(std::cos(static_cast<double>(alpha)));
-        const float sinA = static_cast<float>(std::sin(static_cast<double>(alpha)));
+        const float cosA = arc.cosAt(i);
+        const float sinA = arc.sinAt(i);
         const Vec3f ringCentre = centre + q.rotate(Vec3f(0.0f, D * (1.0f - cosA), 0.0f));
         float ny = 0.0f;
         float nr = 0.0f;
@@ -289,33 +316,34 @@ void sphereRingInto(Target& target, const RingAngles& angles, const Vec3f centre
     // own offset, so the normal does not lose digits to large coordinates.
     const Vec3f lift = centre - sphereCentre;
     const VertexRun run = growVertices(target, static_cast<size_t>(n) + 1);
-    fillRing(run, angles, v, height, [&](float c, float s, Vec3f& position, Vec3f& normal) {
-        const Vec3f offset(radius * c, 0.0f, radius * s);
-        position = centre + offset;
-        // Vec3f::normalized(), dividing either way, so that the compiler can
-        // take several vertices at a time.
-        const Vec3f outward = lift + offset;
-        const float length = std::sqrt(outward.lengthSquared());
-        const Vec3f unit = outward / length;
-        normal = length > 0 ? unit : outward;
-    });
+    fillRing(run, angles, v, height, constantsInPlace(target),
+             [&](float c, float s, Vec3f& position, Vec3f& normal) {
+                 const Vec3f offset(radius * c, 0.0f, radius * s);
+                 position = centre + offset;
+                 // Vec3f::normalized(), dividing either way, so that the compiler can
+                 // take several vertices at a time.
+                 const Vec3f outward = lift + offset;
+                 const float length = std::sqrt(outward.lengthSquared());
+                 const Vec3f unit = outward / length;
+                 normal = length > 0 ? unit : outward;
+             });
     if (connect) {
         connectRing(target, run.first, n);
     }
 }
 
+// N = 0 would give an infinite angle step: the sphere is then its bottom
+// pole (arc.segments() is N).
 template <class Target>
 void tipSphereInto(Target& target, float radius, const Vec3f& centre, const RingAngles& angles,
-                   int N, float height) {
-    // N = 0 would give an infinite step: the sphere is then its bottom pole.
-    const float angleStep = N > 0 ? static_cast<float>(kPi / N) : 0.0f;
+                   const ArcAngles& arc, float height) {
+    const int N = arc.segments();
     // Rows run over i / (n / 2); below two segments that divisor would be 0.
     const int half = angles.segments() / 2;
     const float rowDivisor = half > 0 ? static_cast<float>(half) : 1.0f;
     for (int64_t i = 0; i <= N; ++i) {
-        const float alpha = static_cast<float>(i) * angleStep;
-        const float cosA = static_cast<float>(std::cos(static_cast<double>(alpha)));
-        const float sinA = static_cast<float>(std::sin(static_cast<double>(alpha)));
+        const float cosA = arc.cosAt(i);
+        const float sinA = arc.sinAt(i);
         const Vec3f ringCentre(centre.x, centre.y - cosA * radius, centre.z);
         sphereRingInto(target, angles, ringCentre, static_cast<float>(i) / rowDivisor, i > 0,
                        height, sinA * radius, centre);
@@ -372,32 +400,53 @@ void addProfileRing(GeometryRange& target, const RingAngles& angles, const Vec3f
 
 void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre, int n, int N,
                 float f, float height, const Quatf& q) {
-    domeCapInto(target, radius, centre, RingAngles(n), N, f, height, q);
+    domeCapInto(target, radius, centre, RingAngles(n), ArcAngles(N), f, height, q);
 }
 
 void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre,
                 const RingAngles& angles, int N, float f, float height, const Quatf& q) {
-    domeCapInto(target, radius, centre, angles, N, f, height, q);
+    domeCapInto(target, radius, centre, angles, ArcAngles(N), f, height, q);
 }
 
 void addDomeCap(GeometryRange& target, float radius, const Vec3f& centre, const RingAngles& angles,
                 int N, float f, float height, const Quatf& q) {
-    domeCapInto(target, radius, centre, angles, N, f, height, q);
+    domeCapInto(target, radius, centre, angles, ArcAngles(N), f, height, q);
+}
+
+void addDomeCap(const GeometryTarget& target, float radius, const Vec3f& centre,
+                const RingAngles& angles, const ArcAngles& arc, float f, float height,
+                const Quatf& q) {
+    domeCapInto(target, radius, centre, angles, arc, f, height, q);
+}
+
+void addDomeCap(GeometryRange& target, float radius, const Vec3f& centre, const RingAngles& angles,
+                const ArcAngles& arc, float f, float height, const Quatf& q) {
+    domeCapInto(target, radius, centre, angles, arc, f, height, q);
 }
 
 void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centre, int n, int N,
                   float height) {
-    tipSphereInto(target, radius, centre, RingAngles(n), N, height);
+    tipSphereInto(target, radius, centre, RingAngles(n), ArcAngles(N), height);
 }
 
 void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centre,
                   const RingAngles& angles, int N, float height) {
-    tipSphereInto(target, radius, centre, angles, N, height);
+    tipSphereInto(target, radius, centre, angles, ArcAngles(N), height);
 }
 
 void addTipSphere(GeometryRange& target, float radius, const Vec3f& centre,
                   const RingAngles& angles, int N, float height) {
-    tipSphereInto(target, radius, centre, angles, N, height);
+    tipSphereInto(target, radius, centre, angles, ArcAngles(N), height);
+}
+
+void addTipSphere(const GeometryTarget& target, float radius, const Vec3f& centre,
+                  const RingAngles& angles, const ArcAngles& arc, float height) {
+    tipSphereInto(target, radius, centre, angles, arc, height);
+}
+
+void addTipSphere(GeometryRange& target, float radius, const Vec3f& centre,
+                  const RingAngles& angles, const ArcAngles& arc, float height) {
+    tipSphereInto(target, radius, centre, angles, arc, height);
 }
 
 void addSphereRing(const GeometryTarget& target, int n, const Vec3f& centre, float v, bool connect,

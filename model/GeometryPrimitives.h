@@ -60,6 +60,13 @@ void addDomeCap(const GeometryTarget& target, float radius, const reef::Vec3f& c
                 const RingAngles& angles, int N, float f, float height, const reef::Quatf& q);
 void addDomeCap(GeometryRange& target, float radius, const reef::Vec3f& centre,
                 const RingAngles& angles, int N, float f, float height, const reef::Quatf& q);
+// The same with the rings' angles and the arc's (arc.segments() is N) computed beforehand.
+void addDomeCap(const GeometryTarget& target, float radius, const reef::Vec3f& centre,
+                const RingAngles& angles, const ArcAngles& arc, float f, float height,
+                const reef::Quatf& q);
+void addDomeCap(GeometryRange& target, float radius, const reef::Vec3f& centre,
+                const RingAngles& angles, const ArcAngles& arc, float f, float height,
+                const reef::Quatf& q);
 
 // A sphere of the given radius around `centre`, aligned with the world axes:
 // N + 1 rings of n segments from the bottom pole to the top one. Its first ring
@@ -70,6 +77,11 @@ void addTipSphere(const GeometryTarget& target, float radius, const reef::Vec3f&
                   const RingAngles& angles, int N, float height);
 void addTipSphere(GeometryRange& target, float radius, const reef::Vec3f& centre,
                   const RingAngles& angles, int N, float height);
+// The same with the rings' angles and the arc's (arc.segments() is N) computed beforehand.
+void addTipSphere(const GeometryTarget& target, float radius, const reef::Vec3f& centre,
+                  const RingAngles& angles, const ArcAngles& arc, float height);
+void addTipSphere(GeometryRange& target, float radius, const reef::Vec3f& centre,
+                  const RingAngles& angles, const ArcAngles& arc, float height);
 
 // One ring of a tip sphere: n + 1 vertices around `centre` in a horizontal
 // plane, with normals pointing away from `sphereCentre`, the centre of the

@@ -43,6 +43,11 @@ struct GeometryRange {
     // Null when the run's indices are in place already (they depend on the
     // counts alone): primitives then only count them.
     uint32_t* indices = nullptr;
+    // Whether the run's heights and the texture coordinates that depend only
+    // on the counts and heights are in place already: primitives then write
+    // only the positions, the normals and the texture coordinates that follow
+    // the frame (a sole disc's rim).
+    bool constantsInPlace = false;
     size_t firstVertex = 0;
     size_t vertexCapacity = 0;
     size_t indexCapacity = 0;

@@ -26,24 +26,30 @@ void TentacleSpline::solve() {
         segmentLengths[i - 1] = std::max((knots[i] - knots[i - 1]).length(), 0.01);
         totalLength += segmentLengths[i - 1];
     }
-    std::vector<double> u(n, 0.0);
+    std::vector<double>& u = scratch_.u;
+    u.assign(n, 0.0);
     const double scale = 100.0 / totalLength;
     double covered = 0;
     for (size_t i = 1; i < n; ++i) {
         covered += segmentLengths[i - 1];
         u[i] = covered * scale;
     }
-    std::vector<double> h(n - 1);
+    std::vector<double>& h = scratch_.h;
+    h.assign(n - 1, 0.0);
     for (size_t i = 0; i + 1 < n; ++i) {
         h[i] = u[i + 1] - u[i];
     }
 
     // Right-hand sides and the three diagonals; row i reads
     // a_i D_(i-1) + b_i D_i + c_i D_(i+1) = d_i.
-    std::vector<Vec3d> d(n);
-    std::vector<double> a(n, 0.0);
-    std::vector<double> b(n, 0.0);
-    std::vector<double> c(n, 0.0);
+    std::vector<Vec3d>& d = scratch_.d;
+    std::vector<double>& a = scratch_.a;
+    std::vector<double>& b = scratch_.b;
+    std::vector<double>& c = scratch_.c;
+    d.assign(n, Vec3d());
+    a.assign(n, 0.0);
+    b.assign(n, 0.0);
+    c.assign(n, 0.0);
     d[0] = (knots[1] - knots[0]) * 3.0 / (h[0] * h[0]);
     b[0] = 2.0 / h[0];
     c[0] = 1.0 / h[0];
@@ -62,8 +68,10 @@ void TentacleSpline::solve() {
 
     d[1] -= startDirection * a[1];
 
-    std::vector<double> cPrime(n, 0.0);
-    std::vector<Vec3d> dPrime(n);
+    std::vector<double>& cPrime = scratch_.cPrime;
+    std::vector<Vec3d>& dPrime = scratch_.dPrime;
+    cPrime.assign(n, 0.0);
+    dPrime.assign(n, Vec3d());
     cPrime[1] = c[1] / b[1];
     dPrime[1] = d[1] / b[1];
     for (size_t i = 2; i < n; ++i) {
@@ -72,7 +80,8 @@ void TentacleSpline::solve() {
         dPrime[i] = (d[i] - dPrime[i - 1] * a[i]) * m;
     }
 
-    std::vector<Vec3d> D(n);
+    std::vector<Vec3d>& D = scratch_.D;
+    D.assign(n, Vec3d());
     D[n - 1] = dPrime[n - 1];
     for (size_t i = n - 2; i >= 1; --i) {
         D[i] = dPrime[i] - D[i + 1] * cPrime[i];

@@ -36,6 +36,15 @@ public:
     double totalLength = 0;
     // Unit direction the curve leaves the first knot in.
     Vec3d startDirection{0, 1, 0};
+
+private:
+    // The system solve() sets up and solves, kept so that solving one spline
+    // after another allocates nothing.
+    struct Scratch {
+        std::vector<double> u, h, a, b, c, cPrime;
+        std::vector<Vec3d> d, dPrime, D;
+    };
+    Scratch scratch_;
 };
 
 }  // namespace thalorin

@@ -37,6 +37,8 @@ struct TubeSweep {
     float ny = 0;
     float nr = 1;
     float domeFlattening = 0;
+    // The angles of the dome cap's or tip sphere's rings, N height segments.
+    ArcAngles arc;
     // Per ring i: the curve fraction, texture row and height.
     std::vector<double> t;
     std::vector<float> v;
@@ -92,12 +94,12 @@ void sweepTube(Target& target, TentacleSpline& spline, const LinkCentres& p, con
             if (i == 0) {
                 addSoleDisc(target, M, P, false, 0, 0.0f, 0.0f, h, q, r);
             } else if (i == N) {
-                addDomeCap(target, r, P, angles, N, s.domeFlattening, h, q);
+                addDomeCap(target, r, P, angles, s.arc, s.domeFlattening, h, q);
             }
         } else {
             addProfileRing(target, angles, P, v, i > 0, h, q, s.ny, s.nr, r + s.narrowing * v);
             if (i == N) {
-                addTipSphere(target, r / 5.0f + r / 2.0f, P, angles, N, h);
+                addTipSphere(target, r / 5.0f + r / 2.0f, P, angles, s.arc, h);
             }
         }
     }

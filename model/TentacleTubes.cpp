@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "model/TentacleTube.h"
 
@@ -201,6 +202,7 @@ TubeSweep tubeSweep(const AnemoneModel& model) {
         }
     }
     s.domeFlattening = 2.0f * model.capScale;
+    s.arc.reset(N);
     for (int64_t i = 0; i <= N; ++i) {
         // Without height segments the one ring is the tip.
         s.t.push_back(N > 0 ? static_cast<double>(i) / N : 1.0);
@@ -244,7 +246,7 @@ constexpr size_t kTubesPerTask = 4;
 // Tube t's share of the tentacle arrays: vertices t V .. (t + 1) V - 1 and
 // indices t I .. (t + 1) I - 1, the indices only counted when in place.
 GeometryRange tubeRange(const TriangleMesh::Arrays& mesh, float* heights, size_t t,
-                        const TubeSweep& sweep, bool indicesInPlace) {
+                        const TubeSweep& sweep, bool indicesInPlace, bool constantsInPlace) {
     const size_t V = sweep.vertices;
     const size_t I = sweep.indices;
     GeometryRange range;
@@ -253,6 +255,7 @@ GeometryRange tubeRange(const TriangleMesh::Arrays& mesh, float* heights, size_t
     range.texCoords = mesh.texCoords + t * V;
     range.heights = heights + t * V;
     range.indices = indicesInPlace ? nullptr : mesh.indices + t * I;
+    range.constantsInPlace = constantsInPlace;
     range.firstVertex = t * V;
     range.vertexCapacity = V;
     range.indexCapacity = I;
@@ -301,6 +304,12 @@ void AnemoneModel::readTubeKnots() {
     }
 }
 
+bool AnemoneModel::TubeConstants::operator==(const TubeConstants& o) const {
+    return counts == o.counts && ringHeights.size() == o.ringHeights.size() &&
+           std::memcmp(ringHeights.data(), o.ringHeights.data(),
+                       ringHeights.size() * sizeof(float)) == 0;
+}
+
 // Reads nothing of the physics world: only tubeKnots_, so that it can run
 // while the world steps.
 void AnemoneModel::fillTubes() {
@@ -309,6 +318,12 @@ void AnemoneModel::fillTubes() {
     const size_t tubes = tubeKnots_.size();
     const TubeCounts counts{M, heightSegments, hairCylindrical, tubes};
     const bool indicesInPlace = indicesFilledFor_ == counts;
+    constantsFilling_ = TubeConstants{counts, sweep.h};
+    constantsInPlace_ = constantsScaledFor_ == constantsFilling_;
+    if (!constantsInPlace_) {
+        constantsScaledFor_.reset();  // about to be overwritten
+    }
+    const bool constantsInPlace = constantsInPlace_;
     const TriangleMesh::Arrays mesh =
         tentacleMesh_.resize(tubes * sweep.vertices, tubes * sweep.indices);
     tentacleHeights.resize(tubes * sweep.vertices);
@@ -318,11 +333,14 @@ void AnemoneModel::fillTubes() {
     const auto fill = [&](const tbb::blocked_range<size_t>& part) {
         TentacleSpline spline;  // this task's scratch
         for (size_t t = part.begin(); t != part.end(); ++t) {
-            GeometryRange range = tubeRange(mesh, heights, t, sweep, indicesInPlace);
+            GeometryRange range =
+                tubeRange(mesh, heights, t, sweep, indicesInPlace, constantsInPlace);
             sweepTube(range, spline, tubeKnots_[t], sweep, tubeAngles_);
             assert(range.vertexCount == sweep.vertices && range.indexCount == sweep.indices &&
                    "a tube's count differs from countTube()");
-            tubeLargestHeights_[t] = largestHeight(range.heights, sweep.vertices);
+            if (!constantsInPlace) {
+                tubeLargestHeights_[t] = largestHeight(range.heights, sweep.vertices);
+            }
         }
     };
     tbb::parallel_for(tbb::blocked_range<size_t>(0, tubes, kTubesPerTask), fill);
@@ -335,13 +353,17 @@ void AnemoneModel::fillTubes() {
 // Divides the tentacle heights by the largest, when it is above 0 (rebuild()
 // divides by normaliseHeights()). Heights are finite numbers, so the largest
 // of the tubes' largest is the one std::max_element finds, whatever their
-// order.
+// order. Heights the fill found in place are scaled already. Every tube's
+// heights are its rings' heights, the same for every tube, as long as none is
+// negative or not a number (the body's sole at 0 keeps them from it): the
+// vertices of such a ring take their own y.
 void AnemoneModel::scaleTentacleHeights() {
-    if (tentacleHeights.empty()) {
+    if (constantsInPlace_ || tentacleHeights.empty()) {
         return;
     }
     const float largest = largestHeight(tubeLargestHeights_.data(), tubeLargestHeights_.size());
     if (!(largest > 0.0f)) {
+        keepScaledConstants();  // they stay as filled
         return;
     }
     float* heights = tentacleHeights.data();
@@ -351,6 +373,14 @@ void AnemoneModel::scaleTentacleHeights() {
                               heights[k] /= largest;
                           }
                       });
+    keepScaledConstants();
+}
+
+void AnemoneModel::keepScaledConstants() {
+    const std::vector<float>& ringHeights = constantsFilling_->ringHeights;
+    if (std::all_of(ringHeights.begin(), ringHeights.end(), [](float h) { return h >= 0.0f; })) {
+        constantsScaledFor_ = constantsFilling_;
+    }
 }
 
 }  // namespace thalorin

@@ -52,13 +52,11 @@ TentacleChain::TentacleChain(TentacleChain&& other) noexcept
       rootPosition(other.rootPosition),
       rootOrientation(other.rootOrientation),
       links(std::move(other.links)),
-      motionStates(std::move(other.motionStates)),
       joints(std::move(other.joints)),
       shape(std::move(other.shape)),
       world(other.world) {
     // A moved-from vector is only "valid"; make the source's emptiness certain.
     other.links.clear();
-    other.motionStates.clear();
     other.joints.clear();
     other.world = nullptr;
 }
@@ -71,12 +69,10 @@ TentacleChain& TentacleChain::operator=(TentacleChain&& other) noexcept {
         rootPosition = other.rootPosition;
         rootOrientation = other.rootOrientation;
         links = std::move(other.links);
-        motionStates = std::move(other.motionStates);
         joints = std::move(other.joints);
         shape = std::move(other.shape);
         world = other.world;
         other.links.clear();
-        other.motionStates.clear();
         other.joints.clear();
         other.world = nullptr;
     }
@@ -99,13 +95,14 @@ void TentacleChain::build() {
 
     btTransform transform(rootOrientation, rootPosition);
     links.reserve(kLinkCount);
-    motionStates.reserve(kLinkCount);
     for (size_t k = 0; k < kLinkCount; ++k) {
-        motionStates.emplace_back(new btDefaultMotionState(transform, btTransform::getIdentity()));
         // The root is static (mass 0) yet gets the inertia of a moving link.
         const float mass = k == 0 ? 0.0f : kLinkMass;
-        btRigidBody::btRigidBodyConstructionInfo info(mass, motionStates.back().get(), shape.get(),
-                                                      inertia);
+        // No motion state: nothing reads one, and the world would update it
+        // every step. The start is taken as a default motion state gives it,
+        // the transform times the inverse of an identity centre-of-mass offset.
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        info.m_startWorldTransform = transform * btTransform::getIdentity().inverse();
         links.emplace_back(new btRigidBody(info));
         btRigidBody* body = links.back().get();
         // 2.05 down to 1.05; the library clamps damping into [0, 1].
@@ -151,7 +148,6 @@ void TentacleChain::destroy() {
     // Joints refer to the bodies, the bodies to the shape: free in that order.
     joints.clear();
     links.clear();
-    motionStates.clear();
     shape.reset();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One tentacle as five rigid capsules joined by cone-twist joints: the root
 // link is static, the other four swing. Creates, owns and destroys its bodies,
-// motion states, joints and shape in a PhysicsWorld it does not own.
+// joints and shape in a PhysicsWorld it does not own. The links have no
+// motion state: read their transforms from the bodies.
 
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btVector3.h>
@@ -17,7 +18,6 @@
 class btCapsuleShape;
 class btConeTwistConstraint;
 class btRigidBody;
-struct btDefaultMotionState;
 
 namespace thalorin {
 
@@ -83,9 +83,8 @@ private:
     float height = 0;
     btVector3 rootPosition{0, 0, 0};
     btQuaternion rootOrientation{0, 0, 0, 1};
-    // Bodies root first; motionStates[k] belongs to links[k].
+    // Bodies root first.
     std::vector<std::unique_ptr<btRigidBody>> links;
-    std::vector<std::unique_ptr<btDefaultMotionState>> motionStates;
     std::vector<std::unique_ptr<btConeTwistConstraint>> joints;
     std::unique_ptr<btCapsuleShape> shape;
     PhysicsWorld* world = nullptr;

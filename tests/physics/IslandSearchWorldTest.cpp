@@ -139,22 +139,30 @@ struct Crown {
 
 // With contacts the islands come one by one, gathered into batches (the
 // library's minimum of 128 joints and manifolds) or solved alone (minimum 1);
-// without, all of them come as one. Four seconds of substeps.
+// without, all of them come as one, which ours solves in groups of islands
+// when they hold enough joints: the crown's 160 make at least two groups of
+// 16 or more, and none of 256 (the default). Four seconds of substeps.
 TEST(IslandSearchWorld, SolvesAsTheLibrarysScanDoes) {
     const struct {
         const char* name;
         bool contacts;
         int minimumBatch;
+        int jointsPerGroup;
+        bool grouped;
     } cases[] = {
-        {"contacts, batches", true, 128},
-        {"contacts, islands alone", true, 1},
-        {"no contacts", false, 128},
+        {"contacts, batches", true, 128, 16, false},
+        {"contacts, islands alone", true, 1, 16, false},
+        {"no contacts, one batch", false, 128, IslandSearchWorld::kDefaultJointsPerGroup, false},
+        {"no contacts, groups", false, 128, 16, true},
+        {"no contacts, groups of a chain or two", false, 128, 4, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Crown<btDiscreteDynamicsWorld> scanned(c.contacts, c.minimumBatch);
         Crown<IslandSearchWorld> searched(c.contacts, c.minimumBatch);
+        searched.world->setJointsPerGroup(c.jointsPerGroup);
         int touching = 0;
+        int grouped = 0;
         for (int step = 1; step <= 240; ++step) {
             for (btDiscreteDynamicsWorld* world :
                  {static_cast<btDiscreteDynamicsWorld*>(scanned.world.get()),
@@ -168,8 +176,10 @@ TEST(IslandSearchWorld, SolvesAsTheLibrarysScanDoes) {
             ASSERT_EQ(std::memcmp(actual.data(), expected.data(), actual.size() * sizeof(float)), 0)
                 << "step " << step;
             touching += searched.touchingPairs();
+            grouped += searched.world->lastGroupCount() > 1 ? 1 : 0;
         }
         EXPECT_GT(touching, 0);
+        EXPECT_EQ(grouped, c.grouped ? 240 : 0);
         for (float number : searched.state()) {
             ASSERT_TRUE(std::isfinite(number));
         }
