@@ -32,6 +32,7 @@
 #include "framework/gl/State.h"
 #include "framework/platform/Platform.h"
 #include "render/SceneState.h"
+#include "tests/support/LushLayout.h"
 #include "tests/support/ProgramRemoval.h"
 #include "tests/support/ThalorinHarness.h"
 
@@ -239,14 +240,9 @@ std::string takeFlag(int* argc, char** argv, const char* flag, const char* absen
     return value;
 }
 
-// The lush layout of BM_LushUpdate (bench/PhysicsBench.cpp).
+// The lush layout of BM_LushUpdate, contacts off.
 void makeLush(thalorin::AnemoneModel& model) {
-    model.hairInLine = 342;
-    model.numberOfLines = 5;
-    model.topRadius = 500;
-    model.capScale = 0.25f;
-    model.hairRadius = 3;
-    model.hairHeight = 10;
+    applyLushLayout(model);
     model.tentacleContacts = false;
     model.rebuild();
 }

@@ -23,6 +23,7 @@
 #include "model/AnemoneModel.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/TentacleChain.h"
+#include "tests/support/LushLayout.h"
 #include "tests/support/ReferenceTubes.h"
 
 namespace {
@@ -135,20 +136,11 @@ BENCHMARK(BM_Rebuild)->Apply(wallAndProcessTime);
 constexpr double kLushTentacles = 1000;
 constexpr double kLushTolerance = 0.02;
 
-void makeLush(AnemoneModel& model) {
-    model.hairInLine = 342;
-    model.numberOfLines = 5;
-    model.topRadius = 500;
-    model.capScale = 0.25f;
-    model.hairRadius = 3;
-    model.hairHeight = 10;
-}
-
 // Builds the lush crown with tentacle contacts as asked and lets it settle
 // for half a second; false (with the benchmark marked skipped) when the
 // layout does not hold about 1000 tentacles. Returns the next frame in `frame`.
 bool settledLush(AnemoneModel& model, bool contacts, benchmark::State& state, int& frame) {
-    makeLush(model);
+    applyLushLayout(model);
     model.tentacleContacts = contacts;
     model.rebuild();
     const double tentacles = static_cast<double>(model.getTentacleChains().size());

@@ -19,27 +19,6 @@
 
 namespace {
 
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (!boost::filesystem::is_directory(folder)) {
-        return names;
-    }
-    for (const auto& entry : boost::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string& folderField(ThalorinHarness& app) {
-    for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
-        if (entry->label == "folder") {
-            return *std::get<thalorin::Text>(entry->binding).text;
-        }
-    }
-    throw std::logic_error("no \"folder\" entry");
-}
-
 std::vector<uint8_t> rgbOf(const Frame& frame) {
     std::vector<uint8_t> rgb;
     for (size_t i = 0; i < frame.rgba.size(); i += 4) {

@@ -241,28 +241,6 @@ std::pair<int, int> pngSize(const std::string& path) {
     return {int(image.width), int(image.height)};
 }
 
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (!boost::filesystem::is_directory(folder)) {
-        return names;
-    }
-    for (const auto& entry : boost::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The text the panel's "folder" entry edits.
-std::string& folderField(ThalorinHarness& app) {
-    for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
-        if (entry->label == "folder") {
-            return *std::get<thalorin::Text>(entry->binding).text;
-        }
-    }
-    throw std::logic_error("no \"folder\" entry");
-}
-
 }  // namespace
 
 TEST(OutputGroup, ScreenshotAndMeshExportSaveIntoTheFolderAndSayWhere) {

@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
+#include <variant>
 #include <memory>
 #include <utility>
 
 #include "framework/app/RendererGl.h"
+#include "panel/ParameterSet.h"
 
 namespace {
 
@@ -222,4 +225,26 @@ Frame ThalorinHarness::readFrame() const {
                     &frame.rgba[size_t(y) * row]);
     }
     return frame;
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return names;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.push_back(entry.path().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string& folderField(ThalorinHarness& app) {
+    for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
+        if (entry->label == "folder") {
+            return *std::get<thalorin::Text>(entry->binding).text;
+        }
+    }
+    throw std::logic_error("no \"folder\" entry");
 }

@@ -99,3 +99,8 @@ private:
     Outcome& outcome_;
     int frame_ = 0;
 };
+
+// The files in `folder`, full paths in name order; none when it is not a folder.
+std::vector<std::string> filesIn(const std::string& folder);
+// The text the panel's "folder" entry edits; throws std::logic_error without one.
+std::string& folderField(ThalorinHarness& app);
