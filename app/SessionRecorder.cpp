@@ -6,7 +6,6 @@
 
 #include "app/SessionRecorder.h"
 
-#include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include <mutex>
 #include <thread>
 
+#include "framework/gl/State.h"
 #include "io/AnimatedExport.h"
 #include "io/AtomicFile.h"
 #include "io/OutputFolder.h"
@@ -422,17 +422,7 @@ void SessionRecorder::captureFrame(const thalorin::AnemoneModel& model, double t
     if (!current_ || width <= 0 || height <= 0) {
         return;
     }
-    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
-    GLint previousRead = 0;
-    GLint previousAlignment = 4;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &previousRead);
-    glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
-    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
-    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(previousRead));
-    addFrame(model, time, width, height, std::move(rgb));
+    addFrame(model, time, width, height, reef::gl::readPixels(0, width, height, 3));
 }
 
 // [SECTION] What it shows

@@ -149,24 +149,14 @@ StillImage Renderer::renderStill(const FrameInputs& frame, int width, int height
     draw(still, targets);
 
     output.getTexture();  // resolves the samples
-    GLint previousRead = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &previousRead);
-    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT,
-                         output.getResolveId() != 0 ? output.getResolveId() : output.getId());
-    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
-    GLint previousAlignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     StillImage image;
     image.width = width;
     image.height = height;
     image.channels = still.transparentBackground ? 4 : 3;
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(image.channels);
-    std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(height));
-    glReadPixels(0, 0, width, height, image.channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
-                 bottomUp.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
-    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(previousRead));
+    std::vector<uint8_t> bottomUp = reef::gl::readPixels(
+        output.getResolveId() != 0 ? output.getResolveId() : output.getId(), width, height,
+        image.channels);
     if (glGetError() == GL_OUT_OF_MEMORY) {
         throw StillExc("the driver ran out of memory for a " + sizeText(width, height) + " still");
     }

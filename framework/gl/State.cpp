@@ -98,6 +98,25 @@ void scale(const Vec3f& factors) {
     glScalef(factors.x, factors.y, factors.z);
 }
 
+std::vector<uint8_t> readPixels(unsigned framebuffer, int width, int height, int channels) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                                static_cast<size_t>(channels));
+    GLint previousRead = 0;
+    GLint previousAlignment = 4;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &previousRead);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, framebuffer);
+    if (framebuffer != 0) {
+        glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(previousRead));
+    return pixels;
+}
+
 void setDepthTest(bool enable) {
     if (enable) {
         glEnable(GL_DEPTH_TEST);

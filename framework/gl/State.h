@@ -2,6 +2,9 @@
 // Clearing, viewport, matrix-stack, depth and polygon state: thin wrappers
 // over fixed-function OpenGL that leave what they set in force.
 
+#include <cstdint>
+#include <vector>
+
 #include "framework/Camera.h"
 #include "framework/math/Area.h"
 #include "framework/math/Color.h"
@@ -40,6 +43,11 @@ void multiplyModelView(const Matrix44f& matrix);
 void translate(const Vec2f& offset);
 void translate(const Vec3f& offset);
 void scale(const Vec3f& factors);
+
+// The pixels of `framebuffer` (0: the window's) from its lower-left corner,
+// width x height, `channels` 3 (RGB) or 4 (RGBA) bytes each, tightly packed,
+// rows bottom first. The read binding and pack alignment are put back.
+std::vector<uint8_t> readPixels(unsigned framebuffer, int width, int height, int channels);
 
 void setDepthTest(bool enable);
 void setDepthWrite(bool enable);
