@@ -21,28 +21,13 @@ for tool in ffprobe ffmpeg compare; do
     command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/install-deps.sh)"
 done
 
-# expect_exit CODE WHAT COMMAND...: checks the exit code, that a failure says
-# why in one line, and that a failure leaves no file behind.
-expect_exit() {
-    local code="$1" what="$2" got=0 before
-    shift 2
-    before=$(ls -AR "$files")
-    "$@" > "$out/stdout" 2> "$out/stderr" || got=$?
-    [ "$got" = "$code" ] || fail "$what: exit code $got, expected $code: $(cat "$out/stderr")"
-    if [ "$code" != 0 ]; then
-        [ "$(wc -l < "$out/stderr")" = 1 ] || fail "$what: expected one line, got: $(cat "$out/stderr")"
-        [ "$(ls -AR "$files")" = "$before" ] || fail "$what: left files behind: $(ls -AR "$files")"
-    fi
-    echo "$what: exit $got $(head -c 140 "$out/stderr")"
-}
-
 # 1. The three containers. At 30 frames a second from 1 s, every frame falls
 # on a tick of the program's 1/60 s clock, as a still at the same time does.
 frames=9
 fps=30
 for clip in "mp4 h264 322x242" "webm vp9 321x241" "gif gif 321x241"; do
     read -r ext codec size <<< "$clip"
-    expect_exit 0 "--render clip.$ext" "$binary" --render "$files/clip.$ext" \
+    expect_clean_exit 0 "--render clip.$ext" "$binary" --render "$files/clip.$ext" \
         --frames "$frames" --fps "$fps" --time 1 --size 321x241
     grep -q "^frame $frames of $frames, " "$out/stderr" || fail "clip.$ext: no progress: $(cat "$out/stderr")"
     if [ "$ext" = mp4 ]; then
@@ -87,7 +72,7 @@ PY
 # yuv420p loses (at least 35 dB; most of the loss is the halved colour
 # resolution on tentacles a few pixels wide). Frame 0 of the same clip, 0.2 s
 # earlier, matches it less well: the frames are in their order.
-expect_exit 0 "--render the still at 1.2 s" "$binary" --render "$files/still.png" --time 1.2 --size 321x241
+expect_clean_exit 0 "--render the still at 1.2 s" "$binary" --render "$files/still.png" --time 1.2 --size 321x241
 for k in 0 6; do
     ffmpeg -v error -y -i "$files/clip.mp4" -vf "select=eq(n\\,$k),crop=321:241:0:0" -frames:v 1 \
         "$out/frame-$k.png"
@@ -101,16 +86,16 @@ python3 -c 'import sys; sys.exit(not (float(sys.argv[1]) >= 35 and float(sys.arg
 rm "$files"/clip.* "$files/still.png"
 
 # 3. Bad requests.
-expect_exit 2 "an unknown extension" "$binary" --render "$files/clip.avi" --frames 3
-expect_exit 2 "a clip without --frames" "$binary" --render "$files/clip.mp4"
-expect_exit 2 "a clip of no frames" "$binary" --render "$files/clip.webm" --frames 0
-expect_exit 2 "a rate that is no number" "$binary" --render "$files/clip.mp4" --frames 3 --fps fast
-expect_exit 2 "a GIF faster than its hundredths" "$binary" --render "$files/clip.gif" --frames 3 --fps 120
-expect_exit 2 "a size of no pixels" "$binary" --render "$files/clip.mp4" --frames 3 --size 0x10
-expect_exit 2 "a missing folder" "$binary" --render "$files/no/such/clip.mp4" --frames 3
+expect_clean_exit 2 "an unknown extension" "$binary" --render "$files/clip.avi" --frames 3
+expect_clean_exit 2 "a clip without --frames" "$binary" --render "$files/clip.mp4"
+expect_clean_exit 2 "a clip of no frames" "$binary" --render "$files/clip.webm" --frames 0
+expect_clean_exit 2 "a rate that is no number" "$binary" --render "$files/clip.mp4" --frames 3 --fps fast
+expect_clean_exit 2 "a GIF faster than its hundredths" "$binary" --render "$files/clip.gif" --frames 3 --fps 120
+expect_clean_exit 2 "a size of no pixels" "$binary" --render "$files/clip.mp4" --frames 3 --size 0x10
+expect_clean_exit 2 "a missing folder" "$binary" --render "$files/no/such/clip.mp4" --frames 3
 # Preloading into a sanitized program needs the sanitizer's leave.
 for ext in mp4 webm gif; do
-    expect_exit 2 "a libavcodec without encoders (.$ext)" env LD_PRELOAD="$no_encoders" \
+    expect_clean_exit 2 "a libavcodec without encoders (.$ext)" env LD_PRELOAD="$no_encoders" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
         "$binary" --render "$files/clip.$ext" --frames 3
     grep -q "has no .* encoder" "$out/stderr" || fail "a missing encoder: $(cat "$out/stderr")"

@@ -15,6 +15,23 @@ require_display() {
 
 e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
+# expect_clean_exit CODE WHAT COMMAND...: checks the exit code, that a failure
+# says why in one line, and that a failure leaves nothing behind in the folder
+# $files, hidden files included. The command's output goes to $out/stdout and
+# $out/stderr.
+expect_clean_exit() {
+    local code="$1" what="$2" got=0 before
+    shift 2
+    before=$(ls -AR "$files")
+    "$@" > "$out/stdout" 2> "$out/stderr" || got=$?
+    [ "$got" = "$code" ] || fail "$what: exit code $got, expected $code: $(cat "$out/stderr")"
+    if [ "$code" != 0 ]; then
+        [ "$(wc -l < "$out/stderr")" = 1 ] || fail "$what: expected one line, got: $(cat "$out/stderr")"
+        [ "$(ls -AR "$files")" = "$before" ] || fail "$what: left files behind: $(ls -AR "$files")"
+    fi
+    echo "$what: exit $got $(head -c 140 "$out/stderr")"
+}
+
 # start_program BINARY LOGFILE [ARGS...]: starts it in the background, sets APP_PID,
 # APP_LOG and APP_WINDOW (waits up to 30 s for its window to be mapped: a
 # loaded machine compiles the shaders slowly). With APP_REPORT set, the

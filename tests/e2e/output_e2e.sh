@@ -22,21 +22,6 @@ mkdir -p "$out/files"
 trap stop_program EXIT
 files="$out/files"
 
-# expect_exit CODE WHAT COMMAND...: checks the exit code, that a failure says
-# why in one line, and that a failure leaves no file behind.
-expect_exit() {
-    local code="$1" what="$2" got=0 before
-    shift 2
-    before=$(ls -R "$files")
-    "$@" > "$out/stdout" 2> "$out/stderr" || got=$?
-    [ "$got" = "$code" ] || fail "$what: exit code $got, expected $code: $(cat "$out/stderr")"
-    if [ "$code" != 0 ]; then
-        [ "$(wc -l < "$out/stderr")" = 1 ] || fail "$what: expected one line, got: $(cat "$out/stderr")"
-        [ "$(ls -R "$files")" = "$before" ] || fail "$what: left files behind: $(ls -R "$files")"
-    fi
-    echo "$what: exit $got $(head -c 140 "$out/stderr")"
-}
-
 # png_size FILE: "WIDTHxHEIGHT" from the PNG header.
 png_size() {
     python3 -c 'import struct, sys
@@ -47,7 +32,7 @@ print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"
 
 # 1. Meshes without a display.
 for format in glb gltf ply obj; do
-    expect_exit 0 "--export .$format" env -u DISPLAY "$binary" --export "$files/anemone.$format"
+    expect_clean_exit 0 "--export .$format" env -u DISPLAY "$binary" --export "$files/anemone.$format"
     grep -q "body 1684 vertices, tentacles 34944 vertices" "$out/stdout" ||
         fail "--export .$format: $(cat "$out/stdout")"
 done
@@ -60,7 +45,7 @@ for format in glb gltf ply obj; do
     grep -Eq "^Primitive Types: +triangles$" "$out/assimp.txt" ||
         fail "assimp info .$format: $(grep -i 'primitive types' "$out/assimp.txt")"
 done
-expect_exit 0 "--export at 1.5 s with a preset" env -u DISPLAY "$binary" --export "$files/swayed.glb" \
+expect_clean_exit 0 "--export at 1.5 s with a preset" env -u DISPLAY "$binary" --export "$files/swayed.glb" \
     --time 1.5 --preset "$here/../../assets/presets/$(ls "$here/../../assets/presets" | head -n 1)"
 "$here/../io/validate-gltf.sh" --validator "$validator" "$files/swayed.glb"
 cmp -s "$files/anemone.glb" "$files/swayed.glb" && fail "the swayed mesh is the rest pose"
@@ -68,13 +53,13 @@ cmp -s "$files/anemone.glb" "$files/swayed.glb" && fail "the swayed mesh is the 
 # Below four radial segments the tentacles make no triangle: the message
 # counts only what the file holds.
 printf '{"format": "thalorin-preset", "values": {"Radial segments": 3}}' > "$out/thin.json"
-expect_exit 0 "--export of tentacles without triangles" env -u DISPLAY "$binary" --export "$files/thin.ply" \
+expect_clean_exit 0 "--export of tentacles without triangles" env -u DISPLAY "$binary" --export "$files/thin.ply" \
     --preset "$out/thin.json"
 grep -q "body 133 vertices, tentacles 0 vertices" "$out/stdout" || fail "--export said: $(cat "$out/stdout")"
 grep -aq "^element vertex 133$" "$files/thin.ply" || fail "the file holds other than 133 vertices"
 
 # The sway of 2 s as an animation: 2 s at 30 samples a second, and the first.
-expect_exit 0 "--export --duration 2" env -u DISPLAY "$binary" --export "$files/sway.glb" --duration 2
+expect_clean_exit 0 "--export --duration 2" env -u DISPLAY "$binary" --export "$files/sway.glb" --duration 2
 grep -q "body 1684 vertices, 52 tentacles of 672 vertices, 61 samples over 2 s" "$out/stdout" ||
     fail "--export --duration said: $(cat "$out/stdout")"
 
@@ -84,48 +69,48 @@ true &
 dead=$!
 wait "$dead"
 touch "$files/.thalorin-$dead-a1B2c3" "$files/.thalorin-$dead-keep"
-expect_exit 0 "--export beside a killed writer's file" env -u DISPLAY "$binary" --export "$files/anemone.glb"
+expect_clean_exit 0 "--export beside a killed writer's file" env -u DISPLAY "$binary" --export "$files/anemone.glb"
 [ ! -e "$files/.thalorin-$dead-a1B2c3" ] || fail "the killed writer's temporary file is still there"
 [ -e "$files/.thalorin-$dead-keep" ] || fail "a file not of ours was removed"
 rm "$files/.thalorin-$dead-keep"
 
 # 2. Bad input.
-expect_exit 2 "a time that is not a plain decimal" env -u DISPLAY "$binary" --export "$files/a.glb" --time 0x10
-expect_exit 2 "an empty path" env -u DISPLAY "$binary" --export ""
-expect_exit 2 "an unknown mesh extension" env -u DISPLAY "$binary" --export "$files/anemone.stl"
-expect_exit 2 "a missing folder" env -u DISPLAY "$binary" --export "$files/no/such/anemone.glb"
-expect_exit 2 "a folder as the file" env -u DISPLAY "$binary" --export "$files"
-expect_exit 2 "a negative time" env -u DISPLAY "$binary" --export "$files/a.glb" --time -1
-expect_exit 2 "a time that is not a number" env -u DISPLAY "$binary" --export "$files/a.glb" --time nan
-expect_exit 2 "--size without --render" env -u DISPLAY "$binary" --export "$files/a.glb" --size 10x10
-expect_exit 2 "an animation as PLY" env -u DISPLAY "$binary" --export "$files/a.ply" --duration 2
-expect_exit 2 "an animation of no time" env -u DISPLAY "$binary" --export "$files/a.glb" --duration 0
-expect_exit 2 "an animation past 600 s" env -u DISPLAY "$binary" --export "$files/a.glb" --duration 601
-expect_exit 2 "--duration without --export" env -u DISPLAY "$binary" --duration 2
-expect_exit 2 "a size of 0" "$binary" --render "$files/a.png" --size 0x700
-expect_exit 2 "a size that is no size" "$binary" --render "$files/a.png" --size big
-expect_exit 2 "a still that is not PNG" "$binary" --render "$files/a.jpg"
-expect_exit 2 "a sequence without a counter" "$binary" --render "$files/f.png" --frames 3
-expect_exit 2 "--frames without --render" "$binary" --frames 3
-expect_exit 2 "no frames" "$binary" --render "$files/f-%d.png" --frames 0
-expect_exit 2 "an unwritable still" "$binary" --render "$files/no/such/a.png"
+expect_clean_exit 2 "a time that is not a plain decimal" env -u DISPLAY "$binary" --export "$files/a.glb" --time 0x10
+expect_clean_exit 2 "an empty path" env -u DISPLAY "$binary" --export ""
+expect_clean_exit 2 "an unknown mesh extension" env -u DISPLAY "$binary" --export "$files/anemone.stl"
+expect_clean_exit 2 "a missing folder" env -u DISPLAY "$binary" --export "$files/no/such/anemone.glb"
+expect_clean_exit 2 "a folder as the file" env -u DISPLAY "$binary" --export "$files"
+expect_clean_exit 2 "a negative time" env -u DISPLAY "$binary" --export "$files/a.glb" --time -1
+expect_clean_exit 2 "a time that is not a number" env -u DISPLAY "$binary" --export "$files/a.glb" --time nan
+expect_clean_exit 2 "--size without --render" env -u DISPLAY "$binary" --export "$files/a.glb" --size 10x10
+expect_clean_exit 2 "an animation as PLY" env -u DISPLAY "$binary" --export "$files/a.ply" --duration 2
+expect_clean_exit 2 "an animation of no time" env -u DISPLAY "$binary" --export "$files/a.glb" --duration 0
+expect_clean_exit 2 "an animation past 600 s" env -u DISPLAY "$binary" --export "$files/a.glb" --duration 601
+expect_clean_exit 2 "--duration without --export" env -u DISPLAY "$binary" --duration 2
+expect_clean_exit 2 "a size of 0" "$binary" --render "$files/a.png" --size 0x700
+expect_clean_exit 2 "a size that is no size" "$binary" --render "$files/a.png" --size big
+expect_clean_exit 2 "a still that is not PNG" "$binary" --render "$files/a.jpg"
+expect_clean_exit 2 "a sequence without a counter" "$binary" --render "$files/f.png" --frames 3
+expect_clean_exit 2 "--frames without --render" "$binary" --frames 3
+expect_clean_exit 2 "no frames" "$binary" --render "$files/f-%d.png" --frames 0
+expect_clean_exit 2 "an unwritable still" "$binary" --render "$files/no/such/a.png"
 
 require_display
-expect_exit 2 "a size above the driver's" "$binary" --render "$files/a.png" --size 100000x100
+expect_clean_exit 2 "a size above the driver's" "$binary" --render "$files/a.png" --size 100000x100
 
 # 3. Stills: the size asked for, the same bytes for the same inputs.
-expect_exit 0 "--render 1920x1080" "$binary" --render "$files/still-1.png" --size 1920x1080 --time 0.5
-expect_exit 0 "--render 1920x1080 again" "$binary" --render "$files/still-2.png" --size 1920x1080 --time 0.5
+expect_clean_exit 0 "--render 1920x1080" "$binary" --render "$files/still-1.png" --size 1920x1080 --time 0.5
+expect_clean_exit 0 "--render 1920x1080 again" "$binary" --render "$files/still-2.png" --size 1920x1080 --time 0.5
 [ "$(png_size "$files/still-1.png")" = 1920x1080 ] || fail "the still is $(png_size "$files/still-1.png")"
 cmp "$files/still-1.png" "$files/still-2.png" || fail "two renders of the same inputs differ"
 [ "$(convert "$files/still-1.png" -format '%[fx:standard_deviation > 0.01]' info:)" = 1 ] ||
     fail "the still is a plain colour"
-expect_exit 0 "--render at the window's size" "$binary" --render "$files/window.png"
+expect_clean_exit 0 "--render at the window's size" "$binary" --render "$files/window.png"
 [ "$(png_size "$files/window.png")" = 875x700 ] || fail "the default still is $(png_size "$files/window.png")"
 
 # 4. A sequence: numbered from 1, progress on standard error, moving on in time.
 mkdir "$files/frames"
-expect_exit 0 "--frames 4" "$binary" --render "$files/frames/f-%03d.png" --frames 4 --fps 10 --size 160x120
+expect_clean_exit 0 "--frames 4" "$binary" --render "$files/frames/f-%03d.png" --frames 4 --fps 10 --size 160x120
 [ "$(ls "$files/frames" | tr '\n' ' ')" = "f-001.png f-002.png f-003.png f-004.png " ] ||
     fail "the sequence wrote: $(ls "$files/frames")"
 grep -q "^frame 4 of 4, .* frames/s, .* s left" "$out/stderr" || fail "no progress: $(cat "$out/stderr")"
