@@ -67,7 +67,12 @@ void ModelBuffers::upload(const AnemoneModel& model) {
     tentaclesThroughDrawn_ = false;
 }
 
-void ModelBuffers::drawTentaclesThrough(const std::vector<uint32_t>& indices) {
+void ModelBuffers::drawTentaclesThrough(const std::vector<uint32_t>& indices,
+                                        uint64_t revision) {
+    tentaclesThroughDrawn_ = true;
+    if (revision == drawnTentacleRevision_ && drawnTentacleIndexCount_ == indices.size()) {
+        return;
+    }
     if (!drawnTentacleIndices_) {
         drawnTentacleIndices_ = reef::gl::BufferObj(GL_ELEMENT_ARRAY_BUFFER);
     }
@@ -80,7 +85,7 @@ void ModelBuffers::drawTentaclesThrough(const std::vector<uint32_t>& indices) {
     drawnTentacleIndices_.write(0, bytes, indices.data());
     drawnTentacleIndices_.unbind();
     drawnTentacleIndexCount_ = indices.size();
-    tentaclesThroughDrawn_ = true;
+    drawnTentacleRevision_ = revision;
 }
 
 size_t ModelBuffers::drawnTriangles(Part part) const {

@@ -26,8 +26,9 @@ public:
     // indices until drawTentaclesThrough says otherwise.
     void upload(const AnemoneModel& model);
     // The tentacles are drawn through `indices` (over the same vertices) in
-    // place of their own, until the next upload; sent now.
-    void drawTentaclesThrough(const std::vector<uint32_t>& indices);
+    // place of their own, until the next upload; sent now unless the list of
+    // `revision` (never 0) is the one sent last.
+    void drawTentaclesThrough(const std::vector<uint32_t>& indices, uint64_t revision);
 
     // Indexed triangles of one part as uploaded, with normals and texture
     // coordinates where the mesh has them, and its heights as the vertex
@@ -59,6 +60,7 @@ private:
     // The tentacles' coarser indices, and whether this frame draws through them.
     reef::gl::BufferObj drawnTentacleIndices_;
     size_t drawnTentacleIndexCount_ = 0;
+    uint64_t drawnTentacleRevision_ = 0;
     bool tentaclesThroughDrawn_ = false;
     // The model's indexRevision() the index buffers hold; 0 for none.
     uint64_t indexRevision_ = 0;

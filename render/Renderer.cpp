@@ -68,7 +68,7 @@ void Renderer::uploadModel(const FrameInputs& frame, const RenderTargets& target
     if (options_.detail.tentacleDetail == ModelDetailOptions::kAdaptive) {
         if (const std::vector<uint32_t>* indices =
                 tentacleDetail_.indicesFor(frame.model, frame.camera, targets.height())) {
-            modelBuffers_.drawTentaclesThrough(*indices);
+            modelBuffers_.drawTentaclesThrough(*indices, tentacleDetail_.listRevision());
         }
     }
 }

@@ -134,6 +134,10 @@ bool TentacleDetail::readyLevels(const AnemoneModel& model) {
     }
     indexRevision_ = model.indexRevision();
     levelsMatch_ = false;
+    // The list is made anew.
+    levels_.clear();
+    indices_.clear();
+    ++listRevision_;
     const TubeSweep sweep = tubeSweep(model);
     const TriangleMesh& mesh = model.getTentacleMesh();
     const size_t V = sweep.vertices;
@@ -193,10 +197,15 @@ const std::vector<uint32_t>* TentacleDetail::indicesFor(const AnemoneModel& mode
         ++tubesPerLevel_[level];
         total += levelIndices_[level].size();
     }
+    if (levels == levels_) {
+        return &indices_;
+    }
+    levels_ = std::move(levels);
+    ++listRevision_;
     indices_.resize(total);
     uint32_t* out = indices_.data();
     for (size_t t = 0; t < tubes; ++t) {
-        const std::vector<uint32_t>& list = levelIndices_[levels[t]];
+        const std::vector<uint32_t>& list = levelIndices_[levels_[t]];
         const auto first = static_cast<uint32_t>(t * V);
         for (const uint32_t index : list) {
             *out++ = first + index;

@@ -55,6 +55,10 @@ public:
                                             const reef::CameraPersp& camera, int heightPixels);
     // The tubes at each level in the last list made.
     const std::array<size_t, kLevelCount>& tubesPerLevel() const { return tubesPerLevel_; }
+    // Changes whenever the list indicesFor() gives changes: a frame whose
+    // tubes keep their levels gives the same list, which need not be sent
+    // again. Never 0.
+    uint64_t listRevision() const { return listRevision_; }
 
 private:
     // Remakes the levels' lists when the model's indices changed; false when
@@ -67,7 +71,10 @@ private:
     float tubeRadius_ = 0;
     std::array<std::vector<uint32_t>, kLevelCount> levelIndices_;
     std::array<size_t, kLevelCount> tubesPerLevel_{};
+    // Each tube's level in indices_.
+    std::vector<uint8_t> levels_;
     std::vector<uint32_t> indices_;
+    uint64_t listRevision_ = 1;
 };
 
 }  // namespace thalorin

@@ -126,6 +126,37 @@ TEST(TentacleDetail, TheLevelFollowsTheWidthOnScreen) {
     }
 }
 
+// The list is remade, under a new revision, only when a tube's level changes
+// or the model is rebuilt; a frame whose tubes keep their levels gives the
+// same list under the same revision, so it need not be sent again.
+TEST(TentacleDetail, TheListsRevisionChangesWithTheLevelsAndTheModel) {
+    AnemoneModel model;
+    model.rebuild();
+    const auto cameraAt = [](float distance) {
+        reef::CameraPersp camera;
+        camera.setPerspective(35, 875.0f / 700.0f, 1, 100000);
+        camera.lookAt(reef::Vec3f(0, 300, distance), reef::Vec3f(0, 300, 0));
+        return camera;
+    };
+    TentacleDetail detail;
+    const std::vector<uint32_t> close = *detail.indicesFor(model, cameraAt(100), 700);
+    const uint64_t first = detail.listRevision();
+    // A little further: still every tube at full detail.
+    EXPECT_EQ(*detail.indicesFor(model, cameraAt(110), 700), close);
+    EXPECT_EQ(detail.listRevision(), first);
+
+    const std::vector<uint32_t> far = *detail.indicesFor(model, cameraAt(10000), 700);
+    EXPECT_NE(far, close);
+    const uint64_t second = detail.listRevision();
+    EXPECT_NE(second, first);
+
+    model.hairInLine = 10;
+    model.rebuild();
+    const std::vector<uint32_t> fewer = *detail.indicesFor(model, cameraAt(10000), 700);
+    EXPECT_LT(fewer.size(), far.size());
+    EXPECT_NE(detail.listRevision(), second);
+}
+
 // A shape changed but not rebuilt: the mesh is not laid out as the counts
 // say, and no coarser list is made.
 TEST(TentacleDetail, NoListForAMeshOfOtherCounts) {
