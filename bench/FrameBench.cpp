@@ -11,13 +11,15 @@
 //
 // --layout=lush gives the model the lush layout of BM_LushUpdate (992
 // tentacles, contacts off) and --tentacle_detail=adaptive draws the
-// tentacles coarser where they are small; both at the start view. With the
+// tentacles coarser where they are small; both at the start view. "Frame/whole,
+// full and adaptive in turn" compares the two details frame by frame. With the
 // real clock a slow frame steps the world more often (up to its cap of ten
 // substeps), as the program does; "Model/..." time its parts one at a time.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -222,6 +224,49 @@ void registerRecordingBenchmarks(ThalorinHarness& app) {
     });
 }
 
+// The whole frame drawn "full" and "adaptive" in turn, each iteration one
+// of each, so that the two meet the same machine: a software rasteriser's
+// speed on a shared machine drifts more within a minute than the difference
+// asked of them. Every second iteration swaps the order, so that each mode as
+// often follows the other: a frame's update steps the world for the time the
+// one before it took. Leaves the detail as it found it.
+void registerDetailBenchmarks(ThalorinHarness& app) {
+    const auto inTurn = [&app](benchmark::State& state) {
+        using Detail = thalorin::ModelDetailOptions;
+        int32_t& detail = app.getRenderer().options().detail.tentacleDetail;
+        const int32_t before = detail;
+        double seconds[2] = {0, 0};
+        const auto timedFrame = [&](int32_t mode) {
+            detail = mode;
+            glFinish();
+            const auto start = std::chrono::steady_clock::now();
+            app.ThalorinApp::update();
+            app.draw();
+            app.getWindow()->getRenderer()->finishDraw();
+            glFinish();
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+            seconds[mode == Detail::kAdaptive ? 1 : 0] += elapsed.count();
+            return elapsed.count();
+        };
+        int64_t i = 0;
+        for (auto _ : state) {
+            const bool fullFirst = i++ % 2 == 0;
+            double both = timedFrame(fullFirst ? Detail::kFull : Detail::kAdaptive);
+            both += timedFrame(fullFirst ? Detail::kAdaptive : Detail::kFull);
+            state.SetIterationTime(both);
+        }
+        detail = before;
+        const auto iterations = static_cast<double>(std::max<int64_t>(i, 1));
+        state.counters["full_ms"] = seconds[0] * 1e3 / iterations;
+        state.counters["adaptive_ms"] = seconds[1] * 1e3 / iterations;
+        state.counters["adaptive/full"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
+    };
+    benchmark::RegisterBenchmark("Frame/whole, full and adaptive in turn", inTurn)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(10.0);
+}
+
 }  // namespace
 
 // Takes "<flag>VALUE" out of the arguments; `absent` when it is not there.
@@ -300,6 +345,7 @@ int main(int argc, char** argv) {
         benchmark::AddCustomContext("tubes per level, finest first", perLevel);
         registerBenchmarks(app);
         registerRecordingBenchmarks(app);
+        registerDetailBenchmarks(app);
         benchmark::RunSpecifiedBenchmarks();
     };
     ThalorinHarness::Options options;
