@@ -70,7 +70,7 @@ void ModelBuffers::upload(const AnemoneModel& model) {
 void ModelBuffers::drawTentaclesThrough(const std::vector<uint32_t>& indices,
                                         uint64_t revision) {
     tentaclesThroughDrawn_ = true;
-    if (revision == drawnTentacleRevision_ && drawnTentacleIndexCount_ == indices.size()) {
+    if (revision == drawnTentacleRevision_) {
         return;
     }
     if (!drawnTentacleIndices_) {

@@ -181,7 +181,6 @@ const std::vector<uint32_t>* TentacleDetail::indicesFor(const AnemoneModel& mode
     const float nearest = camera.getNearClip();
 
     std::vector<uint8_t> levels(tubes);
-    size_t total = 0;
     for (size_t t = 0; t < tubes; ++t) {
         const float rootDepth = (positions[t * V] - eye).dot(ahead);
         const float tipDepth = (positions[t * V + V - 1] - eye).dot(ahead);
@@ -195,13 +194,16 @@ const std::vector<uint32_t>* TentacleDetail::indicesFor(const AnemoneModel& mode
         }
         levels[t] = static_cast<uint8_t>(level);
         ++tubesPerLevel_[level];
-        total += levelIndices_[level].size();
     }
     if (levels == levels_) {
         return &indices_;
     }
     levels_ = std::move(levels);
     ++listRevision_;
+    size_t total = 0;
+    for (size_t l = 0; l < kLevelCount; ++l) {
+        total += tubesPerLevel_[l] * levelIndices_[l].size();
+    }
     indices_.resize(total);
     uint32_t* out = indices_.data();
     for (size_t t = 0; t < tubes; ++t) {

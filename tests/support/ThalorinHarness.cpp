@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "framework/app/RendererGl.h"
+#include "framework/gl/State.h"
 #include "panel/ParameterSet.h"
 
 namespace {
@@ -214,10 +215,7 @@ Frame ThalorinHarness::readFrame() const {
     Frame frame;
     frame.width = getWindowWidth();
     frame.height = getWindowHeight();
-    std::vector<unsigned char> bottomUp(size_t(frame.width) * frame.height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    const std::vector<uint8_t> bottomUp = reef::gl::readPixels(0, frame.width, frame.height, 4);
     frame.rgba.resize(bottomUp.size());
     const size_t row = size_t(frame.width) * 4;
     for (int y = 0; y < frame.height; ++y) {
