@@ -338,11 +338,14 @@ int main(int argc, char** argv) {
             "tentacle triangles drawn",
             std::to_string(renderer.modelBuffers().drawnTriangles(
                 thalorin::ModelBuffers::Part::Tentacles)));
-        std::string perLevel;
-        for (const size_t tubes : renderer.tentacleDetail().tubesPerLevel()) {
-            perLevel += (perLevel.empty() ? "" : " ") + std::to_string(tubes);
+        // Drawn in full, no tube is given a level.
+        if (detail == "adaptive") {
+            std::string perLevel;
+            for (const size_t tubes : renderer.tentacleDetail().tubesPerLevel()) {
+                perLevel += (perLevel.empty() ? "" : " ") + std::to_string(tubes);
+            }
+            benchmark::AddCustomContext("tubes per level, finest first", perLevel);
         }
-        benchmark::AddCustomContext("tubes per level, finest first", perLevel);
         registerBenchmarks(app);
         registerRecordingBenchmarks(app);
         registerDetailBenchmarks(app);
