@@ -102,19 +102,10 @@ void Renderer::renderAmbientOcclusion(const FrameInputs& frame, RenderTargets& t
         reef::gl::setCameraMatrices(frame.camera);
         const ScissorScope scissor(touched);
         clearTargetStage();
-        // Each pixel takes the surface at its centre in all its samples: a
-        // pixel on a silhouette whose samples held two surfaces would resolve
-        // to a depth and a normal that no surface has, and the occlusion
-        // kernel would draw a dark line along every outline. It is also a
-        // third of the work for a software rasteriser.
-        glDisable(GL_MULTISAMPLE);
         normalDepthProg.bind();
         normalDepthProg.uniform("farPlane", frame.camera.getFarClip());
         drawModelMeshes(model, false);
         GlslProg::unbind();
-        glEnable(GL_MULTISAMPLE);
-        // Resolves the samples where they can have changed.
-        normalDepthFbo.getTexture(0);
         endTargetStage(targets);
     }
 

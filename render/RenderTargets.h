@@ -14,9 +14,9 @@ namespace thalorin {
 
 class RenderTargets {
 public:
-    // Samples of the normal-depth and occlusion targets (held to the driver's
-    // largest), RGBA16F.
-    static constexpr int kAmbientSamples = 4;
+    // Samples of the occlusion target (held to the driver's largest), RGBA16F
+    // as the normal-depth target, which has one sample a pixel.
+    static constexpr int kOcclusionSamples = 4;
     // The bloom's blur runs at this size whatever the frame's.
     static constexpr int kBlurSize = 64;
 

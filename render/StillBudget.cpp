@@ -31,15 +31,16 @@ uint64_t addressSpaceInUse() {
 
 }  // namespace
 
-uint64_t stillBytesPerPixel(int windowSamples, int ambientSamples, int channels) {
+uint64_t stillBytesPerPixel(int windowSamples, int occlusionSamples, int channels) {
     constexpr uint64_t kRgba8 = 4;
     constexpr uint64_t kRgba16f = 8;
     // As read, turned over, encoded (at most).
     const uint64_t readBack = 3 * static_cast<uint64_t>(std::max(channels, 0));
     const uint64_t still = targetBytes(windowSamples, kRgba8, false);
     const uint64_t scene = targetBytes(0, kRgba8, false);
-    const uint64_t ambient = 2 * targetBytes(ambientSamples, kRgba16f, false);
-    return still + scene + ambient + readBack;
+    const uint64_t occlusion = targetBytes(occlusionSamples, kRgba16f, false);
+    const uint64_t normalDepth = targetBytes(0, kRgba16f, false);
+    return still + scene + occlusion + normalDepth + readBack;
 }
 
 uint64_t stillMemoryAllowance() {

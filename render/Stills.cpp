@@ -108,7 +108,7 @@ void Renderer::checkStillSize(int width, int height) const {
                        " is outside what this driver renders: 1x1 to " +
                        sizeText(largest.x, largest.y));
     }
-    const uint64_t perPixel = stillBytesPerPixel(boundSamples(), RenderTargets::kAmbientSamples,
+    const uint64_t perPixel = stillBytesPerPixel(boundSamples(), RenderTargets::kOcclusionSamples,
                                                  options_.still.transparentBackground ? 4 : 3);
     const uint64_t needed = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * perPixel;
     const uint64_t allowed = stillMemoryAllowance();

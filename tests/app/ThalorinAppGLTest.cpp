@@ -23,8 +23,10 @@ TEST(ThalorinApp, RenderTargetsFollowTheWindowFromTheFirstFrame) {
         EXPECT_EQ(nd.getWidth(), 875);
         EXPECT_EQ(nd.getHeight(), 700);
         EXPECT_EQ(nd.getFormat().colorInternalFormat, GLenum(GL_RGBA16F));
-        EXPECT_EQ(nd.getFormat().samples, std::min(4, reef::gl::Fbo::getMaxSamples()));
+        EXPECT_EQ(nd.getFormat().samples, 0);
         EXPECT_EQ(targets.occlusion.getWidth(), 875);
+        EXPECT_EQ(targets.occlusion.getFormat().samples,
+                  std::min(4, reef::gl::Fbo::getMaxSamples()));
         EXPECT_EQ(targets.scene.getWidth(), 875);
         EXPECT_EQ(targets.gradient.getWidth(), 875);
         EXPECT_EQ(targets.gradient.getHeight(), 1);

@@ -15,19 +15,20 @@ namespace {
 TEST(StillBudget, BytesPerPixelCountEveryTarget) {
     const struct {
         const char* name;
-        int windowSamples, ambientSamples, channels;
+        int windowSamples, occlusionSamples, channels;
         uint64_t bytes;
     } cases[] = {
-        // Still 4 x (4 + 4) + 4, scene 4 + 4, two ambient targets 4 x (8 + 4) + 8, read back 9.
-        {"the window's 4 samples", 4, 4, 3, 36 + 8 + 112 + 9},
-        // Still 4 + 4, scene 4 + 4, two ambient targets 8 + 4, read back 9.
+        // Still 4 x (4 + 4) + 4, scene 4 + 4, occlusion 4 x (8 + 4) + 8,
+        // normal-depth 8 + 4, read back 9.
+        {"the window's 4 samples", 4, 4, 3, 36 + 8 + 56 + 12 + 9},
+        // Still 4 + 4, scene 4 + 4, occlusion and normal-depth 8 + 4 each, read back 9.
         {"no multisampling", 0, 0, 3, 8 + 8 + 24 + 9},
         // RGBA read back, turned over and encoded: 12.
-        {"transparent", 4, 4, 4, 36 + 8 + 112 + 12},
+        {"transparent", 4, 4, 4, 36 + 8 + 56 + 12 + 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stillBytesPerPixel(c.windowSamples, c.ambientSamples, c.channels), c.bytes);
+        EXPECT_EQ(stillBytesPerPixel(c.windowSamples, c.occlusionSamples, c.channels), c.bytes);
     }
 }
 

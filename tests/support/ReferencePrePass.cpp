@@ -42,13 +42,17 @@ void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
     const Fbo& occlusionFbo = targets.occlusion;
     const reef::CameraPersp camera = app.getCameraControl().getCamera();
 
-    beginStage(normalDepthFbo);
+    // Every sample: drawn into a four-sample stand-in, resolved into the target.
+    Fbo drawnTo = normalDepthFbo;
+    if (everySample) {
+        Fbo::Format format = normalDepthFbo.getFormat();
+        format.samples = 4;
+        drawnTo = Fbo(normalDepthFbo.getWidth(), normalDepthFbo.getHeight(), format);
+    }
+    beginStage(drawnTo);
     reef::gl::setCameraMatrices(camera);
     reef::gl::clear(ColorA(0, 0, 0, 1), true);
     glColor4f(1, 1, 1, 1);
-    if (!everySample) {
-        glDisable(GL_MULTISAMPLE);
-    }
     reef::gl::GlslProg& normalDepthProg = renderer.programs().normalDepth;
     normalDepthProg.bind();
     normalDepthProg.uniform("farPlane", camera.getFarClip());
@@ -59,8 +63,13 @@ void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
         reef::gl::drawMesh(model.getTentacleMesh());
     }
     reef::gl::GlslProg::unbind();
-    glEnable(GL_MULTISAMPLE);
-    normalDepthFbo.getTexture(0);
+    if (everySample) {
+        const int w = normalDepthFbo.getWidth();
+        const int h = normalDepthFbo.getHeight();
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, drawnTo.getId());
+        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, normalDepthFbo.getId());
+        glBlitFramebufferEXT(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     endStage(window.x, window.y);
 
     beginStage(occlusionFbo);

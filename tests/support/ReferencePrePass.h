@@ -2,9 +2,9 @@
 // The ambient-occlusion pre-pass drawn over the whole of its targets, the
 // reference the program's pass (bound to where the model can be) is held to:
 // outside that bound the targets must hold what a pass over everything gives
-// there. `everySample` rasterises the normal-depth stage on every sample, as
-// the multisampled target would by default, so that a test can show its
-// check sees pixels that mix a surface with the background.
+// there. `everySample` rasterises the normal-depth stage on four samples a
+// pixel and resolves them into the target, so that a test can show its check
+// sees pixels that mix a surface with the background.
 
 class ThalorinApp;
 
