@@ -14,8 +14,8 @@ namespace thalorin {
 
 class RenderTargets {
 public:
-    // Samples of the occlusion target (held to the driver's largest), RGBA16F
-    // as the normal-depth target, which has one sample a pixel.
+    // Samples of the occlusion target (held to the driver's largest). It is
+    // RGBA16F, as is the normal-depth target, which has one sample a pixel.
     static constexpr int kOcclusionSamples = 4;
     // The bloom's blur runs at this size whatever the frame's.
     static constexpr int kBlurSize = 64;

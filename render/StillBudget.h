@@ -16,10 +16,9 @@ constexpr uint64_t kStillMemoryBudget = 4000000000;  // 4 GB
 // Bytes one pixel of a still holds at once: the still's own target at the
 // window's samples (colour, depth and the resolved colour), the targets made
 // for the still (render/RenderTargets.h: the scene's colour and depth, the
-// occlusion target at its samples and the single-sampled normal-depth
-// target, both RGBA16F), and
-// the picture read back, turned the right way up and encoded, at `channels`
-// bytes a pixel (3, or 4 for a transparent still).
+// occlusion target at its samples and the single-sampled normal-depth target,
+// both RGBA16F), and the picture read back, turned the right way up and
+// encoded, at `channels` bytes a pixel (3, or 4 for a transparent still).
 uint64_t stillBytesPerPixel(int windowSamples, int occlusionSamples, int channels);
 
 // What a still may take now: the budget above, half the physical memory, and
