@@ -410,6 +410,14 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             errors << "thalorin: cannot write " << firstPath << ": " << why << std::endl;
             return 2;
         }
+        if (clip) {
+            if (const std::string why = thalorin::io::scratchSpaceShortfall(
+                    renderPath, *clip, request.width, request.height, frames);
+                !why.empty()) {
+                errors << "thalorin: cannot write " << renderPath << ": " << why << std::endl;
+                return 2;
+            }
+        }
         options.render = request;
     }
     if (randomOption->count() > 0) {

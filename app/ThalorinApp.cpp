@@ -41,6 +41,10 @@ void ThalorinApp::prepareSettings(Settings* settings) {
     if (renderJob) {
         settings->disableFrameRate();
         settings->getDefaultWindowFormat().setVisible(false);
+    } else {
+        // A session ended by a signal keeps its work as Escape does; a job's
+        // files are unfinished then, and go.
+        settings->setQuitOnTerminationSignals();
     }
 }
 

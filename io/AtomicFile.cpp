@@ -22,6 +22,8 @@
 #include <set>
 #include <vector>
 
+#include "framework/TerminationSignals.h"
+
 namespace thalorin::io {
 
 namespace {
@@ -49,7 +51,6 @@ volatile sig_atomic_t gTempInUse = 0;
 constexpr int kPendingSlots = 4;
 char gPendingPaths[kPendingSlots][PATH_MAX];
 volatile sig_atomic_t gPendingInUse[kPendingSlots] = {};
-struct sigaction gBefore[2];
 // One write at a time owns gTempPath.
 std::mutex gWriting;
 
@@ -73,53 +74,20 @@ int makeTemporaryFile(const std::string& path, const std::string& folder,
     return fd;
 }
 
-int signalSlot(int signal) {
-    return signal == SIGINT ? 0 : 1;
-}
-
-void removeTemporaryFileAndEnd(int signal, siginfo_t* info, void* context) {
-    const int savedErrno = errno;
-    const struct sigaction& before = gBefore[signalSlot(signal)];
-    // A handler installed before ours decides what the signal does, and the
-    // interrupted write ends as usual.
-    if (before.sa_flags & SA_SIGINFO) {
-        before.sa_sigaction(signal, info, context);
-    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
-        before.sa_handler(signal);
-    } else {
-        if (gTempInUse) {
-            unlink(gTempPath);
-        }
-        for (int slot = 0; slot < kPendingSlots; ++slot) {
-            if (gPendingInUse[slot]) {
-                unlink(gPendingPaths[slot]);
-            }
-        }
-        // The signal is blocked while this runs: it ends the program on return.
-        ::signal(signal, SIG_DFL);
-        raise(signal);
+// Runs in a signal handler before the signal ends the program.
+void removeTemporaryFiles() {
+    if (gTempInUse) {
+        unlink(gTempPath);
     }
-    errno = savedErrno;
+    for (int slot = 0; slot < kPendingSlots; ++slot) {
+        if (gPendingInUse[slot]) {
+            unlink(gPendingPaths[slot]);
+        }
+    }
 }
 
-// Installed at the first write, after any handler of the window system's, so
-// that such a handler keeps its say. An ignored signal stays ignored.
 void watchSignals() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const int signal : {SIGINT, SIGTERM}) {
-            struct sigaction& before = gBefore[signalSlot(signal)];
-            if (sigaction(signal, nullptr, &before) != 0 ||
-                (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN)) {
-                continue;
-            }
-            struct sigaction ours {};
-            ours.sa_sigaction = removeTemporaryFileAndEnd;
-            ours.sa_flags = SA_SIGINFO | SA_RESTART;
-            sigemptyset(&ours.sa_mask);
-            sigaction(signal, &ours, nullptr);
-        }
-    });
+    reef::addSignalCleanup(removeTemporaryFiles);
 }
 
 // [SECTION] Stale temporary files
@@ -390,26 +358,41 @@ void PendingFile::release() {
 
 void PendingFile::commit() {
     assert(!committed_);
-    const auto abandon = [this](int error) {
+    const auto abandon = [this](const std::string& why) {
         unlink(temp_.c_str());
         release();
         committed_ = true;  // nothing left to remove
-        fail(path_, error);
+        fail(path_, why.c_str());
     };
+    // The target may have changed while the pieces were written: it is looked
+    // at again, as a file written whole is.
+    std::string target;
+    try {
+        target = writtenPath(path_);
+    } catch (const FileWriteExc&) {
+        abandon(std::strerror(ELOOP));
+    }
+    if (const std::string why = notReplaceable(target); !why.empty()) {
+        abandon(why);
+    }
+    if (folderOf(target) != folderOf(temp_)) {
+        abandon("became a link out of the folder while it was written");
+    }
+    target_ = target;
     const int fd = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        abandon(errno);
+        abandon(std::strerror(errno));
     }
     struct stat old;
     const bool replacing = stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     if (!takeOverPermissions(fd, replacing ? &old : nullptr) || fsync(fd) != 0) {
         const int error = errno;
         close(fd);
-        abandon(error);
+        abandon(std::strerror(error));
     }
     close(fd);
     if (rename(temp_.c_str(), target_.c_str()) != 0) {
-        abandon(errno);
+        abandon(std::strerror(errno));
     }
     release();
     committed_ = true;
@@ -446,6 +429,24 @@ bool PendingFile::commitNew(const std::string& path) {
     release();
     committed_ = true;
     return true;
+}
+
+int openScratchFile(const std::string& path) {
+    const std::string folder = folderOf(writtenPath(path));
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files: a named one, unnamed at once.
+        std::string pattern =
+            folder + "/" + kTempPrefix + std::to_string(getpid()) + "-" + kTempRandom;
+        fd = mkstemp(pattern.data());
+        if (fd >= 0) {
+            unlink(pattern.c_str());
+        }
+    }
+    if (fd < 0) {
+        fail(path, errno);
+    }
+    return fd;
 }
 
 void makeFolders(const std::string& path) {

@@ -3,8 +3,8 @@
 // one, never half of either: the bytes go to a temporary file in the same
 // folder, which is flushed to disk and then renamed over the target.
 //
-// Temporary files are named ".thalorin-<pid>-XXXXXX". SIGINT and SIGTERM
-// remove the one being written before the program ends; one left by a writer
+// Temporary files are named ".thalorin-<pid>-XXXXXX". A signal that ends the
+// program (framework/TerminationSignals.h) removes the ones being written; one left by a writer
 // that was killed outright is removed by the first write of a later run into
 // its folder, once no process of its pid runs here. A folder shared with other machines or pid
 // namespaces can hold a live writer's file whose pid is unknown here: it is
@@ -39,8 +39,8 @@ bool writeNewFileAtomically(const std::string& path, const std::string& bytes);
 
 // A file that a library writes by name, piece by piece (a video muxer): the
 // pieces go to a temporary file beside the target, which commit() renames over
-// it as writeFileAtomically does. Dropped before that, or ended by SIGINT or
-// SIGTERM, the temporary file is removed and the target left as it was. Four at
+// it as writeFileAtomically does. Dropped before that, or ended by a signal,
+// the temporary file is removed and the target left as it was. Four at
 // a time per process.
 class PendingFile {
 public:
@@ -52,8 +52,10 @@ public:
 
     // The name to write the pieces to (a file that exists, empty).
     const std::string& temporaryPath() const { return temp_; }
-    // Flushes the file to disk and gives it the target's name; throws
-    // FileWriteExc ("path: reason") when it cannot, removing the file.
+    // Flushes the file to disk and gives it the target's name, looked at
+    // again as writeFileAtomically looks: a link followed, a device, FIFO or
+    // folder refused. Throws FileWriteExc ("path: reason") when it cannot,
+    // removing the file.
     void commit();
     // As commit(), but under `path`, in the same folder, and never over a
     // file: false, with the file still pending, when `path` exists.
@@ -76,6 +78,11 @@ std::string writtenPath(const std::string& path);
 // Why writeFileAtomically refuses to replace what `path` names ("not a regular
 // file", "Is a directory"), or empty when it is a regular file or nothing.
 std::string notReplaceable(const std::string& path);
+
+// A file without a name, open for reading and writing, in the folder where
+// `path` would be written: for data too large for memory. It goes when closed,
+// however the program ends. Throws FileWriteExc as `path`.
+int openScratchFile(const std::string& path);
 
 // Creates the folder and its parents when missing; throws FileWriteExc when
 // it cannot.

@@ -16,11 +16,15 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -41,7 +45,8 @@ struct FormatInfo {
     const char* encoder;
     AVPixelFormat pixels;
     bool evenSides;
-    // A GIF's delays are whole hundredths of a second.
+    // A GIF's delays are whole hundredths of a second, and browsers play a
+    // delay of one hundredth as ten: two at the least.
     double maxFps;
 };
 
@@ -49,7 +54,7 @@ const FormatInfo kFormats[] = {
     {VideoFormat::Mp4, ".mp4", "MP4", "H.264", "mp4", "libx264", AV_PIX_FMT_YUV420P, true, 1000},
     {VideoFormat::WebM, ".webm", "WebM", "VP9", "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, false,
      1000},
-    {VideoFormat::Gif, ".gif", "GIF", "GIF", "gif", "gif", AV_PIX_FMT_PAL8, false, 100},
+    {VideoFormat::Gif, ".gif", "GIF", "GIF", "gif", "gif", AV_PIX_FMT_PAL8, false, 50},
 };
 
 const FormatInfo& infoOf(VideoFormat format) {
@@ -63,10 +68,12 @@ const FormatInfo& infoOf(VideoFormat format) {
 }
 
 // One palette for the whole clip, from every pixel of every frame; only the
-// rectangle that changes is dithered anew, which keeps the file small.
-constexpr const char* kGifFilters =
-    "split[a][b];[a]palettegen=stats_mode=full[p];"
-    "[b][p]paletteuse=dither=sierra2_4a:diff_mode=rectangle";
+// rectangle that changes is dithered anew, which keeps the file small. The
+// palette needs the last frame before the first can use it, so the frames wait
+// in a scratch file meanwhile, not in memory.
+constexpr const char* kGifPaletteFilter = "[in]palettegen=stats_mode=full[out]";
+constexpr const char* kGifDitherFilter =
+    "[in][palette]paletteuse=dither=sierra2_4a:diff_mode=rectangle[out]";
 
 // [SECTION] libav's messages
 
@@ -79,10 +86,17 @@ void keepLastError(void* object, int level, const char* format, va_list args) {
     if (level > AV_LOG_ERROR) {
         return;
     }
+    // The component's name, without the address libav's own prefix holds.
     char line[1024];
-    int prefix = 1;
+    int prefix = 0;
     av_log_format_line2(object, level, format, args, line, sizeof line, &prefix);
     std::string text = line;
+    if (object != nullptr) {
+        const AVClass* kind = *static_cast<const AVClass* const*>(object);
+        if (kind != nullptr && kind->item_name != nullptr) {
+            text = std::string(kind->item_name(object)) + ": " + text;
+        }
+    }
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
         text.pop_back();
     }
@@ -163,6 +177,35 @@ std::string missingVideoSupport(VideoFormat format) {
     return {};
 }
 
+std::string scratchSpaceShortfall(const std::string& path, VideoFormat format, int width,
+                                  int height, int frames) {
+    if (format != VideoFormat::Gif) {
+        return {};
+    }
+    // Where the path cannot be looked at, the write itself says why.
+    std::string folder;
+    try {
+        folder = boost::filesystem::path(writtenPath(path)).parent_path().string();
+    } catch (const FileWriteExc&) {
+        return {};
+    }
+    struct statvfs disk;
+    if (statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0) {
+        return {};
+    }
+    const double needed = double(width) * height * 3 * frames;
+    const double free = double(disk.f_bavail) * disk.f_frsize;
+    if (needed <= free) {
+        return {};
+    }
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "its %d frames wait in a %.1f GB scratch file beside it until its palette is "
+                  "made, and the disk has %.1f GB free",
+                  frames, needed / 1e9, free / 1e9);
+    return line;
+}
+
 // [SECTION] Opening
 
 struct VideoEncoder::Impl {
@@ -184,11 +227,14 @@ struct VideoEncoder::Impl {
     AVFrame* frame = nullptr;
     // MP4 and WebM: RGB to YUV.
     SwsContext* scale = nullptr;
-    // GIF: the palette's filters.
+    // GIF: the palette made from every frame as it comes, the frames kept in
+    // a scratch file, then dithered to the palette when the clip is complete.
     AVFilterGraph* graph = nullptr;
     AVFilterContext* source = nullptr;
     AVFilterContext* sink = nullptr;
     AVFrame* filtered = nullptr;
+    int scratch = -1;
+    std::vector<int64_t> scratchTicks;
 
     std::vector<uint8_t> rgb;  // the frame over black, at the encoded size
     int64_t lastTick = INT64_MIN;
@@ -219,10 +265,20 @@ struct VideoEncoder::Impl {
         av_frame_free(&filtered);
         sws_freeContext(scale);
         avfilter_graph_free(&graph);
+        if (scratch >= 0) {
+            close(scratch);
+        }
     }
 
     void open();
     void openGifFilters();
+    // The graph `description` from a source of RGB frames ("in"), and of
+    // `palette`'s kind when given ("palette"), to a sink ("out").
+    void makeFilterGraph(const char* description, const AVFrame* palette,
+                         AVFilterContext** paletteSource, const AVPixelFormat* sinkFormats);
+    void keepInScratch(int64_t tick);
+    void readFromScratch(size_t index);
+    void ditherFromScratch();
     void send(AVFrame* input);
     void writePackets();
     void toRgb(const uint8_t* pixels, int channels);
@@ -311,46 +367,70 @@ void VideoEncoder::Impl::open() {
 }
 
 void VideoEncoder::Impl::openGifFilters() {
+    scratch = openScratchFile(file.temporaryPath());
+    const AVPixelFormat palette[] = {AV_PIX_FMT_RGB32, AV_PIX_FMT_NONE};
+    makeFilterGraph(kGifPaletteFilter, nullptr, nullptr, palette);
+    frame->format = AV_PIX_FMT_RGB24;
+    frame->width = encodedWidth;
+    frame->height = encodedHeight;
+}
+
+void VideoEncoder::Impl::makeFilterGraph(const char* description, const AVFrame* palette,
+                                         AVFilterContext** paletteSource,
+                                         const AVPixelFormat* sinkFormats) {
+    avfilter_graph_free(&graph);
     graph = avfilter_graph_alloc();
-    filtered = av_frame_alloc();
+    if (filtered == nullptr) {
+        filtered = av_frame_alloc();
+    }
     if (graph == nullptr || filtered == nullptr) {
         fail(what, AVERROR(ENOMEM));
     }
     const AVRational timeBase = codec->time_base;
-    char arguments[160];
-    std::snprintf(arguments, sizeof arguments,
-                  "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=1/1", encodedWidth,
-                  encodedHeight, AV_PIX_FMT_RGB24, timeBase.num, timeBase.den);
-    check(avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", arguments,
-                                       nullptr, graph),
-          what);
+    const auto makeSource = [&](AVFilterContext** context, const char* name, int w, int h,
+                                int pixels) {
+        char arguments[160];
+        std::snprintf(arguments, sizeof arguments,
+                      "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=1/1", w, h,
+                      pixels, timeBase.num, timeBase.den);
+        check(avfilter_graph_create_filter(context, avfilter_get_by_name("buffer"), name,
+                                           arguments, nullptr, graph),
+              what);
+    };
+    makeSource(&source, "in", encodedWidth, encodedHeight, AV_PIX_FMT_RGB24);
+    if (palette != nullptr) {
+        makeSource(paletteSource, "palette", palette->width, palette->height, palette->format);
+    }
     check(avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr,
                                        nullptr, graph),
           what);
-    const AVPixelFormat palette[] = {AV_PIX_FMT_PAL8, AV_PIX_FMT_NONE};
-    check(av_opt_set_int_list(sink, "pix_fmts", palette, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN),
+    check(av_opt_set_int_list(sink, "pix_fmts", sinkFormats, AV_PIX_FMT_NONE,
+                              AV_OPT_SEARCH_CHILDREN),
           what);
-    // The graph's open ends: "in" feeds the first filter, the last feeds "out".
+    // The graph's open ends, by the labels in `description`.
     AVFilterInOut* from = avfilter_inout_alloc();
     AVFilterInOut* to = avfilter_inout_alloc();
-    if (from == nullptr || to == nullptr) {
+    AVFilterInOut* fromPalette = palette != nullptr ? avfilter_inout_alloc() : nullptr;
+    if (from == nullptr || to == nullptr || (palette != nullptr && fromPalette == nullptr)) {
         avfilter_inout_free(&from);
         avfilter_inout_free(&to);
+        avfilter_inout_free(&fromPalette);
         fail(what, AVERROR(ENOMEM));
     }
     from->name = av_strdup("in");
     from->filter_ctx = source;
+    from->next = fromPalette;
+    if (fromPalette != nullptr) {
+        fromPalette->name = av_strdup("palette");
+        fromPalette->filter_ctx = *paletteSource;
+    }
     to->name = av_strdup("out");
     to->filter_ctx = sink;
-    int parsed = avfilter_graph_parse_ptr(graph, kGifFilters, &to, &from, nullptr);
+    const int parsed = avfilter_graph_parse_ptr(graph, description, &to, &from, nullptr);
     avfilter_inout_free(&from);
     avfilter_inout_free(&to);
     check(parsed, what);
     check(avfilter_graph_config(graph, nullptr), what);
-
-    frame->format = AV_PIX_FMT_RGB24;
-    frame->width = encodedWidth;
-    frame->height = encodedHeight;
 }
 
 // [SECTION] Frames
@@ -375,6 +455,100 @@ void VideoEncoder::Impl::toRgb(const uint8_t* pixels, int channels) {
             }
         }
     }
+}
+
+// The frame in `rgb` counts towards the palette and waits in the scratch file.
+void VideoEncoder::Impl::keepInScratch(int64_t tick) {
+    for (size_t written = 0; written < rgb.size();) {
+        const ssize_t n = write(scratch, rgb.data() + written, rgb.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw FileWriteExc(file.temporaryPath() + ": " + std::strerror(errno));
+        }
+        written += size_t(n);
+    }
+    scratchTicks.push_back(tick);
+    // The filter takes the frame's buffer: each frame gets a new one.
+    check(av_frame_get_buffer(frame, 0), what);
+    for (int y = 0; y < encodedHeight; ++y) {
+        std::copy_n(rgb.data() + size_t(y) * encodedWidth * 3, size_t(encodedWidth) * 3,
+                    frame->data[0] + size_t(y) * frame->linesize[0]);
+    }
+    frame->pts = tick;
+    // Counted now, so that the filter's queue never holds the frames.
+    check(av_buffersrc_add_frame_flags(source, frame, AV_BUFFERSRC_FLAG_PUSH), what);
+    frame->format = AV_PIX_FMT_RGB24;
+    frame->width = encodedWidth;
+    frame->height = encodedHeight;
+}
+
+// Frame `index` from the scratch file into a new buffer of `frame`.
+void VideoEncoder::Impl::readFromScratch(size_t index) {
+    check(av_frame_get_buffer(frame, 0), what);
+    const size_t rowBytes = size_t(encodedWidth) * 3;
+    for (int y = 0; y < encodedHeight; ++y) {
+        const off_t start = off_t((index * encodedHeight + size_t(y)) * rowBytes);
+        uint8_t* row = frame->data[0] + size_t(y) * frame->linesize[0];
+        for (size_t done = 0; done < rowBytes;) {
+            const ssize_t n = pread(scratch, row + done, rowBytes - done, start + off_t(done));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                throw FileWriteExc(file.temporaryPath() + ": " +
+                                   (n < 0 ? std::strerror(errno) : "the kept frames end early"));
+            }
+            done += size_t(n);
+        }
+    }
+    frame->pts = scratchTicks[index];
+}
+
+// Takes the palette from every frame's colours, then reads each frame back
+// from the scratch file, dithers it to the palette and encodes it.
+void VideoEncoder::Impl::ditherFromScratch() {
+    check(av_buffersrc_add_frame(source, nullptr), what);
+    AVFrame* palette = av_frame_alloc();
+    if (palette == nullptr) {
+        fail(what, AVERROR(ENOMEM));
+    }
+    const int made = av_buffersink_get_frame(sink, palette);
+    AVFilterContext* paletteSource = nullptr;
+    const AVPixelFormat indexed[] = {AV_PIX_FMT_PAL8, AV_PIX_FMT_NONE};
+    try {
+        check(made, what);
+        makeFilterGraph(kGifDitherFilter, palette, &paletteSource, indexed);
+        check(av_buffersrc_add_frame(paletteSource, palette), what);
+    } catch (...) {
+        av_frame_free(&palette);
+        throw;
+    }
+    av_frame_free(&palette);
+    check(av_buffersrc_add_frame(paletteSource, nullptr), what);
+
+    const auto encodeDithered = [this] {
+        for (;;) {
+            const int got = av_buffersink_get_frame(sink, filtered);
+            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) {
+                return;
+            }
+            check(got, what);
+            send(filtered);
+            av_frame_unref(filtered);
+        }
+    };
+    for (size_t k = 0; k < scratchTicks.size(); ++k) {
+        readFromScratch(k);
+        check(av_buffersrc_add_frame(source, frame), what);
+        frame->format = AV_PIX_FMT_RGB24;
+        frame->width = encodedWidth;
+        frame->height = encodedHeight;
+        encodeDithered();
+    }
+    check(av_buffersrc_add_frame(source, nullptr), what);
+    encodeDithered();
 }
 
 // One frame, or none to drain, into the encoder, and what comes out into the file.
@@ -404,6 +578,11 @@ void VideoEncoder::Impl::writePackets() {
 VideoEncoder::VideoEncoder(const std::string& path, VideoFormat format, int width, int height,
                            double fps, VideoEffort effort) {
     assert(width > 0 && height > 0 && fps > 0);
+    if (fps > maxVideoFps(format)) {
+        throw VideoExc("cannot write " + path + ": a " + videoFormatName(format) +
+                       " keeps at most " + std::to_string(int(maxVideoFps(format))) +
+                       " frames a second");
+    }
     quietenLibav();
     impl_ = std::make_unique<Impl>(path, infoOf(format), width, height, fps, effort);
     impl_->open();
@@ -432,17 +611,7 @@ bool VideoEncoder::addFrame(const uint8_t* pixels, int channels, double seconds)
     }
     d.toRgb(pixels, channels);
     if (d.graph != nullptr) {
-        // The filters take the frame's buffer: each frame gets a new one.
-        check(av_frame_get_buffer(d.frame, 0), d.what);
-        for (int y = 0; y < d.encodedHeight; ++y) {
-            std::copy_n(d.rgb.data() + size_t(y) * d.encodedWidth * 3, size_t(d.encodedWidth) * 3,
-                        d.frame->data[0] + size_t(y) * d.frame->linesize[0]);
-        }
-        d.frame->pts = tick;
-        check(av_buffersrc_add_frame(d.source, d.frame), d.what);
-        d.frame->format = AV_PIX_FMT_RGB24;
-        d.frame->width = d.encodedWidth;
-        d.frame->height = d.encodedHeight;
+        d.keepInScratch(tick);
     } else {
         // The encoder may still hold the last frame's buffer.
         check(av_frame_make_writable(d.frame), d.what);
@@ -483,16 +652,7 @@ void VideoEncoder::complete() {
         const int64_t lastDelay = av_rescale_q(d.lastTick + 1, codecBase, fileBase) -
                                   av_rescale_q(d.lastTick, codecBase, fileBase);
         check(av_opt_set_int(d.muxer->priv_data, "final_delay", lastDelay, 0), d.what);
-        check(av_buffersrc_add_frame(d.source, nullptr), d.what);
-        for (;;) {
-            const int got = av_buffersink_get_frame(d.sink, d.filtered);
-            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) {
-                break;
-            }
-            check(got, d.what);
-            d.send(d.filtered);
-            av_frame_unref(d.filtered);
-        }
+        d.ditherFromScratch();
     }
     d.send(nullptr);
     check(av_write_trailer(d.muxer), d.what);

@@ -4,9 +4,10 @@
 // (VP9) or GIF (one palette made from the whole clip). The file appears whole
 // when the clip is finished, or not at all (io/AtomicFile's PendingFile).
 //
-// A GIF's palette needs every frame: they are held in memory until finish(),
-// about width * height * 4 bytes each. Frames lose any transparency: RGBA is
-// drawn over black.
+// A GIF's palette needs every frame: they wait in an unnamed scratch file
+// beside the clip until finish(), width * height * 3 bytes each, so that
+// memory stays flat however long the clip. Frames lose any transparency: RGBA
+// is drawn over black.
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,15 @@ const char* videoCodecName(VideoFormat format);
 // Why the libav this program runs with cannot write `format` ("this libavcodec
 // has no libx264 encoder"), or empty.
 std::string missingVideoSupport(VideoFormat format);
-// The highest rate a format keeps apart (a GIF counts in hundredths of a second).
+// The highest rate a format keeps apart: a GIF counts in hundredths of a
+// second, and browsers play one hundredth as ten, so 50.
 double maxVideoFps(VideoFormat format);
+
+// Why a clip of `frames` frames of width x height cannot be made at `path`
+// for the room it needs on disk (a GIF's frames wait in a scratch file beside
+// it), or empty.
+std::string scratchSpaceShortfall(const std::string& path, VideoFormat format, int width,
+                                  int height, int frames);
 
 // Why a clip could not be made: the encoder refused the settings or failed.
 class VideoExc : public reef::Exception {
@@ -47,8 +55,8 @@ public:
     // Frames of width x height; `fps` is the rate the clip is timed in: each
     // frame's time is kept to the nearest 1 / fps s, and the last frame lasts
     // 1 / fps. Opens the encoder and a temporary file beside `path`. Throws
-    // VideoExc when the encoder refuses, FileWriteExc when the file cannot be
-    // made.
+    // VideoExc when the encoder refuses or `fps` is above maxVideoFps(),
+    // FileWriteExc when the file cannot be made.
     VideoEncoder(const std::string& path, VideoFormat format, int width, int height, double fps,
                  VideoEffort effort = VideoEffort::Thorough);
     // An unfinished clip's temporary file is removed.

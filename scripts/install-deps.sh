@@ -11,6 +11,7 @@ packages=(
   libavcodec-dev libavformat-dev libavfilter-dev libswscale-dev libavutil-dev
   nlohmann-json3-dev libcli11-dev libtinygltf-dev libtbb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev  # tests only: the window-close message of the exit test
   xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-apps x11-utils python3
   assimp-utils
   ffmpeg  # tests only: ffprobe and the decoder check the clips the program writes

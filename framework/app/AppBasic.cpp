@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "framework/TerminationSignals.h"
 #include "framework/platform/Platform.h"
 
 namespace reef::app {
@@ -48,6 +49,9 @@ void AppBasic::launch(const char* title, int argc, char* argv[]) {
     enablePowerManagement(settings_.isPowerManagementEnabled());
 
     platform::initialize();
+    if (settings_.isQuitOnTerminationSignalsEnabled()) {
+        quitOnTerminationSignals();
+    }
     frameRate_ = settings_.getFrameRate();
     frameRateEnabled_ = settings_.isFrameRateEnabled();
 
@@ -81,8 +85,8 @@ void AppBasic::openWindow(const WindowFormat& format) {
 
 void AppBasic::runFrameLoop() {
     const auto handler = [this](const platform::Message& m) { receivePlatformMessage(m); };
-    const auto stop = [this] { return quitRequested_; };
-    while (!quitRequested_) {
+    const auto stop = [this] { return shouldEndLoop(); };
+    while (!shouldEndLoop()) {
         if (!windows_.empty()) {
             makeActive(windows_.front());
         }
@@ -100,6 +104,16 @@ void AppBasic::runFrameLoop() {
             platform::pollMessages(handler);
         }
     }
+}
+
+bool AppBasic::shouldEndLoop() {
+    if (!quitRequested_) {
+        if (const char* signal = quitSignalName()) {
+            platform::debugOutput(std::string("Quitting on ") + signal + "\n");
+            quit();
+        }
+    }
+    return quitRequested_;
 }
 
 void AppBasic::drawWindow(const WindowRef& window) {
@@ -279,6 +293,13 @@ void AppBasic::deliverKey(const platform::Message& m, const WindowRef& window) {
 
 void AppBasic::closeWindow(const WindowRef& window) {
     window->getSignalClose()();
+    if (windows_.size() == 1 && settings_.isQuitOnLastWindowCloseEnabled()) {
+        // The application's GL objects go in its destructor, which needs the
+        // context: the window goes last, out of sight until then.
+        window->hide();
+        quit();
+        return;
+    }
     window->close();
     windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
     if (activeWindow_ == window) {

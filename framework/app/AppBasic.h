@@ -22,10 +22,15 @@ public:
         bool isQuitOnLastWindowCloseEnabled() const { return quitOnLastWindowClose_; }
         void enableConsoleWindow(bool enable = true) { consoleWindow_ = enable; }
         bool isConsoleWindowEnabled() const { return consoleWindow_; }
+        // SIGINT, SIGTERM and SIGHUP quit as quit() does, with shutdown() and
+        // the shutdown signal run (framework/TerminationSignals.h).
+        void setQuitOnTerminationSignals(bool quit = true) { quitOnSignals_ = quit; }
+        bool isQuitOnTerminationSignalsEnabled() const { return quitOnSignals_; }
 
     private:
         bool quitOnLastWindowClose_ = true;
         bool consoleWindow_ = false;
+        bool quitOnSignals_ = false;
     };
 
     AppBasic();
@@ -86,6 +91,8 @@ private:
     WindowRef findWindow(uint32_t nativeId) const;
     void makeActive(const WindowRef& window);
     void closeWindow(const WindowRef& window);
+    // True once quit() or a quitting signal asked the loop to end.
+    bool shouldEndLoop();
     void deliverMouse(const InputTranslator::Mouse& mouse);
     void deliverKey(const platform::Message& message, const WindowRef& window);
 

@@ -145,6 +145,12 @@ void Window::makeCurrent() {
     }
 }
 
+void Window::hide() {
+    if (valid_) {
+        native_->hide();
+    }
+}
+
 void Window::close() {
     if (!valid_) {
         return;

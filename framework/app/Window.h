@@ -81,6 +81,8 @@ public:
     // the size the window last had.
     bool noteClientSize(Vec2i size);
     void makeCurrent();
+    // Takes the window off the screen; its context stays usable.
+    void hide();
     // Destroys the context and the native window; the handle stays, invalid.
     void close();
 

@@ -173,6 +173,10 @@ void NativeWindow::show() {
     SDL_RaiseWindow(w);
 }
 
+void NativeWindow::hide() {
+    SDL_HideWindow(static_cast<SDL_Window*>(window_));
+}
+
 GlContext::GlContext(NativeWindow& window) {
     SDL_GLContext context = SDL_GL_CreateContext(static_cast<SDL_Window*>(window.handle()));
     if (!context) {

@@ -62,6 +62,7 @@ public:
     std::string title() const;
     Area displayArea() const;  // the display the window is on
     void show();               // show, raise and take keyboard focus
+    void hide();
     void* handle() const { return window_; }
 
 private:

@@ -90,7 +90,8 @@ expect_clean_exit 2 "an unknown extension" "$binary" --render "$files/clip.avi" 
 expect_clean_exit 2 "a clip without --frames" "$binary" --render "$files/clip.mp4"
 expect_clean_exit 2 "a clip of no frames" "$binary" --render "$files/clip.webm" --frames 0
 expect_clean_exit 2 "a rate that is no number" "$binary" --render "$files/clip.mp4" --frames 3 --fps fast
-expect_clean_exit 2 "a GIF faster than its hundredths" "$binary" --render "$files/clip.gif" --frames 3 --fps 120
+expect_clean_exit 2 "a GIF faster than its hundredths" "$binary" --render "$files/clip.gif" --frames 3 --fps 60
+grep -q "a GIF keeps at most 50 frames a second" "$out/stderr" || fail "the GIF's rate: $(cat "$out/stderr")"
 expect_clean_exit 2 "a size of no pixels" "$binary" --render "$files/clip.mp4" --frames 3 --size 0x10
 expect_clean_exit 2 "a missing folder" "$binary" --render "$files/no/such/clip.mp4" --frames 3
 # Preloading into a sanitized program needs the sanitizer's leave.

@@ -5,15 +5,20 @@
 #include "io/VideoEncoder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "io/AtomicFile.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/VideoPlayback.h"
 
 namespace {
@@ -236,12 +241,150 @@ TEST_F(VideoEncoderTest, RefusedClips) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+    // libav's own words say why, without the addresses of its objects.
+    try {
+        VideoEncoder encoder(path("wide.webm"), VideoFormat::WebM, 70000, 2, 30);
+        ADD_FAILURE() << "no error";
+    } catch (const thalorin::io::VideoExc& e) {
+        EXPECT_EQ(std::string(e.what()).find("@ 0x"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("libvpx-vp9: "), std::string::npos) << e.what();
+    }
     // A clip of no frames is no clip, and leaves no file.
     {
         VideoEncoder encoder(path("empty.webm"), VideoFormat::WebM, 32, 32, 30);
         EXPECT_THROW(encoder.finish(), thalorin::io::VideoExc);
     }
     EXPECT_EQ(listing(), "");
+}
+
+// A GIF counts its delays in hundredths of a second, and browsers play one
+// hundredth as ten: every delay is two hundredths or more, and they add up to
+// the clip's length. Faster rates are refused.
+TEST_F(VideoEncoderTest, GifDelaysAreTwoHundredthsOrMoreAndSumRight) {
+    constexpr int kFrames = 12;
+    const std::vector<uint8_t> rgb = barFrame(16, 16, 0);
+    for (const double fps : {50.0, 40.0, 30.0, 24.0}) {
+        SCOPED_TRACE(fps);
+        {
+            VideoEncoder encoder(path("rate.gif"), VideoFormat::Gif, 16, 16, fps);
+            for (int k = 0; k < kFrames; ++k) {
+                ASSERT_TRUE(encoder.addFrame(rgb.data(), 3, k / fps));
+            }
+            encoder.finish();
+        }
+        const Playback clip = play(path("rate.gif"));
+        ASSERT_EQ(clip.times.size(), size_t(kFrames));
+        for (size_t k = 1; k < clip.times.size(); ++k) {
+            EXPECT_GE(clip.times[k] - clip.times[k - 1], 0.02 - 1e-9) << "frame " << k;
+        }
+        EXPECT_GE(clip.duration - clip.times.back(), 0.02 - 1e-9);
+        // The delays are whole hundredths: the sum is the length to one.
+        EXPECT_NEAR(clip.duration, kFrames / fps, 0.005 + 1e-9);
+    }
+    for (const double fps : {51.0, 60.0, 100.0}) {
+        SCOPED_TRACE(fps);
+        try {
+            VideoEncoder encoder(path("fast.gif"), VideoFormat::Gif, 16, 16, fps);
+            ADD_FAILURE() << "no error";
+        } catch (const thalorin::io::VideoExc& e) {
+            EXPECT_NE(std::string(e.what()).find("a GIF keeps at most 50 frames a second"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(listing(), "rate.gif ");
+}
+
+// A GIF's frames wait on disk, not in memory, until its palette is made:
+// the peak grows by far less than the frames' size. Measured in a child
+// process, whose peak is its own.
+TEST_F(VideoEncoderTest, AGifsMemoryStaysFlatInItsLength) {
+    constexpr int kWidth = 640, kHeight = 480, kFrames = 150;
+    constexpr double kFramesMb = double(kWidth) * kHeight * 3 * kFrames / (1 << 20);  // 132
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+        int exitCode = 0;
+        try {
+            VideoEncoder encoder(path("long.gif"), VideoFormat::Gif, kWidth, kHeight, 25);
+            thalorin::test::resetPeakResident();
+            const long before = thalorin::test::peakResidentKb();
+            for (int k = 0; k < kFrames; ++k) {
+                // Frames that differ everywhere, so that none is kept as a copy.
+                for (size_t i = 0; i < rgb.size(); ++i) {
+                    rgb[i] = uint8_t(i * 7 + size_t(k) * 13);
+                }
+                encoder.addFrame(rgb.data(), 3, k / 25.0);
+            }
+            encoder.finish();
+            const double grewMb = double(thalorin::test::peakResidentKb() - before) / 1024;
+            exitCode = grewMb < kFramesMb / 4 ? 0 : 1;
+            if (exitCode != 0) {
+                std::fprintf(stderr, "the peak grew by %.0f MB for %.0f MB of frames\n", grewMb,
+                             kFramesMb);
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            exitCode = 2;
+        }
+        std::fflush(stderr);
+        _exit(exitCode);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(play(path("long.gif")).frames.size(), size_t(kFrames));
+}
+
+// A clip is looked at again when it is complete, as a file written whole is:
+// what took the target's name meanwhile is refused or followed, never replaced
+// by the clip.
+TEST_F(VideoEncoderTest, ATargetChangedWhileTheClipIsMadeIsLookedAtAgain) {
+    const std::vector<uint8_t> rgb = barFrame(16, 16, 0);
+    const struct {
+        const char* name;
+        std::function<void(const std::string& target)> change;
+        const char* message;  // empty: the clip is written through the link
+    } cases[] = {
+        {"a FIFO", [](const std::string& t) { mkfifo(t.c_str(), 0600); }, "not a regular file"},
+        {"a folder", [](const std::string& t) { fs::create_directory(t); }, "Is a directory"},
+        {"a link to a device", [](const std::string& t) { fs::create_symlink("/dev/null", t); },
+         "not a regular file"},
+        {"a link to a file beside it",
+         [this](const std::string& t) {
+             std::ofstream(path("linked.mp4")) << "older";
+             fs::create_symlink("linked.mp4", t);
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = path("clip.mp4");
+        {
+            VideoEncoder encoder(target, VideoFormat::Mp4, 16, 16, 30);
+            encoder.addFrame(rgb.data(), 3, 0.0);
+            c.change(target);
+            if (*c.message != '\0') {
+                try {
+                    encoder.finish();
+                    ADD_FAILURE() << "no error";
+                } catch (const thalorin::io::FileWriteExc& e) {
+                    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                        << e.what();
+                }
+            } else {
+                encoder.finish();
+            }
+        }
+        if (*c.message == '\0') {
+            EXPECT_TRUE(fs::is_symlink(target));
+            EXPECT_EQ(play(path("linked.mp4")).frames.size(), 1u);
+        }
+        EXPECT_EQ(listing().find(".thalorin-"), std::string::npos) << listing();
+        fs::remove_all(target);
+        fs::remove(path("linked.mp4"));
+    }
 }
 
 TEST(VideoFormats, ByExtension) {

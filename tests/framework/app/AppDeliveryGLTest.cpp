@@ -167,20 +167,39 @@ TEST(AppDelivery, FullScreenTogglesRestoreTheWindowedSize) {
     EXPECT_EQ(journal.resizeSizes[2], Vec2i(320, 240));
 }
 
-TEST(AppDelivery, ClosingTheLastWindowQuits) {
+// The application's own GL objects go in its destructor: closing the window
+// by the window manager must leave their context until then (a GL call
+// without one aborts the program).
+TEST(AppDelivery, ClosingTheLastWindowQuitsAndKeepsTheContextForShutdown) {
     Journal journal;
-    bool invalidAfterClose = false;
-    launch(&journal, [&](ScriptedApp& app) {
+    bool validAfterClose = false;
+    GLint viewportAtShutdown[4] = {};
+    class ClosingApp : public ScriptedApp {
+    public:
+        using ScriptedApp::ScriptedApp;
+        GLint* viewport = nullptr;
+        void shutdown() override {
+            ScriptedApp::shutdown();
+            glGetIntegerv(GL_VIEWPORT, viewport);
+        }
+    };
+    auto app = std::make_unique<ClosingApp>(&journal, [&](ScriptedApp& app) {
         auto window = app.getWindow();
         Message m;
         m.kind = Message::Kind::CloseRequested;
         m.windowId = window->getNativeId();
         app.send(m);
-        invalidAfterClose = !window->isValid();
-        EXPECT_THROW(window->getSize(), reef::app::ExcInvalidWindow);
+        validAfterClose = window->isValid();
         EXPECT_TRUE(app.isQuitRequested());
     });
-    EXPECT_TRUE(invalidAfterClose);
+    app->viewport = viewportAtShutdown;
+    EXPECT_EQ(AppBasic::executeLaunch(std::move(app), std::make_shared<reef::app::RendererGl>(0),
+                                      "Test", 0, nullptr),
+              0);
+    EXPECT_TRUE(validAfterClose);
+    EXPECT_EQ(journal.calls.back(), "shutdown");
+    EXPECT_EQ(viewportAtShutdown[2], 320);
+    EXPECT_EQ(viewportAtShutdown[3], 240);
 }
 
 }  // namespace
