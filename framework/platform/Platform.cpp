@@ -10,6 +10,7 @@
 #include "framework/platform/Platform.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -40,9 +41,21 @@ void applyScreenSaverSetting() {
 
 // [SECTION] Start-up and displays
 
+// Below this much address space (ulimit -v) the software rasteriser crashes
+// while it compiles the shaders, before anything can say why.
+constexpr rlim_t kMinimumAddressSpace = 1000u * 1000u * 1000u;
+
 void initialize() {
     if (sdlStarted) {
         return;
+    }
+    struct rlimit space;
+    if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY &&
+        space.rlim_cur < kMinimumAddressSpace) {
+        throw PlatformExc("cannot draw: the address space is limited to " +
+                          std::to_string(space.rlim_cur / 1000000) +
+                          " MB (ulimit -v), and drawing needs at least " +
+                          std::to_string(kMinimumAddressSpace / 1000000) + " MB");
     }
     // Without a display server SDL goes on to try console video back ends,
     // which can block; say plainly what is missing instead.
