@@ -1,5 +1,6 @@
 // The anemone body: counts, profile, waves, bend, dome and heights. No GL needed.
 #include "model/AnemoneModel.h"
+#include "tests/support/VectorCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@ using reef::Vec3f;
 
 constexpr float kPi = 3.14159265f;
 
-void expectVecNear(const Vec3f& actual, const Vec3f& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using thalorin::test::expectVecNear;
 
 // Vertex layout of the body: ring 0, the sole disc (centre, then its rim),
 // rings 1..N, then the dome rings N / 2 .. N.

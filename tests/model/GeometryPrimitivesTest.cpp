@@ -1,5 +1,6 @@
 // Ring, sole and dome primitives on a bare target; no GL needed.
 #include "model/GeometryPrimitives.h"
+#include "tests/support/VectorCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@ struct Arrays {
     GeometryTarget target{positions, normals, indices, texCoords, heights};
 };
 
-void expectVecNear(const Vec3f& actual, const Vec3f& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using thalorin::test::expectVecNear;
 
 bool allFinite(const Arrays& a) {
     for (size_t i = 0; i < a.positions.size(); ++i) {

@@ -15,12 +15,6 @@
 
 namespace thalorin {
 
-inline void expectVecNear(const reef::Vec3f& actual, const reef::Vec3f& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 // Every number in the tentacle mesh and its heights is finite and every index
 // refers to a vertex.
 inline testing::AssertionResult tentaclesFinite(const AnemoneModel& model) {

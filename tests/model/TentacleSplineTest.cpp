@@ -1,5 +1,6 @@
 // Chord-length cubic spline through tentacle knots; no GL needed.
 #include "model/TentacleSpline.h"
+#include "tests/support/VectorCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@ namespace {
 
 using reef::Vec3f;
 
-void expectVecNear(const Vec3d& actual, const Vec3d& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using thalorin::test::expectVecNear;
 
 bool isFinite(const Vec3d& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

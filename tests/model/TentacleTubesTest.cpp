@@ -12,9 +12,12 @@
 
 #include "model/AnemoneModel.h"
 #include "tests/model/ModelTestUtil.h"
+#include "tests/support/VectorCompare.h"
 
 namespace thalorin {
 namespace {
+
+using thalorin::test::expectVecNear;
 
 using reef::Vec3f;
 

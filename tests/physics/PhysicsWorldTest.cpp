@@ -1,5 +1,6 @@
 // The world, its ball and the ball's throw. No GL needed.
 #include "physics/PhysicsWorld.h"
+#include "tests/support/VectorCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@
 namespace thalorin {
 namespace {
 
-void expectVecNear(const btVector3& actual, const btVector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
-    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
-    EXPECT_NEAR(actual.z(), expected.z(), tolerance);
-}
+using thalorin::test::expectVecNear;
 
 TEST(PhysicsWorld, CreateWorldAddsTheBallUnderGravity) {
     PhysicsWorld physics;

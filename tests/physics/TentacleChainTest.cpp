@@ -11,17 +11,14 @@
 
 #include "physics/PhysicsWorld.h"
 #include "tests/support/TouchingPairs.h"
+#include "tests/support/VectorCompare.h"
 
 namespace thalorin {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void expectVecNear(const btVector3& actual, const btVector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
-    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
-    EXPECT_NEAR(actual.z(), expected.z(), tolerance);
-}
+using thalorin::test::expectVecNear;
 
 bool worldHolds(const btDiscreteDynamicsWorld& world, const btCollisionObject* object) {
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();

@@ -1,5 +1,6 @@
 // Camera pose, lens and matrices; plain arithmetic, no GL needed.
 #include "framework/Camera.h"
+#include "tests/support/VectorCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,9 @@ namespace {
 
 const float kHalfSqrt2 = 0.70710678f;
 
-void expectVecNear(const Vec3f& actual, const Vec3f& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using thalorin::test::expectVecNear;
 
-void expectQuatNear(const Quatf& actual, const Quatf& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-    EXPECT_NEAR(actual.w, expected.w, tolerance);
-}
+using thalorin::test::expectQuatNear;
 
 void expectMatrixNear(const Matrix44f& actual, const Matrix44f& expected, float tolerance) {
     for (int i = 0; i < 16; ++i) {

@@ -5,6 +5,7 @@
 #include "framework/math/Matrix44.h"
 #include "framework/math/Quaternion.h"
 #include "framework/math/Vector.h"
+#include "tests/support/VectorCompare.h"
 
 namespace reef {
 namespace {
@@ -12,18 +13,9 @@ namespace {
 const float kHalfSqrt2 = 0.70710678f;
 const float kDegrees = 0.017453292f;
 
-void expectVecNear(const Vec3f& actual, const Vec3f& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using thalorin::test::expectVecNear;
 
-void expectQuatNear(const Quatf& actual, const Quatf& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-    EXPECT_NEAR(actual.w, expected.w, tolerance);
-}
+using thalorin::test::expectQuatNear;
 
 // [SECTION] Quaternions
 
