@@ -12,10 +12,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
 assets="$2"
-out="${3:-$(mktemp -d)}"
-mkdir -p "$out"
-trap stop_program EXIT
-require_display
+begin_e2e "${3:-}"
 
 # The plain background behind a setup fault: 0.15 grey.
 fault_background="38,38,38"

@@ -18,9 +18,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
 assets="$2"
-out="${3:-$(mktemp -d)}"
-trap stop_program EXIT
-require_display
+begin_e2e "${3:-}"
 
 report_prefix="Could not load and compile resource:"
 skip_prefix="Skipped image "

@@ -12,11 +12,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
 no_encoders="$2"
-out="${3:-$(mktemp -d)}"
-rm -rf "$out"
+begin_e2e "${3:-}"
 mkdir -p "$out/files"
 files="$out/files"
-require_display
 for tool in ffprobe ffmpeg compare; do
     command -v "$tool" > /dev/null || fail "$tool is not installed (scripts/install-deps.sh)"
 done

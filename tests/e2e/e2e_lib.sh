@@ -15,6 +15,31 @@ require_display() {
 
 e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
+# begin_e2e [OUT_DIR]: what every end-to-end test starts with: $out a fresh
+# folder for its files (a new temporary one without OUT_DIR), the program
+# started by start_program stopped when the script ends, and a display with
+# the tools.
+begin_e2e() {
+    out="${1:-$(mktemp -d)}"
+    rm -rf "$out"
+    mkdir -p "$out"
+    trap stop_program EXIT
+    require_display
+}
+
+# expect_exit CODE WHAT COMMAND...: runs COMMAND without a display, checks its
+# exit code and that a failure says why in one line.
+expect_exit() {
+    local code="$1" what="$2" got=0
+    shift 2
+    env -u DISPLAY "$@" > "$out/stdout" 2> "$out/stderr" || got=$?
+    [ "$got" = "$code" ] || fail "$what: exit code $got, expected $code: $(cat "$out/stderr")"
+    if [ "$code" != 0 ]; then
+        [ "$(wc -l < "$out/stderr")" = 1 ] || fail "$what: expected one line, got: $(cat "$out/stderr")"
+    fi
+    echo "$what: exit $got $(head -c 120 "$out/stderr")"
+}
+
 # expect_clean_exit CODE WHAT COMMAND...: checks the exit code, that a failure
 # says why in one line, and that a failure leaves nothing behind in the folder
 # $files, hidden files included. The command's output goes to $out/stdout and

@@ -11,11 +11,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
 close_window="$2"
-out="${3:-$(mktemp -d)}"
-rm -rf "$out"
-mkdir -p "$out"
-trap stop_program EXIT
-require_display
+begin_e2e "${3:-}"
 # SIGQUIT would leave a core file.
 ulimit -c 0
 

@@ -9,24 +9,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
-out="${2:-$(mktemp -d)}"
-rm -rf "$out"
-mkdir -p "$out"
-trap stop_program EXIT
+begin_e2e "${2:-}"
 export XDG_CONFIG_HOME="$out/config"
 
-# expect_exit CODE WHAT COMMAND...: runs COMMAND without a display, checks its
-# exit code and that a failure says why in one line.
-expect_exit() {
-    local code="$1" what="$2" got=0
-    shift 2
-    env -u DISPLAY "$@" > "$out/stdout" 2> "$out/stderr" || got=$?
-    [ "$got" = "$code" ] || fail "$what: exit code $got, expected $code: $(cat "$out/stderr")"
-    if [ "$code" != 0 ]; then
-        [ "$(wc -l < "$out/stderr")" = 1 ] || fail "$what: expected one line, got: $(cat "$out/stderr")"
-    fi
-    echo "$what: exit $got $(head -c 120 "$out/stderr")"
-}
 
 # value FILE LABEL: the preset FILE's value of LABEL, as JSON.
 value() {
@@ -74,7 +59,6 @@ CASES
 expect_exit 2 "a wrong setting for a session" "$binary" --set radius=70
 
 # 4. A session started with --random and --set holds what --write-preset wrote.
-require_display
 APP_REPORT="$out/state.json"
 expect_exit 0 "--random 7 --set r=80" "$binary" --random 7 --set r=80 --write-preset "$out/session-start.json"
 start_program "$binary" "$out/session.log" --random 7 --set r=80

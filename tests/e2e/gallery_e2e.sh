@@ -8,11 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
-out="${2:-$(mktemp -d)}"
-rm -rf "$out"
-mkdir -p "$out"
-trap stop_program EXIT
-require_display
+begin_e2e "${2:-}"
 
 start_reporting "$binary" "$out/program.log"
 wait_for "the panel was never drawn" '"r" in r["panelRows"]'

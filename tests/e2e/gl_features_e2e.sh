@@ -8,10 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
-out="${2:-$(mktemp -d)}"
-rm -rf "$out"
-mkdir -p "$out"
-require_display
+begin_e2e "${2:-}"
 
 # hide WHAT VERSION EXTENSIONS: runs the program under the override.
 hide() {

@@ -10,11 +10,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
-out="${2:-$(mktemp -d)}"
-mkdir -p "$out"
-trap stop_program EXIT
+begin_e2e "${2:-}"
 
-require_display
 printf '{"format": "thalorin-preset", "values": {"tentacle contacts": false}}' > "$out/apart.json"
 start_reporting "$binary" "$out/limits.log" --preset "$out/apart.json"
 wait_for "the panel was never drawn" '"Hair in line" in r["panelRows"] and not r["values"]["tentacle contacts"]'

@@ -16,10 +16,8 @@ source "$here/e2e_lib.sh"
 binary="$1"
 check="$2"
 validator="$3"
-out="${4:-$(mktemp -d)}"
-rm -rf "$out"
+begin_e2e "${4:-}"
 mkdir -p "$out/files"
-trap stop_program EXIT
 files="$out/files"
 
 # png_size FILE: "WIDTHxHEIGHT" from the PNG header.
@@ -95,7 +93,6 @@ expect_clean_exit 2 "--frames without --render" "$binary" --frames 3
 expect_clean_exit 2 "no frames" "$binary" --render "$files/f-%d.png" --frames 0
 expect_clean_exit 2 "an unwritable still" "$binary" --render "$files/no/such/a.png"
 
-require_display
 expect_clean_exit 2 "a size above the driver's" "$binary" --render "$files/a.png" --size 100000x100
 
 # 3. Stills: the size asked for, the same bytes for the same inputs.

@@ -8,11 +8,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
-out="${2:-$(mktemp -d)}"
-mkdir -p "$out"
-trap stop_program EXIT
+begin_e2e "${2:-}"
 
-require_display
 import -window root "$out/before.png"
 APP_REPORT="$out/pacing.json"
 rm -f "$APP_REPORT"

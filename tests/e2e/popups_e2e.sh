@@ -6,13 +6,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
-out="${2:-$(mktemp -d)}"
-rm -rf "$out"
-mkdir -p "$out"
-trap stop_program EXIT
+begin_e2e "${2:-}"
 export XDG_CONFIG_HOME="$out/config"
 
-require_display
 start_reporting "$binary" "$out/popups.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 xdotool mousemove $((wx + 100)) $((wy + 300))

@@ -11,24 +11,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
-out="${2:-$(mktemp -d)}"
-rm -rf "$out"
-mkdir -p "$out"
-trap stop_program EXIT
+begin_e2e "${2:-}"
 export XDG_CONFIG_HOME="$out/config"
 
-# expect_exit CODE WHAT COMMAND...: runs COMMAND without a display, checks its
-# exit code and that a failure says why in one line.
-expect_exit() {
-    local code="$1" what="$2" got=0
-    shift 2
-    env -u DISPLAY "$@" > "$out/stdout" 2> "$out/stderr" || got=$?
-    [ "$got" = "$code" ] || fail "$what: exit code $got, expected $code: $(cat "$out/stderr")"
-    if [ "$code" != 0 ]; then
-        [ "$(wc -l < "$out/stderr")" = 1 ] || fail "$what: expected one line, got: $(cat "$out/stderr")"
-    fi
-    echo "$what: exit $got $(head -c 120 "$out/stderr")"
-}
 
 # 1. The command line.
 expect_exit 0 "--help" "$binary" --help
@@ -81,7 +66,6 @@ cmp "$out/kept/look.json" "$out/piped.json" || fail "a preset piped through the 
 echo "standard streams: the preset passes through unchanged"
 
 # 3. The running program starts with exactly those values.
-require_display
 start_reporting "$binary" "$out/first.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 python3 - "$out/start.json" "$APP_REPORT" << 'PY' || fail "the program does not start with the values --write-preset wrote"

@@ -13,11 +13,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
 validator="$2"
-out="${3:-$(mktemp -d)}"
-rm -rf "$out"
-mkdir -p "$out"
-trap stop_program EXIT
-require_display
+begin_e2e "${3:-}"
 for tool in ffprobe assimp; do
     command -v "$tool" > /dev/null || fail "$tool is not installed"
 done

@@ -8,11 +8,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
-out="${2:-$(mktemp -d)}"
-mkdir -p "$out"
-trap stop_program EXIT
+begin_e2e "${2:-}"
 
-require_display
 start_reporting "$binary" "$out/scene.log"
 [ "$WIDTH" = 875 ] && [ "$HEIGHT" = 700 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 875x700"
 

@@ -9,11 +9,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
 binary="$1"
-out="${2:-$(mktemp -d)}"
-mkdir -p "$out"
-trap stop_program EXIT
+begin_e2e "${2:-}"
 
-require_display
 export THALORIN_TEST_FRAME_DELAY_MS=500
 start_reporting "$binary" "$out/slow.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
