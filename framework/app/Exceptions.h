@@ -15,9 +15,9 @@ public:
 };
 
 // An operation on a window whose native window has been closed.
-class ExcInvalidWindow : public Exception {
+class InvalidWindowExc : public Exception {
 public:
-    ExcInvalidWindow() : Exception("the window has been closed") {}
+    InvalidWindowExc() : Exception("the window has been closed") {}
 };
 
 }  // namespace reef::app

@@ -41,7 +41,7 @@ Window::~Window() {
 
 void Window::checkValid() const {
     if (!valid_) {
-        throw ExcInvalidWindow();
+        throw InvalidWindowExc();
     }
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/gl/Extensions.h"
-#include "framework/gl/FboException.h"
+#include "framework/gl/FboExc.h"
 #include "framework/gl/Renderbuffer.h"
 
 namespace reef::gl {
@@ -211,10 +211,10 @@ Fbo::Fbo(int width, int height, Format format) {
             outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
         }
         if (outOfMemory) {
-            throw FboExceptionInvalidSpecification("out of memory for a " + std::to_string(width) +
-                                                   "x" + std::to_string(height) + " target");
+            throw FboInvalidSpecificationExc("out of memory for a " + std::to_string(width) + "x" +
+                                             std::to_string(height) + " target");
         }
-        throw FboExceptionInvalidSpecification(reason);
+        throw FboInvalidSpecificationExc(reason);
     }
     obj->needsResolve = false;
     obj_ = std::move(obj);

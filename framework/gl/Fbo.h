@@ -32,7 +32,7 @@ public:
     };
 
     Fbo() = default;
-    // Throws FboExceptionInvalidSpecification when the framebuffer is incomplete.
+    // Throws FboInvalidSpecificationExc when the framebuffer is incomplete.
     // The framebuffer bound before the call is bound again afterwards.
     Fbo(int width, int height, Format format);
     Fbo(int width, int height);

@@ -8,15 +8,15 @@
 
 namespace reef::gl {
 
-class FboException : public Exception {
+class FboExc : public Exception {
 public:
     using Exception::Exception;
 };
 
-class FboExceptionInvalidSpecification : public FboException {
+class FboInvalidSpecificationExc : public FboExc {
 public:
-    explicit FboExceptionInvalidSpecification(const std::string& message)
-        : FboException(message.substr(0, 255)) {}
+    explicit FboInvalidSpecificationExc(const std::string& message)
+        : FboExc(message.substr(0, 255)) {}
 };
 
 }  // namespace reef::gl

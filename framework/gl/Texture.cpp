@@ -4,7 +4,7 @@
 
 #include "framework/gl/Extensions.h"
 #include "framework/gl/ImageTargetGLTexture.h"
-#include "framework/image/ImageIoException.h"
+#include "framework/image/ImageIoExc.h"
 
 namespace reef::gl {
 
@@ -66,10 +66,10 @@ Texture::Texture(const Channel8u& channel, Format format) {
 
 Texture::Texture(ImageSourceRef imageSource, Format format) {
     if (!imageSource) {
-        throw ImageIoExceptionFailedLoad("no image to make a texture from");
+        throw ImageIoFailedLoadExc("no image to make a texture from");
     }
     if (imageSource->getDataType() == ImageIo::DATA_UNKNOWN) {
-        throw ImageIoExceptionFailedLoad("image component type is unknown");
+        throw ImageIoFailedLoadExc("image component type is unknown");
     }
     // Chosen before any GL object exists, so a refused image leaves nothing behind.
     const GLint internalFormat =
@@ -158,7 +158,7 @@ GLint Texture::chooseInternalFormat(const ImageIo& image) {
         case ImageIo::CM_UNKNOWN:
             break;
     }
-    throw ImageIoExceptionIllegalColorModel("image colour model is neither RGB nor grey");
+    throw ImageIoIllegalColorModelExc("image colour model is neither RGB nor grey");
 }
 
 void Texture::bind(GLuint unit) const {

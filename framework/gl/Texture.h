@@ -34,7 +34,7 @@ public:
     Texture(const Channel8u& channel, Format format);
     explicit Texture(const Channel8u& channel);
     // Internal format chosen from the image's colour model, component type and
-    // alpha unless the format names one. Throws ImageIoExceptionIllegalColorModel
+    // alpha unless the format names one. Throws ImageIoIllegalColorModelExc
     // for an image that is neither RGB nor grey.
     Texture(ImageSourceRef imageSource, Format format);
     explicit Texture(ImageSourceRef imageSource);

@@ -9,19 +9,19 @@
 
 namespace reef {
 
-class ImageIoException : public Exception {
+class ImageIoExc : public Exception {
 public:
     using Exception::Exception;
 };
 
-class ImageIoExceptionFailedLoad : public ImageIoException {
+class ImageIoFailedLoadExc : public ImageIoExc {
 public:
-    using ImageIoException::ImageIoException;
+    using ImageIoExc::ImageIoExc;
 };
 
-class ImageIoExceptionIllegalColorModel : public ImageIoException {
+class ImageIoIllegalColorModelExc : public ImageIoExc {
 public:
-    using ImageIoException::ImageIoException;
+    using ImageIoExc::ImageIoExc;
 };
 
 }  // namespace reef

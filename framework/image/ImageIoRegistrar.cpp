@@ -3,7 +3,7 @@
 #include <cctype>
 #include <exception>
 
-#include "framework/image/ImageIoException.h"
+#include "framework/image/ImageIoExc.h"
 #include "framework/image/ImageSourceFile.h"
 
 namespace reef {
@@ -69,7 +69,7 @@ ImageSourceRef ImageIoRegistrar::createSource(DataSourceRef dataSource,
     if (ImageSourceRef source = tryList(genericSources_)) {
         return source;
     }
-    throw ImageIoExceptionFailedLoad(lastError);
+    throw ImageIoFailedLoadExc(lastError);
 }
 
 }  // namespace reef

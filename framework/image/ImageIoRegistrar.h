@@ -27,7 +27,7 @@ public:
     void registerSourceGeneric(SourceCreationFunc func, int32_t priority = 2);
 
     // Tries the decoders for the extension, then the general ones; a decoder
-    // that throws is skipped. Throws ImageIoExceptionFailedLoad when none succeeds.
+    // that throws is skipped. Throws ImageIoFailedLoadExc when none succeeds.
     ImageSourceRef createSource(DataSourceRef dataSource, ImageSource::Options options,
                                 std::string extension) const;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/image/ImageDecoders.h"
-#include "framework/image/ImageIoException.h"
+#include "framework/image/ImageIoExc.h"
 
 namespace reef {
 
@@ -17,12 +17,12 @@ namespace {
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw ImageIoExceptionFailedLoad(path + ": cannot open file");
+        throw ImageIoFailedLoadExc(path + ": cannot open file");
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     if (in.bad()) {
-        throw ImageIoExceptionFailedLoad(path + ": cannot read file");
+        throw ImageIoFailedLoadExc(path + ": cannot read file");
     }
     return bytes;
 }
@@ -35,14 +35,14 @@ void ImageSourceFile::FreeDeleter::operator()(uint8_t* p) const {
 
 ImageSourceFile::ImageSourceFile(const DataSource& dataSource) {
     if (!dataSource.isFilePath()) {
-        throw ImageIoExceptionFailedLoad("image source is not a file");
+        throw ImageIoFailedLoadExc("image source is not a file");
     }
     const std::string& path = dataSource.getFilePath();
     const std::vector<uint8_t> bytes = readFile(path);
     try {
         decode(bytes.data(), bytes.size());
-    } catch (const ImageIoExceptionFailedLoad& e) {
-        throw ImageIoExceptionFailedLoad(path + ": " + e.what());
+    } catch (const ImageIoFailedLoadExc& e) {
+        throw ImageIoFailedLoadExc(path + ": " + e.what());
     }
 }
 
@@ -52,7 +52,7 @@ ImageSourceFile::ImageSourceFile(const uint8_t* data, size_t size) {
 
 ImageSourceRef ImageSourceFile::create(DataSourceRef dataSource, Options) {
     if (!dataSource) {
-        throw ImageIoExceptionFailedLoad("no image source given");
+        throw ImageIoFailedLoadExc("no image source given");
     }
     return std::make_shared<ImageSourceFile>(*dataSource);
 }
@@ -65,10 +65,10 @@ void ImageSourceFile::decode(const uint8_t* data, size_t size) {
     } else if (decoders::isJpeg(data, size)) {
         ok = decoders::decodeJpeg(data, size, &image);
     } else {
-        throw ImageIoExceptionFailedLoad(size == 0 ? "file is empty" : "not a PNG or JPEG image");
+        throw ImageIoFailedLoadExc(size == 0 ? "file is empty" : "not a PNG or JPEG image");
     }
     if (!ok) {
-        throw ImageIoExceptionFailedLoad(image.error);
+        throw ImageIoFailedLoadExc(image.error);
     }
     pixels_.reset(image.pixels);
 

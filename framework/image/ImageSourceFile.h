@@ -1,7 +1,7 @@
 #pragma once
 // The platform image source: decodes a PNG or JPEG file (chosen by the file's
 // first bytes, not its name) once, at construction, and keeps the pixels.
-// Other file types fail with ImageIoExceptionFailedLoad.
+// Other file types fail with ImageIoFailedLoadExc.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace reef {
 class ImageSourceFile : public ImageSource {
 public:
     // Reads and decodes the file a DataSource names. Throws
-    // ImageIoExceptionFailedLoad when it cannot be read or decoded.
+    // ImageIoFailedLoadExc when it cannot be read or decoded.
     explicit ImageSourceFile(const DataSource& dataSource);
     // Decodes an encoded image held in memory; the bytes are not kept.
     ImageSourceFile(const uint8_t* data, size_t size);

@@ -9,7 +9,7 @@
 namespace reef {
 
 // With an empty extension the path's own extension is used. Throws
-// ImageIoExceptionFailedLoad when no decoder can read the file.
+// ImageIoFailedLoadExc when no decoder can read the file.
 ImageSourceRef loadImage(const std::string& path,
                          ImageSource::Options options = ImageSource::Options(),
                          std::string extension = "");

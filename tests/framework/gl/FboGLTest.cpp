@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/gl/FboException.h"
+#include "framework/gl/FboExc.h"
 #include "framework/gl/Renderbuffer.h"
 #include "tests/support/GlTestEnvironment.h"
 #include "tests/support/GlTestUtil.h"
@@ -172,7 +172,7 @@ TEST_F(FboGLTest, IncompleteFramebuffersThrowWithTheReason) {
         try {
             Fbo fbo(c.width, c.height, c.format);
             ADD_FAILURE() << "no exception";
-        } catch (const gl::FboExceptionInvalidSpecification& e) {
+        } catch (const gl::FboInvalidSpecificationExc& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
         EXPECT_EQ(static_cast<GLuint>(boundFramebuffer()), outer.getId());

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "framework/gl/Extensions.h"
-#include "framework/image/ImageIoException.h"
+#include "framework/image/ImageIoExc.h"
 #include "framework/image/ImageSourceFile.h"
 #include "tests/support/GlTestEnvironment.h"
 #include "tests/support/GlTestUtil.h"
@@ -125,7 +125,7 @@ TEST_F(TextureGLTest, ExplicitInternalFormatWins) {
 TEST_F(TextureGLTest, IllegalColorModelIsRefusedBeforeAnyUpload) {
     const ImageSourceRef image = std::make_shared<RawImageSource>(
         1, ImageIo::CM_UNKNOWN, ImageIo::UINT8, ImageIo::RGB, std::vector<uint8_t>(3, 0));
-    EXPECT_THROW(Texture texture(image), ImageIoExceptionIllegalColorModel);
+    EXPECT_THROW(Texture texture(image), ImageIoIllegalColorModelExc);
 }
 
 TEST_F(TextureGLTest, FromSizeAndFromChannel) {

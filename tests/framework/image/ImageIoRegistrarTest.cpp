@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/image/ImageIoException.h"
+#include "framework/image/ImageIoExc.h"
 #include "framework/image/LoadImage.h"
 #include "tests/support/TestImages.h"
 
@@ -35,7 +35,7 @@ ImageIoRegistrar::SourceCreationFunc throwing(const std::string& name,
                                               std::vector<std::string>* calls) {
     return [name, calls](DataSourceRef, ImageSource::Options) -> ImageSourceRef {
         calls->push_back(name);
-        throw ImageIoExceptionFailedLoad(name + " cannot read this");
+        throw ImageIoFailedLoadExc(name + " cannot read this");
     };
 }
 
@@ -77,9 +77,9 @@ TEST(ImageIoRegistrar, TriesExtensionDecodersThenGeneralOnesInPriorityOrder) {
 TEST(ImageIoRegistrar, FailsWhenNoDecoderSucceeds) {
     std::vector<std::string> calls;
     ImageIoRegistrar registrar;
-    EXPECT_THROW(chosen(registrar, "png"), ImageIoExceptionFailedLoad);
+    EXPECT_THROW(chosen(registrar, "png"), ImageIoFailedLoadExc);
     registrar.registerSourceGeneric(throwing("general", &calls), 2);
-    EXPECT_THROW(chosen(registrar, "png"), ImageIoExceptionFailedLoad);
+    EXPECT_THROW(chosen(registrar, "png"), ImageIoFailedLoadExc);
 }
 
 TEST(ImageIoRegistrar, LoadImageUsesTheFileDecoderWhateverTheExtension) {

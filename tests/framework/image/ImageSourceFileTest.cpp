@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "framework/DataSource.h"
-#include "framework/image/ImageIoException.h"
+#include "framework/image/ImageIoExc.h"
 #include "framework/image/LoadImage.h"
 #include "tests/support/TestImages.h"
 
@@ -271,9 +271,9 @@ TEST(ImageSourceFile, DamagedAndForeignFilesFailToLoad) {
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(decode(c.bytes), ImageIoExceptionFailedLoad);
+        EXPECT_THROW(decode(c.bytes), ImageIoFailedLoadExc);
         const std::string path = dir.write("image.png", c.bytes);
-        EXPECT_THROW(loadImage(path), ImageIoExceptionFailedLoad);
+        EXPECT_THROW(loadImage(path), ImageIoFailedLoadExc);
     }
 }
 
@@ -339,7 +339,7 @@ TEST(ImageSourceFile, ImagesAboveTheSizeLimitAreRefusedByTheirHeader) {
         try {
             loadImage(path);
             ADD_FAILURE() << "loaded";
-        } catch (const ImageIoExceptionFailedLoad& e) {
+        } catch (const ImageIoFailedLoadExc& e) {
             EXPECT_EQ(std::string(e.what()), path + ": " + c.message);
         }
     }
@@ -357,8 +357,8 @@ TEST(ImageSourceFile, ImageAtTheSizeLimitLoads) {
 
 TEST(ImageSourceFile, MissingFileFailsToLoad) {
     TempDir dir;
-    EXPECT_THROW(loadImage(dir.path() + "/absent.png"), ImageIoExceptionFailedLoad);
-    EXPECT_THROW(loadImage(dir.path()), ImageIoExceptionFailedLoad);
+    EXPECT_THROW(loadImage(dir.path() + "/absent.png"), ImageIoFailedLoadExc);
+    EXPECT_THROW(loadImage(dir.path()), ImageIoFailedLoadExc);
 }
 
 TEST(ImageSourceFile, ContentDecidesTheFileTypeNotTheName) {
