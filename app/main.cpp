@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/RenderJob.h"
 #include "app/ThalorinApp.h"
-#include "framework/app/RendererGl.h"
+#include "framework/app/GlWindowBackEnd.h"
 
 int main(int argc, char* argv[]) {
     StartOptions options;
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
         job = std::make_shared<RenderJob>(*options.render, std::cerr, isatty(STDERR_FILENO) != 0);
         app->setRenderJob(job);
     }
-    auto renderer = std::make_shared<reef::app::RendererGl>(5);
+    auto renderer = std::make_shared<reef::app::GlWindowBackEnd>(5);
     const int exitCode =
         reef::app::AppBasic::executeLaunch(std::move(app), renderer, "ThalorinApp", argc, argv);
     return job && exitCode == 0 ? job->exitCode() : exitCode;

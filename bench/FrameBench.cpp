@@ -90,7 +90,7 @@ void registerBenchmarks(ThalorinHarness& app) {
         timeGl(state, [] {}, [&] {
             app.ThalorinApp::update();
             app.draw();
-            app.getWindow()->getRenderer()->finishDraw();
+            app.getWindow()->getBackEnd()->finishDraw();
         });
     });
     add("Frame/update", [&app](benchmark::State& state) {
@@ -181,7 +181,7 @@ void registerBenchmarks(ThalorinHarness& app) {
         timeGl(state, nothing, [&] { app.getParams()->draw(); });
     });
     add("Pass/buffer swap", [&app, nothing](benchmark::State& state) {
-        timeGl(state, nothing, [&] { app.getWindow()->getRenderer()->finishDraw(); });
+        timeGl(state, nothing, [&] { app.getWindow()->getBackEnd()->finishDraw(); });
     });
 }
 
@@ -202,7 +202,7 @@ void registerRecordingBenchmarks(ThalorinHarness& app) {
     const auto wholeFrame = [&app] {
         app.ThalorinApp::update();
         app.draw();
-        app.getWindow()->getRenderer()->finishDraw();
+        app.getWindow()->getBackEnd()->finishDraw();
     };
     add("Frame/whole, not recording", [wholeFrame](benchmark::State& state) {
         timeGl(state, [] {}, wholeFrame);
@@ -242,7 +242,7 @@ void registerDetailBenchmarks(ThalorinHarness& app) {
             const auto start = std::chrono::steady_clock::now();
             app.ThalorinApp::update();
             app.draw();
-            app.getWindow()->getRenderer()->finishDraw();
+            app.getWindow()->getBackEnd()->finishDraw();
             glFinish();
             const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
             seconds[mode == Detail::kAdaptive ? 1 : 0] += elapsed.count();
@@ -329,7 +329,7 @@ int main(int argc, char** argv) {
         // running program's passes find there.
         app.ThalorinApp::update();
         app.draw();
-        app.getWindow()->getRenderer()->finishDraw();
+        app.getWindow()->getBackEnd()->finishDraw();
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
         benchmark::AddCustomContext("window samples", std::to_string(samples));

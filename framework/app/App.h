@@ -16,7 +16,7 @@
 #include "framework/DataSource.h"
 #include "framework/app/Event.h"
 #include "framework/app/Exceptions.h"
-#include "framework/app/Renderer.h"
+#include "framework/app/WindowBackEnd.h"
 #include "framework/app/WindowFormat.h"
 
 namespace reef::app {
@@ -139,11 +139,11 @@ public:
 
     VoidSignal& getSignalUpdate() { return signalUpdate_; }
     VoidSignal& getSignalShutdown() { return signalShutdown_; }
-    const RendererRef& getDefaultRenderer() const { return defaultRenderer_; }
+    const WindowBackEndRef& getDefaultBackEnd() const { return defaultBackEnd_; }
 
 protected:
     static void setInstance(App* app) { instance_ = app; }
-    void setDefaultRenderer(RendererRef renderer) { defaultRenderer_ = std::move(renderer); }
+    void setDefaultBackEnd(WindowBackEndRef backEnd) { defaultBackEnd_ = std::move(backEnd); }
     void useStandardOutputAsConsole() { consoleIsStdout_ = true; }
     // Seconds on the platform clock when the application was constructed.
     double getStartTime() const { return startTime_; }
@@ -160,7 +160,7 @@ private:
     std::unique_ptr<class FrameRateSampler> frameRate_;
     VoidSignal signalUpdate_;
     VoidSignal signalShutdown_;
-    RendererRef defaultRenderer_;
+    WindowBackEndRef defaultBackEnd_;
     bool powerManagement_ = false;
     std::vector<boost::filesystem::path> assetDirectories_;
     bool assetSearchDone_ = false;

@@ -17,10 +17,10 @@ AppBasic::~AppBasic() {
     }
 }
 
-int AppBasic::executeLaunch(std::unique_ptr<AppBasic> app, RendererRef renderer, const char* title,
-                            int argc, char* argv[]) {
+int AppBasic::executeLaunch(std::unique_ptr<AppBasic> app, WindowBackEndRef backEnd,
+                            const char* title, int argc, char* argv[]) {
     setInstance(app.get());
-    app->setDefaultRenderer(std::move(renderer));
+    app->setDefaultBackEnd(std::move(backEnd));
     int exitCode = 0;
     try {
         app->launch(title, argc, argv);
@@ -77,8 +77,8 @@ void AppBasic::launch(const char* title, int argc, char* argv[]) {
 }
 
 void AppBasic::openWindow(const WindowFormat& format) {
-    RendererRef renderer = format.getRenderer() ? format.getRenderer() : getDefaultRenderer();
-    auto window = std::make_shared<Window>(this, format, renderer);
+    WindowBackEndRef backEnd = format.getBackEnd() ? format.getBackEnd() : getDefaultBackEnd();
+    auto window = std::make_shared<Window>(this, format, backEnd);
     windows_.push_back(window);
     activeWindow_ = window;
 }
@@ -121,11 +121,11 @@ void AppBasic::drawWindow(const WindowRef& window) {
         return;
     }
     makeActive(window);
-    window->getRenderer()->startDraw();
+    window->getBackEnd()->startDraw();
     window->getSignalDraw()();
     draw();
     window->getSignalPostDraw()();
-    window->getRenderer()->finishDraw();
+    window->getBackEnd()->finishDraw();
 }
 
 void AppBasic::deliverResize(const WindowRef& window) {
@@ -133,7 +133,7 @@ void AppBasic::deliverResize(const WindowRef& window) {
         return;
     }
     makeActive(window);
-    window->getRenderer()->defaultResize(window->getSize());
+    window->getBackEnd()->defaultResize(window->getSize());
     window->getSignalResize()();
     resize();
 }

@@ -36,11 +36,11 @@ public:
     AppBasic();
     ~AppBasic() override;
 
-    // Runs `app` with `renderer` as its default renderer and destroys it. Returns
+    // Runs `app` with `backEnd` as its default back end and destroys it. Returns
     // the process exit code: 0, or 1 with a one-line message on standard error
     // when no window can be opened or a hook lets an exception escape.
-    static int executeLaunch(std::unique_ptr<AppBasic> app, RendererRef renderer, const char* title,
-                             int argc, char* argv[]);
+    static int executeLaunch(std::unique_ptr<AppBasic> app, WindowBackEndRef backEnd,
+                             const char* title, int argc, char* argv[]);
 
     virtual void launch(const char* title, int argc, char* argv[]);
     virtual void prepareSettings(Settings*) {}

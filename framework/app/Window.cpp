@@ -4,8 +4,8 @@
 
 namespace reef::app {
 
-Window::Window(WindowHost* host, const WindowFormat& format, RendererRef renderer)
-    : host_(host), format_(format), renderer_(std::move(renderer)) {
+Window::Window(WindowHost* host, const WindowFormat& format, WindowBackEndRef backEnd)
+    : host_(host), format_(format), backEnd_(std::move(backEnd)) {
     platform::WindowOptions options;
     options.size = format.getSize();
     options.borderless = format.isBorderless() || format.isFullScreen();
@@ -13,7 +13,7 @@ Window::Window(WindowHost* host, const WindowFormat& format, RendererRef rendere
     options.alwaysOnTop = format.isAlwaysOnTop();
     options.title = format.getTitle();
     options.hidden = true;
-    options.samples = renderer_->chooseSamples();
+    options.samples = backEnd_->chooseSamples();
 
     const Area display =
         format.getDisplay() ? format.getDisplay()->getBounds() : platform::mainDisplayArea();
@@ -25,7 +25,7 @@ Window::Window(WindowHost* host, const WindowFormat& format, RendererRef rendere
                             display.y1 + (display.getHeight() - options.size.y) / 2};
     }
     native_ = std::make_unique<platform::NativeWindow>(options);
-    renderer_->setup(*native_);
+    backEnd_->setup(*native_);
     size_ = native_->clientSize();
     if (format.isFullScreen()) {
         applyFullScreen(true, format.getFullScreenOptions());
@@ -122,9 +122,9 @@ void Window::applyFullScreen(bool fullScreen, const FullScreenOptions& options) 
     native_->show();
 }
 
-const RendererRef& Window::getRenderer() const {
+const WindowBackEndRef& Window::getBackEnd() const {
     checkValid();
-    return renderer_;
+    return backEnd_;
 }
 
 uint32_t Window::getNativeId() const {
@@ -141,7 +141,7 @@ bool Window::noteClientSize(Vec2i size) {
 
 void Window::makeCurrent() {
     if (valid_) {
-        renderer_->makeCurrent();
+        backEnd_->makeCurrent();
     }
 }
 
@@ -156,7 +156,7 @@ void Window::close() {
         return;
     }
     valid_ = false;
-    renderer_->kill();
+    backEnd_->kill();
     native_.reset();
 }
 

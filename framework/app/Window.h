@@ -1,5 +1,5 @@
 #pragma once
-// One native window: its size and full-screen state, its renderer and one
+// One native window: its size and full-screen state, its drawing back end and one
 // signal per event kind. Listeners run before the application's hooks; the
 // first that marks an event handled stops its delivery.
 
@@ -9,7 +9,7 @@
 
 #include "framework/app/Event.h"
 #include "framework/app/EventCombiner.h"
-#include "framework/app/Renderer.h"
+#include "framework/app/WindowBackEnd.h"
 #include "framework/app/WindowFormat.h"
 #include "framework/platform/Platform.h"
 
@@ -32,8 +32,8 @@ public:
     using FileDropSignal = EventSignal<FileDropEvent>;
     using PlainSignal = boost::signals2::signal<void()>;
 
-    // Opens the native window with the renderer's pixel format and context.
-    Window(WindowHost* host, const WindowFormat& format, RendererRef renderer);
+    // Opens the native window with the back end's pixel format and context.
+    Window(WindowHost* host, const WindowFormat& format, WindowBackEndRef backEnd);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -55,7 +55,7 @@ public:
     // Switching to the state already in force does nothing. Leaving restores the
     // windowed position and size; either way a resize is delivered.
     void setFullScreen(bool fullScreen, const FullScreenOptions& options = FullScreenOptions());
-    const RendererRef& getRenderer() const;
+    const WindowBackEndRef& getBackEnd() const;
 
     MouseSignal& getSignalMouseDown() { return mouseDown_; }
     MouseSignal& getSignalMouseUp() { return mouseUp_; }
@@ -92,7 +92,7 @@ private:
 
     WindowHost* host_;
     WindowFormat format_;
-    RendererRef renderer_;
+    WindowBackEndRef backEnd_;
     std::unique_ptr<platform::NativeWindow> native_;
     bool valid_ = true;
     Vec2i size_;

@@ -9,8 +9,8 @@
 
 namespace reef::app {
 
-class Renderer;
-using RendererRef = std::shared_ptr<Renderer>;
+class WindowBackEnd;
+using WindowBackEndRef = std::shared_ptr<WindowBackEnd>;
 
 struct FullScreenOptions {
     DisplayRef display;     // none: the display the window is on
@@ -21,8 +21,8 @@ struct FullScreenOptions {
 
 class WindowFormat {
 public:
-    WindowFormat& setRenderer(RendererRef renderer) {
-        renderer_ = std::move(renderer);
+    WindowFormat& setBackEnd(WindowBackEndRef backEnd) {
+        backEnd_ = std::move(backEnd);
         return *this;
     }
     WindowFormat& setFullScreen(bool fullScreen, const FullScreenOptions& options = {}) {
@@ -66,7 +66,7 @@ public:
         return *this;
     }
 
-    const RendererRef& getRenderer() const { return renderer_; }
+    const WindowBackEndRef& getBackEnd() const { return backEnd_; }
     bool isVisible() const { return visible_; }
     bool isFullScreen() const { return fullScreen_; }
     const FullScreenOptions& getFullScreenOptions() const { return fullScreenOptions_; }
@@ -80,7 +80,7 @@ public:
     const std::string& getTitle() const { return title_; }
 
 private:
-    RendererRef renderer_;
+    WindowBackEndRef backEnd_;
     bool fullScreen_ = false;
     FullScreenOptions fullScreenOptions_;
     DisplayRef display_;  // none: the main display

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "framework/app/AppBasic.h"
-#include "framework/app/RendererGl.h"
+#include "framework/app/GlWindowBackEnd.h"
 
 namespace {
 
@@ -70,6 +70,6 @@ int main(int argc, char* argv[]) {
     // Single-sampled: the probe's frames cost little on a software renderer,
     // so the loop's pacing shows on a slow or busy machine too.
     return reef::app::AppBasic::executeLaunch(std::make_unique<PacingProbe>(),
-                                              std::make_shared<reef::app::RendererGl>(0),
+                                              std::make_shared<reef::app::GlWindowBackEnd>(0),
                                               "PacingProbe", argc, argv);
 }

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "framework/app/RendererGl.h"
+#include "framework/app/GlWindowBackEnd.h"
 #include "framework/app/Window.h"
 #include "panel/ColorGradientEditor.h"
 #include "panel/ExploreEntries.h"
@@ -32,8 +32,8 @@ protected:
     void SetUp() override {
         reef::app::WindowFormat format;
         format.setSize({875, 700});
-        window_ = std::make_shared<reef::app::Window>(nullptr, format,
-                                                      std::make_shared<reef::app::RendererGl>(0));
+        window_ = std::make_shared<reef::app::Window>(
+            nullptr, format, std::make_shared<reef::app::GlWindowBackEnd>(0));
         panel_ = std::make_unique<reef::params::CallbackMenu>(
             window_, "Thalorin", reef::Vec2i(200, 650), reef::ColorA(0.3f, 0.3f, 0.3f, 0.4f));
         model_.rebuild();
@@ -60,8 +60,8 @@ protected:
         Calls result;
         for (const std::string& call : recording::log().calls) {
             if (call.rfind("TwSetCurrentWindow", 0) != 0) {
-                result.push_back(std::regex_replace(
-                    std::regex_replace(call, afterOptions, "$1"), alone, ""));
+                result.push_back(
+                    std::regex_replace(std::regex_replace(call, afterOptions, "$1"), alone, ""));
             }
         }
         return result;
@@ -357,7 +357,8 @@ TEST_F(ParameterSetTest, ApplySkipsUnknownLabelsMistypedValuesAndShortGradients)
 TEST_F(ParameterSetTest, TrailingEntriesStayBelowTheGradientStops) {
     buildPanel();
     bool pressed = false;
-    set_->addTrailingEntries({{"Load", thalorin::Action{[&] { pressed = true; }}, "group=G", "Loads."}});
+    set_->addTrailingEntries(
+        {{"Load", thalorin::Action{[&] { pressed = true; }}, "group=G", "Loads."}});
     recording::clear();
     set_->addColor();
     const Calls calls = entries();

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
-#include <variant>
 #include <memory>
+#include <stdexcept>
 #include <utility>
+#include <variant>
 
-#include "framework/app/RendererGl.h"
+#include "framework/app/GlWindowBackEnd.h"
 #include "framework/gl/State.h"
 #include "panel/ParameterSet.h"
 
@@ -91,7 +91,7 @@ ThalorinHarness::Outcome ThalorinHarness::run(Options options) {
     const int antiAliasing = options.antiAliasing;
     outcome.exitCode = reef::app::AppBasic::executeLaunch(
         std::make_unique<ThalorinHarness>(std::move(options), outcome),
-        std::make_shared<reef::app::RendererGl>(antiAliasing), "ThalorinApp", 0, nullptr);
+        std::make_shared<reef::app::GlWindowBackEnd>(antiAliasing), "ThalorinApp", 0, nullptr);
     outcome.driverMessages.assign(driverMessages().begin() + messagesBefore,
                                   driverMessages().end());
     return outcome;

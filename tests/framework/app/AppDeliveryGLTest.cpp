@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/app/AppBasic.h"
-#include "framework/app/RendererGl.h"
+#include "framework/app/GlWindowBackEnd.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ private:
 
 int launch(Journal* journal, ScriptedApp::Script script) {
     return AppBasic::executeLaunch(std::make_unique<ScriptedApp>(journal, std::move(script)),
-                                   std::make_shared<reef::app::RendererGl>(0), "Test", 0, nullptr);
+                                   std::make_shared<reef::app::GlWindowBackEnd>(0), "Test", 0,
+                                   nullptr);
 }
 
 TEST(AppDelivery, LaunchRunsTheHooksInOrder) {
@@ -193,9 +194,10 @@ TEST(AppDelivery, ClosingTheLastWindowQuitsAndKeepsTheContextForShutdown) {
         EXPECT_TRUE(app.isQuitRequested());
     });
     app->viewport = viewportAtShutdown;
-    EXPECT_EQ(AppBasic::executeLaunch(std::move(app), std::make_shared<reef::app::RendererGl>(0),
-                                      "Test", 0, nullptr),
-              0);
+    EXPECT_EQ(
+        AppBasic::executeLaunch(std::move(app), std::make_shared<reef::app::GlWindowBackEnd>(0),
+                                "Test", 0, nullptr),
+        0);
     EXPECT_TRUE(validAfterClose);
     EXPECT_EQ(journal.calls.back(), "shutdown");
     EXPECT_EQ(viewportAtShutdown[2], 320);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/app/AppBasic.h"
-#include "framework/app/RendererGl.h"
+#include "framework/app/GlWindowBackEnd.h"
 #include "framework/platform/Platform.h"
 
 namespace {
@@ -31,7 +31,7 @@ TEST(AppLaunch, ShouldQuitFromPrepareSettingsOpensNoWindowAndReturnsZero) {
     char* argv[] = {arg0, nullptr};
     const int code =
         AppBasic::executeLaunch(std::make_unique<QuittingApp>(&record),
-                                std::make_shared<reef::app::RendererGl>(5), "Test", 1, argv);
+                                std::make_shared<reef::app::GlWindowBackEnd>(5), "Test", 1, argv);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(reef::platform::isInitialized()) << "no window system, no window";
     EXPECT_FALSE(record.setup);
@@ -67,7 +67,7 @@ TEST(AppConsole, FlushedLinesGoToStandardError) {
     EXPECT_EQ(afterFlush, "Could not load and compile resource:x.glsl\n");
 }
 
-TEST(RendererGl, AntialiasingFallsBackToTheLevelTheSystemOffers) {
+TEST(GlWindowBackEnd, AntialiasingFallsBackToTheLevelTheSystemOffers) {
     const struct {
         const char* name;
         int requested;
@@ -80,7 +80,7 @@ TEST(RendererGl, AntialiasingFallsBackToTheLevelTheSystemOffers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const int level = reef::app::RendererGl::findAntiAliasingLevel(
+        const int level = reef::app::GlWindowBackEnd::findAntiAliasingLevel(
             c.requested, [&](int samples) { return samples <= c.maxSamples; });
         EXPECT_EQ(level, c.expectedLevel);
     }

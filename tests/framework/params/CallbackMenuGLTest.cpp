@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/RendererGl.h"
+#include "framework/app/GlWindowBackEnd.h"
 #include "framework/app/Window.h"
 #include "framework/params/AntMgr.h"
 #include "framework/params/CallbackMenu.h"
@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         reef::app::WindowFormat format;
         format.setSize({875, 700});
-        window_ = std::make_shared<reef::app::Window>(nullptr, format,
-                                                      std::make_shared<reef::app::RendererGl>(0));
+        window_ = std::make_shared<reef::app::Window>(
+            nullptr, format, std::make_shared<reef::app::GlWindowBackEnd>(0));
     }
 
     // A panel made before the log is cleared: later calls only.

@@ -5,19 +5,19 @@
 #include <functional>
 #include <memory>
 
-#include "framework/app/Renderer.h"
+#include "framework/app/WindowBackEnd.h"
 #include "framework/platform/Platform.h"
 
 namespace reef::app {
 
-class RendererGl : public Renderer {
+class GlWindowBackEnd : public WindowBackEnd {
 public:
     // Antialiasing levels index this table of sample counts.
     static constexpr int kSampleCounts[] = {0, 2, 4, 6, 8, 16, 32};
     static constexpr int kMaxLevel = 6;
 
-    explicit RendererGl(int antiAliasing = 5);
-    ~RendererGl() override;
+    explicit GlWindowBackEnd(int antiAliasing = 5);
+    ~GlWindowBackEnd() override;
 
     // The level asked for, then the level obtained once a window exists.
     int getAntiAliasing() const { return antiAliasing_; }

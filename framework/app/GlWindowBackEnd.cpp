@@ -1,4 +1,4 @@
-#include "framework/app/RendererGl.h"
+#include "framework/app/GlWindowBackEnd.h"
 
 #include <epoxy/gl.h>
 
@@ -30,12 +30,13 @@ bool probeMultisampleFormat(int samples) {
 
 }  // namespace
 
-RendererGl::RendererGl(int antiAliasing) : antiAliasing_(std::clamp(antiAliasing, 0, kMaxLevel)) {}
+GlWindowBackEnd::GlWindowBackEnd(int antiAliasing)
+    : antiAliasing_(std::clamp(antiAliasing, 0, kMaxLevel)) {}
 
-RendererGl::~RendererGl() = default;
+GlWindowBackEnd::~GlWindowBackEnd() = default;
 
-int RendererGl::findAntiAliasingLevel(int requested,
-                                      const std::function<bool(int samples)>& formatExists) {
+int GlWindowBackEnd::findAntiAliasingLevel(int requested,
+                                           const std::function<bool(int samples)>& formatExists) {
     for (int level = std::min(requested, int(kMaxLevel)); level >= 1; --level) {
         if (formatExists(kSampleCounts[level])) {
             return level;
@@ -44,7 +45,7 @@ int RendererGl::findAntiAliasingLevel(int requested,
     return 0;
 }
 
-int RendererGl::chooseSamples() {
+int GlWindowBackEnd::chooseSamples() {
     if (antiAliasing_ > 0 && !multisampleSearched) {
         multisampleLevelFound = findAntiAliasingLevel(antiAliasing_, probeMultisampleFormat);
         multisampleSearched = true;
@@ -55,34 +56,34 @@ int RendererGl::chooseSamples() {
     return kSampleCounts[antiAliasing_];
 }
 
-void RendererGl::setup(platform::NativeWindow& window) {
+void GlWindowBackEnd::setup(platform::NativeWindow& window) {
     window_ = &window;
     context_ = std::make_unique<platform::GlContext>(window);
     context_->makeCurrent(window);
 }
 
-void RendererGl::kill() {
+void GlWindowBackEnd::kill() {
     context_.reset();
     window_ = nullptr;
 }
 
-void RendererGl::makeCurrent() {
+void GlWindowBackEnd::makeCurrent() {
     if (context_) {
         context_->makeCurrent(*window_);
     }
 }
 
-void RendererGl::startDraw() {
+void GlWindowBackEnd::startDraw() {
     makeCurrent();
 }
 
-void RendererGl::finishDraw() {
+void GlWindowBackEnd::finishDraw() {
     if (context_) {
         context_->swapBuffers(*window_);
     }
 }
 
-void RendererGl::defaultResize(Vec2i clientSize) {
+void GlWindowBackEnd::defaultResize(Vec2i clientSize) {
     glViewport(0, 0, clientSize.x, clientSize.y);
     gl::loadWindowMatrices(clientSize);
 }

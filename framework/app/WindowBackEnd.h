@@ -11,9 +11,9 @@ class NativeWindow;
 
 namespace reef::app {
 
-class Renderer {
+class WindowBackEnd {
 public:
-    virtual ~Renderer() = default;
+    virtual ~WindowBackEnd() = default;
 
     // Multisample count the native window's pixel format should have.
     virtual int chooseSamples() = 0;
@@ -28,6 +28,6 @@ public:
     virtual void defaultResize(Vec2i clientSize) = 0;
 };
 
-using RendererRef = std::shared_ptr<Renderer>;
+using WindowBackEndRef = std::shared_ptr<WindowBackEnd>;
 
 }  // namespace reef::app
