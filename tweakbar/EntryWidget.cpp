@@ -129,8 +129,24 @@ void keepWholeSelection(bool typing) {
     }
 }
 
+// The text being typed into the field `id`, blanks trimmed; the widgets
+// filter what a number field takes to ASCII.
+std::string typedText(ImGuiID id) {
+    std::string text;
+    if (const ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
+        for (int i = 0; i < state->CurLenW && i < state->TextW.Size; ++i) {
+            const ImWchar c = state->TextW[i];
+            text += c < 0x80 ? char(c) : '?';
+        }
+    }
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos
+               ? std::string()
+               : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& changed, bool& editing,
-                bool& draggedOntoBound) {
+                NumberEdit& edit) {
     ValueBuffer lo, hi;
     numberBounds(entry, lo, hi);
     char format[16] = "%d";
@@ -147,11 +163,30 @@ void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& chang
                                 lo.bytes, hi.bytes, formatArg);
     editing = isTyping();
     keepWholeSelection(editing);
+    // The field typed into until this frame: its edit ends with the text.
+    static ImGuiID typingField = 0;
+    const ImGuiID id = ImGui::GetItemID();
+    const bool typed = typingField == id && !editing;
+    if (editing) {
+        typingField = id;
+    } else if (typed) {
+        typingField = 0;
+    }
+    if (changed && typed) {
+        // The widgets read a typed integer into its type and wrap it
+        // (4294967303 becomes 7): read again, in full, and held to the type.
+        const std::string text = typedText(id);
+        if (const std::optional<double> number = typedNumber(text)) {
+            edit.typed = text;
+            edit.typedNumber = number;
+            setNumberValue(entry.type(), value, *number);
+        }
+    }
     if (changed && !editing && ImGui::IsItemActive()) {
         const double after = numberValue(entry.type(), value);
         const double low = numberValue(entry.type(), lo);
         const double high = numberValue(entry.type(), hi);
-        draggedOntoBound =
+        edit.draggedOntoBound =
             before != after && ((entry.min() && after == low) || (entry.max() && after == high));
     }
 }
@@ -317,7 +352,7 @@ bool buttonRow(const Entry& entry, std::string* hover) {
 }
 
 bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover, bool* draggedOntoBound) {
+              ValueBuffer& value, std::string* hover, NumberEdit* numberEdit) {
     bool expandable = entry.kind() == EntryKind::Color || entry.kind() == EntryKind::Direction;
     bool open = entry.opened();
     float labelWidth = valueX - ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x;
@@ -341,7 +376,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             break;
         }
         case EntryKind::Number:
-            numberCell(entry, value, valueWidth, changed, editing, *draggedOntoBound);
+            numberCell(entry, value, valueWidth, changed, editing, *numberEdit);
             break;
         case EntryKind::Color:
             colorCell(entry, value, valueWidth, changed);
@@ -367,7 +402,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
 }  // namespace
 
 bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover, bool* draggedOntoBound) {
+              ValueBuffer& value, std::string* hover, NumberEdit* numberEdit) {
     ImGui::PushID(entry.id());
     bool commit = false;
     switch (entry.kind()) {
@@ -381,7 +416,7 @@ bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             stripRow(entry, hover);
             break;
         default:
-            commit = valueRow(entry, enums, valueX, valueWidth, value, hover, draggedOntoBound);
+            commit = valueRow(entry, enums, valueX, valueWidth, value, hover, numberEdit);
             break;
     }
     ImGui::PopID();

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -231,6 +234,58 @@ TEST_F(TweakBarGL, NumbersHeldToTheirBoundsAreReported) {
     EXPECT_TRUE(std::isnan(held[0].asked));
     EXPECT_EQ(held[0].held, 1.0);
     TwDeleteBar(bar);
+}
+
+// A typed number is read in full: past its type's range it is held at the
+// range's end, not wrapped, and the note quotes the text as typed.
+TEST_F(TweakBarGL, TypedNumbersPastTheirTypeAreHeldNotWrapped) {
+    const double intMax = std::numeric_limits<int32_t>::max();
+    const double intMin = std::numeric_limits<int32_t>::min();
+    const double floatMax = std::numeric_limits<float>::max();
+    const struct {
+        const char* name;
+        TwType type;
+        const char* options;
+        const char* typed;
+        double expected;
+        bool held;
+    } cases[] = {
+        {"2^32 + 7 into num waves", TW_TYPE_INT32, "min=0 max=20", "4294967303", 20, true},
+        {"2^31 into num waves", TW_TYPE_INT32, "min=0 max=20", "2147483648", 20, true},
+        {"eleven digits into num waves", TW_TYPE_INT32, "min=0 max=20", "99999999999", 20, true},
+        {"below int32 into num waves", TW_TYPE_INT32, "min=0 max=20", "-2147483649", 0, true},
+        {"2^32 + 7 into a seed", TW_TYPE_INT32, "min=0 max=2147483647", "4294967303", intMax,
+         true},
+        {"2^32 + 7, no bounds", TW_TYPE_INT32, "", "4294967303", intMax, true},
+        {"far below, no bounds", TW_TYPE_INT32, "", "-99999999999", intMin, true},
+        {"int32 max itself", TW_TYPE_INT32, "", "2147483647", intMax, false},
+        {"within the range", TW_TYPE_INT32, "min=0 max=20", "17", 17, false},
+        {"past the float range", TW_TYPE_FLOAT, "min=0", "1e39", floatMax, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwBar* bar = TwNewBar("Wide");
+        ASSERT_NE(bar, nullptr);
+        float f = 0.5f;
+        int32_t i = 5;
+        void* var = c.type == TW_TYPE_FLOAT ? static_cast<void*>(&f) : static_cast<void*>(&i);
+        ASSERT_EQ(TwAddVarRW(bar, "value", c.type, var, c.options), 1);
+        draw();
+        typeInto(0, c.typed);
+        EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
+        draw(2);
+        EXPECT_EQ(c.type == TW_TYPE_FLOAT ? double(f) : double(i), c.expected);
+        const std::vector<TwHeldValue> held = TwTakeHeldValues(bar);
+        if (c.held) {
+            ASSERT_EQ(held.size(), 1u);
+            EXPECT_EQ(held[0].typed, c.typed);
+            EXPECT_EQ(held[0].asked, std::strtod(c.typed, nullptr));
+            EXPECT_EQ(held[0].held, c.expected);
+        } else {
+            EXPECT_TRUE(held.empty());
+        }
+        EXPECT_EQ(TwDeleteBar(bar), 1);
+    }
 }
 
 TEST_F(TweakBarGL, HitTestingUsesTheBarAsLastDrawn) {
