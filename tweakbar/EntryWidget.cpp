@@ -163,7 +163,8 @@ void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& chang
                                 lo.bytes, hi.bytes, formatArg);
     editing = isTyping();
     keepWholeSelection(editing);
-    // The field typed into until this frame: its edit ends with the text.
+    // The field typed into until this frame: its edit ends with the text,
+    // unless Escape ended it.
     static ImGuiID typingField = 0;
     const ImGuiID id = ImGui::GetItemID();
     const bool typed = typingField == id && !editing;
@@ -172,14 +173,16 @@ void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& chang
     } else if (typed) {
         typingField = 0;
     }
-    if (changed && typed) {
+    if (typed && !ImGui::IsKeyPressedMap(ImGuiKey_Escape, false)) {
         // The widgets read a typed integer into its type and wrap it
-        // (4294967303 becomes 7): read again, in full, and held to the type.
+        // (4294967303 becomes 7, which may be the value already): read
+        // again, in full, and held to the type.
         const std::string text = typedText(id);
         if (const std::optional<double> number = typedNumber(text)) {
             edit.typed = text;
             edit.typedNumber = number;
             setNumberValue(entry.type(), value, *number);
+            changed = numberValue(entry.type(), value) != before || !fitsType(entry.type(), *number);
         }
     }
     if (changed && !editing && ImGui::IsItemActive()) {

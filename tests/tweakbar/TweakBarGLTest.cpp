@@ -251,6 +251,8 @@ TEST_F(TweakBarGL, TypedNumbersPastTheirTypeAreHeldNotWrapped) {
         bool held;
     } cases[] = {
         {"2^32 + 7 into num waves", TW_TYPE_INT32, "min=0 max=20", "4294967303", 20, true},
+        // Wrapped, it would be the value the field holds: no edit at all.
+        {"2^32 + 5 into num waves at 5", TW_TYPE_INT32, "min=0 max=20", "4294967301", 20, true},
         {"2^31 into num waves", TW_TYPE_INT32, "min=0 max=20", "2147483648", 20, true},
         {"eleven digits into num waves", TW_TYPE_INT32, "min=0 max=20", "99999999999", 20, true},
         {"below int32 into num waves", TW_TYPE_INT32, "min=0 max=20", "-2147483649", 0, true},
