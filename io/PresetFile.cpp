@@ -198,8 +198,12 @@ std::optional<double> numberOf(const json& j) {
     return std::nullopt;
 }
 
-// A number for a float value: past the float range it is held at its end,
-// where the entry's own limits take it further.
+// Numbers for whole and float values: past the type's range they are held at
+// its end, never wrapped, where the entry's own limits take them further.
+int32_t heldToInt32(double number) {
+    return int32_t(std::clamp(number, double(INT32_MIN), double(INT32_MAX)));
+}
+
 float heldToFloat(double number) {
     return float(std::clamp(number, double(-std::numeric_limits<float>::max()),
                             double(std::numeric_limits<float>::max())));
@@ -274,50 +278,48 @@ std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const Para
         why = "no choice named " + quotedExcerpt(name);
         return std::nullopt;
     }
-    return std::visit(
-        Overloaded{
-            [&](bool) -> std::optional<ParameterValue> {
-                if (!j.is_boolean()) {
-                    why = "expected true or false";
-                    return std::nullopt;
-                }
-                return j.get<bool>();
-            },
-            [&](int32_t) -> std::optional<ParameterValue> {
-                const std::optional<double> d = numberOf(j);
-                if (!d || (std::isfinite(*d) && *d != std::floor(*d))) {
-                    why = "expected a whole number";
-                    return std::nullopt;
-                }
-                // Past the int32 range it is held at its end, never wrapped.
-                return int32_t(std::clamp(*d, double(INT32_MIN), double(INT32_MAX)));
-            },
-            [&](float) -> std::optional<ParameterValue> {
-                const std::optional<double> d = numberOf(j);
-                if (!d) {
-                    why = "expected a number";
-                    return std::nullopt;
-                }
-                return heldToFloat(*d);
-            },
-            [&](const reef::Vec3f&) -> std::optional<ParameterValue> {
-                float v[3];
-                if (!readTriple(j, v)) {
-                    why = "expected [x, y, z], three numbers";
-                    return std::nullopt;
-                }
-                return reef::Vec3f(v[0], v[1], v[2]);
-            },
-            [&](const reef::Color&) -> std::optional<ParameterValue> {
-                float c[3];
-                if (!readTriple(j, c)) {
-                    why = "expected [r, g, b], three numbers";
-                    return std::nullopt;
-                }
-                return reef::Color(c[0], c[1], c[2]);
-            },
-        },
-        current);
+    return std::visit(Overloaded{
+                          [&](bool) -> std::optional<ParameterValue> {
+                              if (!j.is_boolean()) {
+                                  why = "expected true or false";
+                                  return std::nullopt;
+                              }
+                              return j.get<bool>();
+                          },
+                          [&](int32_t) -> std::optional<ParameterValue> {
+                              const std::optional<double> d = numberOf(j);
+                              if (!d || (std::isfinite(*d) && *d != std::floor(*d))) {
+                                  why = "expected a whole number";
+                                  return std::nullopt;
+                              }
+                              return heldToInt32(*d);
+                          },
+                          [&](float) -> std::optional<ParameterValue> {
+                              const std::optional<double> d = numberOf(j);
+                              if (!d) {
+                                  why = "expected a number";
+                                  return std::nullopt;
+                              }
+                              return heldToFloat(*d);
+                          },
+                          [&](const reef::Vec3f&) -> std::optional<ParameterValue> {
+                              float v[3];
+                              if (!readTriple(j, v)) {
+                                  why = "expected [x, y, z], three numbers";
+                                  return std::nullopt;
+                              }
+                              return reef::Vec3f(v[0], v[1], v[2]);
+                          },
+                          [&](const reef::Color&) -> std::optional<ParameterValue> {
+                              float c[3];
+                              if (!readTriple(j, c)) {
+                                  why = "expected [r, g, b], three numbers";
+                                  return std::nullopt;
+                              }
+                              return reef::Color(c[0], c[1], c[2]);
+                          },
+                      },
+                      current);
 }
 
 // The stops of `j`, or why not.
@@ -395,7 +397,7 @@ std::string withInvalidBytesEscaped(const std::string& text) {
     while (i < text.size()) {
         const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
         const unsigned char lead = byte(i);
-        const size_t length = lead < 0x80                   ? 1
+        const size_t length = lead < 0x80                    ? 1
                               : lead >= 0xC2 && lead <= 0xDF ? 2
                               : lead >= 0xE0 && lead <= 0xEF ? 3
                               : lead >= 0xF0 && lead <= 0xF4 ? 4
@@ -439,9 +441,9 @@ std::string syntaxMessage(const json::parse_error& e) {
         return withInvalidBytesEscaped(headOf(what, kMaxMessageBytes));
     }
     const size_t token = start + lastRead.size();
-    return withInvalidBytesEscaped(headOf(
-        what.substr(0, token) + cut(what.substr(token, end - token)) + what.substr(end),
-        kMaxMessageBytes));
+    return withInvalidBytesEscaped(
+        headOf(what.substr(0, token) + cut(what.substr(token, end - token)) + what.substr(end),
+               kMaxMessageBytes));
 }
 
 // The view of a "camera" member, or why it cannot be used.

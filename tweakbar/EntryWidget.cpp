@@ -182,7 +182,8 @@ void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& chang
             edit.typed = text;
             edit.typedNumber = number;
             setNumberValue(entry.type(), value, *number);
-            changed = numberValue(entry.type(), value) != before || !fitsType(entry.type(), *number);
+            changed =
+                numberValue(entry.type(), value) != before || !fitsType(entry.type(), *number);
         }
     }
     if (changed && !editing && ImGui::IsItemActive()) {
