@@ -231,9 +231,10 @@ void ThalorinApp::update() {
 void ThalorinApp::noteModelOutOfView(const thalorin::FrameInputs& frame) {
     const bool outOfView = thalorin::outOfView(thalorin::shownModelBox(model), frame.camera);
     if (outOfView && !modelOutOfView && output) {
+        // A render job has no keys to take.
         output->notify(
-            "Nothing of the model is in view: the camera looks away from it (Home: the start "
-            "view)");
+            std::string("Nothing of the model is in view: the camera looks away from it") +
+            (renderJob ? "" : " (Home: the start view)"));
     }
     modelOutOfView = outOfView;
 }
