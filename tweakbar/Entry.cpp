@@ -167,20 +167,15 @@ bool fitsType(TwType type, double number) {
 }
 
 std::optional<double> typedNumber(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return std::nullopt;
-    }
-    const std::string number = text.substr(first, text.find_last_not_of(" \t") - first + 1);
     // Digits, a point, a sign and an exponent only: strtod would also take
-    // "inf", "nan" and hexadecimal, and a leading "+" is the widgets' sum.
-    if (number.find_first_not_of("0123456789.-eE") != std::string::npos ||
-        number.find_first_of("0123456789") == std::string::npos) {
+    // blanks, "inf", "nan" and hexadecimal, and a leading "+" is the widgets' sum.
+    if (text.find_first_not_of("0123456789.-eE") != std::string::npos ||
+        text.find_first_of("0123456789") == std::string::npos) {
         return std::nullopt;
     }
     char* end = nullptr;
-    const double value = std::strtod(number.c_str(), &end);
-    if (end != number.c_str() + number.size()) {
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) {
         return std::nullopt;
     }
     return value;

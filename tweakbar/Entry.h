@@ -40,9 +40,8 @@ void setNumberValue(TwType type, ValueBuffer& value, double number);
 bool fitsType(TwType type, double number);
 
 // The number typed into a field, read as a double whatever the field's type:
-// a plain decimal with an optional exponent ("-12", "4294967303", "1e39"),
-// blanks around it allowed. None for other text, such as the "+5" or "*2"
-// the widgets take as sums.
+// a plain decimal with an optional exponent ("-12", "4294967303", "1e39").
+// None for other text, such as the "+5" or "*2" the widgets take as sums.
 std::optional<double> typedNumber(const std::string& text);
 
 class Entry {

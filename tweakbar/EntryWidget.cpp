@@ -129,8 +129,8 @@ void keepWholeSelection(bool typing) {
     }
 }
 
-// The text being typed into the field `id`, blanks trimmed; the widgets
-// filter what a number field takes to ASCII.
+// The text being typed into the field `id`; the widgets let a number field
+// take digits, signs, points and exponents only.
 std::string typedText(ImGuiID id) {
     std::string text;
     if (const ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
@@ -139,10 +139,7 @@ std::string typedText(ImGuiID id) {
             text += c < 0x80 ? char(c) : '?';
         }
     }
-    const size_t first = text.find_first_not_of(" \t");
-    return first == std::string::npos
-               ? std::string()
-               : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text;
 }
 
 void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& changed, bool& editing,

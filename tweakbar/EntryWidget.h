@@ -15,9 +15,9 @@ class EnumRegistry;
 struct NumberEdit {
     // A drag that stopped on the min or the max.
     bool draggedOntoBound = false;
-    // A typed number (Entry.h's typedNumber): the text, blanks trimmed, and
-    // the number it reads as in full, which the value holds only as far as
-    // the entry's type can.
+    // A typed number (Entry.h's typedNumber): the text, and the number it
+    // reads as in full, which the value holds only as far as the entry's
+    // type can.
     std::string typed;
     std::optional<double> typedNumber;
 };

@@ -205,11 +205,12 @@ std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* bar);
 // entries; empty for none or an unknown bar.
 std::string TW_CALL TwGetHoverText(const TwBar* bar);
 // A number the bar held to its entry's min or max or its type's range: typed
-// past it (asked is what was typed) or dragged onto it (asked is NaN).
+// past it (asked is the number typed, read in full) or dragged onto it (asked
+// is NaN).
 struct TwHeldValue {
     std::string name;  // the entry's label
     double asked, held;
-    std::string typed;  // the text typed, blanks trimmed; empty for a drag
+    std::string typed;  // the text typed; empty for a drag
 };
 // The numbers `bar` held since the last call, oldest first; empty for none or
 // an unknown bar.

@@ -457,7 +457,7 @@ TEST_F(ParameterSetTest, NoteFrameQuotesTypedNumbersAsTyped) {
 TEST_F(ParameterSetTest, NoteFrameTellsWhatWasHeldAndSetsTheCountsMax) {
     buildPanel();
     recording::clear();
-    recording::log().heldValues = {{"Hair in line", 2000, 389}, {"r", NAN, 100000}};
+    recording::log().heldValues = {{"Hair in line", 2000, 389, ""}, {"r", NAN, 100000, ""}};
     const std::vector<std::string> held = set_->noteFrame(true);
     EXPECT_EQ(held, (std::vector<std::string>{
                         "Held within the panel's limits: Hair in line 2000 to 389, r at 100000"}));

@@ -91,7 +91,8 @@ TEST(Entry, TypedNumbersAreReadInFull) {
         std::optional<double> number;
     } cases[] = {
         {"17", 17},
-        {" -12\t", -12},
+        {"-12", -12},
+        {" 12", std::nullopt},  // the widgets take no blanks
         {"4294967303", 4294967303.0},  // past int32: not wrapped to 7
         {"99999999999", 99999999999.0},
         {"2.5", 2.5},
