@@ -68,6 +68,28 @@ protected:
             EXPECT_EQ(TwKeyPressed(c, 0), 1) << "key " << c;
         }
     }
+    // `text` typed into the one entry of a new bar, a float at 0.5 or an
+    // int32 at 5 with `options`, and taken with Return: the value the entry
+    // holds then and the numbers the bar held.
+    struct Typed {
+        double value = 0;
+        std::vector<TwHeldValue> held;
+    };
+    static Typed typeIntoNewEntry(TwType type, const char* options, const std::string& text) {
+        TwBar* bar = TwNewBar("Typing");
+        EXPECT_NE(bar, nullptr);
+        float f = 0.5f;
+        int32_t i = 5;
+        void* var = type == TW_TYPE_FLOAT ? static_cast<void*>(&f) : static_cast<void*>(&i);
+        EXPECT_EQ(TwAddVarRW(bar, "value", type, var, options), 1);
+        draw();
+        typeInto(0, text);
+        EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
+        draw(2);
+        Typed typed{type == TW_TYPE_FLOAT ? double(f) : double(i), TwTakeHeldValues(bar)};
+        EXPECT_EQ(TwDeleteBar(bar), 1);
+        return typed;
+    }
 };
 
 TEST_F(TweakBarGL, TypedValuesAreClampedToMinAndMax) {
@@ -86,19 +108,7 @@ TEST_F(TweakBarGL, TypedValuesAreClampedToMinAndMax) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TwBar* bar = TwNewBar("Typing");
-        ASSERT_NE(bar, nullptr);
-        float f = 0.5f;
-        int i = 5;
-        void* var = c.type == TW_TYPE_FLOAT ? static_cast<void*>(&f) : static_cast<void*>(&i);
-        ASSERT_EQ(TwAddVarRW(bar, "value", c.type, var, c.options), 1);
-        draw();
-        typeInto(0, c.typed);
-        EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
-        draw(2);
-        double actual = c.type == TW_TYPE_FLOAT ? double(f) : double(i);
-        EXPECT_NEAR(actual, c.expected, 1e-6);
-        EXPECT_EQ(TwDeleteBar(bar), 1);
+        EXPECT_NEAR(typeIntoNewEntry(c.type, c.options, c.typed).value, c.expected, 1e-6);
     }
 }
 
@@ -265,27 +275,16 @@ TEST_F(TweakBarGL, TypedNumbersPastTheirTypeAreHeldNotWrapped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TwBar* bar = TwNewBar("Wide");
-        ASSERT_NE(bar, nullptr);
-        float f = 0.5f;
-        int32_t i = 5;
-        void* var = c.type == TW_TYPE_FLOAT ? static_cast<void*>(&f) : static_cast<void*>(&i);
-        ASSERT_EQ(TwAddVarRW(bar, "value", c.type, var, c.options), 1);
-        draw();
-        typeInto(0, c.typed);
-        EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
-        draw(2);
-        EXPECT_EQ(c.type == TW_TYPE_FLOAT ? double(f) : double(i), c.expected);
-        const std::vector<TwHeldValue> held = TwTakeHeldValues(bar);
+        const Typed typed = typeIntoNewEntry(c.type, c.options, c.typed);
+        EXPECT_EQ(typed.value, c.expected);
         if (c.held) {
-            ASSERT_EQ(held.size(), 1u);
-            EXPECT_EQ(held[0].typed, c.typed);
-            EXPECT_EQ(held[0].asked, std::strtod(c.typed, nullptr));
-            EXPECT_EQ(held[0].held, c.expected);
+            ASSERT_EQ(typed.held.size(), 1u);
+            EXPECT_EQ(typed.held[0].typed, c.typed);
+            EXPECT_EQ(typed.held[0].asked, std::strtod(c.typed, nullptr));
+            EXPECT_EQ(typed.held[0].held, c.expected);
         } else {
-            EXPECT_TRUE(held.empty());
+            EXPECT_TRUE(typed.held.empty());
         }
-        EXPECT_EQ(TwDeleteBar(bar), 1);
     }
 }
 
