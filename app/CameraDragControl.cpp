@@ -20,8 +20,11 @@ void CameraDragControl::dolly(const reef::CameraPersp& from, float k) {
     const Vec3f target = from.getEyePoint() + dir * coi;
     const float unbounded =
         static_cast<float>(std::pow(static_cast<double>(2.7182817f), static_cast<double>(k))) * coi;
-    // Unbounded, a few dozen drags overflow to infinity and the view never comes back.
-    const float newCoi = std::clamp(unbounded, from.getNearestDolly(), from.getFarthestDolly());
+    // Unbounded, a few dozen drags overflow to infinity and the view never comes back. A
+    // camera placed past the limits (a preset's) is not pulled to them: it only goes back
+    // towards them.
+    const float newCoi = std::clamp(unbounded, std::min(from.getNearestDolly(), coi),
+                                    std::max(from.getFarthestDolly(), coi));
     currentCamera_.setEyePoint(target - dir * newCoi);
     currentCamera_.setCenterOfInterest(newCoi);
 }

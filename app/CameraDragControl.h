@@ -26,7 +26,8 @@ public:
     static constexpr float kDragPixelsPerNotch = 50.0f;
 
 private:
-    // The centre of interest e^k times as far, held to the camera's dolly limits.
+    // The centre of interest e^k times as far, held to the camera's dolly limits
+    // or, from past them, to where it stands.
     void dolly(const reef::CameraPersp& from, float k);
 
     reef::Vec2i initialMousePos_;

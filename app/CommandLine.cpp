@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <iomanip>
+#include <limits>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -122,16 +123,34 @@ CLI::Validator inRange(double lo, double hi) {
         "");
 }
 
-// "WxH" with both at least 1.
+// "WxH" with both at least 1. A side past what GL can name at all is refused
+// here; one past what this driver renders is named by the render job, which
+// asks the driver.
 bool parseSize(const std::string& text, int& width, int& height, std::string& error) {
-    static const std::regex form("([0-9]{1,6})x([0-9]{1,6})");
+    static const std::regex form("([0-9]+)x([0-9]+)");
     std::smatch match;
     if (!std::regex_match(text, match, form)) {
         error = "--size: \"" + text + "\" is not WIDTHxHEIGHT, such as 1920x1080";
         return false;
     }
-    width = std::stoi(match[1]);
-    height = std::stoi(match[2]);
+    const auto side = [](const std::string& digits) -> std::optional<int> {
+        const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+        if (digits.size() - first > 10) {
+            return std::nullopt;
+        }
+        const long long value = first == digits.size() ? 0 : std::stoll(digits.substr(first));
+        return value <= std::numeric_limits<int>::max() ? std::optional<int>(int(value))
+                                                        : std::nullopt;
+    };
+    const std::optional<int> w = side(match[1]);
+    const std::optional<int> h = side(match[2]);
+    if (!w || !h) {
+        error = "--size: " + text + " is too large: no driver renders a side of more than " +
+                std::to_string(std::numeric_limits<int>::max()) + " pixels";
+        return false;
+    }
+    width = *w;
+    height = *h;
     if (width < 1 || height < 1) {
         error = "--size: " + text + " has no pixels; both sides must be at least 1";
         return false;

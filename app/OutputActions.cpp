@@ -61,6 +61,10 @@ std::string OutputActions::folderFor(const std::string& what) {
         notify("Could not " + what + ": " + error);
         return {};
     }
+    if (const std::string why = thalorin::io::notAFolder(folder); !why.empty()) {
+        notify("Could not " + what + ": " + why);
+        return {};
+    }
     try {
         thalorin::io::makeFolders(folder);
     } catch (const thalorin::io::FileWriteExc& e) {

@@ -91,6 +91,7 @@ void PresetsAndUndo::saveNamed() {
     const thalorin::io::PresetLibrary::Destination to = library_.userPathFor(name_);
     if (!to.error.empty()) {
         say("Could not save preset: " + to.error);
+        toldNoUserFolder_ = toldNoUserFolder_ || library_.userFolder().empty();
         return;
     }
     try {
@@ -110,7 +111,15 @@ void PresetsAndUndo::saveNamed() {
 
 bool PresetsAndUndo::saveLastSession() {
     const std::string path = library_.lastSessionPath();
-    if (path.empty() || parameters_.state() == sessionStart_) {
+    if (parameters_.state() == sessionStart_) {
+        return false;
+    }
+    if (path.empty()) {
+        if (!toldNoUserFolder_) {
+            say(std::string("Could not keep the last session: ") +
+                thalorin::io::PresetLibrary::kNoUserFolder);
+            toldNoUserFolder_ = true;
+        }
         return false;
     }
     try {

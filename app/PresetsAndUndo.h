@@ -57,7 +57,8 @@ public:
     void resetToDefaults();
     // At the end of a session: the values, when they differ from those it
     // started with, replace the user preset "last session". False when
-    // nothing was written.
+    // nothing was written. Without a user folder, says why, unless a save
+    // said so already.
     bool saveLastSession();
 
     // Once a frame, before the update: the values as they are become one
@@ -96,4 +97,6 @@ private:
     std::vector<std::string> presetNames_;
     int32_t selection_ = 0;
     std::string name_;
+    // The missing user folder is told once a session.
+    bool toldNoUserFolder_ = false;
 };

@@ -15,6 +15,7 @@
 #include "panel/ParameterSet.h"
 #include "panel/SimulationEntries.h"
 #include "panel/ViewEntries.h"
+#include "render/ClipPlanes.h"
 #include "render/GlRequirements.h"
 
 using reef::ColorA;
@@ -25,8 +26,9 @@ using reef::app::MouseEvent;
 namespace {
 constexpr float kSetupFaultFrameRate = 10.0f;
 constexpr float kFieldOfView = 60.0f;
-constexpr float kNearPlane = 10.0f;
-constexpr float kFarPlane = 1000.0f;
+// The camera control's lens; each frame's planes follow the scene
+// (render/ClipPlanes.h) and are never nearer.
+constexpr thalorin::ClipPlanes kPlanes = thalorin::kLeastClipPlanes;
 }  // namespace
 
 ThalorinApp::ThalorinApp() = default;
@@ -67,7 +69,7 @@ void ThalorinApp::setup() {
     }
     const int w = getWindowWidth();
     const int h = getWindowHeight();
-    startCamera = reef::CameraPersp(w, h, kFieldOfView, kNearPlane, kFarPlane);
+    startCamera = reef::CameraPersp(w, h, kFieldOfView, kPlanes.nearClip, kPlanes.farClip);
     startCamera.setEyePoint(Vec3f(0, 100, 600));
     startCamera.setCenterOfInterestPoint(Vec3f(0, 100, 0));
     cameraControl.setCurrentCam(startCamera);
@@ -225,7 +227,20 @@ void ThalorinApp::update() {
         gallery->update(getWindowSize(), params.get(), cameraControl.getCamera());
         return;
     }
-    renderer.prepare(frameInputs(), renderer.windowTargets());
+    const thalorin::FrameInputs frame = frameInputs();
+    noteModelOutOfView(frame);
+    renderer.prepare(frame, renderer.windowTargets());
+}
+
+void ThalorinApp::noteModelOutOfView(const thalorin::FrameInputs& frame) {
+    const bool outOfView = thalorin::outOfView(thalorin::shownModelBox(model), frame.camera);
+    if (outOfView && !modelOutOfView && output) {
+        // A render job has no keys to take.
+        output->notify(
+            std::string("Nothing of the model is in view: the camera looks away from it") +
+            (renderJob ? "" : " (Home: the start view)"));
+    }
+    modelOutOfView = outOfView;
 }
 
 void ThalorinApp::advanceSimulation() {
@@ -274,7 +289,9 @@ void ThalorinApp::draw() {
 }
 
 thalorin::FrameInputs ThalorinApp::frameInputs() {
-    return {model, cameraControl.getCamera(), thalorin::lightRigAt(frameTime)};
+    return {model,
+            thalorin::withClipPlanesFor(thalorin::shownModelBox(model), cameraControl.getCamera()),
+            thalorin::lightRigAt(frameTime)};
 }
 
 thalorin::StillImage ThalorinApp::renderStill(int width, int height) {
@@ -293,7 +310,8 @@ void ThalorinApp::resize() {
 
 void ThalorinApp::useCameraWithWindowLens(reef::CameraPersp camera) {
     // The lens keeps its field of view, which a preset may have set.
-    camera.setPerspective(camera.getFov(), getWindowAspectRatio(), kNearPlane, kFarPlane);
+    camera.setPerspective(camera.getFov(), getWindowAspectRatio(), kPlanes.nearClip,
+                          kPlanes.farClip);
     cameraControl.setCurrentCam(camera);
 }
 

@@ -122,6 +122,9 @@ public:
 private:
     // Makes `camera` the view with its own field of view and the window's aspect.
     void useCameraWithWindowLens(reef::CameraPersp camera);
+    // Says so in the notice when the frame's camera stops showing any of the
+    // model, once each time.
+    void noteModelOutOfView(const thalorin::FrameInputs& frame);
     void loadResources();
     void setupParams();
     void setupOutput();
@@ -144,6 +147,8 @@ private:
     std::unique_ptr<thalorin::ParameterSet> parameterSet;
     // The clock at the last update: the model's time and the lights'.
     double frameTime = 0;
+    // The last frame showed nothing of the model.
+    bool modelOutOfView = false;
     std::string setupFault;
     std::vector<std::string> skippedImages;
     std::string startPresetPath;

@@ -16,6 +16,7 @@
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
 #include "panel/RandomLook.h"
+#include "render/ClipPlanes.h"
 #include "render/Lights.h"
 
 using reef::Rectf;
@@ -201,8 +202,11 @@ void VariationGallery::renderThumbnail(Cell& cell, const reef::CameraPersp& came
     thalorin::StillImage image;
     try {
         const OptionsLent lent(renderer_.options(), options);
-        image = renderer_.renderStill({model, camera, thalorin::lightRigAt(kThumbnailTime)}, width,
-                                      height);
+        // The lens's planes follow this cell's model, which may reach farther than the window's.
+        image = renderer_.renderStill(
+            {model, thalorin::withClipPlanesFor(thalorin::shownModelBox(model), camera),
+             thalorin::lightRigAt(kThumbnailTime)},
+            width, height);
     } catch (const thalorin::StillExc&) {
         // A size the driver cannot draw: the cell stays empty until the layout changes.
         cell.thumbnail = Thumbnail::Failed;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <boost/filesystem.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,30 @@ std::string defaultOutputFolder() {
         pictures.pop_back();
     }
     return pictures + "/" + kProgramFolder;
+}
+
+std::string notAFolder(const std::string& folder) {
+    // Missing, a folder depends on those above it, which can be made.
+    boost::filesystem::path path(folder);
+    for (; !path.empty(); path = path.parent_path()) {
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0) {
+            continue;
+        }
+        if (stat(path.c_str(), &status) != 0) {
+            return path.string() + " is a link to nothing, not a folder";
+        }
+        if (S_ISDIR(status.st_mode)) {
+            return "";
+        }
+        const char* kind = S_ISREG(status.st_mode)                              ? "a file"
+                           : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
+                           : S_ISFIFO(status.st_mode)                           ? "a FIFO"
+                           : S_ISSOCK(status.st_mode)                           ? "a socket"
+                                                                                : "something";
+        return path.string() + " is " + kind + ", not a folder";
+    }
+    return "";
 }
 
 std::string timestampedStem(const std::string& folder, const std::vector<std::string>& extensions,

@@ -20,6 +20,12 @@ std::string defaultOutputFolder();
 // and $HOME is not set.
 std::string expandedFolder(const std::string& folder, std::string& error);
 
+// Why `folder` cannot be made or used as a folder: the nearest of it and the
+// folders above it that exists is something else ("/dev/null is a device,
+// not a folder"). Empty when that is a folder; whether it can be written in
+// is left to the writing.
+std::string notAFolder(const std::string& folder);
+
 // A path in `folder` that does not exist yet: "thalorin-2026-12-12-234501.<extension>"
 // at local time `now`, then "-002", "-003", ... before the extension when
 // taken, so that names of the same second sort in order. `extension` is given

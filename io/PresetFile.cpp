@@ -1,5 +1,6 @@
 #include "io/PresetFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -142,13 +143,14 @@ std::string nameList(const std::vector<std::string>& names) {
     return line;
 }
 
-// The string that stands for a number too large for a double.
+// The strings that stand for numbers too large for a double, of either sign.
 const std::string kInfinity = "\xe2\x88\x9e";  // U+221E
+const std::string kNegativeInfinity = "-" + kInfinity;
 
 // JSON has no infinity, and the parser refuses the whole text over one number
-// too large for a double. Such numbers become the string "∞" instead, padded
-// to the same length so that later syntax errors keep their columns, and are
-// then skipped by key like any value that is not finite.
+// too large for a double. Such numbers become the string "∞" or "-∞" instead,
+// padded to the same length so that later syntax errors keep their columns;
+// a value reads them as a number past every limit, held at the limit.
 std::string markOverflowingNumbers(std::string text) {
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -169,7 +171,7 @@ std::string markOverflowingNumbers(std::string text) {
                 ++end;
             }
             const std::string literal = text.substr(i, end - i);
-            const std::string mark = '"' + kInfinity + '"';
+            const std::string mark = '"' + (c == '-' ? kNegativeInfinity : kInfinity) + '"';
             if (literal.size() >= mark.size() &&
                 !std::isfinite(std::strtod(literal.c_str(), nullptr))) {
                 text.replace(i, literal.size(),
@@ -181,8 +183,30 @@ std::string markOverflowingNumbers(std::string text) {
     return text;
 }
 
-bool isInfinityMark(const json& j) {
-    return j.is_string() && j.get_ref<const std::string&>() == kInfinity;
+// The number `j` holds: a JSON number, or an infinity for a number marked as
+// too large for a double. None for any other value.
+std::optional<double> numberOf(const json& j) {
+    if (j.is_number()) {
+        return j.get<double>();
+    }
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        if (text == kInfinity || text == kNegativeInfinity) {
+            return text == kInfinity ? HUGE_VAL : -HUGE_VAL;
+        }
+    }
+    return std::nullopt;
+}
+
+// Numbers for whole and float values: past the type's range they are held at
+// its end, never wrapped, where the entry's own limits take them further.
+int32_t heldToInt32(double number) {
+    return int32_t(std::clamp(number, double(INT32_MIN), double(INT32_MAX)));
+}
+
+float heldToFloat(double number) {
+    return float(std::clamp(number, double(-std::numeric_limits<float>::max()),
+                            double(std::numeric_limits<float>::max())));
 }
 
 // Names a preset may use for a label: the panel's "Disortion" is also
@@ -222,20 +246,17 @@ json valueJson(const ParameterEntry& entry, const ParameterValue& value) {
                       value);
 }
 
-// Three finite numbers that fit a float, or false.
+// Three numbers, each held to the float range; false for anything else.
 bool readTriple(const json& j, float out[3]) {
     if (!j.is_array() || j.size() != 3) {
         return false;
     }
     for (size_t i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) {
+        const std::optional<double> number = numberOf(j[i]);
+        if (!number) {
             return false;
         }
-        const double d = j[i].get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-            return false;
-        }
-        out[i] = float(d);
+        out[i] = heldToFloat(*number);
     }
     return true;
 }
@@ -257,61 +278,48 @@ std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const Para
         why = "no choice named " + quotedExcerpt(name);
         return std::nullopt;
     }
-    return std::visit(
-        Overloaded{
-            [&](bool) -> std::optional<ParameterValue> {
-                if (!j.is_boolean()) {
-                    why = "expected true or false";
-                    return std::nullopt;
-                }
-                return j.get<bool>();
-            },
-            [&](int32_t) -> std::optional<ParameterValue> {
-                const double d = j.is_number() ? j.get<double>() : NAN;
-                if (!j.is_number() || !std::isfinite(d) || d != std::floor(d)) {
-                    why = "expected a whole number";
-                    return std::nullopt;
-                }
-                if (d < double(INT32_MIN) || d > double(INT32_MAX)) {
-                    why = "out of range";
-                    return std::nullopt;
-                }
-                return int32_t(d);
-            },
-            [&](float) -> std::optional<ParameterValue> {
-                if (isInfinityMark(j)) {
-                    why = "not a finite number";
-                    return std::nullopt;
-                }
-                if (!j.is_number()) {
-                    why = "expected a number";
-                    return std::nullopt;
-                }
-                const double d = j.get<double>();
-                if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-                    why = "not a finite number";
-                    return std::nullopt;
-                }
-                return float(d);
-            },
-            [&](const reef::Vec3f&) -> std::optional<ParameterValue> {
-                float v[3];
-                if (!readTriple(j, v)) {
-                    why = "expected [x, y, z] of finite numbers";
-                    return std::nullopt;
-                }
-                return reef::Vec3f(v[0], v[1], v[2]);
-            },
-            [&](const reef::Color&) -> std::optional<ParameterValue> {
-                float c[3];
-                if (!readTriple(j, c)) {
-                    why = "expected [r, g, b] of finite numbers";
-                    return std::nullopt;
-                }
-                return reef::Color(c[0], c[1], c[2]);
-            },
-        },
-        current);
+    return std::visit(Overloaded{
+                          [&](bool) -> std::optional<ParameterValue> {
+                              if (!j.is_boolean()) {
+                                  why = "expected true or false";
+                                  return std::nullopt;
+                              }
+                              return j.get<bool>();
+                          },
+                          [&](int32_t) -> std::optional<ParameterValue> {
+                              const std::optional<double> d = numberOf(j);
+                              if (!d || (std::isfinite(*d) && *d != std::floor(*d))) {
+                                  why = "expected a whole number";
+                                  return std::nullopt;
+                              }
+                              return heldToInt32(*d);
+                          },
+                          [&](float) -> std::optional<ParameterValue> {
+                              const std::optional<double> d = numberOf(j);
+                              if (!d) {
+                                  why = "expected a number";
+                                  return std::nullopt;
+                              }
+                              return heldToFloat(*d);
+                          },
+                          [&](const reef::Vec3f&) -> std::optional<ParameterValue> {
+                              float v[3];
+                              if (!readTriple(j, v)) {
+                                  why = "expected [x, y, z], three numbers";
+                                  return std::nullopt;
+                              }
+                              return reef::Vec3f(v[0], v[1], v[2]);
+                          },
+                          [&](const reef::Color&) -> std::optional<ParameterValue> {
+                              float c[3];
+                              if (!readTriple(j, c)) {
+                                  why = "expected [r, g, b], three numbers";
+                                  return std::nullopt;
+                              }
+                              return reef::Color(c[0], c[1], c[2]);
+                          },
+                      },
+                      current);
 }
 
 // The stops of `j`, or why not.
@@ -329,16 +337,17 @@ std::string readGradient(const json& j, std::vector<reef::Color>& colors,
         float c[3];
         const std::string which = "stop " + std::to_string(i) + ": ";
         if (!stop.is_object() || !stop.contains("color") || !readTriple(stop["color"], c)) {
-            return which + "expected \"color\": [r, g, b] of finite numbers";
+            return which + "expected \"color\": [r, g, b], three numbers";
         }
-        if (!stop.contains("start") || !stop["start"].is_number() ||
-            !std::isfinite(stop["start"].get<double>())) {
-            return which + "expected \"start\": a finite number";
+        const std::optional<double> start =
+            stop.contains("start") ? numberOf(stop["start"]) : std::nullopt;
+        if (!start) {
+            return which + "expected \"start\": a number";
         }
         // As the panel's colour and "starts at" entries hold them.
         colors.emplace_back(std::clamp(c[0], 0.0f, 1.0f), std::clamp(c[1], 0.0f, 1.0f),
                             std::clamp(c[2], 0.0f, 1.0f));
-        starts.push_back(float(std::clamp(stop["start"].get<double>(), 0.0, 1.0)));
+        starts.push_back(float(std::clamp(*start, 0.0, 1.0)));
     }
     return "";
 }
@@ -380,6 +389,42 @@ json parsed(const std::string& text, std::vector<std::string>& duplicates) {
     return json::parse(text, check);
 }
 
+// `text` with each byte that is no part of valid UTF-8 written as \xNN, so
+// that a message quoting a file's bytes stays valid UTF-8.
+std::string withInvalidBytesEscaped(const std::string& text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+        const unsigned char lead = byte(i);
+        const size_t length = lead < 0x80                    ? 1
+                              : lead >= 0xC2 && lead <= 0xDF ? 2
+                              : lead >= 0xE0 && lead <= 0xEF ? 3
+                              : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                             : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (size_t k = 1; valid && k < length; ++k) {
+            valid = (byte(i + k) & 0xC0) == 0x80;
+        }
+        if (valid && length > 2) {
+            // No overlong forms, no surrogates, nothing past U+10FFFF.
+            const unsigned char next = byte(i + 1);
+            valid = !(lead == 0xE0 && next < 0xA0) && !(lead == 0xED && next > 0x9F) &&
+                    !(lead == 0xF0 && next < 0x90) && !(lead == 0xF4 && next > 0x8F);
+        }
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", lead);
+            out += escaped;
+            ++i;
+        }
+    }
+    return out;
+}
+
 // "at line 3, column 7: syntax error while parsing ..." from the library's text.
 // The library quotes the token it stopped in ("last read: '...'"), which can
 // be the rest of the file: it is cut to an excerpt.
@@ -393,11 +438,12 @@ std::string syntaxMessage(const json::parse_error& e) {
     const size_t start = what.find(lastRead);
     const size_t end = what.rfind('\'');
     if (start == std::string::npos || end < start + lastRead.size()) {
-        return headOf(what, kMaxMessageBytes);
+        return withInvalidBytesEscaped(headOf(what, kMaxMessageBytes));
     }
     const size_t token = start + lastRead.size();
-    return headOf(what.substr(0, token) + cut(what.substr(token, end - token)) + what.substr(end),
-                  kMaxMessageBytes);
+    return withInvalidBytesEscaped(
+        headOf(what.substr(0, token) + cut(what.substr(token, end - token)) + what.substr(end),
+               kMaxMessageBytes));
 }
 
 // The view of a "camera" member, or why it cannot be used.
@@ -409,14 +455,23 @@ std::string readCamera(const json& j, PresetCamera& camera) {
     for (const auto& [key, out] :
          {std::pair<const char*, float*>{"eye", eye}, {"center", center}}) {
         if (!j.contains(key) || !readTriple(j[key], out)) {
-            return std::string("\"") + key + "\" is not three finite numbers";
+            return std::string("\"") + key + "\" is not three numbers";
         }
     }
     camera.eye = reef::Vec3f(eye[0], eye[1], eye[2]);
     camera.center = reef::Vec3f(center[0], center[1], center[2]);
+    // The camera works out its direction in float: the square of the
+    // distance must fit one, and be more than 0.
     const reef::Vec3f d = camera.center - camera.eye;
-    if (!(d.x * d.x + d.y * d.y + d.z * d.z > 0) ||
-        !std::isfinite(d.x * d.x + d.y * d.y + d.z * d.z)) {
+    const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
+    if (!std::isfinite(squared)) {
+        char text[96];
+        std::snprintf(text, sizeof text,
+                      "the eye is too far from the point it looks at: more than %.2g apart",
+                      std::sqrt(double(std::numeric_limits<float>::max())));
+        return text;
+    }
+    if (!(squared > 0)) {
         return "the eye is on the point it looks at";
     }
     if (j.contains("fov")) {
@@ -502,7 +557,7 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
         reading.error = "not JSON: " + syntaxMessage(e);
         return reading;
     } catch (const json::exception& e) {
-        reading.error = "not JSON: " + headOf(e.what(), kMaxMessageBytes);
+        reading.error = "not JSON: " + withInvalidBytesEscaped(headOf(e.what(), kMaxMessageBytes));
         return reading;
     }
     if (!preset.is_object() || !preset.contains("format") || preset["format"] != kPresetFormat) {
@@ -631,8 +686,8 @@ std::string storeSetting(const std::string& assignment, const Entries& entries,
     std::string why;
     std::optional<ParameterValue> value = parseValue(*entry, *slot, j, why);
     if (triple && !value) {
-        why = std::holds_alternative<reef::Color>(*slot) ? "expected r,g,b of finite numbers"
-                                                         : "expected x,y,z of finite numbers";
+        why = std::holds_alternative<reef::Color>(*slot) ? "expected r,g,b, three numbers"
+                                                         : "expected x,y,z, three numbers";
     }
     if (value) {
         value = limitedValue(*entry, *value);

@@ -30,7 +30,8 @@ constexpr size_t kMaxPresetDepth = 32;
 using Entries = std::vector<const ParameterEntry*>;
 
 // A view kept in a preset: where the eye is, the point it looks at, and the
-// lens's vertical field of view; the clip planes are the program's.
+// lens's vertical field of view; the clip planes follow the scene
+// (render/ClipPlanes.h).
 struct PresetCamera {
     reef::Vec3f eye;
     reef::Vec3f center;
@@ -57,15 +58,18 @@ struct PresetReading {
     // One line each: the unknown keys together, then every value skipped.
     std::vector<std::string> warnings;
     // The preset's view; none without one or when it cannot be used (a
-    // warning says why): a value that is not three finite numbers, the eye
-    // on the point it looks at, a lens outside kMinPresetFov..kMaxPresetFov.
+    // warning says why): a value that is not three numbers, the eye on the
+    // point it looks at or too far from it for float arithmetic, a lens
+    // outside kMinPresetFov..kMaxPresetFov.
     std::optional<PresetCamera> camera;
 };
 
 // Reads preset text. Values are limited as a typed edit of their entry would
-// limit them; a value of the wrong type, not finite, or naming no choice is
+// limit them, numbers past their type's range (a float's, an int32's, a
+// double's) included; a value of the wrong type or naming no choice is
 // skipped with a warning, and a gradient that is not a list of two to 64
-// valid stops leaves the base's gradient.
+// valid stops leaves the base's gradient. Bytes a syntax error quotes that
+// are not UTF-8 are shown as \xNN.
 PresetReading readPreset(const std::string& text, const Entries& entries,
                          const ParameterState& base);
 

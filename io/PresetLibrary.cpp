@@ -117,7 +117,7 @@ PresetLibrary::Destination PresetLibrary::userPathFor(const std::string& name) c
                                     ? ""
                                     : name.substr(first, name.find_last_not_of(" \t") - first + 1);
     if (userFolder_.empty()) {
-        return {"", "no folder for presets: neither XDG_CONFIG_HOME nor HOME is set"};
+        return {"", kNoUserFolder};
     }
     if (trimmed.empty()) {
         return {"", "type a name for the preset first"};

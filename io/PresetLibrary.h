@@ -27,6 +27,9 @@ public:
     // The user's folder as the environment gives it; empty when neither
     // XDG_CONFIG_HOME nor HOME is set.
     static std::string userFolderFromEnvironment();
+    // Why no user preset can be kept when there is no user folder.
+    static constexpr const char* kNoUserFolder =
+        "no folder for presets: neither XDG_CONFIG_HOME (an absolute path) nor HOME is set";
 
     // Reads both folders again: "last session", the bundled presets by name,
     // then the user's, each listed as "<name> (yours)". A folder that is missing or unreadable

@@ -102,9 +102,14 @@ void ParameterSet::markStopOrder() {
 
 namespace {
 
+// Whole numbers in full ("2147483647", not "2.14748e+09").
 std::string number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+    } else {
+        std::snprintf(text, sizeof text, "%g", value);
+    }
     return text;
 }
 
@@ -130,11 +135,12 @@ std::vector<std::string> ParameterSet::noteFrame(bool interacting) {
     std::vector<std::string> lines;
     markStopOrder();
 
-    // A number typed past its bounds, or dragged onto one.
+    // A number typed past its bounds, quoted as typed, or dragged onto one.
     std::string held;
     for (const auto& h : panel_.takeHeldValues()) {
+        const std::string asked = !h.typed.empty() ? h.typed : number(h.asked);
         held += (held.empty() ? "Held within the panel's limits: " : ", ") + h.name +
-                (std::isnan(h.asked) ? " at " : " " + number(h.asked) + " to ") + number(h.held);
+                (std::isnan(h.asked) ? " at " : " " + asked + " to ") + number(h.held);
     }
     if (!held.empty()) {
         lines.push_back(held);

@@ -12,6 +12,7 @@
 
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
+#include "render/ClipPlanes.h"
 #include "render/Renderer.h"
 #include "render/ScreenBounds.h"
 
@@ -158,15 +159,7 @@ Area Renderer::modelPrePassArea(const FrameInputs& frame, const RenderTargets& t
     if (!occlusionFbo || occlusionFbo.getWidth() != w || occlusionFbo.getHeight() != h) {
         return Area(0, 0, w, h);
     }
-    const AnemoneModel& model = frame.model;
-    Box box;
-    if (model.viewModel) {
-        box.add(model.getBodyMesh().getVertices());
-    }
-    if (model.viewHair) {
-        box.add(model.getTentacleMesh().getVertices());
-    }
-    return projectedBounds(box, frame.camera, w, h);
+    return projectedBounds(shownModelBox(frame.model), frame.camera, w, h);
 }
 
 }  // namespace thalorin

@@ -344,9 +344,8 @@ void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<Pending
     const float top = ImGui::GetCursorScreenPos().y;
     const float labelRoom = valueX_ - ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x;
     std::string hover;
-    bool draggedOntoBound = false;
-    const bool commit =
-        entryRow(entry, enums, valueX_, valueWidth_, value, &hover, &draggedOntoBound);
+    NumberEdit edit;
+    const bool commit = entryRow(entry, enums, valueX_, valueWidth_, value, &hover, &edit);
     if (!hover.empty()) {
         hoverText_ = hover;
     }
@@ -375,10 +374,12 @@ void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<Pending
         if (entry.kind() == EntryKind::Number) {
             const double before = numberValue(entry.type(), asked);
             const double after = numberValue(entry.type(), value);
-            if (before != after) {
-                held_.push_back({entry.label(), before, after});
-            } else if (draggedOntoBound) {
-                held_.push_back({entry.label(), std::nan(""), after});
+            // A typed number past the type's range was held to it already.
+            const double typed = edit.typedNumber.value_or(before);
+            if (before != after || !fitsType(entry.type(), typed)) {
+                held_.push_back({entry.label(), typed, after, edit.typed});
+            } else if (edit.draggedOntoBound) {
+                held_.push_back({entry.label(), std::nan(""), after, ""});
             }
         }
         if (entry.hasVariable()) {

@@ -31,6 +31,13 @@ T toInteger(double number) {
     return T(std::clamp(std::round(number), lo, hi));
 }
 
+template <typename T>
+bool fitsInteger(double number) {
+    const double rounded = std::round(number);
+    return rounded >= double(std::numeric_limits<T>::min()) &&
+           rounded <= double(std::numeric_limits<T>::max());
+}
+
 bool isIntegerType(TwType type) {
     return type >= TW_TYPE_INT8 && type <= TW_TYPE_UINT32;
 }
@@ -136,6 +143,42 @@ void setNumberValue(TwType type, ValueBuffer& value, double number) {
         default:
             return;
     }
+}
+
+bool fitsType(TwType type, double number) {
+    switch (type) {
+        case TW_TYPE_INT8:
+            return fitsInteger<int8_t>(number);
+        case TW_TYPE_UINT8:
+            return fitsInteger<uint8_t>(number);
+        case TW_TYPE_INT16:
+            return fitsInteger<int16_t>(number);
+        case TW_TYPE_UINT16:
+            return fitsInteger<uint16_t>(number);
+        case TW_TYPE_INT32:
+            return fitsInteger<int32_t>(number);
+        case TW_TYPE_UINT32:
+            return fitsInteger<uint32_t>(number);
+        case TW_TYPE_FLOAT:
+            return std::fabs(number) <= double(std::numeric_limits<float>::max());
+        default:
+            return std::isfinite(number);
+    }
+}
+
+std::optional<double> typedNumber(const std::string& text) {
+    // Digits, a point, a sign and an exponent only: strtod would also take
+    // blanks, "inf", "nan" and hexadecimal, and a leading "+" is the widgets' sum.
+    if (text.find_first_not_of("0123456789.-eE") != std::string::npos ||
+        text.find_first_of("0123456789") == std::string::npos) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 Entry::Entry(int id, std::string name, TwType type, EntryKind kind, size_t size)

@@ -33,7 +33,16 @@ std::optional<TypeInfo> typeInfo(TwType type, bool isEnumType);
 
 // Numbers of any supported width, read and written through double.
 double numberValue(TwType type, const ValueBuffer& value);
+// Integers are rounded and held to their type's range, floats become
+// infinite past theirs.
 void setNumberValue(TwType type, ValueBuffer& value, double number);
+// Whether `number` is inside the range of the type (for integers, once rounded).
+bool fitsType(TwType type, double number);
+
+// The number typed into a field, read as a double whatever the field's type:
+// a plain decimal with an optional exponent ("-12", "4294967303", "1e39").
+// None for other text, such as the "+5" or "*2" the widgets take as sums.
+std::optional<double> typedNumber(const std::string& text);
 
 class Entry {
 public:

@@ -129,8 +129,21 @@ void keepWholeSelection(bool typing) {
     }
 }
 
+// The text being typed into the field `id`; the widgets let a number field
+// take digits, signs, points and exponents only.
+std::string typedText(ImGuiID id) {
+    std::string text;
+    if (const ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
+        for (int i = 0; i < state->CurLenW && i < state->TextW.Size; ++i) {
+            const ImWchar c = state->TextW[i];
+            text += c < 0x80 ? char(c) : '?';
+        }
+    }
+    return text;
+}
+
 void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& changed, bool& editing,
-                bool& draggedOntoBound) {
+                NumberEdit& edit) {
     ValueBuffer lo, hi;
     numberBounds(entry, lo, hi);
     char format[16] = "%d";
@@ -147,11 +160,34 @@ void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& chang
                                 lo.bytes, hi.bytes, formatArg);
     editing = isTyping();
     keepWholeSelection(editing);
+    // The field typed into until this frame: its edit ends with the text,
+    // unless Escape ended it.
+    static ImGuiID typingField = 0;
+    const ImGuiID id = ImGui::GetItemID();
+    const bool typed = typingField == id && !editing;
+    if (editing) {
+        typingField = id;
+    } else if (typed) {
+        typingField = 0;
+    }
+    if (typed && !ImGui::IsKeyPressedMap(ImGuiKey_Escape, false)) {
+        // The widgets read a typed integer into its type and wrap it
+        // (4294967303 becomes 7, which may be the value already): read
+        // again, in full, and held to the type.
+        const std::string text = typedText(id);
+        if (const std::optional<double> number = typedNumber(text)) {
+            edit.typed = text;
+            edit.typedNumber = number;
+            setNumberValue(entry.type(), value, *number);
+            changed =
+                numberValue(entry.type(), value) != before || !fitsType(entry.type(), *number);
+        }
+    }
     if (changed && !editing && ImGui::IsItemActive()) {
         const double after = numberValue(entry.type(), value);
         const double low = numberValue(entry.type(), lo);
         const double high = numberValue(entry.type(), hi);
-        draggedOntoBound =
+        edit.draggedOntoBound =
             before != after && ((entry.min() && after == low) || (entry.max() && after == high));
     }
 }
@@ -317,7 +353,7 @@ bool buttonRow(const Entry& entry, std::string* hover) {
 }
 
 bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover, bool* draggedOntoBound) {
+              ValueBuffer& value, std::string* hover, NumberEdit* numberEdit) {
     bool expandable = entry.kind() == EntryKind::Color || entry.kind() == EntryKind::Direction;
     bool open = entry.opened();
     float labelWidth = valueX - ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x;
@@ -341,7 +377,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             break;
         }
         case EntryKind::Number:
-            numberCell(entry, value, valueWidth, changed, editing, *draggedOntoBound);
+            numberCell(entry, value, valueWidth, changed, editing, *numberEdit);
             break;
         case EntryKind::Color:
             colorCell(entry, value, valueWidth, changed);
@@ -367,7 +403,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
 }  // namespace
 
 bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover, bool* draggedOntoBound) {
+              ValueBuffer& value, std::string* hover, NumberEdit* numberEdit) {
     ImGui::PushID(entry.id());
     bool commit = false;
     switch (entry.kind()) {
@@ -381,7 +417,7 @@ bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             stripRow(entry, hover);
             break;
         default:
-            commit = valueRow(entry, enums, valueX, valueWidth, value, hover, draggedOntoBound);
+            commit = valueRow(entry, enums, valueX, valueWidth, value, hover, numberEdit);
             break;
     }
     ImGui::PopID();

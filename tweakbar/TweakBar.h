@@ -204,11 +204,13 @@ std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* bar);
 // The text of the tooltip the last draw of `bar` showed over one of its
 // entries; empty for none or an unknown bar.
 std::string TW_CALL TwGetHoverText(const TwBar* bar);
-// A number the bar held to its entry's min or max: typed past it (asked is
-// what was typed) or dragged onto it (asked is NaN).
+// A number the bar held to its entry's min or max or its type's range: typed
+// past it (asked is the number typed, read in full) or dragged onto it (asked
+// is NaN).
 struct TwHeldValue {
     std::string name;  // the entry's label
     double asked, held;
+    std::string typed;  // the text typed; empty for a drag
 };
 // The numbers `bar` held since the last call, oldest first; empty for none or
 // an unknown bar.

@@ -310,7 +310,7 @@ void CallbackMenu::setWarning(const std::string& name, const std::string& text) 
 std::vector<CallbackMenu::HeldValue> CallbackMenu::takeHeldValues() {
     std::vector<HeldValue> held;
     for (const TwHeldValue& h : TwTakeHeldValues(bar.get())) {
-        held.push_back({h.name, h.asked, h.held});
+        held.push_back({h.name, h.asked, h.held, h.typed});
     }
     return held;
 }

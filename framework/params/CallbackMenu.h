@@ -94,11 +94,13 @@ public:
     // The tooltip the last draw showed over an entry (its whole label, range
     // and step, and help, one a line); empty for none.
     std::string hoverText() const;
-    // A number the panel held to an entry's min or max, typed past it (asked
-    // is what was typed) or dragged onto it (asked is NaN).
+    // A number the panel held to an entry's min or max or its type's range,
+    // typed past it (asked is what was typed, `typed` its text) or dragged
+    // onto it (asked is NaN).
     struct HeldValue {
         std::string name;
         double asked, held;
+        std::string typed;
     };
     // Those since the last call, oldest first.
     std::vector<HeldValue> takeHeldValues();

@@ -160,6 +160,34 @@ TEST(CameraDragControl, WheelNotchesDollyWithinTheDragsLimits) {
     }
 }
 
+// A camera placed past the dolly's limits, as a preset's may be (lush-field's
+// stands 1238 from its centre), is not pulled to them by the first notch: it
+// dollies in from where it stands, and out no farther.
+TEST(CameraDragControl, ACameraPastTheLimitsIsNotPulledToThem) {
+    const struct {
+        const char* name;
+        float distance;
+        float notches;
+        float expected;
+    } cases[] = {
+        {"far, one notch in", 1238, 1, 1238 * std::exp(-0.1f)},  // about 1120, not 900
+        {"far, one notch out", 1238, -1, 1238},
+        {"near, one notch out", 5, -1, 5 * std::exp(0.1f)},  // about 5.5, not 15
+        {"near, one notch in", 5, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reef::CameraPersp camera(875, 700, 60.0f, 10.0f, 1000.0f);
+        camera.setEyePoint(Vec3f(0, 100, c.distance));
+        camera.setCenterOfInterestPoint(Vec3f(0, 100, 0));
+        CameraDragControl control;
+        control.setCurrentCam(camera);
+        control.mouseWheel(c.notches);
+        EXPECT_NEAR(control.getCamera().getCenterOfInterest(), c.expected, 1e-3f * c.distance);
+        expectNear(control.getCamera().getCenterOfInterestPoint(), Vec3f(0, 100, 0), 1e-2f);
+    }
+}
+
 // A wheel turn or a new camera during a drag: the drag goes on from there,
 // its next move taken as where it starts (as a change of buttons is).
 TEST(CameraDragControl, ADragGoesOnFromAWheelTurnOrANewCamera) {

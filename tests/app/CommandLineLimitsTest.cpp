@@ -103,6 +103,44 @@ TEST(CommandLineLimits, RangesAreNamedAsTheyAreWritten) {
     }
 }
 
+// A size is WIDTHxHEIGHT of at least one pixel a side; a large one is left
+// to the render job, which asks the driver how large it renders, unless no
+// driver could: GL names sizes in int.
+TEST(CommandLineLimits, SizesSayWhatIsWrongWithThem) {
+    const std::string picture = testing::TempDir() + "still.png";
+    const struct {
+        const char* size;
+        const char* error;  // empty when the size goes to the render job
+        int width, height;
+    } cases[] = {
+        {"1920x1080", "", 1920, 1080},
+        {"1234567x1", "", 1234567, 1},  // seven digits: the driver says if it is too wide
+        {"0002147483647x0001", "", 2147483647, 1},
+        {"2147483648x1",
+         "thalorin: --size: 2147483648x1 is too large: no driver renders a side of more than "
+         "2147483647 pixels\n"},
+        {"1x99999999999999999999",
+         "thalorin: --size: 1x99999999999999999999 is too large: no driver renders a side of "
+         "more than 2147483647 pixels\n"},
+        {"0x5", "thalorin: --size: 0x5 has no pixels; both sides must be at least 1\n"},
+        {"1920", "thalorin: --size: \"1920\" is not WIDTHxHEIGHT, such as 1920x1080\n"},
+        {"-5x5", "thalorin: --size: \"-5x5\" is not WIDTHxHEIGHT, such as 1920x1080\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const Outcome outcome = commandLine({"thalorin", "--render", picture, "--size", c.size});
+        EXPECT_EQ(outcome.errors, c.error);
+        if (*c.error != '\0') {
+            EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
+        } else {
+            EXPECT_EQ(outcome.exitCode, std::nullopt);
+            ASSERT_TRUE(outcome.options.render.has_value());
+            EXPECT_EQ(outcome.options.render->width, c.width);
+            EXPECT_EQ(outcome.options.render->height, c.height);
+        }
+    }
+}
+
 // An animation spans more than 0 and at most 600 seconds, ends within the
 // hour, takes at most 100000 samples (as many as a sequence's frames), and is
 // written as glTF; --fps goes with a sequence or an animation.

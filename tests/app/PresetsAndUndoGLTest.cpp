@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -364,4 +365,45 @@ TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"num waves\": 7"), std::string::npos) << text;
     boost::filesystem::remove(session);
+}
+
+// Without a folder for the user's presets (neither XDG_CONFIG_HOME nor HOME),
+// a session whose values changed says why it cannot be kept: at exit, or at
+// the first save, and only once.
+TEST(PresetsAndUndo, WithoutAUserFolderTheLastSessionSaysWhyItIsNotKept) {
+    const std::string why = std::string(thalorin::io::PresetLibrary::kNoUserFolder);
+    const struct {
+        const char* name;
+        bool change, saveFirst;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"changed values at exit", true, false, {"Could not keep the last session: " + why}},
+        {"a save first", true, true, {"Could not save preset: " + why}},
+        {"nothing to keep", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> said;
+        std::ostringstream messages;
+        FrameScript script;
+        script.then([&](ThalorinHarness& app) {
+            PresetsAndUndo presets(
+                *app.getParameterSet(),
+                thalorin::io::PresetLibrary(app.getAssetPath("presets/").string(), ""), messages);
+            presets.setNotifier([&](const std::string& line) { said.push_back(line); });
+            if (c.change) {
+                store(app, "num waves", 7);
+            }
+            if (c.saveFirst) {
+                presets.saveNamed();
+            }
+            EXPECT_FALSE(presets.saveLastSession());
+            EXPECT_FALSE(presets.saveLastSession());
+        });
+        EXPECT_EQ(script.run().firstProblem(), "");
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(messages.str(), "");
+        // The program's own presets kept the changed values as usual.
+        boost::filesystem::remove(ThalorinHarness::userPresetFolder() + "/last session.json");
+    }
 }

@@ -280,32 +280,44 @@ TEST(OutputGroup, ScreenshotAndMeshExportSaveIntoTheFolderAndSayWhere) {
     EXPECT_EQ(notices[1], "Exported mesh " + mesh);
 }
 
+// The notice names what stands in the folder's way.
 TEST(OutputGroup, AFolderThatCannotBeMadeIsNoticedAndNothingIsWritten) {
     reef::test::TempDir temp;
     const std::string blocker = temp.path() + "/a file";
     std::ofstream(blocker) << "not a folder";
-    std::vector<std::string> notices;
-    const auto outcome = ThalorinHarness::run([&] {
-        auto options = fixedFrames(4);
-        options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-            OutputActions& output = *app.getOutput();
-            if (f == 1) {
-                folderField(app) = blocker + "/inside";
-                output.requestScreenshot();
-                output.exportMesh();
-                notices.push_back(output.notice().empty() ? "" : output.notice().front());
-            }
-            if (f == 2) {
-                notices.push_back(output.notice().empty() ? "" : output.notice().front());
-            }
-        };
-        return options;
-    }());
-    ASSERT_EQ(outcome.firstProblem(), "");
-    ASSERT_EQ(notices.size(), 2u);
-    EXPECT_EQ(notices[0].rfind("Could not export the mesh: ", 0), 0u) << notices[0];
-    EXPECT_EQ(notices[1].rfind("Could not save the screenshot: ", 0), 0u) << notices[1];
-    EXPECT_EQ(filesIn(temp.path()), std::vector<std::string>{blocker});
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string why;
+    } cases[] = {
+        {"below a file", blocker + "/inside", blocker + " is a file, not a folder"},
+        {"a file", blocker, blocker + " is a file, not a folder"},
+        {"a device", "/dev/null", "/dev/null is a device, not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> notices;
+        const auto outcome = ThalorinHarness::run([&] {
+            auto options = fixedFrames(4);
+            options.beforeUpdate = [&](ThalorinHarness& app, int f) {
+                OutputActions& output = *app.getOutput();
+                if (f == 1) {
+                    folderField(app) = c.folder;
+                    output.requestScreenshot();
+                    output.exportMesh();
+                    notices.push_back(output.notice().empty() ? "" : output.notice().front());
+                }
+                if (f == 2) {
+                    notices.push_back(output.notice().empty() ? "" : output.notice().front());
+                }
+            };
+            return options;
+        }());
+        ASSERT_EQ(outcome.firstProblem(), "");
+        EXPECT_EQ(notices, (std::vector<std::string>{"Could not export the mesh: " + c.why,
+                                                     "Could not save the screenshot: " + c.why}));
+        EXPECT_EQ(filesIn(temp.path()), std::vector<std::string>{blocker});
+    }
 }
 
 // Clicks faster than the clock's seconds: every one gets a file of its own,

@@ -50,7 +50,7 @@ done << 'CASES'
 an unknown label|--set "radius": no entry of the panel has this label|--set radius=70
 a word for a number|--set "r": expected a number, not "big"|--set r=big
 a fraction for a count|--set "num waves": expected a whole number|--set "num waves=2.5"
-a colour of two numbers|--set "Diffuse": expected r,g,b of finite numbers|--set Diffuse=1,0
+a colour of two numbers|--set "Diffuse": expected r,g,b, three numbers|--set Diffuse=1,0
 no '='|--set "r70": expected LABEL=VALUE|--set r70
 a seed below 0|is not a whole number from 0 to 2147483647|--random -1
 a seed past the largest|is not a whole number from 0 to 2147483647|--random 2147483648

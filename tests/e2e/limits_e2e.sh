@@ -5,7 +5,8 @@
 # most tentacles a line the model builds on four lines, 389 (389 + 260 + 195
 # + 156 = 1000 tentacles); 160 typed into it makes 160 + 107 + 80 + 64 = 411
 # tentacles, past 400, and the notice says frames get slow; "2000" typed into
-# "num waves" is held to its max, 20, and the notice says so.
+# "num waves" is held to its max, 20, and the notice says so; so is
+# 4294967303, past the int32 range, which the notice quotes as typed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_lib.sh"
@@ -46,6 +47,10 @@ said "Slow frames: 411 tentacles; past 400 each frame takes several times as lon
 type_into "num waves" 2000
 wait_for "\"num waves\" was not held to 20" 'r["values"]["num waves"] == 20'
 said "Held within the panel's limits: num waves 2000 to 20"
+# Past the int32 range: held, not wrapped to 7, and quoted as typed.
+type_into "num waves" 4294967303
+said "Held within the panel's limits: num waves 4294967303 to 20"
+wait_for "\"num waves\" was not held to 20" 'r["values"]["num waves"] == 20'
 grep -E "^(Held within the panel|Slow frames)" "$out/limits.log"
 
 quit_with_escape

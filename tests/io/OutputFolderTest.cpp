@@ -184,6 +184,37 @@ TEST_F(OutputFolder, FolderFieldExpandsHomeAndWorkingDirectory) {
     }
 }
 
+// What stands where a folder should be is named: the folder itself or the
+// nearest one above it that exists. Missing folders can be made.
+TEST_F(OutputFolder, WhatIsNoFolderIsNamed) {
+    const std::string file = temp_.path() + "/a file";
+    std::ofstream(file) << "not a folder";
+    const std::string dangling = temp_.path() + "/dangling";
+    fs::create_symlink(temp_.path() + "/nowhere", dangling);
+    const std::string linked = temp_.path() + "/linked";
+    fs::create_directory_symlink(temp_.path(), linked);
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string why;
+    } cases[] = {
+        {"a device", "/dev/null", "/dev/null is a device, not a folder"},
+        {"below a device", "/dev/null/shots", "/dev/null is a device, not a folder"},
+        {"a file", file, file + " is a file, not a folder"},
+        {"two levels below a file", file + "/a/b/", file + " is a file, not a folder"},
+        {"a link to nothing", dangling + "/shots",
+         dangling + " is a link to nothing, not a folder"},
+        {"a folder", temp_.path(), ""},
+        {"a link to a folder", linked + "/new", ""},
+        {"folders yet to be made", temp_.path() + "/x/y/z", ""},
+        {"the root", "/", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(thalorin::io::notAFolder(c.folder), c.why);
+    }
+}
+
 TEST_F(OutputFolder, TimestampsAreLocalTime) {
     set("TZ", "XYZ-2");  // two hours east of UTC
     tzset();

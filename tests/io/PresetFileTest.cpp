@@ -101,6 +101,34 @@ TEST(PresetFile, TextThatIsNotAPresetGivesOneLineWhy) {
     }
 }
 
+// The library's message quotes the bytes it stopped at; those that are no
+// part of valid UTF-8 are shown as \xNN, so that the line stays valid UTF-8.
+TEST(PresetFile, ASyntaxErrorShowsInvalidBytesEscaped) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string shown;  // the quote in the message
+        char raw;           // a byte the message must not hold
+    } cases[] = {
+        {"a byte in place of a value", "{\"format\": \"thalorin-preset\", \"R\": \xff}",
+         "last read: '\"R\": \\xff'", '\xff'},
+        {"a byte in a key", "{\"format\": \"thalorin-preset\", \"R\xfe\": 1}",
+         "last read: '\"R\\xfe'", '\xfe'},
+        {"a character cut short", "{\"format\": \"thalorin-preset\", \"\xc3\": 1}",
+         "last read: '\"\\xc3\"'", '\xc3'},
+        {"a valid character kept", "{\"format\": \"thalorin-preset\", \"\xc3\xa9\xff\": 1}",
+         "last read: '\"\xc3\xa9\\xff'", '\xff'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table;
+        const auto reading = readPreset(c.text, table.entries(), table.state());
+        ASSERT_EQ(reading.error.rfind("not JSON: at line 1, column ", 0), 0u) << reading.error;
+        EXPECT_NE(reading.error.find(c.shown), std::string::npos) << reading.error;
+        EXPECT_EQ(reading.error.find(c.raw), std::string::npos);
+    }
+}
+
 // Good values are stored (limited as a typed edit would be), bad ones are
 // skipped by key, and unknown keys are named together in one line.
 TEST(PresetFile, ValuesAreLimitedOrSkippedByKey) {
@@ -109,7 +137,7 @@ TEST(PresetFile, ValuesAreLimitedOrSkippedByKey) {
     const auto reading = readPreset(
         preset(R"("num waves": 99, "R": -5, "Bend Axis": [0, 3, 4], "normal map": "cells",
                   "use SSS": "yes", "H": -1e999, "Diffuse": [0.5, 2, -1], "r": 12.5,
-                  "Hair in line": 2.5, "colour": 1, "FPS": 30)",
+                  "Hair in line": 2.5, "colour": 1, "FPS": 30, "KC": null)",
                R"([{"color": [0, 0, 0], "start": 0}, {"color": [1, 1, 1], "start": 7}])"),
         table.entries(), base);
     ASSERT_EQ(reading.error, "");
@@ -120,7 +148,8 @@ TEST(PresetFile, ValuesAreLimitedOrSkippedByKey) {
     EXPECT_EQ(*s.find("normal map"), ParameterValue(int32_t(1)));
     EXPECT_EQ(*s.find("Diffuse"), ParameterValue(reef::Color(0.5f, 1, 0)));
     EXPECT_EQ(*s.find("r"), ParameterValue(12.5f));
-    for (const char* skipped : {"use SSS", "H", "Hair in line"}) {
+    EXPECT_EQ(*s.find("H"), ParameterValue(0.1f));
+    for (const char* skipped : {"use SSS", "Hair in line", "KC"}) {
         EXPECT_EQ(*s.find(skipped), *base.find(skipped)) << skipped;
     }
     EXPECT_EQ(s.gradientStarts, (std::vector<float>{0, 1}));
@@ -128,7 +157,7 @@ TEST(PresetFile, ValuesAreLimitedOrSkippedByKey) {
     ASSERT_EQ(reading.warnings.size(), 4u);
     EXPECT_EQ(reading.warnings[0], R"(unknown keys ignored: "FPS", "colour")");
     const std::string all = reading.warnings[1] + reading.warnings[2] + reading.warnings[3];
-    for (const char* key : {"\"use SSS\": expected true or false", "\"H\": not a finite number",
+    for (const char* key : {"\"use SSS\": expected true or false", "\"KC\": expected a number",
                             "\"Hair in line\": expected a whole number"}) {
         EXPECT_NE(all.find(key), std::string::npos) << key;
     }
@@ -292,6 +321,46 @@ TEST(PresetFile, SettingsStoreOneValueByLabel) {
     }
 }
 
+// Numbers past a value's type, a float's range, an int32's or a double's,
+// are held at the entry's limits as smaller ones are, in a preset and in a
+// setting alike: never wrapped, never refused.
+TEST(PresetFile, NumbersPastTheirTypeAreHeldAtTheLimits) {
+    const struct {
+        const char* label;
+        const char* text;
+        ParameterValue value;
+    } cases[] = {
+        {"num waves", "4294967303", int32_t(20)},  // 2^32 + 7, not 7
+        {"num waves", "2147483648", int32_t(20)},  // 2^31, not -2^31
+        {"num waves", "99999999999", int32_t(20)},
+        {"num waves", "-99999999999", int32_t(0)},
+        {"num waves", "1e400", int32_t(20)},  // past a double
+        {"R", "1e308", 1e5f},                 // past a float
+        {"R", "3.5e38", 1e5f},
+        {"R", "1e999", 1e5f},
+        {"R", "-1e999", 0.1f},
+        {"Diffuse", "1e39,0,-1e39", reef::Color(1, 0, 0)},
+        {"Bend Axis", "0,1e39,0", reef::Vec3f(0, 1, 0)},
+    };
+    for (const auto& c : cases) {
+        const std::string setting = std::string(c.label) + "=" + c.text;
+        SCOPED_TRACE(setting);
+        Table table;
+        ParameterState state = table.state();
+        EXPECT_EQ(thalorin::io::storeSetting(setting, table.entries(), state), "");
+        EXPECT_EQ(*state.find(c.label), c.value);
+
+        const std::string text = c.text;
+        const bool triple = text.find(',') != std::string::npos;
+        const auto reading = readPreset(
+            preset("\"" + std::string(c.label) + "\": " + (triple ? "[" + text + "]" : text)),
+            table.entries(), table.state());
+        ASSERT_EQ(reading.error, "");
+        EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();
+        EXPECT_EQ(*reading.state.find(c.label), c.value);
+    }
+}
+
 TEST(PresetFile, SettingsThatCannotBeUsedSayWhyAndChangeNothing) {
     const struct {
         const char* setting;
@@ -303,14 +372,12 @@ TEST(PresetFile, SettingsThatCannotBeUsedSayWhyAndChangeNothing) {
         {"FPS=60", R"("FPS": no entry of the panel has this label)"},
         {"r=", R"("r": expected a number, not "")"},
         {"r=seventy", R"("r": expected a number, not "seventy")"},
-        {"r=1e999", R"("r": not a finite number, not "1e999")"},
         {"num waves=2.5", R"("num waves": expected a whole number, not "2.5")"},
         {"use SSS=yes", R"("use SSS": expected true or false, not "yes")"},
         {"normal map=stripes", R"("normal map": no choice named "stripes")"},
-        {"Diffuse=1,0", R"("Diffuse": expected r,g,b of finite numbers, not "1,0")"},
+        {"Diffuse=1,0", R"("Diffuse": expected r,g,b, three numbers, not "1,0")"},
         {"Bend Axis=0,0,0", R"("Bend Axis": cannot be used, not "0,0,0")"},
-        {"Bend Axis=[[[[1]]]]",
-         R"("Bend Axis": expected x,y,z of finite numbers, not "[[[[1]]]]")"},
+        {"Bend Axis=[[[[1]]]]", R"("Bend Axis": expected x,y,z, three numbers, not "[[[[1]]]]")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -357,13 +424,16 @@ TEST(PresetFile, ACameraThatCannotBeUsedIsIgnoredWithOneLine) {
         const char* warning;
     } cases[] = {
         {"not an object", R"([0, 1, 2])", "expected an object"},
-        {"no eye", R"({"center": [0, 0, 0], "fov": 40})", "\"eye\" is not three finite numbers"},
+        {"no eye", R"({"center": [0, 0, 0], "fov": 40})", "\"eye\" is not three numbers"},
         {"a short centre", R"({"eye": [0, 0, 1], "center": [0, 0]})",
-         "\"center\" is not three finite numbers"},
+         "\"center\" is not three numbers"},
         {"a string among the numbers", R"({"eye": [0, "1", 1], "center": [0, 0, 0]})",
-         "\"eye\" is not three"},
+         "\"eye\" is not three numbers"},
         {"past the float range", R"({"eye": [1e39, 0, 1], "center": [0, 0, 0]})",
-         "\"eye\" is not three"},
+         "the eye is too far from the point it looks at: more than 1.8e+19 apart"},
+        // The difference of the two overflows a float, not the points.
+        {"far, far away", R"({"eye": [3e38, 3e38, 3e38], "center": [0, 120, 0]})",
+         "the eye is too far from the point it looks at: more than 1.8e+19 apart"},
         {"the eye on its target", R"({"eye": [5, 5, 5], "center": [5, 5, 5]})",
          "the eye is on the point it looks at"},
         {"a lens of 0", R"({"eye": [0, 0, 1], "center": [0, 0, 0], "fov": 0})",

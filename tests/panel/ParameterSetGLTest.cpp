@@ -440,13 +440,25 @@ TEST_F(ParameterSetTest, TheStripShowsTheGradientAndTheOrderIsMarked) {
                                 "TwDefine(`Thalorin`/`gradient` warning=\"\")"}));
 }
 
+// A typed number is quoted as typed, and whole numbers are given in full.
+TEST_F(ParameterSetTest, NoteFrameQuotesTypedNumbersAsTyped) {
+    buildPanel();
+    recording::clear();
+    recording::log().heldValues = {{"num waves", 4294967303.0, 20, "4294967303"},
+                                   {"seed", 4294967303.0, 2147483647, "4294967303"},
+                                   {"r", 1e39, 100000, "1e39"}};
+    EXPECT_EQ(set_->noteFrame(true),
+              (std::vector<std::string>{"Held within the panel's limits: num waves 4294967303 to "
+                                        "20, seed 4294967303 to 2147483647, r 1e39 to 100000"}));
+}
+
 // Numbers the panel held to an entry's bounds come back as one notice line;
 // a rebuild to many tentacles adds one about slow frames; the counts' max is
 // what the model can build, set once no widget is held.
 TEST_F(ParameterSetTest, NoteFrameTellsWhatWasHeldAndSetsTheCountsMax) {
     buildPanel();
     recording::clear();
-    recording::log().heldValues = {{"Hair in line", 2000, 389}, {"r", NAN, 100000}};
+    recording::log().heldValues = {{"Hair in line", 2000, 389, ""}, {"r", NAN, 100000, ""}};
     const std::vector<std::string> held = set_->noteFrame(true);
     EXPECT_EQ(held, (std::vector<std::string>{
                         "Held within the panel's limits: Hair in line 2000 to 389, r at 100000"}));

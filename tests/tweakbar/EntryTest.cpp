@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace tweakbar {
 namespace {
@@ -80,6 +81,58 @@ TEST(Entry, RejectsValuesThatWouldPoisonTheModel) {
     float nanDirection[3] = {std::nanf(""), 0, 1};
     ValueBuffer nanBuffer = bufferOf(nanDirection);
     EXPECT_FALSE(direction.sanitize(nanBuffer));
+}
+
+// Typed text is read in full, whatever the field's type; what the widgets
+// take as a sum or no number is left to them.
+TEST(Entry, TypedNumbersAreReadInFull) {
+    const struct {
+        const char* typed;
+        std::optional<double> number;
+    } cases[] = {
+        {"17", 17},
+        {"-12", -12},
+        {" 12", std::nullopt},  // the widgets take no blanks
+        {"4294967303", 4294967303.0},  // past int32: not wrapped to 7
+        {"99999999999", 99999999999.0},
+        {"2.5", 2.5},
+        {"1e39", 1e39},  // past the float range
+        {".5", 0.5},
+        {"+5", std::nullopt},  // the widgets' "add 5"
+        {"*2", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1-2", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(typedNumber(c.typed), c.number);
+    }
+}
+
+TEST(Entry, NumbersFitTheirTypesOnceRounded) {
+    const struct {
+        const char* name;
+        TwType type;
+        double number;
+        bool fits;
+    } cases[] = {
+        {"int32 max", TW_TYPE_INT32, 2147483647, true},
+        {"one past int32", TW_TYPE_INT32, 2147483648.0, false},
+        {"int32 min", TW_TYPE_INT32, -2147483648.0, true},
+        {"rounds to int32 max", TW_TYPE_INT32, 2147483647.4, true},
+        {"uint8 below zero", TW_TYPE_UINT8, -1, false},
+        {"float max", TW_TYPE_FLOAT, double(std::numeric_limits<float>::max()), true},
+        {"past float", TW_TYPE_FLOAT, 1e39, false},
+        {"a large double", TW_TYPE_DOUBLE, 1e300, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fitsType(c.type, c.number), c.fits);
+    }
 }
 
 TEST(Entry, DirectionsAreNormalised) {

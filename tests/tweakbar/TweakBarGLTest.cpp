@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -65,6 +68,28 @@ protected:
             EXPECT_EQ(TwKeyPressed(c, 0), 1) << "key " << c;
         }
     }
+    // `text` typed into the one entry of a new bar, a float at 0.5 or an
+    // int32 at 5 with `options`, and taken with Return: the value the entry
+    // holds then and the numbers the bar held.
+    struct Typed {
+        double value = 0;
+        std::vector<TwHeldValue> held;
+    };
+    static Typed typeIntoNewEntry(TwType type, const char* options, const std::string& text) {
+        TwBar* bar = TwNewBar("Typing");
+        EXPECT_NE(bar, nullptr);
+        float f = 0.5f;
+        int32_t i = 5;
+        void* var = type == TW_TYPE_FLOAT ? static_cast<void*>(&f) : static_cast<void*>(&i);
+        EXPECT_EQ(TwAddVarRW(bar, "value", type, var, options), 1);
+        draw();
+        typeInto(0, text);
+        EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
+        draw(2);
+        Typed typed{type == TW_TYPE_FLOAT ? double(f) : double(i), TwTakeHeldValues(bar)};
+        EXPECT_EQ(TwDeleteBar(bar), 1);
+        return typed;
+    }
 };
 
 TEST_F(TweakBarGL, TypedValuesAreClampedToMinAndMax) {
@@ -83,19 +108,7 @@ TEST_F(TweakBarGL, TypedValuesAreClampedToMinAndMax) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TwBar* bar = TwNewBar("Typing");
-        ASSERT_NE(bar, nullptr);
-        float f = 0.5f;
-        int i = 5;
-        void* var = c.type == TW_TYPE_FLOAT ? static_cast<void*>(&f) : static_cast<void*>(&i);
-        ASSERT_EQ(TwAddVarRW(bar, "value", c.type, var, c.options), 1);
-        draw();
-        typeInto(0, c.typed);
-        EXPECT_EQ(TwKeyPressed(TW_KEY_RETURN, 0), 1);
-        draw(2);
-        double actual = c.type == TW_TYPE_FLOAT ? double(f) : double(i);
-        EXPECT_NEAR(actual, c.expected, 1e-6);
-        EXPECT_EQ(TwDeleteBar(bar), 1);
+        EXPECT_NEAR(typeIntoNewEntry(c.type, c.options, c.typed).value, c.expected, 1e-6);
     }
 }
 
@@ -231,6 +244,48 @@ TEST_F(TweakBarGL, NumbersHeldToTheirBoundsAreReported) {
     EXPECT_TRUE(std::isnan(held[0].asked));
     EXPECT_EQ(held[0].held, 1.0);
     TwDeleteBar(bar);
+}
+
+// A typed number is read in full: past its type's range it is held at the
+// range's end, not wrapped, and the note quotes the text as typed.
+TEST_F(TweakBarGL, TypedNumbersPastTheirTypeAreHeldNotWrapped) {
+    const double intMax = std::numeric_limits<int32_t>::max();
+    const double intMin = std::numeric_limits<int32_t>::min();
+    const double floatMax = std::numeric_limits<float>::max();
+    const struct {
+        const char* name;
+        TwType type;
+        const char* options;
+        const char* typed;
+        double expected;
+        bool held;
+    } cases[] = {
+        {"2^32 + 7 into num waves", TW_TYPE_INT32, "min=0 max=20", "4294967303", 20, true},
+        // Wrapped, it would be the value the field holds: no edit at all.
+        {"2^32 + 5 into num waves at 5", TW_TYPE_INT32, "min=0 max=20", "4294967301", 20, true},
+        {"2^31 into num waves", TW_TYPE_INT32, "min=0 max=20", "2147483648", 20, true},
+        {"eleven digits into num waves", TW_TYPE_INT32, "min=0 max=20", "99999999999", 20, true},
+        {"below int32 into num waves", TW_TYPE_INT32, "min=0 max=20", "-2147483649", 0, true},
+        {"2^32 + 7 into a seed", TW_TYPE_INT32, "min=0 max=2147483647", "4294967303", intMax, true},
+        {"2^32 + 7, no bounds", TW_TYPE_INT32, "", "4294967303", intMax, true},
+        {"far below, no bounds", TW_TYPE_INT32, "", "-99999999999", intMin, true},
+        {"int32 max itself", TW_TYPE_INT32, "", "2147483647", intMax, false},
+        {"within the range", TW_TYPE_INT32, "min=0 max=20", "17", 17, false},
+        {"past the float range", TW_TYPE_FLOAT, "min=0", "1e39", floatMax, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Typed typed = typeIntoNewEntry(c.type, c.options, c.typed);
+        EXPECT_EQ(typed.value, c.expected);
+        if (c.held) {
+            ASSERT_EQ(typed.held.size(), 1u);
+            EXPECT_EQ(typed.held[0].typed, c.typed);
+            EXPECT_EQ(typed.held[0].asked, std::strtod(c.typed, nullptr));
+            EXPECT_EQ(typed.held[0].held, c.expected);
+        } else {
+            EXPECT_TRUE(typed.held.empty());
+        }
+    }
 }
 
 TEST_F(TweakBarGL, HitTestingUsesTheBarAsLastDrawn) {
