@@ -118,13 +118,13 @@ TEST(CommandLineLimits, SizesSayWhatIsWrongWithThem) {
         {"0002147483647x0001", "", 2147483647, 1},
         {"2147483648x1",
          "thalorin: --size: 2147483648x1 is too large: no driver renders a side of more than "
-         "2147483647 pixels\n"},
+         "2147483647 pixels\n", 0, 0},
         {"1x99999999999999999999",
          "thalorin: --size: 1x99999999999999999999 is too large: no driver renders a side of "
-         "more than 2147483647 pixels\n"},
-        {"0x5", "thalorin: --size: 0x5 has no pixels; both sides must be at least 1\n"},
-        {"1920", "thalorin: --size: \"1920\" is not WIDTHxHEIGHT, such as 1920x1080\n"},
-        {"-5x5", "thalorin: --size: \"-5x5\" is not WIDTHxHEIGHT, such as 1920x1080\n"},
+         "more than 2147483647 pixels\n", 0, 0},
+        {"0x5", "thalorin: --size: 0x5 has no pixels; both sides must be at least 1\n", 0, 0},
+        {"1920", "thalorin: --size: \"1920\" is not WIDTHxHEIGHT, such as 1920x1080\n", 0, 0},
+        {"-5x5", "thalorin: --size: \"-5x5\" is not WIDTHxHEIGHT, such as 1920x1080\n", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
