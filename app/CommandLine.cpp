@@ -360,10 +360,10 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                                                          shortest(kMaxTime) + " s");
         }
         if (durationOption->count() > 0 && swaySampleCount(duration, fps) > kMaxFrames) {
-            throw CLI::ValidationError(
-                "--fps", std::to_string(swaySampleCount(duration, fps)) + " samples over " +
-                             secondsText(duration) + " s are more than " +
-                             std::to_string(kMaxFrames));
+            throw CLI::ValidationError("--fps", std::to_string(swaySampleCount(duration, fps)) +
+                                                    " samples over " + secondsText(duration) +
+                                                    " s are more than " +
+                                                    std::to_string(kMaxFrames));
         }
         for (const CLI::Option* path : {presetOption, writePreset, exportOption, renderOption}) {
             if (path->count() > 0 && path->as<std::string>().empty()) {

@@ -194,14 +194,13 @@ void SessionRecorder::Job::writeFiles() {
         notice = capitalised(ending + "the recording holds no frame; nothing saved");
         return;
     }
-    const std::string what = counted(size_t(frames.load()), "frame") + ", " +
-                             decimal(seconds, "%.2f") + " s";
+    const std::string what =
+        counted(size_t(frames.load()), "frame") + ", " + decimal(seconds, "%.2f") + " s";
     std::string mp4;
     try {
         video->complete();
         for (int attempt = 0; attempt < kNameAttempts && mp4.empty(); ++attempt) {
-            const std::string stem =
-                thalorin::io::timestampedStem(folder, {"mp4", "glb"}, started);
+            const std::string stem = thalorin::io::timestampedStem(folder, {"mp4", "glb"}, started);
             if (video->commitNew(stem + ".mp4")) {
                 mp4 = stem + ".mp4";
             }
@@ -269,10 +268,11 @@ void SessionRecorder::start(const thalorin::AnemoneModel& model, int width, int 
     job->rebuilds = model.rebuildCount();
     try {
         // A name for now: the files get theirs when they are complete.
-        const std::string stem = thalorin::io::timestampedStem(folder, {"mp4", "glb"}, job->started);
-        job->video = std::make_unique<VideoEncoder>(
-            stem + ".mp4", thalorin::io::VideoFormat::Mp4, width, height, kVideoTicksPerSecond,
-            thalorin::io::VideoEffort::Live);
+        const std::string stem =
+            thalorin::io::timestampedStem(folder, {"mp4", "glb"}, job->started);
+        job->video = std::make_unique<VideoEncoder>(stem + ".mp4", thalorin::io::VideoFormat::Mp4,
+                                                    width, height, kVideoTicksPerSecond,
+                                                    thalorin::io::VideoEffort::Live);
     } catch (const std::exception& e) {
         hooks_.notify(std::string("Could not start recording: ") + e.what());
         return;
@@ -432,8 +432,8 @@ void SessionRecorder::captureFrame(const thalorin::AnemoneModel& model, double t
 SessionRecorder::Status SessionRecorder::status() const {
     Status status;
     status.filesWritten = filesWritten_;
-    const Job* job = current_ ? current_.get()
-                              : (finishing_.empty() ? nullptr : finishing_.back().get());
+    const Job* job =
+        current_ ? current_.get() : (finishing_.empty() ? nullptr : finishing_.back().get());
     status.active = current_ != nullptr;
     status.frames = job ? job->frames.load() : lastFrames_;
     status.seconds = job ? job->seconds.load() : lastSeconds_;

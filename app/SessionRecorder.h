@@ -88,8 +88,8 @@ public:
     // the last one's once it has ended.
     struct Status {
         bool active = false;
-        int frames = 0;  // encoded so far
-        double seconds = 0;  // from the first frame to the last
+        int frames = 0;                         // encoded so far
+        double seconds = 0;                     // from the first frame to the last
         std::vector<std::string> filesWritten;  // in this session, oldest first
     };
     Status status() const;

@@ -158,15 +158,15 @@ public:
                     }
                 }
             });
-        primitive.attributes["WEIGHTS_0"] =
-            builder_.add(vertices, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                         TINYGLTF_TARGET_ARRAY_BUFFER, kWeightBytes, [vertices](unsigned char* data) {
-                             const float weights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
-                             for (size_t v = 0; v < vertices; ++v) {
-                                 std::memcpy(data, weights, sizeof weights);
-                                 data += sizeof weights;
-                             }
-                         });
+        primitive.attributes["WEIGHTS_0"] = builder_.add(
+            vertices, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT,
+            TINYGLTF_TARGET_ARRAY_BUFFER, kWeightBytes, [vertices](unsigned char* data) {
+                const float weights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+                for (size_t v = 0; v < vertices; ++v) {
+                    std::memcpy(data, weights, sizeof weights);
+                    data += sizeof weights;
+                }
+            });
         tinygltf::Mesh mesh;
         mesh.name = name;
         mesh.primitives.push_back(std::move(primitive));
@@ -225,25 +225,24 @@ private:
         tinygltf::AnimationSampler sampler;
         sampler.input = times;
         sampler.interpolation = "LINEAR";
-        sampler.output =
-            builder_.add(samples, rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3,
-                         TINYGLTF_COMPONENT_TYPE_FLOAT, 0,
-                         rotation ? kRotationBytes : kTranslationBytes,
-                         [&tracks = tracks_, samples, rotation, joint](unsigned char* data) {
-                             tracks.load(joint);
-                             for (size_t s = 0; s < samples; ++s) {
-                                 const JointPose& pose = tracks.pose(joint, s);
-                                 if (rotation) {
-                                     const float q[4] = {pose.rotation.x, pose.rotation.y,
-                                                         pose.rotation.z, pose.rotation.w};
-                                     std::memcpy(data, q, sizeof q);
-                                     data += sizeof q;
-                                 } else {
-                                     std::memcpy(data, &pose.translation, kTranslationBytes);
-                                     data += kTranslationBytes;
-                                 }
-                             }
-                         });
+        sampler.output = builder_.add(
+            samples, rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3,
+            TINYGLTF_COMPONENT_TYPE_FLOAT, 0, rotation ? kRotationBytes : kTranslationBytes,
+            [&tracks = tracks_, samples, rotation, joint](unsigned char* data) {
+                tracks.load(joint);
+                for (size_t s = 0; s < samples; ++s) {
+                    const JointPose& pose = tracks.pose(joint, s);
+                    if (rotation) {
+                        const float q[4] = {pose.rotation.x, pose.rotation.y, pose.rotation.z,
+                                            pose.rotation.w};
+                        std::memcpy(data, q, sizeof q);
+                        data += sizeof q;
+                    } else {
+                        std::memcpy(data, &pose.translation, kTranslationBytes);
+                        data += kTranslationBytes;
+                    }
+                }
+            });
         animation.samplers.push_back(std::move(sampler));
         tinygltf::AnimationChannel channel;
         channel.sampler = int(animation.samplers.size()) - 1;
@@ -269,9 +268,11 @@ double swayBufferBytes(const AnemoneModel& model, size_t samples) {
         2.0 * sizeof(reef::Vec3f) + sizeof(reef::Vec2f) + sizeof(reef::Color) + sizeof(float);
     const double body =
         double(model.bodyVertexCount()) * vertexBytes + double(model.bodyTriangleCount()) * 12.0;
-    const double meshes = double(model.tentacleVertexCount()) * (vertexBytes + 8.0 + kWeightBytes) +
-                          double(model.tentacleTriangleCount()) * 12.0 +
-                          tubes * (rings + tips) * kMatrixBytes;
+    // Up to 256 joints a tentacle, their indices take a byte each (jointsInBytes).
+    const double jointBytes = rings + tips <= 256 ? 4.0 : 8.0;
+    const double meshes =
+        double(model.tentacleVertexCount()) * (vertexBytes + jointBytes + kWeightBytes) +
+        double(model.tentacleTriangleCount()) * 12.0 + tubes * (rings + tips) * kMatrixBytes;
     const double animation =
         double(samples) * (sizeof(float) + tubes * (rings * (kTranslationBytes + kRotationBytes) +
                                                     tips * kTranslationBytes));

@@ -85,15 +85,15 @@ tinygltf::Primitive addMeshPrimitive(GltfBuilder& builder, const ExportedMesh& m
     builder.accessor(positions).maxValues = std::move(high);
     primitive.attributes["POSITION"] = positions;
 
-    primitive.attributes["NORMAL"] =
-        builder.add(mesh.normals.size(), TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                    TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(reef::Vec3f), [&mesh](unsigned char* data) {
-                        for (const reef::Vec3f& n : mesh.normals) {
-                            const reef::Vec3f unit = unitNormal(n);
-                            std::memcpy(data, &unit, sizeof unit);
-                            data += sizeof unit;
-                        }
-                    });
+    primitive.attributes["NORMAL"] = builder.add(
+        mesh.normals.size(), TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT,
+        TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(reef::Vec3f), [&mesh](unsigned char* data) {
+            for (const reef::Vec3f& n : mesh.normals) {
+                const reef::Vec3f unit = unitNormal(n);
+                std::memcpy(data, &unit, sizeof unit);
+                data += sizeof unit;
+            }
+        });
     primitive.attributes["TEXCOORD_0"] = builder.addCopy(mesh.texCoords, TINYGLTF_TYPE_VEC2);
     primitive.attributes["COLOR_0"] = builder.addCopy(mesh.colors, TINYGLTF_TYPE_VEC3);
     // An attribute of our own: glTF wants its name to start with "_".
@@ -173,8 +173,8 @@ Json animationJson(const tinygltf::Animation& animation) {
     }
     Json channels = Json::array();
     for (const tinygltf::AnimationChannel& c : animation.channels) {
-        channels.push_back(
-            {{"sampler", c.sampler}, {"target", {{"node", c.target_node}, {"path", c.target_path}}}});
+        channels.push_back({{"sampler", c.sampler},
+                            {"target", {{"node", c.target_node}, {"path", c.target_path}}}});
     }
     o["channels"] = std::move(channels);
     Json samplers = Json::array();
@@ -420,7 +420,7 @@ void putWord(std::string& bytes, uint32_t word) {
     bytes.append(little, 4);
 }
 
-constexpr uint32_t kGlbMagic = 0x46546C67;  // "glTF"
+constexpr uint32_t kGlbMagic = 0x46546C67;   // "glTF"
 constexpr uint32_t kJsonChunk = 0x4E4F534A;  // "JSON"
 constexpr uint32_t kBinChunk = 0x004E4942;   // "BIN\0"
 constexpr double kGlbHeaderBytes = 12 + 8 + 8;
@@ -433,13 +433,11 @@ void writeGltfModel(const tinygltf::Model& model, const GltfBuilder* builder, bo
     const size_t bufferBytes = builder ? builder->bytes() : 0;
     if (!binary) {
         writeJson(model, out, [&](JsonWriter& json) {
-            json.text("[{\"byteLength\":" + std::to_string(bufferBytes) + ",\"uri\":\"" +
-                      kDataUri);
+            json.text("[{\"byteLength\":" + std::to_string(bufferBytes) + ",\"uri\":\"" + kDataUri);
             Base64Writer base64(out);
             if (builder) {
-                builder->writeBuffer([&](const char* bytes, size_t count) {
-                    base64.write(bytes, count);
-                });
+                builder->writeBuffer(
+                    [&](const char* bytes, size_t count) { base64.write(bytes, count); });
             }
             base64.finish();
             json.text("\"}]");
@@ -450,10 +448,11 @@ void writeGltfModel(const tinygltf::Model& model, const GltfBuilder* builder, bo
     // The JSON chunk comes first and its length before it: it is made whole,
     // the buffer streamed after it.
     std::string json;
-    writeJson(model, [&json](const char* bytes, size_t count) { json.append(bytes, count); },
-              [&](JsonWriter& writer) {
-                  writer.text("[{\"byteLength\":" + std::to_string(bufferBytes) + "}]");
-              });
+    writeJson(
+        model, [&json](const char* bytes, size_t count) { json.append(bytes, count); },
+        [&](JsonWriter& writer) {
+            writer.text("[{\"byteLength\":" + std::to_string(bufferBytes) + "}]");
+        });
     json.append((4 - json.size() % 4) % 4, ' ');
     if (json.size() + bufferBytes + kGlbHeaderBytes > std::numeric_limits<uint32_t>::max()) {
         throw std::invalid_argument("a .glb holds at most 4 GiB");

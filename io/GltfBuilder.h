@@ -36,7 +36,8 @@ public:
     template <typename Write>
     int add(size_t count, int type, int componentType, int target, size_t elementBytes,
             Write write) {
-        reserve(count * elementBytes, target, std::function<void(unsigned char*)>(std::move(write)));
+        reserve(count * elementBytes, target,
+                std::function<void(unsigned char*)>(std::move(write)));
         return addAccessor(count, type, componentType);
     }
 
