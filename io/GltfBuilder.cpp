@@ -138,11 +138,22 @@ void putArray(Json& o, const char* key, const std::vector<T>& values) {
     }
 }
 
+// An index glTF leaves out when there is none (-1).
+void putIndex(Json& o, const char* key, int index) {
+    if (index >= 0) {
+        o[key] = index;
+    }
+}
+
+void putName(Json& o, const std::string& name) {
+    if (!name.empty()) {
+        o["name"] = name;
+    }
+}
+
 Json accessorJson(const tinygltf::Accessor& a) {
     Json o;
-    if (a.bufferView >= 0) {
-        o["bufferView"] = a.bufferView;
-    }
+    putIndex(o, "bufferView", a.bufferView);
     if (a.byteOffset != 0) {
         o["byteOffset"] = int(a.byteOffset);
     }
@@ -160,17 +171,13 @@ Json accessorJson(const tinygltf::Accessor& a) {
         o["normalized"] = true;
     }
     o["type"] = typeName(a.type);
-    if (!a.name.empty()) {
-        o["name"] = a.name;
-    }
+    putName(o, a.name);
     return o;
 }
 
 Json animationJson(const tinygltf::Animation& animation) {
     Json o;
-    if (!animation.name.empty()) {
-        o["name"] = animation.name;
-    }
+    putName(o, animation.name);
     Json channels = Json::array();
     for (const tinygltf::AnimationChannel& c : animation.channels) {
         channels.push_back({{"sampler", c.sampler},
@@ -212,9 +219,7 @@ Json bufferViewJson(const tinygltf::BufferView& view) {
         view.target == TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER) {
         o["target"] = view.target;
     }
-    if (!view.name.empty()) {
-        o["name"] = view.name;
-    }
+    putName(o, view.name);
     return o;
 }
 
@@ -227,21 +232,15 @@ Json meshJson(const tinygltf::Mesh& mesh) {
             attributes[name] = accessor;
         }
         primitive["attributes"] = std::move(attributes);
-        if (p.indices > -1) {
-            primitive["indices"] = p.indices;
-        }
-        if (p.material > -1) {
-            primitive["material"] = p.material;
-        }
+        putIndex(primitive, "indices", p.indices);
+        putIndex(primitive, "material", p.material);
         primitive["mode"] = p.mode;
         primitives.push_back(std::move(primitive));
     }
     Json o;
     o["primitives"] = std::move(primitives);
     putArray(o, "weights", mesh.weights);
-    if (!mesh.name.empty()) {
-        o["name"] = mesh.name;
-    }
+    putName(o, mesh.name);
     return o;
 }
 
@@ -251,19 +250,11 @@ Json nodeJson(const tinygltf::Node& node) {
     putArray(o, "rotation", node.rotation);
     putArray(o, "scale", node.scale);
     putArray(o, "matrix", node.matrix);
-    if (node.mesh != -1) {
-        o["mesh"] = node.mesh;
-    }
-    if (node.skin != -1) {
-        o["skin"] = node.skin;
-    }
-    if (node.camera != -1) {
-        o["camera"] = node.camera;
-    }
+    putIndex(o, "mesh", node.mesh);
+    putIndex(o, "skin", node.skin);
+    putIndex(o, "camera", node.camera);
     putArray(o, "weights", node.weights);
-    if (!node.name.empty()) {
-        o["name"] = node.name;
-    }
+    putName(o, node.name);
     putArray(o, "children", node.children);
     return o;
 }
@@ -271,24 +262,16 @@ Json nodeJson(const tinygltf::Node& node) {
 Json sceneJson(const tinygltf::Scene& scene) {
     Json o;
     putArray(o, "nodes", scene.nodes);
-    if (!scene.name.empty()) {
-        o["name"] = scene.name;
-    }
+    putName(o, scene.name);
     return o;
 }
 
 Json skinJson(const tinygltf::Skin& skin) {
     Json o;
     putArray(o, "joints", skin.joints);
-    if (skin.inverseBindMatrices >= 0) {
-        o["inverseBindMatrices"] = skin.inverseBindMatrices;
-    }
-    if (skin.skeleton >= 0) {
-        o["skeleton"] = skin.skeleton;
-    }
-    if (!skin.name.empty()) {
-        o["name"] = skin.name;
-    }
+    putIndex(o, "inverseBindMatrices", skin.inverseBindMatrices);
+    putIndex(o, "skeleton", skin.skeleton);
+    putName(o, skin.name);
     return o;
 }
 

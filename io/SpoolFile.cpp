@@ -43,21 +43,7 @@ SpoolFile::~SpoolFile() {
 }
 
 void SpoolFile::append(const void* record) {
-    const char* bytes = static_cast<const char*>(record);
-    size_t left = recordBytes_;
-    off_t at = off_t(records_ * recordBytes_);
-    while (left > 0) {
-        const ssize_t written = pwrite(fd_, bytes, left, at);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            fail(folder_, written < 0 ? errno : ENOSPC);
-        }
-        bytes += written;
-        left -= size_t(written);
-        at += written;
-    }
+    transfer(pwrite, const_cast<void*>(record), recordBytes_, records_ * recordBytes_);
     ++records_;
 }
 
@@ -65,20 +51,25 @@ void SpoolFile::readColumn(size_t offset, size_t bytes, void* out) const {
     assert(offset + bytes <= recordBytes_ && "a column lies within a record");
     char* into = static_cast<char*>(out);
     for (size_t r = 0; r < records_; ++r) {
-        size_t left = bytes;
-        off_t at = off_t(r * recordBytes_ + offset);
-        while (left > 0) {
-            const ssize_t read = pread(fd_, into, left, at);
-            if (read < 0 && errno == EINTR) {
-                continue;
-            }
-            if (read <= 0) {
-                fail(folder_, read < 0 ? errno : EIO);
-            }
-            into += read;
-            left -= size_t(read);
-            at += read;
+        transfer(pread, into + r * bytes, bytes, r * recordBytes_ + offset);
+    }
+}
+
+// All `bytes` at `at`, past short transfers and interrupting signals.
+template <typename Transfer>
+void SpoolFile::transfer(Transfer call, void* data, size_t bytes, size_t at) const {
+    char* next = static_cast<char*>(data);
+    while (bytes > 0) {
+        const ssize_t done = call(fd_, next, bytes, off_t(at));
+        if (done < 0 && errno == EINTR) {
+            continue;
         }
+        if (done <= 0) {
+            fail(folder_, done < 0 ? errno : EIO);  // 0: the disk is full, or the file short
+        }
+        next += done;
+        bytes -= size_t(done);
+        at += size_t(done);
     }
 }
 

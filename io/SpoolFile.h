@@ -26,6 +26,9 @@ public:
     void readColumn(size_t offset, size_t bytes, void* out) const;
 
 private:
+    template <typename Transfer>
+    void transfer(Transfer call, void* data, size_t bytes, size_t at) const;
+
     std::string folder_;
     size_t recordBytes_;
     size_t records_ = 0;
