@@ -66,8 +66,8 @@ public:
         : recording_(recording),
           joints_(recording.tentacles.size() * recording.jointsPerTentacle),
           samples_(recording.times.size()),
-          blockJoints_(std::clamp<size_t>(
-              kTrackBlockBytes / std::max<size_t>(1, samples_ * sizeof(JointPose)), 1, joints_)) {}
+          blockJoints_(std::max<size_t>(
+              1, kTrackBlockBytes / std::max<size_t>(1, samples_ * sizeof(JointPose)))) {}
 
     // Joint `joint`'s pose in sample `sample`, after load(joint).
     const JointPose& pose(size_t joint, size_t sample) const {

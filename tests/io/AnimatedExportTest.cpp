@@ -268,6 +268,35 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
     }
 }
 
+// A long animation's poses are read back from the spool a block of joints at
+// a time: 2501 samples of 52 tentacles' 22 joints (70 KB a joint) come in
+// five blocks of 16 MB. The first joints of the first block and the last of
+// the last, at the first, a middle and the last sample, are the static
+// export's at their times.
+TEST(AnimatedExport, PosesReadBackInBlocksAreTheirOwn) {
+    const std::string folder = testing::TempDir();
+    const std::string animated = folder + "long.glb";
+    const Outcome written = commandLine({"--export", animated, "--duration", "10", "--fps", "250"});
+    ASSERT_EQ(written.exitCode, std::optional<int>(0)) << written.errors;
+    const GltfPoser poser(animated);
+    ASSERT_EQ(poser.error(), "");
+    ASSERT_EQ(poser.keyTimes("sway").size(), 2501u);
+    for (const double time : {0.0, 5.0, 10.0}) {
+        SCOPED_TRACE(time);
+        const std::string still = folder + "still.glb";
+        ASSERT_EQ(commandLine({"--export", still, "--time", decimal(time)}).exitCode,
+                  std::optional<int>(0));
+        MeshFileContents file;
+        ASSERT_EQ(thalorin::test::readMeshFile(still, file), "");
+        const std::vector<PosedMesh> posed = poser.pose("sway", time);
+        Largest largest;
+        compare(
+            joined(posed), file, "tentacles", [](size_t) { return false; }, largest);
+        EXPECT_LE(largest.position, 1e-3);
+        EXPECT_LE(largest.normal, 1e-3);
+    }
+}
+
 // The line that says what was written counts one sample as one, and gives
 // the span to at most three decimals: 100.15 - 100.1 is 0.04999999999999716
 // in doubles.
