@@ -428,26 +428,28 @@ void writeGltfModel(const tinygltf::Model& model, const GltfBuilder* builder, bo
         out("\n", 1);
         return;
     }
-    // The JSON chunk comes first and its length before it: it is made whole,
-    // the buffer streamed after it.
-    std::string json;
+    // The JSON chunk's length comes before it: the JSON is made twice, once
+    // to count its bytes, rather than held whole.
+    const auto buffers = [&](JsonWriter& writer) {
+        writer.text("[{\"byteLength\":" + std::to_string(bufferBytes) + "}]");
+    };
+    size_t jsonBytes = 0;
     writeJson(
-        model, [&json](const char* bytes, size_t count) { json.append(bytes, count); },
-        [&](JsonWriter& writer) {
-            writer.text("[{\"byteLength\":" + std::to_string(bufferBytes) + "}]");
-        });
-    json.append((4 - json.size() % 4) % 4, ' ');
-    if (json.size() + bufferBytes + kGlbHeaderBytes > std::numeric_limits<uint32_t>::max()) {
+        model, [&jsonBytes](const char*, size_t count) { jsonBytes += count; }, buffers);
+    const size_t padding = (4 - jsonBytes % 4) % 4;
+    jsonBytes += padding;
+    if (jsonBytes + bufferBytes + kGlbHeaderBytes > std::numeric_limits<uint32_t>::max()) {
         throw std::invalid_argument("a .glb holds at most 4 GiB");
     }
     std::string header;
     putWord(header, kGlbMagic);
     putWord(header, 2);
-    putWord(header, uint32_t(12 + 8 + json.size() + (bufferBytes > 0 ? 8 + bufferBytes : 0)));
-    putWord(header, uint32_t(json.size()));
+    putWord(header, uint32_t(12 + 8 + jsonBytes + (bufferBytes > 0 ? 8 + bufferBytes : 0)));
+    putWord(header, uint32_t(jsonBytes));
     putWord(header, kJsonChunk);
     out(header.data(), header.size());
-    out(json.data(), json.size());
+    writeJson(model, out, buffers);
+    out("   ", padding);
     if (bufferBytes > 0) {
         std::string chunk;
         putWord(chunk, uint32_t(bufferBytes));
