@@ -175,22 +175,12 @@ Json accessorJson(const tinygltf::Accessor& a) {
     return o;
 }
 
-Json animationJson(const tinygltf::Animation& animation) {
-    Json o;
-    putName(o, animation.name);
-    Json channels = Json::array();
-    for (const tinygltf::AnimationChannel& c : animation.channels) {
-        channels.push_back({{"sampler", c.sampler},
-                            {"target", {{"node", c.target_node}, {"path", c.target_path}}}});
-    }
-    o["channels"] = std::move(channels);
-    Json samplers = Json::array();
-    for (const tinygltf::AnimationSampler& s : animation.samplers) {
-        samplers.push_back(
-            {{"input", s.input}, {"output", s.output}, {"interpolation", s.interpolation}});
-    }
-    o["samplers"] = std::move(samplers);
-    return o;
+Json channelJson(const tinygltf::AnimationChannel& c) {
+    return {{"sampler", c.sampler}, {"target", {{"node", c.target_node}, {"path", c.target_path}}}};
+}
+
+Json samplerJson(const tinygltf::AnimationSampler& s) {
+    return {{"input", s.input}, {"output", s.output}, {"interpolation", s.interpolation}};
 }
 
 Json assetJson(const tinygltf::Asset& asset) {
@@ -275,8 +265,8 @@ Json skinJson(const tinygltf::Skin& skin) {
     return o;
 }
 
-// Writes the document's members in the order of their keys, each array a
-// piece at a time; `buffer` writes the "buffers" member's value.
+// Writes an object's members in the order of their keys, each array an
+// element at a time.
 class JsonWriter {
 public:
     explicit JsonWriter(const ByteSink& out) : out_(out) {}
@@ -288,14 +278,20 @@ public:
         first_ = false;
     }
 
+    // A member left out when it has no elements.
     template <typename T, typename ToJson>
     void array(const char* name, const std::vector<T>& items, ToJson toJson) {
-        if (items.empty()) {
-            return;
+        if (!items.empty()) {
+            key(name);
+            elements(items, toJson);
         }
-        key(name);
+    }
+
+    template <typename T, typename ToJson>
+    void elements(const std::vector<T>& items, ToJson toJson) {
+        text("[");
         for (size_t i = 0; i < items.size(); ++i) {
-            text((i == 0 ? "[" : ",") + toJson(items[i]).dump());
+            text((i == 0 ? "" : ",") + toJson(items[i]).dump());
         }
         text("]");
     }
@@ -307,19 +303,39 @@ private:
     bool first_ = true;
 };
 
+// An animation's channels and samplers are most of a long document: each
+// is written as it is made.
+void writeAnimation(const tinygltf::Animation& animation, const ByteSink& out) {
+    JsonWriter json(out);
+    json.key("channels");
+    json.elements(animation.channels, channelJson);
+    if (!animation.name.empty()) {
+        json.key("name");
+        json.text(Json(animation.name).dump());
+    }
+    json.key("samplers");
+    json.elements(animation.samplers, samplerJson);
+    json.end();
+}
+
+// The document; `buffers` writes the "buffers" member's value. Animations
+// without channels are left out, as tinygltf leaves them.
 void writeJson(const tinygltf::Model& model, const ByteSink& out,
                const std::function<void(JsonWriter&)>& buffers) {
     JsonWriter json(out);
     json.array("accessors", model.accessors, accessorJson);
     if (!model.animations.empty()) {
         json.key("animations");
-        Json animations = Json::array();
+        json.text("[");
+        bool first = true;
         for (const tinygltf::Animation& animation : model.animations) {
             if (!animation.channels.empty()) {
-                animations.push_back(animationJson(animation));
+                json.text(first ? "" : ",");
+                writeAnimation(animation, out);
+                first = false;
             }
         }
-        json.text(animations.dump());
+        json.text("]");
     }
     json.key("asset");
     json.text(assetJson(model.asset).dump());
