@@ -67,10 +67,18 @@ ChildRun run(std::vector<std::string> words, const fs::path& log) {
 class MemoryBudget : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+        GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine: the budget is "
+                        "the plain build's";
+#endif
         dir_ = fs::temp_directory_path() / fs::unique_path("thalorin-memory-%%%%%%%%");
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        if (!dir_.empty()) {
+            fs::remove_all(dir_);
+        }
+    }
     fs::path dir_;
 };
 
