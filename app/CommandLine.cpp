@@ -158,28 +158,76 @@ bool parseSize(const std::string& text, int& width, int& height, std::string& er
     return true;
 }
 
+// Seconds to at most three decimals, as a person writes them: "0.05", "56".
+std::string secondsText(double seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    std::string trimmed = text;
+    trimmed.erase(trimmed.find_last_not_of('0') + 1);
+    if (trimmed.back() == '.') {
+        trimmed.pop_back();
+    }
+    return trimmed == "-0" ? "0" : trimmed;
+}
+
 // Samples of an animation of `duration` seconds at `fps`: at 0, 1 / fps, ...
 // up to the duration.
 size_t swaySampleCount(double duration, double fps) {
     return static_cast<size_t>(std::floor(duration * fps + 1e-6)) + 1;
 }
 
-// The sway from `time` on for `duration` seconds, written to `path`; the exit code.
+// Stepping's progress towards `to`, when a line is due.
+void showStepping(ProgressLine& line, double now, double to) {
+    if (line.due()) {
+        line.show(steppingText(to, now / to));
+    }
+}
+
+// The folder an export's file is written in, where its spool goes too.
+std::string folderOfFile(const std::string& path) {
+    const boost::filesystem::path folder =
+        boost::filesystem::path(thalorin::io::writtenPath(path)).parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+// The sway from `time` on for `duration` seconds, written to `path`; the exit
+// code. Stepping to `time` and sampling show their progress on `errors` once
+// they take more than a second.
 int exportSway(thalorin::AnemoneModel& model, const std::string& path, double time, double duration,
-               double fps, std::ostream& output, std::ostream& errors) {
+               double fps, const StartOptions& options, std::ostream& output,
+               std::ostream& errors) {
     const size_t count = swaySampleCount(duration, fps);
-    const double bytes = thalorin::io::swayBufferBytes(model, count);
+    const thalorin::io::MeshFormat format = *thalorin::io::meshFormatForPath(path);
+    const double bytes = thalorin::io::swayFileBytes(model, count, format);
     if (bytes > thalorin::io::kMaxSwayBytes) {
-        errors << "thalorin: " << path << ": " << count << " samples of "
-               << model.tubeKnots().size() << " tentacles would take "
+        errors << "thalorin: " << path << ": " << count << (count == 1 ? " sample" : " samples")
+               << " of " << model.tubeKnots().size() << " tentacles would take "
                << static_cast<long long>(std::ceil(bytes / 1048576.0)) << " MB, past "
                << static_cast<long long>(thalorin::io::kMaxSwayBytes / 1048576.0)
                << " MB; lower --duration or --fps" << std::endl;
         return 2;
     }
     try {
+        const std::vector<double> times = thalorin::sequenceTimes(time, count, fps);
+        ProgressLine stepping(errors, options.errorsOnTerminal, 1.0, options.progressClock);
+        std::optional<ProgressLine> sampling;
+        const auto progress = [&](double now, size_t samples) {
+            if (samples == 0) {
+                showStepping(stepping, now, times.front());
+                return;
+            }
+            if (!sampling) {
+                stepping.finish(steppingText(times.front(), 1.0));
+                sampling.emplace(errors, options.errorsOnTerminal, 1.0, options.progressClock);
+            }
+            if (samples == count) {
+                sampling->finish(countText("sample", samples, count, sampling->elapsed()));
+            } else if (sampling->due()) {
+                sampling->show(countText("sample", samples, count, sampling->elapsed()));
+            }
+        };
         const thalorin::io::SwayRecorder recorder =
-            thalorin::io::recordSway(model, thalorin::sequenceTimes(time, count, fps));
+            thalorin::io::recordSway(model, times, folderOfFile(path), progress);
         for (const std::string& line : recorder.deviations()) {
             errors << "thalorin: " << line << std::endl;
         }
@@ -196,8 +244,8 @@ int exportSway(thalorin::AnemoneModel& model, const std::string& path, double ti
         }
         output << "Wrote " << path << ": body " << thalorin::io::writtenVertexCount(recording.body)
                << " vertices, " << tentacles << " tentacles of " << vertices << " vertices, "
-               << recording.samples.size() << " samples over "
-               << shortest(recording.samples.back().time - recording.samples.front().time) << " s"
+               << count << (count == 1 ? " sample" : " samples") << " over "
+               << secondsText(recording.times.back() - recording.times.front()) << " s"
                << std::endl;
         return 0;
     } catch (const thalorin::io::FileWriteExc& e) {
@@ -331,9 +379,10 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                                                          shortest(kMaxTime) + " s");
         }
         if (durationOption->count() > 0 && swaySampleCount(duration, fps) > kMaxFrames) {
-            throw CLI::ValidationError(
-                "--fps", std::to_string(swaySampleCount(duration, fps)) + " samples over " +
-                             shortest(duration) + " s are more than " + std::to_string(kMaxFrames));
+            throw CLI::ValidationError("--fps", std::to_string(swaySampleCount(duration, fps)) +
+                                                    " samples over " + secondsText(duration) +
+                                                    " s are more than " +
+                                                    std::to_string(kMaxFrames));
         }
         for (const CLI::Option* path : {presetOption, writePreset, exportOption, renderOption}) {
             if (path->count() > 0 && path->as<std::string>().empty()) {
@@ -526,9 +575,12 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             model.rebuild();  // a stored state has built it already
         }
         if (durationOption->count() > 0) {
-            return exportSway(model, exportPath, time, duration, fps, output, errors);
+            return exportSway(model, exportPath, time, duration, fps, options, output, errors);
         }
-        thalorin::FixedStepClock(model).advanceTo(time);
+        ProgressLine stepping(errors, options.errorsOnTerminal, 1.0, options.progressClock);
+        thalorin::FixedStepClock(model).advanceTo(
+            time, [&](double now) { showStepping(stepping, now, time); });
+        stepping.finish(steppingText(time, 1.0));
         const std::vector<thalorin::io::ExportedMesh> meshes = thalorin::io::exportedMeshes(model);
         try {
             thalorin::io::writeMeshFile(exportPath, meshes);

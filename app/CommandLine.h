@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgressLine.h"
 #include "app/RenderJob.h"
 
 struct StartOptions {
@@ -32,6 +33,10 @@ struct StartOptions {
     std::vector<std::string> settings;
     // Set when the program renders stills instead of opening a session.
     std::optional<RenderRequest> render;
+    // Given by the caller: whether `errors` is a terminal, where progress
+    // rewrites one line, and the clock progress is timed by (none: the wall's).
+    bool errorsOnTerminal = false;
+    ProgressLine::Clock progressClock;
 };
 
 // Parses the options and does what needs no window. Returns the exit code when

@@ -1,7 +1,6 @@
 #include "app/RenderJob.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -15,11 +14,6 @@ namespace {
 
 // Times closer than this are the same frame.
 constexpr double kSameTime = 1e-9;
-
-double wallSeconds() {
-    using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
 
 // The counter's place in a pattern: where it starts and ends, and its width.
 struct Counter {
@@ -116,7 +110,7 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
         exitCode_ = 1;
         return false;
     }
-    if (startWallTime_ < 0) {
+    if (!frameProgress_) {
         // Before the clock runs up to the first still: a size that cannot be drawn ends the job
         // now.
         try {
@@ -130,7 +124,7 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
             exitCode_ = 2;
             return false;
         }
-        startWallTime_ = wallSeconds();
+        frameProgress_.emplace(progress_, terminal_, 0.0);
     }
     if (captureDue()) {
         if (!capture(app)) {
@@ -178,36 +172,15 @@ void RenderJob::advanceClock() {
 void RenderJob::stepToNextCapture(ThalorinApp& app) {
     const double from = now_;
     const double to = captureTimes_[nextCapture_];
-    const double wallStart = wallSeconds();
-    double lastShown = -1;
+    ProgressLine stepping(progress_, terminal_, 1.0);
     while (!captureDue()) {
         app.advanceSimulation();
         advanceClock();
-        const double wall = wallSeconds();
-        // Only a wait of more than a second is shown; off a terminal, a line a second.
-        const double interval = terminal_ ? 0.1 : 1.0;
-        if (wall - wallStart > 1.0 && (lastShown < 0 || wall - lastShown >= interval)) {
-            lastShown = wall;
-            showStepping(to, (now_ - from) / (to - from));
+        if (stepping.due()) {
+            stepping.show(steppingText(to, (now_ - from) / (to - from)));
         }
     }
-    if (lastShown >= 0) {
-        showStepping(to, 1.0);
-        if (terminal_) {
-            progress_ << '\n' << std::flush;
-        }
-    }
-}
-
-void RenderJob::showStepping(double to, double share) {
-    char line[80];
-    std::snprintf(line, sizeof(line), "Stepping to %.1f s: %.0f %%", to,
-                  std::floor(std::clamp(share, 0.0, 1.0) * 100.0));
-    if (terminal_) {
-        progress_ << '\r' << line << "\033[K" << std::flush;
-    } else {
-        progress_ << line << std::endl;
-    }
+    stepping.finish(steppingText(to, 1.0));
 }
 
 bool RenderJob::capture(ThalorinApp& app) {
@@ -298,26 +271,13 @@ bool RenderJob::finishClip() {
 }
 
 void RenderJob::showProgress(int written) {
-    const double now = wallSeconds();
-    const bool last = written == request_.frames;
-    // Off a terminal, at most a line a second besides the last.
-    if (!terminal_ && !last && lastProgressWallTime_ >= 0 && now - lastProgressWallTime_ < 1.0) {
-        return;
-    }
-    lastProgressWallTime_ = now;
-    const double elapsed = std::max(now - startWallTime_, 1e-6);
-    const double rate = written / elapsed;
-    const double left = (request_.frames - written) / rate;
-    char line[160];
-    std::snprintf(line, sizeof(line), "frame %d of %d, %.1f frames/s, %.0f s left", written,
-                  request_.frames, rate, left);
-    if (terminal_) {
-        progress_ << '\r' << line << "\033[K";
-        if (last) {
-            progress_ << '\n';
-        }
-        progress_ << std::flush;
-    } else {
-        progress_ << line << std::endl;
+    const auto line = [&] {
+        return countText("frame", size_t(written), size_t(request_.frames),
+                         frameProgress_->elapsed());
+    };
+    if (written == request_.frames) {
+        frameProgress_->finish(line());
+    } else if (frameProgress_->due()) {
+        frameProgress_->show(line());
     }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgressLine.h"
 #include "io/VideoEncoder.h"
 
 class ThalorinApp;
@@ -65,7 +66,6 @@ private:
     void advanceClock();
     // Moves the model through the frames before the next still without drawing them.
     void stepToNextCapture(ThalorinApp& app);
-    void showStepping(double to, double share);
     void showProgress(int written);
     std::string stillPath(int index) const;
 
@@ -80,6 +80,6 @@ private:
     double now_ = 0;
     long tick_ = 0;
     int exitCode_ = 0;
-    double startWallTime_ = -1;
-    double lastProgressWallTime_ = -1;
+    // The frames' progress, from the job's start: set up once the first frame is drawn.
+    std::optional<ProgressLine> frameProgress_;
 };

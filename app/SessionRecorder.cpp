@@ -72,10 +72,8 @@ std::string durationText(double seconds) {
     return decimal(seconds, "%g") + " s";
 }
 
-double sampleBytes(const thalorin::io::SwayRecording& recording) {
-    return double(sizeof(thalorin::io::SwaySample)) +
-           double(recording.tentacles.size() * recording.jointsPerTentacle *
-                  sizeof(thalorin::io::JointPose));
+std::string counted(size_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -100,7 +98,9 @@ struct SessionRecorder::Job {
     size_t framesQueued = 0;
     double firstTime = 0;
     double lastSeconds = 0;
-    double bytesPerSample = 0;
+    // The glb's bytes as the limit counts them: without frames, and a frame.
+    double animationBytes = 0;
+    double bytesPerFrame = 0;
     // Why it ended, as the notice starts ("recording stopped: ...; "), or empty.
     std::string ending;
 
@@ -195,13 +195,12 @@ void SessionRecorder::Job::writeFiles() {
         return;
     }
     const std::string what =
-        std::to_string(frames) + " frames, " + decimal(seconds, "%.2f") + " s";
+        counted(size_t(frames.load()), "frame") + ", " + decimal(seconds, "%.2f") + " s";
     std::string mp4;
     try {
         video->complete();
         for (int attempt = 0; attempt < kNameAttempts && mp4.empty(); ++attempt) {
-            const std::string stem =
-                thalorin::io::timestampedStem(folder, {"mp4", "glb"}, started);
+            const std::string stem = thalorin::io::timestampedStem(folder, {"mp4", "glb"}, started);
             if (video->commitNew(stem + ".mp4")) {
                 mp4 = stem + ".mp4";
             }
@@ -212,11 +211,11 @@ void SessionRecorder::Job::writeFiles() {
         video.reset();
         files.push_back(mp4);
 
-        const std::string bytes =
-            thalorin::io::encodeSway(sway->recording(), thalorin::io::MeshFormat::Glb);
-        sway.reset();  // the samples are in `bytes` now
         std::string glb = mp4.substr(0, mp4.size() - 4) + ".glb";
-        for (int attempt = 0; !thalorin::io::writeNewFileAtomically(glb, bytes); ++attempt) {
+        thalorin::io::PendingFile file(glb);
+        thalorin::io::writeSwayInto(file, glb, sway->recording(), thalorin::io::MeshFormat::Glb);
+        sway.reset();  // its spool with it
+        for (int attempt = 0; !file.commitNew(glb); ++attempt) {
             if (attempt == kNameAttempts) {
                 throw thalorin::io::FileWriteExc(folder + ": " + std::strerror(EEXIST));
             }
@@ -269,10 +268,11 @@ void SessionRecorder::start(const thalorin::AnemoneModel& model, int width, int 
     job->rebuilds = model.rebuildCount();
     try {
         // A name for now: the files get theirs when they are complete.
-        const std::string stem = thalorin::io::timestampedStem(folder, {"mp4", "glb"}, job->started);
-        job->video = std::make_unique<VideoEncoder>(
-            stem + ".mp4", thalorin::io::VideoFormat::Mp4, width, height, kVideoTicksPerSecond,
-            thalorin::io::VideoEffort::Live);
+        const std::string stem =
+            thalorin::io::timestampedStem(folder, {"mp4", "glb"}, job->started);
+        job->video = std::make_unique<VideoEncoder>(stem + ".mp4", thalorin::io::VideoFormat::Mp4,
+                                                    width, height, kVideoTicksPerSecond,
+                                                    thalorin::io::VideoEffort::Live);
     } catch (const std::exception& e) {
         hooks_.notify(std::string("Could not start recording: ") + e.what());
         return;
@@ -293,10 +293,10 @@ void SessionRecorder::stop(End why) {
             current_->ending =
                 "recording stopped at its limit of " + durationText(limits_.seconds) + "; ";
             break;
-        case End::SampleLimit:
+        case End::AnimationLimit:
             current_->ending = "recording stopped: its animation reached the " +
-                               decimal(limits_.sampleBytes / (1024 * 1024), "%.3g") +
-                               " MB of memory it may take; ";
+                               decimal(limits_.animationBytes / (1024 * 1024), "%.3g") +
+                               " MB it may take; ";
             break;
         case End::Rebuilt:
             current_->ending = "recording stopped: the shape changed; ";
@@ -356,8 +356,8 @@ void SessionRecorder::finishAll() {
 
 // [SECTION] Frames
 
-double SessionRecorder::bytesPerSample(const thalorin::AnemoneModel& model) {
-    return sampleBytes(SwayRecorder(model).recording());
+double SessionRecorder::animationBytes(const thalorin::AnemoneModel& model, size_t frames) {
+    return thalorin::io::swayFileBytes(model, frames, thalorin::io::MeshFormat::Glb);
 }
 
 void SessionRecorder::addFrame(const thalorin::AnemoneModel& model, double time, int width,
@@ -384,7 +384,7 @@ void SessionRecorder::addFrame(const thalorin::AnemoneModel& model, double time,
     if (job.framesQueued == 0) {
         // The bind pose is the first sample's: the model as this frame drew it.
         try {
-            sway = std::make_unique<SwayRecorder>(model);
+            sway = std::make_unique<SwayRecorder>(model, job.folder);
         } catch (const std::exception& e) {
             job.failure = e.what();
             job.failed = true;
@@ -392,15 +392,17 @@ void SessionRecorder::addFrame(const thalorin::AnemoneModel& model, double time,
             return;
         }
         job.firstTime = time;
-        job.bytesPerSample = sampleBytes(sway->recording());
+        job.animationBytes = animationBytes(model, 0);
+        job.bytesPerFrame = animationBytes(model, 1) - job.animationBytes;
     }
     const double seconds = time - job.firstTime;
     if (seconds > limits_.seconds) {
         stop(End::Limit);
         return;
     }
-    if (double(job.framesQueued + 1) * job.bytesPerSample > limits_.sampleBytes) {
-        stop(End::SampleLimit);
+    if (job.animationBytes + double(job.framesQueued + 1) * job.bytesPerFrame >
+        limits_.animationBytes) {
+        stop(End::AnimationLimit);
         return;
     }
     Job::Frame frame{std::move(rgb), seconds, time, thalorin::io::tubeRingFrames(model)};
@@ -430,8 +432,8 @@ void SessionRecorder::captureFrame(const thalorin::AnemoneModel& model, double t
 SessionRecorder::Status SessionRecorder::status() const {
     Status status;
     status.filesWritten = filesWritten_;
-    const Job* job = current_ ? current_.get()
-                              : (finishing_.empty() ? nullptr : finishing_.back().get());
+    const Job* job =
+        current_ ? current_.get() : (finishing_.empty() ? nullptr : finishing_.back().get());
     status.active = current_ != nullptr;
     status.frames = job ? job->frames.load() : lastFrames_;
     status.seconds = job ? job->seconds.load() : lastSeconds_;

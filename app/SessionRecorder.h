@@ -7,12 +7,13 @@
 // The main thread reads each frame back and hands it over; a worker thread
 // of the recording encodes it and keeps the sample, through a queue of a few
 // frames that blocks the main thread when full, so that no frame is lost and
-// memory stays bounded. The video streams into its file; the samples stay in
-// memory until the glb is written at the end.
+// memory stays bounded. The video streams into its file, the samples into a
+// spool file beside it, from which the glb is streamed at the end: memory
+// holds the meshes, two samples and the glb's JSON, however long it runs.
 //
-// A recording ends when asked, at kMaxSeconds, when its samples reach
-// kMaxSampleBytes, when the model is rebuilt (the file holds one shape), when
-// the window's size changes (the video holds one size), or when encoding
+// A recording ends when asked, at kMaxSeconds, when its glb would pass
+// kMaxAnimationBytes, when the model is rebuilt (the file holds one shape),
+// when the window's size changes (the video holds one size), or when encoding
 // fails. The files are written on the worker; the next recording may start
 // meanwhile.
 
@@ -31,13 +32,12 @@ class SessionRecorder {
 public:
     // Longest recording: five minutes.
     static constexpr double kMaxSeconds = 300.0;
-    // Most memory the glb's samples may take. A sample is 28 bytes a joint,
-    // 22 joints a tentacle at the defaults' segments: the defaults' 52
-    // tentacles take 32 KB a frame, 115 MB a minute at 60 frames a second
-    // (five minutes fit); "lush-crown"'s 119 take 73 KB a frame, 264 MB a
-    // minute, and stop after about 2.5 minutes. Writing the file takes about
-    // as much again.
-    static constexpr double kMaxSampleBytes = 640.0 * 1024 * 1024;
+    // Largest glb. A sample is 28 bytes a joint (12 for a tip), 22 joints a
+    // tentacle at the defaults' segments: the defaults' 52 tentacles take
+    // 30 KB a frame, 107 MB a minute at 60 frames a second (five minutes
+    // fit); "lush-crown"'s 119 take 70 KB a frame, 245 MB a minute, and stop
+    // after about 2.5 minutes.
+    static constexpr double kMaxAnimationBytes = 640.0 * 1024 * 1024;
     // Frames read back and not yet encoded, at most: 1.8 MB each at the
     // window's start size.
     static constexpr size_t kQueuedFrames = 3;
@@ -52,7 +52,7 @@ public:
     // Tests shorten the limits.
     struct Limits {
         double seconds = kMaxSeconds;
-        double sampleBytes = kMaxSampleBytes;
+        double animationBytes = kMaxAnimationBytes;
     };
 
     explicit SessionRecorder(Hooks hooks);
@@ -88,13 +88,13 @@ public:
     // the last one's once it has ended.
     struct Status {
         bool active = false;
-        int frames = 0;  // encoded so far
-        double seconds = 0;  // from the first frame to the last
+        int frames = 0;                         // encoded so far
+        double seconds = 0;                     // from the first frame to the last
         std::vector<std::string> filesWritten;  // in this session, oldest first
     };
     Status status() const;
-    // The memory a frame's sample of `model` takes, as the limit counts it.
-    static double bytesPerSample(const thalorin::AnemoneModel& model);
+    // The most a glb of `frames` frames of `model` takes, as the limit counts it.
+    static double animationBytes(const thalorin::AnemoneModel& model, size_t frames);
     // "REC 0:12" while recording; empty otherwise.
     std::string elapsedText() const;
     // The line the panel shows beside "Record", bound by address.
@@ -103,7 +103,7 @@ public:
     struct Job;
 
 private:
-    enum class End { Asked, Limit, SampleLimit, Rebuilt, Resized, Failed, Quit };
+    enum class End { Asked, Limit, AnimationLimit, Rebuilt, Resized, Failed, Quit };
     void start(const thalorin::AnemoneModel& model, int width, int height);
     void stop(End why);
 

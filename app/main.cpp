@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
     StartOptions options;
+    options.errorsOnTerminal = isatty(STDERR_FILENO) != 0;
     if (const std::optional<int> exitCode =
             handleCommandLine(argc, argv, options, std::cout, std::cerr)) {
         return *exitCode;

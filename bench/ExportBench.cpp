@@ -7,6 +7,8 @@
 // the samples. Target: sampling and encoding together well under a second.
 #include <benchmark/benchmark.h>
 
+#include <boost/filesystem.hpp>
+
 #include "io/AnimatedExport.h"
 #include "io/MeshExport.h"
 #include "io/SwayRecorder.h"
@@ -41,6 +43,8 @@ void BM_ExportObj(benchmark::State& state) {
     exportTo(state, MeshFormat::Obj);
 }
 const std::vector<double> kSwayTimes = thalorin::sequenceTimes(0.0, 301, 30.0);
+// The samples' spool goes where temporary files go.
+const std::string kSpoolFolder = boost::filesystem::temp_directory_path().string();
 
 void BM_SwayStepping(benchmark::State& state) {
     for (auto _ : state) {
@@ -61,17 +65,21 @@ void BM_SwayRecording(benchmark::State& state) {
         AnemoneModel model;
         model.rebuild();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(thalorin::io::recordSway(model, kSwayTimes));
+        benchmark::DoNotOptimize(thalorin::io::recordSway(model, kSwayTimes, kSpoolFolder));
     }
 }
 
 void BM_ExportSwayGlb(benchmark::State& state) {
     AnemoneModel model;
     model.rebuild();
-    const thalorin::io::SwayRecorder recorder = thalorin::io::recordSway(model, kSwayTimes);
+    const thalorin::io::SwayRecorder recorder =
+        thalorin::io::recordSway(model, kSwayTimes, kSpoolFolder);
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string file = thalorin::io::encodeSway(recorder.recording(), MeshFormat::Glb);
+        std::string file;
+        thalorin::io::writeSway(
+            recorder.recording(), MeshFormat::Glb,
+            [&file](const char* data, size_t count) { file.append(data, count); });
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }

@@ -6,11 +6,14 @@
 // animation, "sway", moves every joint: translations and rotations, sampled
 // linearly at the recording's times, counted from 0 at the first sample. The
 // bind pose, and the joints' place without the animation, is the first
-// sample's.
+// sample's. The file is written as it is made, its poses read back from the
+// recording's spool: memory holds its JSON and a block of poses, never the
+// whole file.
 
 #include <cstddef>
 #include <string>
 
+#include "io/AtomicFile.h"
 #include "io/MeshExport.h"
 #include "io/SwayRecorder.h"
 
@@ -20,17 +23,26 @@ class AnemoneModel;
 
 namespace thalorin::io {
 
-// Most bytes the buffer of an animated file may take: a file of that size
-// already takes some seconds to load, and a .gltf a third more.
+// Most bytes an animated file may take: a file of that size already takes
+// some seconds to load.
 constexpr double kMaxSwayBytes = 1024.0 * 1024.0 * 1024.0;
 
 // The bytes the buffer takes for `samples` samples of the model's tentacles
-// as they stand.
+// as they stand, at most.
 double swayBufferBytes(const AnemoneModel& model, size_t samples);
+// The file's bytes at most: its buffer as written (base64 text in a .gltf,
+// a third more), its JSON and the container's headers.
+double swayFileBytes(const AnemoneModel& model, size_t samples, MeshFormat format);
 
-// The file's bytes. Throws std::invalid_argument for a format other than
-// glTF's.
-std::string encodeSway(const SwayRecording& recording, MeshFormat format);
+// Writes the file to `out` as it goes: the buffer's poses come from the
+// recording's spool a block at a time. Throws std::invalid_argument for a
+// format other than glTF's, FileWriteExc when the spool cannot be read.
+void writeSway(const SwayRecording& recording, MeshFormat format, const ByteSink& out);
+
+// Writes the file into `file`'s temporary file, which the caller commits;
+// messages name `path`. Throws FileWriteExc ("path: reason").
+void writeSwayInto(PendingFile& file, const std::string& path, const SwayRecording& recording,
+                   MeshFormat format);
 
 // Writes the file atomically, in the format of its extension. Throws
 // FileWriteExc ("path: reason") when the extension is not .glb or .gltf or

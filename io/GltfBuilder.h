@@ -1,12 +1,17 @@
 #pragma once
-// What the glTF writers share: one buffer filled front to back, each array in
-// a view of its own described by an accessor, and a mesh's triangle primitive
-// with the five attributes every exported vertex carries.
+// What the glTF writers share: one buffer laid out front to back, each array
+// in a view of its own described by an accessor, a mesh's triangle primitive
+// with the five attributes every exported vertex carries, and the file itself
+// written as it goes: the JSON a piece at a time, the buffer a view at a time,
+// so that no copy of the whole file is ever held. The bytes are those
+// tinygltf writes for the same model; only the parts of glTF these exports
+// use are written (no images, materials, cameras, extensions or extras).
 
 #include <tiny_gltf.h>
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,22 +24,24 @@ namespace thalorin::io {
 // A zero or non-finite normal has no direction to keep: it points up the z axis.
 reef::Vec3f unitNormal(const reef::Vec3f& n);
 
-// Appends arrays to the model's one buffer, each at a multiple of four bytes.
+// Lays out the model's one buffer, each array at a multiple of four bytes.
+// An array's bytes are made when the buffer is written: whatever its fill
+// reads must outlive writeBuffer().
 class GltfBuilder {
 public:
-    // `bytes`: what the buffer is expected to take, allocated beforehand.
-    GltfBuilder(tinygltf::Model& model, size_t bytes);
+    explicit GltfBuilder(tinygltf::Model& model);
 
     // The accessor of `count` elements whose bytes `write` fills, in a view
     // for `target` (0: none, as for animation and skin data).
     template <typename Write>
     int add(size_t count, int type, int componentType, int target, size_t elementBytes,
             Write write) {
-        write(reserve(count * elementBytes, target));
+        reserve(count * elementBytes, target,
+                std::function<void(unsigned char*)>(std::move(write)));
         return addAccessor(count, type, componentType);
     }
 
-    // A copy of `values`: unsigned 32-bit indices, or floats.
+    // The bytes of `values`: unsigned 32-bit indices, or floats.
     template <typename T>
     int addCopy(const std::vector<T>& values, int type) {
         static_assert(sizeof(T) % 4 == 0, "views stay four-byte aligned");
@@ -43,20 +50,26 @@ public:
             indices ? TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER : TINYGLTF_TARGET_ARRAY_BUFFER;
         const int component = std::is_integral_v<T> ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT
                                                     : TINYGLTF_COMPONENT_TYPE_FLOAT;
-        return add(values.size(), type, component, target, sizeof(T), [&](unsigned char* data) {
-            std::memcpy(data, values.data(), values.size() * sizeof(T));
-        });
+        return add(values.size(), type, component, target, sizeof(T),
+                   [&values](unsigned char* data) {
+                       std::memcpy(data, values.data(), values.size() * sizeof(T));
+                   });
     }
 
     tinygltf::Accessor& accessor(int i) { return model_.accessors[size_t(i)]; }
+    // The buffer's bytes so far.
+    size_t bytes() const { return used_; }
+    // Fills the views in order and hands each to `out`, padding included.
+    void writeBuffer(const ByteSink& out) const;
 
 private:
     // A new view of `bytes` at the end of what is used, rounded up to four bytes.
-    unsigned char* reserve(size_t bytes, int target);
+    void reserve(size_t bytes, int target, std::function<void(unsigned char*)> write);
     int addAccessor(size_t count, int type, int componentType);
 
     tinygltf::Model& model_;
     size_t used_ = 0;
+    std::vector<std::function<void(unsigned char*)>> fills_;  // one a view
 };
 
 // Bytes the buffer takes for `mesh` through addMeshPrimitive.
@@ -64,9 +77,17 @@ size_t meshPrimitiveBytes(const ExportedMesh& mesh);
 
 // The triangle primitive of `mesh`: positions with their bounds, unit
 // normals, texture coordinates, colours, heights ("_HEIGHT") and indices.
+// The mesh must outlive the buffer's writing.
 tinygltf::Primitive addMeshPrimitive(GltfBuilder& builder, const ExportedMesh& mesh);
 
-// The model as a .glb (binary) or a .gltf with its buffer embedded.
-std::string encodeGltfModel(tinygltf::Model& model, bool binary);
+// Writes the model as a .glb (binary) or a .gltf with its buffer embedded
+// (base64, 4/3 of its bytes), the buffer from `builder` (none without one).
+// Throws what a fill or `out` throws.
+void writeGltfModel(const tinygltf::Model& model, const GltfBuilder* builder, bool binary,
+                    const ByteSink& out);
+
+// The bytes a file of `bufferBytes` takes beyond its JSON: the .glb's header
+// and chunk headers, or the .gltf's base64 text.
+double gltfContainerBytes(double bufferBytes, bool binary);
 
 }  // namespace thalorin::io

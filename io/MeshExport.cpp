@@ -111,19 +111,16 @@ std::string encodeGltf(const std::vector<const ExportedMesh*>& meshes, bool bina
     tinygltf::Model model;
     model.asset.version = "2.0";
     model.asset.generator = "Thalorin";
+    std::optional<GltfBuilder> builder;
     // No scene without a mesh: a scene without nodes would be written as null.
     if (!meshes.empty()) {
         model.scenes.emplace_back();
         model.defaultScene = 0;
-        size_t bytes = 0;
-        for (const ExportedMesh* mesh : meshes) {
-            bytes += meshPrimitiveBytes(*mesh);
-        }
-        GltfBuilder builder(model, bytes);
+        builder.emplace(model);
         for (const ExportedMesh* mesh : meshes) {
             tinygltf::Mesh gltfMesh;
             gltfMesh.name = mesh->name;
-            gltfMesh.primitives.push_back(addMeshPrimitive(builder, *mesh));
+            gltfMesh.primitives.push_back(addMeshPrimitive(*builder, *mesh));
             model.meshes.push_back(std::move(gltfMesh));
 
             tinygltf::Node node;
@@ -133,7 +130,10 @@ std::string encodeGltf(const std::vector<const ExportedMesh*>& meshes, bool bina
             model.scenes[0].nodes.push_back(int(model.nodes.size()) - 1);
         }
     }
-    return encodeGltfModel(model, binary);
+    std::string bytes;
+    writeGltfModel(model, builder ? &*builder : nullptr, binary,
+                   [&bytes](const char* data, size_t count) { bytes.append(data, count); });
+    return bytes;
 }
 
 // [SECTION] PLY

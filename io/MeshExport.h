@@ -6,6 +6,7 @@
 // other formats the normals as they are.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct ExportedMesh {
 };
 
 enum class MeshFormat { Glb, Gltf, Ply, Obj };
+
+// Where a file's bytes go, in order, as they are made.
+using ByteSink = std::function<void(const char* bytes, size_t count)>;
 
 // The format named by the path's extension (any case), or none.
 std::optional<MeshFormat> meshFormatForPath(const std::string& path);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 
 #include "io/GltfBuilder.h"
 #include "model/AnemoneModel.h"
@@ -165,7 +166,10 @@ std::vector<RingFrame> tubeRingFrames(const AnemoneModel& model) {
     return frames;
 }
 
-SwayRecorder::SwayRecorder(const AnemoneModel& model) {
+static_assert(sizeof(JointPose) == 7 * sizeof(float) && std::is_trivially_copyable_v<JointPose>,
+              "poses go to the spool as they lie in memory");
+
+SwayRecorder::SwayRecorder(const AnemoneModel& model, const std::string& spoolFolder) {
     const TubeSweep sweep = tubeSweep(model);
     const size_t tubes = model.tubeKnots().size();
     std::vector<ExportedMesh> meshes = exportedMeshes(model);
@@ -190,6 +194,9 @@ SwayRecorder::SwayRecorder(const AnemoneModel& model) {
     layOutTube(sweep, joints, parts);
     for (size_t t = 0; t < tubes; ++t) {
         recording_.tentacles.push_back({tubeMesh(tentacles, t, tubeVertices_), joints, parts});
+    }
+    if (const size_t poses = tubes * recording_.jointsPerTentacle; poses > 0) {
+        recording_.poses = std::make_unique<SpoolFile>(spoolFolder, poses * sizeof(JointPose));
     }
     // Each triangle lies within one tube.
     for (size_t i = 0; i + 2 < tentacles.indices.size(); i += 3) {
@@ -216,14 +223,12 @@ void SwayRecorder::add(double time, const std::vector<RingFrame>& rings) {
                                     std::to_string(recording_.tentacles.size()) + " tentacles of " +
                                     std::to_string(R) + " rings");
     }
-    if (!recording_.samples.empty() && !(time > recording_.samples.back().time)) {
+    if (!recording_.times.empty() && !(time > recording_.times.back())) {
         throw std::invalid_argument("a sample at " + std::to_string(time) +
                                     " s does not come after the last one");
     }
-    const SwaySample* previous = recording_.samples.empty() ? nullptr : &recording_.samples.back();
-    SwaySample sample;
-    sample.time = time;
-    sample.joints.resize(recording_.tentacles.size() * J);
+    const bool first = recording_.times.empty();
+    std::vector<JointPose> sample(recording_.tentacles.size() * J);
     for (size_t t = 0; t < recording_.tentacles.size(); ++t) {
         for (size_t i = 0; i < R; ++i) {
             const RingFrame& ring = rings[t * R + i];
@@ -235,21 +240,28 @@ void SwayRecorder::add(double time, const std::vector<RingFrame>& rings) {
             }
             // q and -q turn alike: take the one nearer the last sample's, so
             // that interpolating between them takes the short way round.
-            if (previous != nullptr) {
-                const reef::Quatf& p = previous->joints[t * J + i].rotation;
+            if (!first) {
+                const reef::Quatf& p = last_[t * J + i].rotation;
                 if (q.x * p.x + q.y * p.y + q.z * p.z + q.w * p.w < 0) {
                     q = {-q.x, -q.y, -q.z, -q.w};
                 }
             }
-            sample.joints[t * J + i] = {
-                ring.centre, reef::Quatf(float(q.x), float(q.y), float(q.z), float(q.w))};
+            sample[t * J + i] = {ring.centre,
+                                 reef::Quatf(float(q.x), float(q.y), float(q.z), float(q.w))};
         }
         // The tip sphere is centred on the last ring and never turns.
         if (J > R) {
-            sample.joints[t * J + R] = {rings[t * R + R - 1].centre, reef::Quatf()};
+            sample[t * J + R] = {rings[t * R + R - 1].centre, reef::Quatf()};
         }
     }
-    recording_.samples.push_back(std::move(sample));
+    if (recording_.poses) {
+        recording_.poses->append(sample.data());
+    }
+    recording_.times.push_back(time);
+    if (first) {
+        recording_.bindPose = sample;
+    }
+    last_ = std::move(sample);
 }
 
 void SwayRecorder::sample(const AnemoneModel& model, double time) {
@@ -264,8 +276,8 @@ void SwayRecorder::sample(const AnemoneModel& model, double time) {
 // Each vertex skinned to the last sample, p_k + R_k R_0^T (v_0 - p_0), against
 // the model's own vertex now.
 void SwayRecorder::measure(const AnemoneModel& model) {
-    const SwaySample& first = recording_.samples.front();
-    const SwaySample& now = recording_.samples.back();
+    const std::vector<JointPose>& first = recording_.bindPose;
+    const std::vector<JointPose>& now = last_;
     const TriangleMesh& mesh = model.getTentacleMesh();
     const std::vector<reef::Vec3f>& positions = mesh.getVertices();
     const std::vector<reef::Vec3f>& normals = mesh.getNormals();
@@ -275,14 +287,14 @@ void SwayRecorder::measure(const AnemoneModel& model) {
     for (size_t t = 0; t < recording_.tentacles.size(); ++t) {
         const SkinnedTentacle& tentacle = recording_.tentacles[t];
         for (size_t j = 0; j < J; ++j) {
-            turns[j] = relative(rotationMatrix(now.joints[t * J + j].rotation),
-                                rotationMatrix(first.joints[t * J + j].rotation));
+            turns[j] = relative(rotationMatrix(now[t * J + j].rotation),
+                                rotationMatrix(first[t * J + j].rotation));
         }
         for (size_t v = 0; v < tentacle.joints.size(); ++v) {
             const size_t j = tentacle.joints[v];
             const reef::Vec3f& p0 = tentacle.mesh.positions[v];
-            const reef::Vec3f& c0 = first.joints[t * J + j].translation;
-            const reef::Vec3f& c = now.joints[t * J + j].translation;
+            const reef::Vec3f& c0 = first[t * J + j].translation;
+            const reef::Vec3f& c = now[t * J + j].translation;
             const std::array<double, 3> offset =
                 apply(turns[j], double(p0.x) - c0.x, double(p0.y) - c0.y, double(p0.z) - c0.z);
             const reef::Vec3f& modelPosition = positions[t * tubeVertices_ + v];
@@ -349,14 +361,25 @@ std::vector<std::string> SwayRecorder::deviations() const {
     return lines;
 }
 
-SwayRecorder recordSway(AnemoneModel& model, const std::vector<double>& times) {
+SwayRecorder recordSway(AnemoneModel& model, const std::vector<double>& times,
+                        const std::string& spoolFolder, const SwayProgress& progress) {
     assert(!times.empty() && "a recording needs a first sample for its bind pose");
     FixedStepClock clock(model);
-    clock.advanceTo(times.front());
-    SwayRecorder recorder(model);
+    size_t taken = 0;
+    const std::function<void(double)> stepped = [&](double time) {
+        if (progress) {
+            progress(time, taken);
+        }
+    };
+    clock.advanceTo(times.front(), stepped);
+    SwayRecorder recorder(model, spoolFolder);
     for (double time : times) {
-        clock.advanceTo(time);
+        clock.advanceTo(time, stepped);
         recorder.sample(model, time);
+        ++taken;
+        if (progress) {
+            progress(time, taken);
+        }
     }
     return recorder;
 }

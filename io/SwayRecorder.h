@@ -13,17 +13,21 @@
 //
 // A recording takes one sample at a time, at any increasing times: the
 // offline export (recordSway) steps the world at 1/60 s, a running session
-// could sample its own frames.
+// samples its own frames. The samples go to a spool file as they come, so
+// that memory holds the meshes and two samples however long it runs.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/math/Quaternion.h"
 #include "framework/math/Vector.h"
 #include "io/MeshExport.h"
+#include "io/SpoolFile.h"
 #include "model/TentacleTube.h"
 
 namespace thalorin {
@@ -47,19 +51,19 @@ struct JointPose {
     reef::Quatf rotation;  // unit length, on the same side as the sample before
 };
 
-struct SwaySample {
-    double time = 0;  // seconds of simulated time
-    // Every tentacle's joints, tentacle after tentacle, jointsPerTentacle each.
-    std::vector<JointPose> joints;
-};
-
 struct SwayRecording {
     ExportedMesh body;
     std::vector<SkinnedTentacle> tentacles;
     // Rings 0 .. N, then the tip sphere's joint for tapering tubes.
     size_t jointsPerTentacle = 0;
     size_t ringsPerTentacle = 0;
-    std::vector<SwaySample> samples;
+    // Seconds of simulated time, one a sample.
+    std::vector<double> times;
+    // The first sample's joints: the bind pose.
+    std::vector<JointPose> bindPose;
+    // A record a sample: every tentacle's joints, tentacle after tentacle,
+    // jointsPerTentacle each. None without joints.
+    std::unique_ptr<SpoolFile> poses;
 };
 
 // The turn of a unit quaternion, in double, rows first.
@@ -73,16 +77,18 @@ class SwayRecorder {
 public:
     // The bind pose: the model's meshes as they stand, without the flat
     // triangles the static export leaves out (every vertex stays). Takes no
-    // sample. Throws std::logic_error when the tubes' vertices are not laid
-    // out as the tube builder lays them out.
-    explicit SwayRecorder(const AnemoneModel& model);
+    // sample; the samples' spool file goes in `spoolFolder`. Throws
+    // std::logic_error when the tubes' vertices are not laid out as the tube
+    // builder lays them out, FileWriteExc when the spool cannot be made.
+    SwayRecorder(const AnemoneModel& model, const std::string& spoolFolder);
 
     // Whether the model still has the tubes the recording began with; a
     // rebuild that changes them ends what can be recorded.
     bool fits(const AnemoneModel& model) const;
     // A sample at `time`, later than the last, from every tube's ring frames
     // (tubeRingFrames). Throws std::invalid_argument for an earlier time, a
-    // count that does not fit or a frame that is not finite.
+    // count that does not fit or a frame that is not finite, FileWriteExc when
+    // the spool's disk is full.
     void add(double time, const std::vector<RingFrame>& rings);
     // add() from the model as it stands, measuring how far the skinned
     // vertices land from the model's own.
@@ -97,6 +103,7 @@ private:
     void measure(const AnemoneModel& model);
 
     SwayRecording recording_;
+    std::vector<JointPose> last_;  // the last sample's joints
     size_t tubeVertices_ = 0;
     bool cylindrical_ = false;
     // Largest squared distance of a skinned vertex from the model's, per part:
@@ -109,8 +116,14 @@ private:
     Deviation deviation_[4];
 };
 
+// Told after every step of the world and every sample: the simulated time
+// reached and the samples taken so far.
+using SwayProgress = std::function<void(double time, size_t samples)>;
+
 // The offline export's samples: `model`, freshly built at time 0, stepped at
-// 1/60 s (FixedStepClock) to each of `times` (increasing) and sampled there.
-SwayRecorder recordSway(AnemoneModel& model, const std::vector<double>& times);
+// 1/60 s (FixedStepClock) to each of `times` (increasing) and sampled there;
+// the spool file goes in `spoolFolder`.
+SwayRecorder recordSway(AnemoneModel& model, const std::vector<double>& times,
+                        const std::string& spoolFolder, const SwayProgress& progress = {});
 
 }  // namespace thalorin::io

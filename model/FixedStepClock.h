@@ -3,6 +3,7 @@
 // for work done without a window: an export at a time, or a run of samples.
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace thalorin {
@@ -19,7 +20,8 @@ public:
     // Steps on to the last tick at or before `time`, then builds the tentacles
     // from where their links are. The model then holds what a fresh model
     // stepped to `time` holds. A time before the current tick steps nothing.
-    void advanceTo(double time);
+    // `afterStep`, when given, is told each tick's time as it is reached.
+    void advanceTo(double time, const std::function<void(double)>& afterStep = {});
     // The tick the model stands at.
     double now() const { return static_cast<double>(tick_) * kStep; }
 

@@ -129,7 +129,7 @@ TEST_F(SessionRecorderTest, BothFilesHoldEveryFrameAtItsOwnTime) {
     EXPECT_EQ(fs::path(stem).parent_path(), dir_);
     EXPECT_EQ(fs::path(stem).filename().string().rfind("thalorin-20", 0), 0u) << stem;
     EXPECT_EQ(listing(), (std::set<std::string>{fs::path(mp4).filename().string(),
-                                                  fs::path(glb).filename().string()}));
+                                                fs::path(glb).filename().string()}));
     EXPECT_EQ(lastNotice(), "Saved recording " + mp4 + " and " + glb + " (8 frames, 0.15 s)");
 
     const thalorin::test::Playback video = thalorin::test::play(mp4);
@@ -155,8 +155,8 @@ TEST_F(SessionRecorderTest, BothFilesHoldEveryFrameAtItsOwnTime) {
     }
 }
 
-// What ends a recording before it is asked to: its length, its samples'
-// memory, a rebuilt model (new tubes at rest, or other counts: the bind pose
+// What ends a recording before it is asked to: its length, its glb's
+// size, a rebuilt model (new tubes at rest, or other counts: the bind pose
 // no longer holds) and another window size. The frames before the end are
 // written, with a notice of why it ended, and the next recording starts at
 // once while the first is still being written.
@@ -165,14 +165,14 @@ TEST_F(SessionRecorderTest, LimitsAndChangesEndTheRecording) {
     const struct {
         const char* name;
         double seconds;
-        double samplesThatFit;  // 0: no limit on them
-        Change change;          // before frame 3
+        double framesThatFit;  // in the glb; 0: no limit on them
+        Change change;         // before frame 3
         int frames;
         const char* notice;
     } cases[] = {
         // Frames 1/60 s apart: 0, 1/60, 2/60 and 3/60 are within 0.06 s.
         {"length", 0.06, 0, Change::None, 4, "Recording stopped at its limit of 0.06 s; saved "},
-        {"samples", 300, 5.5, Change::None, 5, " MB of memory it may take; saved "},
+        {"the glb's size", 300, 5.5, Change::None, 5, " MB it may take; saved "},
         {"a shape value", 300, 0, Change::LongerTentacles, 3,
          "Recording stopped: the shape changed; saved "},
         {"a count", 300, 0, Change::MoreTentacles, 3,
@@ -190,8 +190,10 @@ TEST_F(SessionRecorderTest, LimitsAndChangesEndTheRecording) {
         model_->rebuild();
         SessionRecorder::Limits limits;
         limits.seconds = c.seconds;
-        if (c.samplesThatFit > 0) {
-            limits.sampleBytes = c.samplesThatFit * SessionRecorder::bytesPerSample(*model_);
+        if (c.framesThatFit > 0) {
+            const double none = SessionRecorder::animationBytes(*model_, 0);
+            limits.animationBytes =
+                none + c.framesThatFit * (SessionRecorder::animationBytes(*model_, 1) - none);
         }
         SessionRecorder recorder(hooks(), limits);
         recorder.toggle(*model_, kWidth, kHeight);
@@ -219,7 +221,8 @@ TEST_F(SessionRecorderTest, LimitsAndChangesEndTheRecording) {
 
         const std::vector<std::string> files = recorder.status().filesWritten;
         ASSERT_EQ(files.size(), 4u) << lastNotice();
-        ASSERT_EQ(notices_.size(), 4u) << ::testing::PrintToString(notices_);  // two starts, two ends
+        ASSERT_EQ(notices_.size(), 4u)
+            << ::testing::PrintToString(notices_);  // two starts, two ends
         EXPECT_NE(notices_[2].find(c.notice), std::string::npos) << notices_[2];
         EXPECT_NE(notices_[2].find(files[0] + " and " + files[1]), std::string::npos);
         EXPECT_EQ(thalorin::test::play(files[0]).times.size(), size_t(c.frames));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "io/AnimatedExport.h"
+#include "io/MeshExport.h"
+#include "model/AnemoneModel.h"
 #include "tests/support/GltfPoser.h"
 #include "tests/support/MeshFileReader.h"
 
@@ -33,13 +37,17 @@ struct Outcome {
     std::string errors;
 };
 
-Outcome commandLine(std::vector<std::string> words) {
+// Progress is timed by `clock`; by default one that stands still, so that
+// no line shows however slow the machine.
+Outcome commandLine(
+    std::vector<std::string> words, ProgressLine::Clock clock = [] { return 0.0; }) {
     words.insert(words.begin(), "thalorin");
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
     StartOptions options;
+    options.progressClock = std::move(clock);
     std::ostringstream output, errors;
     Outcome outcome;
     outcome.exitCode =
@@ -257,6 +265,127 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
             "root disc texture coordinates %.3g\n",
             c.name, largest.position, largest.normal, largest.rootDiscDegrees,
             largest.rootDiscTexCoord);
+    }
+}
+
+// A long animation's poses are read back from the spool a block of joints at
+// a time: 2501 samples of 52 tentacles' 22 joints (70 KB a joint) come in
+// five blocks of 16 MB. The first joints of the first block and the last of
+// the last, at the first, a middle and the last sample, are the static
+// export's at their times.
+TEST(AnimatedExport, PosesReadBackInBlocksAreTheirOwn) {
+    const std::string folder = testing::TempDir();
+    const std::string animated = folder + "long.glb";
+    const Outcome written = commandLine({"--export", animated, "--duration", "10", "--fps", "250"});
+    ASSERT_EQ(written.exitCode, std::optional<int>(0)) << written.errors;
+    const GltfPoser poser(animated);
+    ASSERT_EQ(poser.error(), "");
+    ASSERT_EQ(poser.keyTimes("sway").size(), 2501u);
+    for (const double time : {0.0, 5.0, 10.0}) {
+        SCOPED_TRACE(time);
+        const std::string still = folder + "still.glb";
+        ASSERT_EQ(commandLine({"--export", still, "--time", decimal(time)}).exitCode,
+                  std::optional<int>(0));
+        MeshFileContents file;
+        ASSERT_EQ(thalorin::test::readMeshFile(still, file), "");
+        const std::vector<PosedMesh> posed = poser.pose("sway", time);
+        Largest largest;
+        compare(
+            joined(posed), file, "tentacles", [](size_t) { return false; }, largest);
+        EXPECT_LE(largest.position, 1e-3);
+        EXPECT_LE(largest.normal, 1e-3);
+    }
+}
+
+// The line that says what was written counts one sample as one, and gives
+// the span to at most three decimals: 100.15 - 100.1 is 0.04999999999999716
+// in doubles.
+TEST(AnimatedExport, TheLineSaysWhatWasWritten) {
+    const std::string bare = testing::TempDir() + "bare.json";
+    std::ofstream(bare) << R"({"format": "thalorin-preset", "values": {"Hair in line": 0}})";
+    const std::string path = testing::TempDir() + "said.glb";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string said;
+    } cases[] = {
+        {"one sample", {"--duration", "0.01"}, "1 sample over 0 s"},
+        {"a span in three decimals",
+         {"--time", "100.1", "--duration", "0.05", "--fps", "20"},
+         "2 samples over 0.05 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = {"--export", path, "--preset", bare};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome outcome = commandLine(words);
+        EXPECT_EQ(outcome.exitCode, std::optional<int>(0)) << outcome.errors;
+        EXPECT_EQ(
+            outcome.output,
+            "Wrote " + path + ": body 1684 vertices, 0 tentacles of 0 vertices, " + c.said + "\n");
+    }
+}
+
+// Stepping to --time and sampling show their progress once they take more
+// than a second, here on a clock that moves 0.3 s each time it is read: a
+// plain line a second, each part's last state at its end.
+TEST(AnimatedExport, LongSteppingShowsItsProgress) {
+    const std::string bare = testing::TempDir() + "bare.json";
+    std::ofstream(bare) << R"({"format": "thalorin-preset", "values": {"Hair in line": 0}})";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* lastLines;
+    } cases[] = {
+        {"a mesh at 2 s", {"--time", "2"}, "Stepping to 2.0 s: 100 %\n$"},
+        // 4 samples from 2 s, 2 ticks apart.
+        {"an animation from 2 s",
+         {"--time", "2", "--duration", "0.1"},
+         "Stepping to 2.0 s: 100 %\nsample [0-9] of 4, [0-9.]+ samples/s, [0-9]+ s left\n"
+         "(sample [0-9] of 4, [0-9.]+ samples/s, [0-9]+ s left\n)*"
+         "sample 4 of 4, [0-9.]+ samples/s, 0 s left\n$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = {"--export", testing::TempDir() + "stepped.glb",
+                                          "--preset", bare};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        double now = 0;
+        const Outcome outcome = commandLine(words, [&now] { return now += 0.3; });
+        EXPECT_EQ(outcome.exitCode, std::optional<int>(0)) << outcome.errors;
+        EXPECT_TRUE(std::regex_search(outcome.errors, std::regex("^Stepping to 2.0 s: [0-9]+ %\n")))
+            << outcome.errors;
+        EXPECT_TRUE(std::regex_search(outcome.errors, std::regex(c.lastLines))) << outcome.errors;
+    }
+}
+
+// The size the limit judges is at least the file's and not much above it:
+// the buffer to the byte (base64 in a .gltf) but for the flat triangles the
+// file leaves out, and the JSON with every number at its longest (a float 24
+// characters, where most take 19 to 21): 2 % and 0.4 KB a joint at most.
+TEST(AnimatedExport, TheSizeLimitHoldsForTheFileWritten) {
+    const struct {
+        const char* name;
+        const char* extension;
+        thalorin::io::MeshFormat format;
+        const char* duration;
+        size_t samples;
+    } cases[] = {
+        {"10 s as .glb", ".glb", thalorin::io::MeshFormat::Glb, "10", 301},
+        {"10 s as .gltf", ".gltf", thalorin::io::MeshFormat::Gltf, "10", 301},
+        {"one sample as .gltf", ".gltf", thalorin::io::MeshFormat::Gltf, "0.01", 1},
+    };
+    thalorin::AnemoneModel model;
+    model.rebuild();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testing::TempDir() + "sized" + c.extension;
+        const Outcome outcome = commandLine({"--export", path, "--duration", c.duration});
+        ASSERT_EQ(outcome.exitCode, std::optional<int>(0)) << outcome.errors;
+        const double written = double(boost::filesystem::file_size(path));
+        const double estimate = thalorin::io::swayFileBytes(model, c.samples, c.format);
+        EXPECT_GE(estimate, written);
+        EXPECT_LE(estimate, written * 1.02 + 400.0 * 52 * 22);  // 52 tentacles of 22 joints
     }
 }
 
