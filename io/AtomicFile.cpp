@@ -431,24 +431,6 @@ bool PendingFile::commitNew(const std::string& path) {
     return true;
 }
 
-int openScratchFile(const std::string& path) {
-    const std::string folder = folderOf(writtenPath(path));
-    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        // A file system without unnamed files: a named one, unnamed at once.
-        std::string pattern =
-            folder + "/" + kTempPrefix + std::to_string(getpid()) + "-" + kTempRandom;
-        fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            unlink(pattern.c_str());
-        }
-    }
-    if (fd < 0) {
-        fail(path, errno);
-    }
-    return fd;
-}
-
 void makeFolders(const std::string& path) {
     boost::system::error_code error;
     boost::filesystem::create_directories(path, error);

@@ -79,11 +79,6 @@ std::string writtenPath(const std::string& path);
 // file", "Is a directory"), or empty when it is a regular file or nothing.
 std::string notReplaceable(const std::string& path);
 
-// A file without a name, open for reading and writing, in the folder where
-// `path` would be written: for data too large for memory. It goes when closed,
-// however the program ends. Throws FileWriteExc as `path`.
-int openScratchFile(const std::string& path);
-
 // Creates the folder and its parents when missing; throws FileWriteExc when
 // it cannot.
 void makeFolders(const std::string& path);

@@ -55,6 +55,11 @@ void SpoolFile::readColumn(size_t offset, size_t bytes, void* out) const {
     }
 }
 
+void SpoolFile::readRecord(size_t index, void* out) const {
+    assert(index < records_ && "a record that was appended");
+    transfer(pread, out, recordBytes_, index * recordBytes_);
+}
+
 // All `bytes` at `at`, past short transfers and interrupting signals.
 template <typename Transfer>
 void SpoolFile::transfer(Transfer call, void* data, size_t bytes, size_t at) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Records of one size appended to a temporary file that has no name: it
 // holds what would not fit in memory, and goes with the program however the
-// program ends. Read back a column at a time: the same bytes of every record.
+// program ends. Read back a record or a column at a time (the same bytes of
+// every record).
 
 #include <cstddef>
 #include <string>
@@ -24,6 +25,9 @@ public:
     // Bytes `offset` to `offset + bytes` of every record, one after another,
     // into `out` (records() * bytes). Throws FileWriteExc when it cannot read.
     void readColumn(size_t offset, size_t bytes, void* out) const;
+    // Record `index` whole into `out` (recordBytes). Throws FileWriteExc
+    // when it cannot read.
+    void readRecord(size_t index, void* out) const;
 
 private:
     template <typename Transfer>

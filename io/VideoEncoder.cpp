@@ -17,18 +17,17 @@ extern "C" {
 }
 
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "io/AtomicFile.h"
+#include "io/SpoolFile.h"
 
 namespace thalorin::io {
 
@@ -233,7 +232,7 @@ struct VideoEncoder::Impl {
     AVFilterContext* source = nullptr;
     AVFilterContext* sink = nullptr;
     AVFrame* filtered = nullptr;
-    int scratch = -1;
+    std::unique_ptr<SpoolFile> scratch;
     std::vector<int64_t> scratchTicks;
 
     std::vector<uint8_t> rgb;  // the frame over black, at the encoded size
@@ -265,9 +264,6 @@ struct VideoEncoder::Impl {
         av_frame_free(&filtered);
         sws_freeContext(scale);
         avfilter_graph_free(&graph);
-        if (scratch >= 0) {
-            close(scratch);
-        }
     }
 
     void open();
@@ -277,7 +273,10 @@ struct VideoEncoder::Impl {
     void makeFilterGraph(const char* description, const AVFrame* palette,
                          AVFilterContext** paletteSource, const AVPixelFormat* sinkFormats);
     void keepInScratch(int64_t tick);
-    void readFromScratch(size_t index);
+    // `rgb` into a new buffer of `frame`, at `tick`.
+    void rgbIntoFrame(int64_t tick);
+    // `frame` into the filters, which take its buffer.
+    void feedFilters(int flags);
     void ditherFromScratch();
     void send(AVFrame* input);
     void writePackets();
@@ -367,7 +366,9 @@ void VideoEncoder::Impl::open() {
 }
 
 void VideoEncoder::Impl::openGifFilters() {
-    scratch = openScratchFile(file.temporaryPath());
+    scratch = std::make_unique<SpoolFile>(
+        boost::filesystem::path(file.temporaryPath()).parent_path().string(),
+        size_t(encodedWidth) * encodedHeight * 3);
     const AVPixelFormat palette[] = {AV_PIX_FMT_RGB32, AV_PIX_FMT_NONE};
     makeFilterGraph(kGifPaletteFilter, nullptr, nullptr, palette);
     frame->format = AV_PIX_FMT_RGB24;
@@ -459,51 +460,28 @@ void VideoEncoder::Impl::toRgb(const uint8_t* pixels, int channels) {
 
 // The frame in `rgb` counts towards the palette and waits in the scratch file.
 void VideoEncoder::Impl::keepInScratch(int64_t tick) {
-    for (size_t written = 0; written < rgb.size();) {
-        const ssize_t n = write(scratch, rgb.data() + written, rgb.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw FileWriteExc(file.temporaryPath() + ": " + std::strerror(errno));
-        }
-        written += size_t(n);
-    }
+    scratch->append(rgb.data());
     scratchTicks.push_back(tick);
-    // The filter takes the frame's buffer: each frame gets a new one.
+    rgbIntoFrame(tick);
+    // Counted now, so that the filter's queue never holds the frames.
+    feedFilters(AV_BUFFERSRC_FLAG_PUSH);
+}
+
+void VideoEncoder::Impl::rgbIntoFrame(int64_t tick) {
     check(av_frame_get_buffer(frame, 0), what);
     for (int y = 0; y < encodedHeight; ++y) {
         std::copy_n(rgb.data() + size_t(y) * encodedWidth * 3, size_t(encodedWidth) * 3,
                     frame->data[0] + size_t(y) * frame->linesize[0]);
     }
     frame->pts = tick;
-    // Counted now, so that the filter's queue never holds the frames.
-    check(av_buffersrc_add_frame_flags(source, frame, AV_BUFFERSRC_FLAG_PUSH), what);
+}
+
+void VideoEncoder::Impl::feedFilters(int flags) {
+    check(av_buffersrc_add_frame_flags(source, frame, flags), what);
+    // The buffer went with it; the next frame keeps the shape.
     frame->format = AV_PIX_FMT_RGB24;
     frame->width = encodedWidth;
     frame->height = encodedHeight;
-}
-
-// Frame `index` from the scratch file into a new buffer of `frame`.
-void VideoEncoder::Impl::readFromScratch(size_t index) {
-    check(av_frame_get_buffer(frame, 0), what);
-    const size_t rowBytes = size_t(encodedWidth) * 3;
-    for (int y = 0; y < encodedHeight; ++y) {
-        const off_t start = off_t((index * encodedHeight + size_t(y)) * rowBytes);
-        uint8_t* row = frame->data[0] + size_t(y) * frame->linesize[0];
-        for (size_t done = 0; done < rowBytes;) {
-            const ssize_t n = pread(scratch, row + done, rowBytes - done, start + off_t(done));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                throw FileWriteExc(file.temporaryPath() + ": " +
-                                   (n < 0 ? std::strerror(errno) : "the kept frames end early"));
-            }
-            done += size_t(n);
-        }
-    }
-    frame->pts = scratchTicks[index];
 }
 
 // Takes the palette from every frame's colours, then reads each frame back
@@ -540,11 +518,9 @@ void VideoEncoder::Impl::ditherFromScratch() {
         }
     };
     for (size_t k = 0; k < scratchTicks.size(); ++k) {
-        readFromScratch(k);
-        check(av_buffersrc_add_frame(source, frame), what);
-        frame->format = AV_PIX_FMT_RGB24;
-        frame->width = encodedWidth;
-        frame->height = encodedHeight;
+        scratch->readRecord(k, rgb.data());
+        rgbIntoFrame(scratchTicks[k]);
+        feedFilters(0);
         encodeDithered();
     }
     check(av_buffersrc_add_frame(source, nullptr), what);
