@@ -291,6 +291,9 @@ void VideoEncoder::Impl::open() {
     // libav opens files by URL: "file:" keeps a colon in the folder's name a colon.
     const std::string url = "file:" + file.temporaryPath();
     check(avformat_alloc_output_context2(&muxer, nullptr, info.muxer, url.c_str()), what);
+    // The same frames make the same bytes: no random identifiers (WebM's
+    // segment and track ids) and no library version in the file.
+    muxer->flags |= AVFMT_FLAG_BITEXACT;
     stream = avformat_new_stream(muxer, nullptr);
     codec = avcodec_alloc_context3(encoder);
     packet = av_packet_alloc();

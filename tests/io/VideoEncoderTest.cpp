@@ -13,6 +13,7 @@
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,6 +136,31 @@ TEST_F(VideoEncoderTest, EachFrameAtItsOwnTimeAndInItsOrder) {
             EXPECT_GE(row, int(4 * k));
             EXPECT_LE(row, int(4 * k + 3));
         }
+    }
+}
+
+// The same frames make the same bytes, in every format.
+TEST_F(VideoEncoderTest, TheSameFramesMakeTheSameBytes) {
+    const auto bytes = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const auto& c : kClips) {
+        SCOPED_TRACE(c.name);
+        std::string made[2];
+        for (std::string& clip : made) {
+            {
+                VideoEncoder encoder(path(c.file), c.format, 48, 32, 20);
+                for (int k = 0; k < 4; ++k) {
+                    const std::vector<uint8_t> rgb = barFrame(48, 32, k);
+                    encoder.addFrame(rgb.data(), 3, k / 20.0);
+                }
+                encoder.finish();
+            }
+            clip = bytes(path(c.file));
+        }
+        EXPECT_FALSE(made[0].empty());
+        EXPECT_TRUE(made[0] == made[1]);
     }
 }
 
