@@ -325,6 +325,10 @@ TEST_F(VideoEncoderTest, GifDelaysAreTwoHundredthsOrMoreAndSumRight) {
 // the peak grows by far less than the frames' size. Measured in a child
 // process, whose peak is its own.
 TEST_F(VideoEncoderTest, AGifsMemoryStaysFlatInItsLength) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine: the peak is not "
+                    "the program's own";
+#endif
     constexpr int kWidth = 640, kHeight = 480, kFrames = 150;
     constexpr double kFramesMb = double(kWidth) * kHeight * 3 * kFrames / (1 << 20);  // 132
     const pid_t child = fork();
