@@ -218,4 +218,25 @@ TEST(CommandLineLimits, AnimationPastAGibibyteIsRefusedBeforeItSteps) {
     EXPECT_LT(std::stoi(match[1]), 7929 * 1.02);
 }
 
+// A GIF's frames wait on disk until its palette is made: a clip whose frames
+// would not fit there is refused before anything is drawn. 100000 frames of
+// 10000x10000 take 3e13 bytes, more than any test machine's disk.
+TEST(CommandLineLimits, AGifThatWouldFillTheDiskIsRefusedBeforeItStarts) {
+    const std::string clip = testing::TempDir() + "huge.gif";
+    const Outcome outcome = commandLine(
+        {"thalorin", "--render", clip, "--frames", "100000", "--size", "10000x10000"});
+    EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
+    EXPECT_TRUE(std::regex_match(
+        outcome.errors,
+        std::regex("thalorin: cannot write .*huge.gif: its 100000 frames wait in a 30000.0 GB "
+                   "scratch file beside it until its palette is made, and the disk has [0-9.]+ "
+                   "GB free\n")))
+        << outcome.errors;
+    // The same clip as MP4 keeps no frames: it goes on to the render job.
+    EXPECT_EQ(commandLine({"thalorin", "--render", testing::TempDir() + "huge.mp4", "--frames",
+                           "100000", "--size", "10000x10000"})
+                  .exitCode,
+              std::nullopt);
+}
+
 }  // namespace
