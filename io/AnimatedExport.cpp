@@ -285,8 +285,7 @@ double swayBufferBytes(const AnemoneModel& model, size_t samples) {
 // its two channels an accessor, a view, a sampler and the channel itself,
 // and its index in the skin and the skeleton: 902 bytes. A tentacle's mesh
 // with its nine arrays, skin and two nodes take 2396; the body, the times
-// and the rest of the document 4 KB. The defaults' tentacles come to about
-// 0.7 KB a joint.
+// and the rest of the document 4 KB.
 double swayJsonBytes(const AnemoneModel& model) {
     constexpr double kJointBytes = 902;
     constexpr double kTentacleBytes = 2396;

@@ -18,7 +18,7 @@ using reef::Color;
 namespace {
 
 // Chains per task for the per-chain work of an update: a chain's check or
-// push takes some 0.2 us.
+// push is short, so a task takes many (bench/PhysicsBench.cpp measures it).
 constexpr size_t kChainsPerTask = 64;
 
 Color byteColor(int r, int g, int b) {

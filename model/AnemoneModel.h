@@ -40,13 +40,12 @@ public:
     };
 
     // Largest number of tentacles (capsule chains of TentacleChain::kLinkCount,
-    // 5: at most 5000 capsules) a layout may hold. Contact
-    // pairs grow with the square of the count on a crowded dome: at this many
-    // a physics substep takes about 0.15 s and the world some 300 MB.
+    // 5: at most 5000 capsules) a layout may hold. Contact pairs grow with the
+    // square of the count on a crowded dome (README, "Limits", gives what this
+    // many cost).
     static constexpr size_t kMaxTentacles = 1000;
     // Most vertices a rebuild may make, body and tentacles together; a ring
-    // without segments still counts one, for the work of placing it. At this
-    // many the model takes some 280 MB and an update about 0.1 s.
+    // without segments still counts one, for the work of placing it.
     static constexpr size_t kMaxVertices = 2000000;
     // Largest magnitudes the lengths (radii, heights, the tentacles' capsule
     // size) and the fractions and factors (waist height, dome flattening, sole
@@ -56,18 +55,15 @@ public:
     static constexpr float kMaxFactor = 100.0f;
     // With tentacle contacts, most pairs of capsules of different tentacles
     // whose bounds overlap at rest: the physics keeps a contact record for
-    // each and tests it every substep, some 5.3 KB and 2.4 us a pair
-    // (bench/PhysicsBench.cpp, BM_CrowdedStep). At this many, about 55 MB and
-    // 25 ms a substep; 1000 tentacles of the default size on the default dome
-    // made 140 000 pairs (750 MB, 0.35 s). The bundled presets make under 600.
+    // each and tests it every substep, so memory and time grow with them
+    // (bench/PhysicsBench.cpp, BM_CrowdedStep, measures a pair; README,
+    // "Limits", gives the figures).
     static constexpr size_t kMaxTouchingPairs = 10000;
 
     // Above this many tentacles a frame takes several times as long as at the
     // defaults' 52: the update grows with the tentacles (BM_ModelUpdate and
-    // BM_LushUpdate in bench/PhysicsBench.cpp on two cores: 0.4 ms at 52,
-    // 4 ms at 206 with contacts, 8 ms at 992 without, half a 60 Hz frame)
-    // and so do the 1 200 triangles a tentacle draws; at 400 they draw eight
-    // times the defaults' and the update alone takes some 4 ms.
+    // BM_LushUpdate in bench/PhysicsBench.cpp measure it), and so do the
+    // triangles they draw.
     static constexpr size_t kSlowTentacles = 400;
 
     // A value the last rebuild built with in place of the one it was given.

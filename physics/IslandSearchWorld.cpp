@@ -154,7 +154,8 @@ void IslandSearchWorld::solveConstraints(btContactSolverInfo& solverInfo) {
 
 namespace {
 
-// Moving bodies per task: a link takes some 0.1 us to move.
+// Moving bodies per task: a link is quick to move, so a task takes many
+// (bench/PhysicsBench.cpp measures it).
 constexpr int kBodiesPerTask = 256;
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// How much memory a still takes, and how large one may be. A still of
-// 8192x8192 took 10.9 GB before this check: with a software rasteriser every
-// target lives in main memory, several samples to a pixel. Estimates count
+// How much memory a still takes, and how large one may be. With a software
+// rasteriser every target lives in main memory, several samples to a pixel,
+// so a large still can take more than the machine has. Estimates count
 // the targets and the copies read back, not the driver's own working memory.
 
 #include <cstdint>
