@@ -16,6 +16,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app/Exceptions.h"
@@ -109,8 +110,8 @@ TEST_F(ShaderProgramsGLTest, LoaderResolvesTheFragmentFileFirst) {
     };
 
     loadProgram(recording, "phong");
-    EXPECT_EQ(asked,
-              (std::vector<std::string>{"shaders/phong_frag.glsl", "shaders/phong_vert.glsl"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"shaders/phong_frag.glsl", "shaders/phong_vert.glsl",
+                                               "shaders/lighting.glsl"}));
 
     asked.clear();
     try {
@@ -122,19 +123,28 @@ TEST_F(ShaderProgramsGLTest, LoaderResolvesTheFragmentFileFirst) {
     EXPECT_EQ(asked, std::vector<std::string>{"shaders/absent_frag.glsl"});
 }
 
-// The two sources of program "x" in a temporary directory, and a loader that
-// finds "shaders/x_vert.glsl" and "shaders/x_frag.glsl" there.
+// The two sources of program "x" and any chunks in a temporary directory,
+// and a loader that finds "shaders/x_vert.glsl", "shaders/x_frag.glsl" and
+// "shaders/<chunk>" there.
 class ProgramSources {
 public:
-    ProgramSources(const std::string& vertex, const std::string& fragment) {
+    ProgramSources(const std::string& vertex, const std::string& fragment,
+                   const std::vector<std::pair<std::string, std::string>>& chunks = {}) {
         dir_.write("shaders_x_vert.glsl", {vertex.begin(), vertex.end()});
         dir_.write("shaders_x_frag.glsl", {fragment.begin(), fragment.end()});
+        for (const auto& [name, text] : chunks) {
+            dir_.write("shaders_" + name, {text.begin(), text.end()});
+        }
     }
     AssetLoader loader() const {
-        return [this](const std::string& path) {
+        return [this](const std::string& path) -> reef::DataSourceRef {
             std::string flat = path;
             flat[flat.find('/')] = '_';
-            return std::make_shared<reef::DataSourcePath>(dir_.path() + "/" + flat);
+            const std::string full = dir_.path() + "/" + flat;
+            if (!std::filesystem::exists(full)) {
+                throw reef::app::AssetLoadExc(path);
+            }
+            return std::make_shared<reef::DataSourcePath>(full);
         };
     }
 
@@ -181,6 +191,71 @@ TEST_F(ShaderProgramsGLTest, LinkFailureIsReportedOnOneLine) {
         EXPECT_EQ(what.rfind("LINK: shaders/x_vert.glsl, shaders/x_frag.glsl: ", 0), 0u) << what;
         EXPECT_EQ(what.find('\n'), std::string::npos) << what;
         EXPECT_GT(what.size(), 50u) << "no log in " << what;
+    }
+}
+
+// A stage's compile error counts the stage's own lines past a chunk, and a
+// chunk's error its own lines in source string 1.
+TEST_F(ShaderProgramsGLTest, CompileErrorsCountTheLinesOfTheirOwnFile) {
+    const std::string vertex = "void main() { gl_Position = ftransform(); }\n";
+    const std::string chunk = "// two lines\nvec4 shade() { return vec4(1.0); }\n";
+    const struct {
+        const char* name;
+        std::string fragment, chunk;
+        const char* where;  // the driver's "<source string>:<line>("
+    } cases[] = {
+        {"in the stage, past the chunk",
+         "#version 120\n#pragma include \"c.glsl\"\n\nvoid main() { this is not GLSL }\n", chunk,
+         "0:4("},
+        {"in the chunk", "#version 120\n#pragma include \"c.glsl\"\nvoid main() {}\n",
+         "// two lines\nvec4 shade() { this is not GLSL }\n", "1:2("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramSources sources(vertex, c.fragment, {{"c.glsl", c.chunk}});
+        try {
+            loadProgram(sources.loader(), "x");
+            ADD_FAILURE() << "no exception";
+        } catch (const reef::gl::GlslProgCompileExc& e) {
+            EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ShaderProgramsGLTest, IncludeLinesThatCannotBeMetAreReportedWithTheirPlace) {
+    const std::string vertex = "void main() { gl_Position = ftransform(); }\n";
+    const struct {
+        const char* name;
+        std::string fragment;
+        std::vector<std::pair<std::string, std::string>> chunks;
+        const char* message;
+    } cases[] = {
+        {"no quotes", "#version 120\n#pragma include lighting.glsl\nvoid main() {}\n", {},
+         "shaders/x_frag.glsl:2: #pragma include needs a chunk name in quotes"},
+        {"empty name", "#pragma include \"\"\nvoid main() {}\n", {},
+         "shaders/x_frag.glsl:1: #pragma include needs a chunk name in quotes"},
+        {"a chunk taking in another",
+         "#pragma include \"a.glsl\"\nvoid main() {}\n",
+         {{"a.glsl", "// a\n  #pragma include \"b.glsl\"\n"}, {"b.glsl", "// b\n"}},
+         "shaders/a.glsl:2: a chunk takes in no other chunk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramSources sources(vertex, c.fragment, c.chunks);
+        try {
+            loadProgram(sources.loader(), "x");
+            ADD_FAILURE() << "no exception";
+        } catch (const reef::Exception& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+
+    const ProgramSources missing(vertex, "#pragma include \"absent.glsl\"\nvoid main() {}\n");
+    try {
+        loadProgram(missing.loader(), "x");
+        ADD_FAILURE() << "no exception";
+    } catch (const reef::app::AssetLoadExc& e) {
+        EXPECT_STREQ(e.what(), "shaders/absent.glsl");
     }
 }
 
@@ -302,6 +377,24 @@ protected:
     Fbo target_;
     reef::Area saved_;
 };
+
+// The chunk stands where its line stood, after #version, and what it
+// declares is there for the code below it.
+TEST_F(ShaderRenderGLTest, AnIncludedChunkTakesThePlaceOfItsLine) {
+    const ProgramSources sources(
+        "void main() { gl_Position = ftransform(); }\n",
+        "#version 120\nconst float kGreen = 0.5;\n#pragma include \"green.glsl\"\n"
+        "void main() { gl_FragColor = green(); }\n",
+        {{"green.glsl", "vec4 green() { return vec4(0.0, kGreen, 0.0, 1.0); }"}});
+    const GlslProg prog = loadProgram(sources.loader(), "x");
+    prog.bind();
+    drawQuad();
+    GlslProg::unbind();
+    const std::array<int, 4> middle = pixel(kSize / 2, kSize / 2);
+    EXPECT_EQ(middle[0], 0);
+    EXPECT_NEAR(middle[1], 128, 1);
+    EXPECT_EQ(middle[2], 0);
+}
 
 TEST_F(ShaderRenderGLTest, ColourFollowsTheGradientAlongTheHeight) {
     const Texture gradient = redToBlueGradient();
