@@ -24,7 +24,9 @@
 #include "framework/gl/GlslProgCompileExc.h"
 #include "framework/gl/State.h"
 #include "framework/gl/Texture.h"
+#include "render/RenderOptions.h"
 #include "render/TextureDirectory.h"
+#include "tests/render/PassGLFixture.h"
 #include "tests/support/GlTestEnvironment.h"
 #include "tests/support/GlTestUtil.h"
 #include "tests/support/TestImages.h"
@@ -42,16 +44,8 @@ std::array<int, 4> pixel(int x, int y) {
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
-const std::string kAssets = std::string(THALORIN_SOURCE_DIR) + "/assets/";
-
-// The application's loadAsset, over the source tree's asset directory.
-reef::DataSourceRef loadAsset(const std::string& relativePath) {
-    const std::string path = kAssets + relativePath;
-    if (!std::filesystem::exists(path)) {
-        throw reef::app::AssetLoadExc(relativePath);
-    }
-    return std::make_shared<reef::DataSourcePath>(path);
-}
+const std::string kAssets = test::sourceAssetDirectory();
+const AssetLoader loadAsset = test::loadSourceAsset;
 
 bool linked(const GlslProg& prog, std::string* log) {
     GLint status = GL_FALSE;
@@ -351,9 +345,10 @@ protected:
         glMaterialf(GL_FRONT, GL_SHININESS, 0);
     }
 
-    // The panel's defaults of the subsurface pass; white lights at z = lightZ,
-    // in front of the quad (z > -0.5) or behind it.
+    // The subsurface pass's defaults; white lights at z = lightZ, in front of
+    // the quad (z > -0.5) or behind it.
     static void setSssUniforms(const GlslProg& prog, float lightZ) {
+        const SubsurfaceOptions o;
         const reef::Vec3f positions[3] = {{0, 0, lightZ}, {0.5f, 0, lightZ}, {-0.5f, 0, lightZ}};
         const reef::Vec3f colors[3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
         prog.uniform("lightPosition", positions, 3);
@@ -361,17 +356,17 @@ protected:
         prog.uniform("cameraPosition", reef::Vec3f(0, 0, 10));
         prog.uniform("depthMap", 0);
         prog.uniform("colorTex", 1);
-        prog.uniform("power", 4.0f);
-        prog.uniform("scale", 9.0f);
-        prog.uniform("distortion", 0.185f);
-        prog.uniform("ambient", 2.0f);
-        prog.uniform("shininess", 0.0f);
+        prog.uniform("power", o.power);
+        prog.uniform("scale", o.scale);
+        prog.uniform("distortion", o.distortion);
+        prog.uniform("ambient", o.ambient);
+        prog.uniform("shininess", o.shininess);
         prog.uniform("viewport", reef::Vec2f(kSize, kSize));
-        prog.uniform("diffuse", reef::Vec3f(0.85f, 0.63f, 0.51f));
-        prog.uniform("kC", 0.5f);
-        prog.uniform("kL", 0.05f);
-        prog.uniform("kQ", 0.0001f);
-        prog.uniform("specScale", 0.0f);
+        prog.uniform("diffuse", reef::Vec3f(o.diffuse.r, o.diffuse.g, o.diffuse.b));
+        prog.uniform("kC", o.kC);
+        prog.uniform("kL", o.kL);
+        prog.uniform("kQ", o.kQ);
+        prog.uniform("specScale", o.specScale);
     }
 
     Fbo target_;
@@ -425,7 +420,7 @@ TEST_F(ShaderRenderGLTest, ColourFollowsTheGradientAlongTheHeight) {
             prog.uniform("tex0", 0);
             prog.uniform("tex1", 1);
             prog.uniform("tex2", 2);
-            prog.uniform("texAlpha", 0.8f);
+            prog.uniform("texAlpha", ModelShadingOptions().textureAlpha);
             prog.uniform("numLights", 3);
             grey.bind(0);
             gradient.bind(1);
@@ -499,12 +494,13 @@ TEST_F(ShaderRenderGLTest, OcclusionDarkensACreaseAndLeavesFlatSurfacesAlone) {
     noise.front().bind(1);
     prog.uniform("normalMap", 0);
     prog.uniform("rnm", 1);
-    prog.uniform("finalStrength", 0.7f);
-    prog.uniform("totStrength", 0.38f);
-    prog.uniform("strength", 0.3f);
-    prog.uniform("offset", 0.002f);
-    prog.uniform("falloff", 0.0f);
-    prog.uniform("rad", 0.03f);
+    const OcclusionOptions o;
+    prog.uniform("finalStrength", o.darkness);
+    prog.uniform("totStrength", o.totStrength);
+    prog.uniform("strength", o.strength);
+    prog.uniform("offset", o.offset);
+    prog.uniform("falloff", o.falloff);
+    prog.uniform("rad", o.rad);
     drawQuad();
     GlslProg::unbind();
 
