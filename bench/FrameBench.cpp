@@ -33,7 +33,7 @@
 #include "physics/PhysicsWorld.h"
 #include "framework/gl/State.h"
 #include "framework/platform/Platform.h"
-#include "render/SceneState.h"
+#include "render/PassState.h"
 #include "tests/support/LushLayout.h"
 #include "tests/support/ProgramRemoval.h"
 #include "tests/support/ThalorinHarness.h"
@@ -118,7 +118,7 @@ void registerBenchmarks(ThalorinHarness& app) {
     });
     add("Pass/normal-depth stage", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
-        const ProgramRemoval noOcclusion(renderer.programs().ssao);
+        const ProgramRemoval noOcclusion(renderer.occlusionPass().occlusionProgram());
         timeGl(state, [] {}, [&] {
             renderer.renderAmbientOcclusion(app.frameInputs(), renderer.windowTargets());
             renderer.windowTargets().normalDepth.getTexture(0);
@@ -126,7 +126,7 @@ void registerBenchmarks(ThalorinHarness& app) {
     });
     add("Pass/ambient-occlusion stage", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
-        const ProgramRemoval noNormalDepth(renderer.programs().normalDepth);
+        const ProgramRemoval noNormalDepth(renderer.occlusionPass().normalDepthProgram());
         timeGl(state, [] {}, [&] {
             renderer.renderAmbientOcclusion(app.frameInputs(), renderer.windowTargets());
             renderer.windowTargets().occlusion.getTexture(0);
@@ -139,42 +139,52 @@ void registerBenchmarks(ThalorinHarness& app) {
         Renderer& renderer = app.getRenderer();
         timeGl(state, nothing, [&] {
             reef::gl::clearDepth();
-            renderer.drawBackground(renderer.windowTargets());
+            renderer.backgroundPass().drawBackdrop(renderer.options().background,
+                                                   renderer.windowTargets(),
+                                                   renderer.noiseTexture());
         });
     });
     add("Pass/gradient strip", [&app, nothing](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
         timeGl(state, nothing,
-               [&] { renderer.renderGradient(app.getModel(), renderer.windowTargets()); });
+               [&] { renderer.gradientPass().render(app.getModel(), renderer.windowTargets()); });
     });
     // The resolve of the four-sample image is counted with the stage that
     // drew it.
     add("Pass/model, subsurface", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
         const thalorin::FrameInputs frame = app.frameInputs();
-        const thalorin::SceneState scene(frame.camera);
+        thalorin::PassState scene;
+        scene.scene(frame.camera);
         timeGl(state, clearDepth, [&] { renderer.drawModel(frame, renderer.windowTargets()); });
     });
     add("Pass/model, bump-gradient", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
-        const thalorin::SceneState scene(app.getCameraControl().getCamera());
-        timeGl(state, clearDepth,
-               [&] { renderer.drawModelLit(app.getModel(), renderer.windowTargets()); });
+        thalorin::PassState scene;
+        scene.scene(app.getCameraControl().getCamera());
+        timeGl(state, clearDepth, [&] {
+            renderer.modelShadingPass().draw(renderer.options().shading, app.getModel(),
+                                             renderer.windowTargets(), renderer.modelBuffers(),
+                                             renderer.noiseTexture(), renderer.currentNormalMap());
+        });
     });
     add("Pass/bloom branch (model included)", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
         const thalorin::FrameInputs frame = app.frameInputs();
-        const thalorin::SceneState scene(frame.camera);
+        thalorin::PassState scene;
+        scene.scene(frame.camera);
         timeGl(state, clearDepth, [&] { renderer.drawBloom(frame, renderer.windowTargets()); });
     });
     add("Pass/floor, markers and ball", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
         const thalorin::FrameInputs frame = app.frameInputs();
-        const thalorin::SceneState scene(frame.camera);
+        thalorin::PassState scene;
+        scene.scene(frame.camera);
         timeGl(state, clearDepth, [&] {
-            renderer.drawLightMarkers(frame.lights);
-            renderer.drawFloor();
-            renderer.drawBall(frame.model);
+            const thalorin::BackgroundPass& background = renderer.backgroundPass();
+            background.drawLightMarkers(frame.lights);
+            background.drawFloor();
+            background.drawBall(frame.model);
         });
     });
     add("Pass/panel", [&app, nothing](benchmark::State& state) {

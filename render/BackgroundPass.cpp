@@ -1,21 +1,16 @@
-// The scene round the model: the backdrop (a vertical gradient quad over the
-// whole target, and the noise texture in its corner when
-// BackgroundOptions::viewTexture), the light for the shaders and its markers,
-// the floor and the ball. The backdrop draws under the window matrices; the
-// rest under the scene camera with culling and depth on (render/Renderer.cpp).
-// All of it in fixed-function colour, no program.
+#include "render/BackgroundPass.h"
 
 #include <epoxy/gl.h>
 
 #include "framework/gl/Draw.h"
 #include "framework/gl/Light.h"
-#include "render/Renderer.h"
 
 namespace thalorin {
 
 using reef::Vec3f;
 
-void Renderer::drawBackground(const RenderTargets& targets) {
+void BackgroundPass::drawBackdrop(const BackgroundOptions& options, const RenderTargets& targets,
+                                  const reef::gl::Texture& noise) const {
     const float w = static_cast<float>(targets.width());
     const float h = static_cast<float>(targets.height());
     glBegin(GL_QUADS);
@@ -26,14 +21,12 @@ void Renderer::drawBackground(const RenderTargets& targets) {
     glVertex2f(w, h);
     glVertex2f(0, h);
     glEnd();
-    if (options_.background.viewTexture && noiseTexture_) {
-        reef::gl::drawTexture(noiseTexture_);
+    if (options.viewTexture && noise) {
+        reef::gl::drawTexture(noise);
     }
 }
 
-// The light's position is set under the camera's modelview, so GL keeps it
-// in eye coordinates. Lighting stays off: shaders read this state.
-void Renderer::placeLight(const LightRig& lights) {
+void BackgroundPass::placeLight(const LightRig& lights) const {
     reef::gl::Light light(reef::gl::Light::POINT, 0);
     light.setAmbient(reef::Color(0, 0, 0));
     light.setDiffuse(reef::Color(1, 1, 1));
@@ -42,7 +35,7 @@ void Renderer::placeLight(const LightRig& lights) {
     light.enable();
 }
 
-void Renderer::drawLightMarkers(const LightRig& lights) {
+void BackgroundPass::drawLightMarkers(const LightRig& lights) const {
     for (int i = 0; i < 3; ++i) {
         const Vec3f& c = lights.colors[i];
         glColor4f(c.x, c.y, c.z, 1.0f);
@@ -50,13 +43,13 @@ void Renderer::drawLightMarkers(const LightRig& lights) {
     }
 }
 
-void Renderer::drawFloor() {
+void BackgroundPass::drawFloor() const {
     floorMaterial_.apply();
     glColor4f(0.2125f, 0.1275f, 0.054f, 1.0f);
     reef::gl::drawCube(Vec3f(0, 0, 0), Vec3f(1000, 1, 1000));
 }
 
-void Renderer::drawBall(const AnemoneModel& model) {
+void BackgroundPass::drawBall(const AnemoneModel& model) const {
     glColor4f(0, 0, 0, 1);
     reef::gl::drawSphere(model.ballPosition, 30.0f, 30);
 }

@@ -1,18 +1,15 @@
-// The tentacles' physics capsules (CapsuleOptions::viewCapsules): every link
-// of every chain as a cylinder capped by two spheres, in the ball's black,
-// under the scene camera.
+#include "render/CapsulesPass.h"
 
 #include <epoxy/gl.h>
 
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
-#include "render/Renderer.h"
 
 namespace thalorin {
 
 using reef::Vec3f;
 
-void Renderer::drawCapsules(const AnemoneModel& model) {
+void CapsulesPass::draw(const AnemoneModel& model) const {
     glColor4f(0, 0, 0, 1);
     for (const TentacleChain& chain : model.getTentacleChains()) {
         const float radius = chain.getRadius();

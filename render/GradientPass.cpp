@@ -1,44 +1,41 @@
-// The gradient strip: the model's colour stops drawn as a strip as wide as the
-// targets and one row high, which the model's shaders look up by height.
-// Inputs: the model's gradient colours and starts. Draws under the viewport
-// and window matrices in force (the targets'), which it leaves as they are,
-// and binds the targets' output again.
+#include "render/GradientPass.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 
-#include "framework/gl/State.h"
-#include "render/Renderer.h"
+#include "render/PassState.h"
 
 namespace thalorin {
 
-void Renderer::renderGradient(const AnemoneModel& model, RenderTargets& targets) {
+void GradientPass::render(const AnemoneModel& model, RenderTargets& targets) const {
     if (!targets.gradient) {
         return;
     }
     const float w = static_cast<float>(targets.width());
     const float h = static_cast<float>(targets.height());
-    targets.gradient.bindFramebuffer();
-    reef::gl::clear(reef::ColorA(0, 0, 0, 1), true);
-    const auto& colors = model.gradientColors;
-    const auto& starts = model.gradientStarts;
-    const size_t n = std::min(colors.size(), starts.size());
-    if (n >= 2) {
-        glBegin(GL_QUADS);
-        for (size_t i = 0; i + 1 < n; ++i) {
-            const reef::Color& c0 = colors[i];
-            const reef::Color& c1 = colors[i + 1];
-            glColor3f(c0.r, c0.g, c0.b);
-            glVertex2f(w * starts[i], 0);
-            glVertex2f(w * starts[i], h);
-            glColor3f(c1.r, c1.g, c1.b);
-            glVertex2f(w * starts[i + 1], h);
-            glVertex2f(w * starts[i + 1], 0);
+    {
+        PassState state;
+        state.framebuffer(targets.gradient);
+        state.clear(reef::ColorA(0, 0, 0, 1), true);
+        const auto& colors = model.gradientColors;
+        const auto& starts = model.gradientStarts;
+        const size_t n = std::min(colors.size(), starts.size());
+        if (n >= 2) {
+            glBegin(GL_QUADS);
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const reef::Color& c0 = colors[i];
+                const reef::Color& c1 = colors[i + 1];
+                glColor3f(c0.r, c0.g, c0.b);
+                glVertex2f(w * starts[i], 0);
+                glVertex2f(w * starts[i], h);
+                glColor3f(c1.r, c1.g, c1.b);
+                glVertex2f(w * starts[i + 1], h);
+                glVertex2f(w * starts[i + 1], 0);
+            }
+            glEnd();
         }
-        glEnd();
     }
-    targets.bindOutput();
     targets.gradientTexture = targets.gradient.getTexture();
 }
 

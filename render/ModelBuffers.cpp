@@ -134,4 +134,13 @@ void ModelBuffers::draw(Part part, int heightLocation) const {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
+void ModelBuffers::drawShown(const AnemoneModel& model, int heightLocation) const {
+    if (model.viewModel) {
+        draw(Part::Body, heightLocation);
+    }
+    if (model.viewHair) {
+        draw(Part::Tentacles, heightLocation);
+    }
+}
+
 }  // namespace thalorin

@@ -36,6 +36,8 @@ public:
     // the array). Nothing before the first upload. Leaves no buffer bound and
     // the client arrays disabled, as reef::gl::drawMesh does.
     void draw(Part part, int heightLocation = -1) const;
+    // The parts the model shows (viewModel, viewHair), as draw() draws them.
+    void drawShown(const AnemoneModel& model, int heightLocation = -1) const;
 
     // Triangles draw(part) draws.
     size_t drawnTriangles(Part part) const;

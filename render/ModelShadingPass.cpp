@@ -1,66 +1,48 @@
-// The model lit without subsurface shading (ModelShadingOptions): the
-// bump-gradient program with the chosen normal map, or Phong without it. Both
-// read the noise texture (unit 0), the gradient strip (unit 1) and the
-// model material, and light 0 for Phong. Drawn under the scene camera; the
-// program, textures and the height array are unbound again afterwards.
+#include "render/ModelShadingPass.h"
 
-#include <epoxy/gl.h>
-
-#include "render/Renderer.h"
+#include "render/PassState.h"
 
 namespace thalorin {
 
-using reef::gl::GlslProg;
+void ModelShadingPass::load(const AssetLoader& loadAsset) {
+    phong_ = loadProgram(loadAsset, "phong");
+    bumpGradient_ = loadProgram(loadAsset, "bumpGrad");
+}
 
-void Renderer::drawModelLit(const AnemoneModel& model, const RenderTargets& targets) {
-    const reef::gl::Texture& gradientTexture = targets.gradientTexture;
-    const ModelShadingOptions& o = options_.shading;
-    const GlslProg& prog = o.bumpMapping ? programs_.bumpGrad : programs_.phong;
-    const bool useHeights = prog && heightAttribLocation_ >= 0;
-    if (prog) {
-        prog.bind();
-        prog.uniform("tex0", 0);
-        prog.uniform("tex1", 1);
-        if (o.bumpMapping) {
-            prog.uniform("tex2", 2);
+void ModelShadingPass::draw(const ModelShadingOptions& options, const AnemoneModel& model,
+                            const RenderTargets& targets, const ModelBuffers& buffers,
+                            const reef::gl::Texture& noise,
+                            const reef::gl::Texture& normalMap) const {
+    const reef::gl::GlslProg& program = options.bumpMapping ? bumpGradient_ : phong_;
+    PassState state;
+    if (program) {
+        state.program(program);
+        program.uniform("tex0", 0);
+        program.uniform("tex1", 1);
+        if (options.bumpMapping) {
+            program.uniform("tex2", 2);
         }
-        prog.uniform("texAlpha", o.textureAlpha);
-        if (!o.bumpMapping) {
-            prog.uniform("numLights", 3);
-        }
-    }
-
-    if (noiseTexture_) {
-        noiseTexture_.bind(0);
-    }
-    if (gradientTexture) {
-        gradientTexture.bind(1);
-    }
-    if (o.bumpMapping && currentNormalMap_) {
-        currentNormalMap_.bind(2);
-    }
-    modelMaterial_.apply();
-
-    if (useHeights) {
-        glEnableVertexAttribArray(static_cast<GLuint>(heightAttribLocation_));
-    }
-    drawModelMeshes(model, useHeights);
-
-    if (o.bumpMapping && currentNormalMap_) {
-        currentNormalMap_.unbind(2);
-    }
-    if (gradientTexture) {
-        gradientTexture.unbind(1);
-    }
-    if (noiseTexture_) {
-        noiseTexture_.unbind(0);
-    }
-    if (prog) {
-        GlslProg::unbind();
-        if (useHeights) {
-            glDisableVertexAttribArray(static_cast<GLuint>(heightAttribLocation_));
+        program.uniform("texAlpha", options.textureAlpha);
+        if (!options.bumpMapping) {
+            program.uniform("numLights", 3);
         }
     }
+    if (noise) {
+        state.texture(0, noise);
+    }
+    if (targets.gradientTexture) {
+        state.texture(1, targets.gradientTexture);
+    }
+    if (options.bumpMapping && normalMap) {
+        state.texture(2, normalMap);
+    }
+    material_.apply();
+
+    const int heights = program ? program.getAttribLocation("in_height") : -1;
+    if (heights >= 0) {
+        state.vertexAttribArray(static_cast<GLuint>(heights));
+    }
+    buffers.drawShown(model, heights);
 }
 
 }  // namespace thalorin

@@ -1,5 +1,13 @@
 #pragma once
 // Builds the shader programs from the asset directory's "shaders/" files.
+//
+// Code that several shaders share lives in a chunk file under "shaders/",
+// which a stage takes in with a line of its own after its #version line:
+//     #pragma include "lighting.glsl"
+// The loader puts the chunk's text in place of that line, framed by #line
+// directives: the driver's messages count the stage's lines as in its file
+// (source string 0) and the chunk's from 1 (source string 1). A chunk takes
+// in no other chunk.
 
 #include <epoxy/gl.h>
 
@@ -22,8 +30,10 @@ using AssetLoader = std::function<reef::DataSourceRef(const std::string&)>;
 
 // The program from "shaders/<name>_vert.glsl" and "shaders/<name>_frag.glsl"
 // with "in_height" at kHeightAttribLocation. The fragment file is resolved
-// first, so a program missing both reports its fragment file. Throws what
-// loadAsset throws, GlslProgCompileExc for a stage that fails to compile, and
+// first, so a program missing both reports its fragment file, then the chunks
+// each stage takes in. Throws what loadAsset throws, reef::Exception
+// "<file>:<line>: ..." for an include line without a quoted chunk name or one
+// inside a chunk, GlslProgCompileExc for a stage that fails to compile, and
 // reef::Exception "LINK: <vertex file>, <fragment file>: <log on one line>"
 // for stages that compile but do not link (a shader cut short after its
 // declarations compiles, and would otherwise draw nothing without a word).

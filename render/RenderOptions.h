@@ -12,7 +12,7 @@
 
 namespace thalorin {
 
-// The backdrop and what stands round the model (render/BackgroundPass.cpp).
+// The backdrop and what stands round the model (render/BackgroundPass.h).
 struct BackgroundOptions {
     // The noise texture over the backdrop's top-left corner.
     bool viewTexture = false;
@@ -43,7 +43,7 @@ inline const std::vector<std::string>& tentacleDetailNames() {
     return names;
 }
 
-// The lit model without subsurface shading (render/ModelShadingPass.cpp).
+// The lit model without subsurface shading (render/ModelShadingPass.h).
 struct ModelShadingOptions {
     float textureAlpha = 0.8f;
     // The bump-gradient program with the chosen normal map; Phong without.
@@ -52,7 +52,7 @@ struct ModelShadingOptions {
     int32_t normalMapSelection = 0;
 };
 
-// The normal-depth and ambient-occlusion pre-pass (render/OcclusionPass.cpp).
+// The normal-depth and ambient-occlusion pre-pass (render/OcclusionPass.h).
 struct OcclusionOptions {
     float darkness = 0.7f;
     float totStrength = 0.38f;
@@ -62,7 +62,7 @@ struct OcclusionOptions {
     float rad = 0.03f;
 };
 
-// Subsurface shading of the model (render/SubsurfacePass.cpp). Off, the
+// Subsurface shading of the model (render/SubsurfacePass.h). Off, the
 // pre-pass does not run and the model is lit as ModelShadingOptions say.
 struct SubsurfaceOptions {
     bool useSss = true;
@@ -79,18 +79,18 @@ struct SubsurfaceOptions {
     float specScale = 0.0f;
 };
 
-// The glow round the model (render/BloomPass.cpp).
+// The glow round the model (render/BloomPass.h).
 struct BloomOptions {
     bool viewBloom = false;
 };
 
-// The pre-pass images over the frame (render/DebugImagesPass.cpp).
+// The pre-pass images over the frame (render/DebugImagesPass.h).
 struct DebugImageOptions {
     bool viewDepthTexture = false;
     bool viewNormalDepth = false;
 };
 
-// The physics capsules of the tentacles (render/CapsulesPass.cpp).
+// The physics capsules of the tentacles (render/CapsulesPass.h).
 struct CapsuleOptions {
     bool viewCapsules = false;
 };

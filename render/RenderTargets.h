@@ -39,7 +39,7 @@ public:
     // The ambient-occlusion pre-pass: normals and depth, then occlusion.
     reef::gl::Fbo normalDepth, occlusion;
     // The colour gradient as a width x 1 strip, and its colour texture once
-    // renderGradient drew it (empty before: the model is shaded without).
+    // GradientPass drew it (empty before: the model is shaded without).
     reef::gl::Fbo gradient;
     reef::gl::Texture gradientTexture;
     // Where the last pre-pass drew; none while the targets hold nothing of

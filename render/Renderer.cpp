@@ -1,5 +1,5 @@
 // The renderer's resources, its target sets and the frame: the list of pass
-// calls, each pass in a file of its own (see render/Renderer.h).
+// calls, each pass a class of its own (see render/Renderer.h).
 
 #include "render/Renderer.h"
 
@@ -8,7 +8,7 @@
 #include "framework/gl/State.h"
 #include "render/ModelDebugView.h"
 #include "render/NoiseTexture.h"
-#include "render/SceneState.h"
+#include "render/PassState.h"
 
 namespace thalorin {
 
@@ -18,13 +18,10 @@ Renderer::~Renderer() = default;
 std::vector<std::string> Renderer::load(const AssetLoader& loadAsset,
                                         const AssetPathResolver& resolveAsset) {
     glEnable(GL_RESCALE_NORMAL);
-    programs_.blur = loadProgram(loadAsset, "blur");
-    programs_.phong = loadProgram(loadAsset, "phong");
-    programs_.bumpGrad = loadProgram(loadAsset, "bumpGrad");
-    programs_.normalDepth = loadProgram(loadAsset, "normaldepth");
-    programs_.ssao = loadProgram(loadAsset, "ssao");
-    programs_.sss = loadProgram(loadAsset, "sss");
-    heightAttribLocation_ = programs_.phong.getAttribLocation("in_height");
+    bloomPass_.load(loadAsset);
+    modelShadingPass_.load(loadAsset);
+    occlusionPass_.load(loadAsset);
+    subsurfacePass_.load(loadAsset);
     std::vector<std::string> skipped =
         loadTextureDirectory(resolveAsset, "normalMaps/", normalMaps_, normalMapNames_, GL_REPEAT);
     std::vector<std::string> noiseNames;  // the passes take the noise textures by position
@@ -52,6 +49,9 @@ void Renderer::bindTargets(const RenderTargets& targets) const {
     targets.bindOutput();
     reef::gl::setViewport(targets.bounds());
     reef::gl::loadWindowMatrices(reef::Vec2i(targets.width(), targets.height()));
+    glDisable(GL_CULL_FACE);
+    reef::gl::setDepthTest(false);
+    reef::gl::setDepthWrite(false);
 }
 
 void Renderer::selectNormalMap() {
@@ -73,21 +73,35 @@ void Renderer::uploadModel(const FrameInputs& frame, const RenderTargets& target
     }
 }
 
-void Renderer::drawModelMeshes(const AnemoneModel& model, bool withHeights) const {
-    const int heights = withHeights ? heightAttribLocation_ : -1;
-    if (model.viewModel) {
-        modelBuffers_.draw(ModelBuffers::Part::Body, heights);
+void Renderer::renderAmbientOcclusion(const FrameInputs& frame, RenderTargets& targets) {
+    occlusionPass_.render(options_.occlusion, frame, targets, modelBuffers_,
+                          noiseTextures_.empty() ? reef::gl::Texture() : noiseTextures_.front());
+}
+
+void Renderer::drawModel(const FrameInputs& frame, const RenderTargets& targets) {
+    if (subsurfacePass_.shadesWith(options_.subsurface)) {
+        subsurfacePass_.draw(options_.subsurface, frame, targets, modelBuffers_);
+    } else {
+        modelShadingPass_.draw(options_.shading, frame.model, targets, modelBuffers_,
+                               noiseTexture_, currentNormalMap_);
     }
-    if (model.viewHair) {
-        modelBuffers_.draw(ModelBuffers::Part::Tentacles, heights);
+}
+
+void Renderer::drawBloom(const FrameInputs& frame, const RenderTargets& targets) {
+    if (!bloomPass_.glowsInto(targets)) {
+        drawModel(frame, targets);
+        return;
     }
+    bloomPass_.draw(
+        targets, [&] { drawModel(frame, targets); },
+        [&] { modelBuffers_.drawShown(frame.model); });
 }
 
 void Renderer::prepare(const FrameInputs& frame, RenderTargets& targets) {
     uploadModel(frame, targets);
     selectNormalMap();
     bindTargets(targets);
-    renderGradient(frame.model, targets);
+    gradientPass_.render(frame.model, targets);
     if (options_.subsurface.useSss) {
         renderAmbientOcclusion(frame, targets);
     }
@@ -95,35 +109,38 @@ void Renderer::prepare(const FrameInputs& frame, RenderTargets& targets) {
 
 void Renderer::draw(const FrameInputs& frame, RenderTargets& targets) {
     bindTargets(targets);
+    // The clear's depth writes are off again when the frame ends.
+    PassState frameState;
     if (frame.transparentBackground) {
-        reef::gl::clear(reef::ColorA(0, 0, 0, 0), true);
+        frameState.clear(reef::ColorA(0, 0, 0, 0), true);
     } else {
-        // The background quad covers every pixel with opaque colour: a colour
-        // clear before it would be work thrown away.
-        reef::gl::clearDepth();
-        drawBackground(targets);
+        // The backdrop covers every pixel with opaque colour: a colour clear
+        // before it would be work thrown away.
+        frameState.clearDepth();
+        backgroundPass_.drawBackdrop(options_.background, targets, noiseTexture_);
     }
     {
-        const SceneState scene(frame.camera);
-        placeLight(frame.lights);
+        PassState scene;
+        scene.scene(frame.camera);
+        backgroundPass_.placeLight(frame.lights);
         if (options_.background.showLightMarkers) {
-            drawLightMarkers(frame.lights);
+            backgroundPass_.drawLightMarkers(frame.lights);
         }
         if (options_.bloom.viewBloom) {
             drawBloom(frame, targets);
         } else {
             drawModel(frame, targets);
         }
-        drawFloor();
+        backgroundPass_.drawFloor();
         drawModelDebug(frame.model, modelBuffers_);
         if (options_.background.showBall) {
-            drawBall(frame.model);
+            backgroundPass_.drawBall(frame.model);
         }
         if (options_.capsules.viewCapsules) {
-            drawCapsules(frame.model);
+            capsulesPass_.draw(frame.model);
         }
     }
-    drawDebugImages(targets);
+    debugImagesPass_.draw(options_.debugImages, targets);
 }
 
 }  // namespace thalorin

@@ -1,74 +1,58 @@
 #pragma once
-// The frame. The renderer owns every shader program, texture, material and
-// render target and its options (render/RenderOptions.h), and draws with
-// them. A frame is two calls on a target set (render/RenderTargets.h):
-// prepare() before drawing (the normal map in use, the gradient strip, the
-// ambient-occlusion pre-pass when subsurface shading is on), then draw().
-// The window's target set follows the window (resize); a still, and any
-// other picture of another size, draws through a set of its own, so the
-// window's is never swapped out.
+// The frame. The renderer owns the passes, the textures, the render targets
+// and its options (render/RenderOptions.h), and draws with them. A frame is
+// two calls on a target set (render/RenderTargets.h): prepare() before
+// drawing (the normal map in use, the gradient strip, the ambient-occlusion
+// pre-pass when subsurface shading is on), then draw(). The window's target
+// set follows the window (resize); a still, and any other picture of another
+// size, draws through a set of its own, so the window's is never swapped out.
 //
-// The passes, a file each, in the order the frame calls them:
-//   render/GradientPass.cpp      the gradient strip the model is coloured from
-//   render/OcclusionPass.cpp     the normal-depth and ambient-occlusion pre-pass
-//   render/BackgroundPass.cpp    backdrop, light and its markers, floor, ball
-//   render/SubsurfacePass.cpp    the model with subsurface shading
-//   render/ModelShadingPass.cpp  the model lit by Phong or bump-gradient
-//   render/BloomPass.cpp         the model's glow
-//   render/CapsulesPass.cpp      the tentacles' physics capsules
-//   render/DebugImagesPass.cpp   the pre-pass images over the frame
-//   render/Stills.cpp            stills of any size the driver renders
+// The passes, a class each, in the order the frame calls them; each owns its
+// programs, reads its options and scopes the GL state it switches
+// (render/PassState.h):
+//   render/GradientPass.h      the gradient strip the model is coloured from
+//   render/OcclusionPass.h     the normal-depth and ambient-occlusion pre-pass
+//   render/BackgroundPass.h    backdrop, light and its markers, floor, ball
+//   render/SubsurfacePass.h    the model with subsurface shading
+//   render/ModelShadingPass.h  the model lit by Phong or bump-gradient
+//   render/BloomPass.h         the model's glow
+//   render/CapsulesPass.h      the tentacles' physics capsules
+//   render/DebugImagesPass.h   the pre-pass images over the frame
+//   render/Stills.cpp          stills of any size the driver renders
 
 #include <string>
 #include <vector>
 
-#include "framework/Camera.h"
-#include "framework/gl/GlslProg.h"
-#include "framework/gl/Material.h"
 #include "framework/gl/Texture.h"
-#include "framework/math/Area.h"
-#include "framework/math/Color.h"
 #include "framework/math/Vector.h"
-#include "model/AnemoneModel.h"
-#include "render/Lights.h"
+#include "render/BackgroundPass.h"
+#include "render/BloomPass.h"
+#include "render/CapsulesPass.h"
+#include "render/DebugImagesPass.h"
+#include "render/FrameInputs.h"
+#include "render/GradientPass.h"
 #include "render/ModelBuffers.h"
+#include "render/ModelShadingPass.h"
+#include "render/OcclusionPass.h"
 #include "render/ProgramLoader.h"
 #include "render/RenderOptions.h"
 #include "render/RenderTargets.h"
-#include "render/TentacleDetail.h"
 #include "render/StillImage.h"
+#include "render/SubsurfacePass.h"
+#include "render/TentacleDetail.h"
 #include "render/TextureDirectory.h"
 
 namespace thalorin {
 
-// What one frame is drawn from. The application makes it for the window
-// (ThalorinApp::frameInputs); a still takes the window's with a lens of its
-// own aspect.
-struct FrameInputs {
-    // Not const: the normals view refreshes the model's face normals.
-    AnemoneModel& model;
-    // The pose, with a lens of the targets' aspect.
-    reef::CameraPersp camera;
-    LightRig lights;
-    // The backdrop left out: cleared to transparent black, so that the
-    // output holds the scene premultiplied by its coverage.
-    bool transparentBackground = false;
-};
-
 class Renderer {
 public:
-    // A program left empty skips the stage that uses it.
-    struct Programs {
-        reef::gl::GlslProg phong, bumpGrad, normalDepth, ssao, sss, blur;
-    };
-
     // Makes no GL object: load() and resize() do, with a current context.
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the programs, loads the normal maps and noise images and makes
+    // Compiles the passes' programs, loads the normal maps and noise images and makes
     // the noise texture. Throws what loadProgram throws for a missing or
     // broken shader, and what loadTextureDirectory throws for a missing
     // folder; returns the images left out, "normalMaps/x.png: why", one each.
@@ -85,12 +69,11 @@ public:
     const RenderTargets& windowTargets() const { return windowTargets_; }
 
     // [SECTION] The frame
-    // Each binds the targets' output with their viewport and window matrices.
+    // Each binds the targets' output with their viewport and window matrices,
+    // with culling, depth test and depth writes off, and leaves them so.
     // prepare() sends the model's meshes (uploadModel); the passes of the frame
     // draw them from there.
     void prepare(const FrameInputs& frame, RenderTargets& targets);
-    // Leaves the window matrices, the viewport and the output in force, and
-    // culling, depth test and depth writes off.
     void draw(const FrameInputs& frame, RenderTargets& targets);
 
     // [SECTION] Stills (render/Stills.cpp)
@@ -106,59 +89,52 @@ public:
     // Largest still the driver renders.
     static reef::Vec2i maxStillSize();
 
-    // [SECTION] The passes, each under the state draw() gives it
+    // [SECTION] The passes, for tests, tools and the frame benchmark
+    // Each pass is called as the frame calls it, with the renderer's options
+    // and resources.
     // The model's meshes into the buffers every pass draws from, once a frame,
     // with the tentacles' coarser indices for the frame's view when
     // ModelDetailOptions say adaptive.
     void uploadModel(const FrameInputs& frame, const RenderTargets& targets);
-    // GradientPass.cpp: the model's colour stops into the targets' strip.
-    void renderGradient(const AnemoneModel& model, RenderTargets& targets);
-    // OcclusionPass.cpp: normals and depth, then occlusion, where the model
-    // can be now or was in the targets' last pre-pass.
+    GradientPass& gradientPass() { return gradientPass_; }
+    OcclusionPass& occlusionPass() { return occlusionPass_; }
+    BackgroundPass& backgroundPass() { return backgroundPass_; }
+    ModelShadingPass& modelShadingPass() { return modelShadingPass_; }
+    // The pre-pass with the renderer's options and first noise image.
     void renderAmbientOcclusion(const FrameInputs& frame, RenderTargets& targets);
-    // The pixels of the normal-depth target the model can cover (rows counted
-    // from the bottom); the whole target when the pre-pass targets differ in size.
-    reef::Area modelPrePassArea(const FrameInputs& frame, const RenderTargets& targets) const;
-    // BackgroundPass.cpp: the backdrop under the window matrices; light 0 as
-    // the shaders read it, its markers, the floor and the ball under the camera.
-    void drawBackground(const RenderTargets& targets);
-    void placeLight(const LightRig& lights);
-    void drawLightMarkers(const LightRig& lights);
-    void drawFloor();
-    void drawBall(const AnemoneModel& model);
-    // SubsurfacePass.cpp: the model, with subsurface shading when it is on.
+    // The model as the frame shades it: subsurface when SubsurfaceOptions say
+    // so and its program is there, lit by ModelShadingPass otherwise.
     void drawModel(const FrameInputs& frame, const RenderTargets& targets);
-    // ModelShadingPass.cpp: the model lit by bump-gradient or Phong.
-    void drawModelLit(const AnemoneModel& model, const RenderTargets& targets);
-    // The model's parts it shows, from the buffers, with their heights as
-    // "in_height" when `withHeights` (the caller enables the array).
-    void drawModelMeshes(const AnemoneModel& model, bool withHeights) const;
-    // BloomPass.cpp: the model with its glow, in place of drawModel.
+    // The model with its glow, or drawModel without the bloom's program or targets.
     void drawBloom(const FrameInputs& frame, const RenderTargets& targets);
-    // CapsulesPass.cpp
-    void drawCapsules(const AnemoneModel& model);
-    // DebugImagesPass.cpp: the pre-pass images over the whole frame.
-    void drawDebugImages(const RenderTargets& targets);
 
     // [SECTION] Resources, for tests and tools
-    Programs& programs() { return programs_; }
     const reef::gl::Texture& noiseTexture() const { return noiseTexture_; }
     // The images of "noise/"; the occlusion kernel turns by the first.
     const std::vector<reef::gl::Texture>& noiseTextures() const { return noiseTextures_; }
     const std::vector<reef::gl::Texture>& normalMaps() const { return normalMaps_; }
     // The names "normal map" chooses among, in the order of normalMaps().
     const std::vector<std::string>& normalMapNames() const { return normalMapNames_; }
+    // The normal map of the last valid selection, which bump-gradient shading reads.
+    const reef::gl::Texture& currentNormalMap() const { return currentNormalMap_; }
     const ModelBuffers& modelBuffers() const { return modelBuffers_; }
     const TentacleDetail& tentacleDetail() const { return tentacleDetail_; }
 
 private:
+    // The start of prepare() and draw(): the targets' output, viewport and
+    // window matrices; culling, depth test and depth writes off.
     void bindTargets(const RenderTargets& targets) const;
     void selectNormalMap();
 
     RenderOptions options_;
-    Programs programs_;
-    // Where "in_height" is bound in every program; -1 without the Phong program.
-    int heightAttribLocation_ = -1;
+    GradientPass gradientPass_;
+    OcclusionPass occlusionPass_;
+    BackgroundPass backgroundPass_;
+    SubsurfacePass subsurfacePass_;
+    ModelShadingPass modelShadingPass_;
+    BloomPass bloomPass_;
+    CapsulesPass capsulesPass_;
+    DebugImagesPass debugImagesPass_;
     reef::gl::Texture noiseTexture_;
     std::vector<reef::gl::Texture> noiseTextures_;
     std::vector<reef::gl::Texture> normalMaps_;
@@ -166,12 +142,6 @@ private:
     // The normal map of the last valid selection.
     reef::gl::Texture currentNormalMap_;
     int lastNormalMapIndex_ = 0;
-    reef::gl::Material modelMaterial_{reef::ColorA(0, 0.05f, 0.05f, 1),
-                                      reef::ColorA(0.4f, 0.5f, 0.5f, 1), reef::ColorA(0, 0, 0, 1),
-                                      0.0f};
-    reef::gl::Material floorMaterial_{reef::ColorA(0.2125f, 0.1275f, 0.054f, 1),
-                                      reef::ColorA(0.714f, 0.4284f, 0.18144f, 1),
-                                      reef::ColorA(0.3935f, 0.2719f, 0.1667f, 1), 25.6f};
     RenderTargets windowTargets_;
     ModelBuffers modelBuffers_;
     TentacleDetail tentacleDetail_;

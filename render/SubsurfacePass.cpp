@@ -1,71 +1,52 @@
-// The model with subsurface shading (SubsurfaceOptions::useSss): the sss
-// program lights it with all three lights, scatters light through its thin
-// parts and darkens it by the occlusion image of the pre-pass (unit 0),
-// coloured from the gradient strip (unit 1). Without the program, or with
-// useSss off, the model is lit by render/ModelShadingPass.cpp instead. Drawn
-// under the scene camera; the program, textures and the height array are
-// unbound again afterwards.
+#include "render/SubsurfacePass.h"
 
-#include <epoxy/gl.h>
-
-#include "render/Renderer.h"
+#include "render/PassState.h"
 
 namespace thalorin {
 
 using reef::Vec2f;
 using reef::Vec3f;
-using reef::gl::GlslProg;
 
-void Renderer::drawModel(const FrameInputs& frame, const RenderTargets& targets) {
-    const SubsurfaceOptions& o = options_.subsurface;
-    const GlslProg& sssProg = programs_.sss;
-    if (!(o.useSss && sssProg)) {
-        drawModelLit(frame.model, targets);
+void SubsurfacePass::load(const AssetLoader& loadAsset) {
+    program_ = loadProgram(loadAsset, "sss");
+}
+
+void SubsurfacePass::draw(const SubsurfaceOptions& options, const FrameInputs& frame,
+                          const RenderTargets& targets, const ModelBuffers& buffers) const {
+    if (!shadesWith(options)) {
         return;
     }
-    sssProg.bind();
-    sssProg.uniform("lightPosition", frame.lights.positions.data(), 3);
-    sssProg.uniform("lightColor", frame.lights.colors.data(), 3);
-    sssProg.uniform("cameraPosition", frame.camera.getEyePoint());
-    sssProg.uniform("depthMap", 0);
-    sssProg.uniform("colorTex", 1);
-    sssProg.uniform("power", o.power);
-    sssProg.uniform("scale", o.scale);
-    sssProg.uniform("distortion", o.distortion);
-    sssProg.uniform("ambient", o.ambient);
-    sssProg.uniform("shininess", o.shininess);
-    sssProg.uniform("viewport", Vec2f(static_cast<float>(targets.width()),
-                                      static_cast<float>(targets.height())));
-    sssProg.uniform("diffuse", Vec3f(o.diffuse.r, o.diffuse.g, o.diffuse.b));
-    sssProg.uniform("kC", o.kC);
-    sssProg.uniform("kL", o.kL);
-    sssProg.uniform("kQ", o.kQ);
-    sssProg.uniform("specScale", o.specScale);
+    PassState state;
+    state.program(program_);
+    program_.uniform("lightPosition", frame.lights.positions.data(), 3);
+    program_.uniform("lightColor", frame.lights.colors.data(), 3);
+    program_.uniform("cameraPosition", frame.camera.getEyePoint());
+    program_.uniform("depthMap", 0);
+    program_.uniform("colorTex", 1);
+    program_.uniform("power", options.power);
+    program_.uniform("scale", options.scale);
+    program_.uniform("distortion", options.distortion);
+    program_.uniform("ambient", options.ambient);
+    program_.uniform("shininess", options.shininess);
+    program_.uniform("viewport", Vec2f(static_cast<float>(targets.width()),
+                                       static_cast<float>(targets.height())));
+    program_.uniform("diffuse", Vec3f(options.diffuse.r, options.diffuse.g, options.diffuse.b));
+    program_.uniform("kC", options.kC);
+    program_.uniform("kL", options.kL);
+    program_.uniform("kQ", options.kQ);
+    program_.uniform("specScale", options.specScale);
 
-    const bool heights = heightAttribLocation_ >= 0;
-    if (heights) {
-        glEnableVertexAttribArray(static_cast<GLuint>(heightAttribLocation_));
+    const int heights = program_.getAttribLocation("in_height");
+    if (heights >= 0) {
+        state.vertexAttribArray(static_cast<GLuint>(heights));
     }
-    reef::gl::Texture occlusion;
     if (targets.occlusion) {
-        occlusion = targets.occlusion.getTexture(0);
-        occlusion.bind(0);
+        state.texture(0, targets.occlusion.getTexture(0));
     }
-    const reef::gl::Texture& gradientTexture = targets.gradientTexture;
-    if (gradientTexture) {
-        gradientTexture.bind(1);
+    if (targets.gradientTexture) {
+        state.texture(1, targets.gradientTexture);
     }
-    drawModelMeshes(frame.model, heights);
-    if (occlusion) {
-        occlusion.unbind(0);
-    }
-    if (gradientTexture) {
-        gradientTexture.unbind(1);
-    }
-    GlslProg::unbind();
-    if (heights) {
-        glDisableVertexAttribArray(static_cast<GLuint>(heightAttribLocation_));
-    }
+    buffers.drawShown(frame.model, heights);
 }
 
 }  // namespace thalorin

@@ -48,8 +48,7 @@ std::string readSource(const DataSource& source) {
 
 // Compiles one stage and attaches it; the shader object then lives as long as
 // the program (deleting an attached shader only flags it).
-void attachShader(GLuint program, const DataSource& source, GLenum type) {
-    const std::string text = readSource(source);
+void attachShader(GLuint program, const std::string& text, GLenum type) {
     const GLuint shader = glCreateShader(type);
     if (shader == 0) {
         throw GlslProgCompileExc("this OpenGL cannot create the shader stage", type);
@@ -96,13 +95,13 @@ GlslProg::GlslProg(DataSourceRef vertexShader, DataSourceRef fragmentShader,
     auto obj = std::make_shared<Obj>();
     obj->handle = glCreateProgram();
     if (vertexShader) {
-        attachShader(obj->handle, *vertexShader, GL_VERTEX_SHADER);
+        attachShader(obj->handle, readSource(*vertexShader), GL_VERTEX_SHADER);
     }
     if (fragmentShader) {
-        attachShader(obj->handle, *fragmentShader, GL_FRAGMENT_SHADER);
+        attachShader(obj->handle, readSource(*fragmentShader), GL_FRAGMENT_SHADER);
     }
     if (geometryShader) {
-        attachShader(obj->handle, *geometryShader, GL_GEOMETRY_SHADER_EXT);
+        attachShader(obj->handle, readSource(*geometryShader), GL_GEOMETRY_SHADER_EXT);
         // The entry point exists only with the extension; without it the stage
         // above has already failed to compile.
         if (isExtensionAvailable("GL_EXT_geometry_shader4")) {
@@ -112,6 +111,21 @@ GlslProg::GlslProg(DataSourceRef vertexShader, DataSourceRef fragmentShader,
                                    geometryOutputVertices);
         }
     }
+    link(std::move(obj), locations);
+}
+
+GlslProg GlslProg::fromSources(const std::string& vertexSource, const std::string& fragmentSource,
+                               const AttribLocations& locations) {
+    auto obj = std::make_shared<Obj>();
+    obj->handle = glCreateProgram();
+    attachShader(obj->handle, vertexSource, GL_VERTEX_SHADER);
+    attachShader(obj->handle, fragmentSource, GL_FRAGMENT_SHADER);
+    GlslProg program;
+    program.link(std::move(obj), locations);
+    return program;
+}
+
+void GlslProg::link(std::shared_ptr<Obj> obj, const AttribLocations& locations) {
     for (const auto& [name, location] : locations) {
         glBindAttribLocation(obj->handle, location, name.c_str());
     }

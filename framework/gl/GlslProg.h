@@ -33,6 +33,11 @@ public:
     // program does not use are ignored.
     static GlslProg withAttribLocations(DataSourceRef vertexShader, DataSourceRef fragmentShader,
                                         const AttribLocations& locations);
+    // As withAttribLocations, from the stages' text, for sources put together
+    // in memory.
+    static GlslProg fromSources(const std::string& vertexSource,
+                                const std::string& fragmentSource,
+                                const AttribLocations& locations);
 
     explicit operator bool() const { return static_cast<bool>(obj_); }
     void reset() { obj_.reset(); }
@@ -62,6 +67,8 @@ private:
     GlslProg(DataSourceRef vertexShader, DataSourceRef fragmentShader, DataSourceRef geometryShader,
              GLint geometryInputType, GLint geometryOutputType, GLint geometryOutputVertices,
              const AttribLocations& locations);
+    // Binds the locations, links and takes the program over.
+    void link(std::shared_ptr<Obj> obj, const AttribLocations& locations);
 
     std::shared_ptr<Obj> obj_;
 };

@@ -214,7 +214,7 @@ void renderPrePass(ThalorinHarness& app) {
 
 reef::Area modelPrePassArea(ThalorinHarness& app) {
     Renderer& renderer = app.getRenderer();
-    return renderer.modelPrePassArea(app.frameInputs(), renderer.windowTargets());
+    return thalorin::OcclusionPass::modelArea(app.frameInputs(), renderer.windowTargets());
 }
 
 // The renderer's frame in the window, without the panel.
@@ -260,7 +260,7 @@ void expectPassStateOff() {
 
 // [SECTION] Ambient-occlusion pre-pass
 
-TEST(ShadingPrePass, LeavesTheWindowFramebufferViewportAndStateBehind) {
+TEST(ShadingPrePass, LeavesTheFramebufferViewportAndStateAsItFoundThem) {
     const struct {
         const char* name;
         bool withoutNormalDepthProgram, withoutOcclusionProgram;
@@ -271,15 +271,15 @@ TEST(ShadingPrePass, LeavesTheWindowFramebufferViewportAndStateBehind) {
     };
     const auto outcome = ThalorinHarness::runAt(0, [&](ThalorinHarness& app) {
         app.resizeWindow(160, 120);
-        Renderer::Programs& programs = app.getRenderer().programs();
+        thalorin::OcclusionPass& pass = app.getRenderer().occlusionPass();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             std::optional<ProgramRemoval> normalDepthRemoved, occlusionRemoved;
             if (c.withoutNormalDepthProgram) {
-                normalDepthRemoved.emplace(programs.normalDepth);
+                normalDepthRemoved.emplace(pass.normalDepthProgram());
             }
             if (c.withoutOcclusionProgram) {
-                occlusionRemoved.emplace(programs.ssao);
+                occlusionRemoved.emplace(pass.occlusionProgram());
             }
             reef::gl::setViewport(Area(5, 6, 70, 80));
             // One level deeper than a frame leaves them, to see them kept.
@@ -293,11 +293,7 @@ TEST(ShadingPrePass, LeavesTheWindowFramebufferViewportAndStateBehind) {
             GLint framebuffer = -1, projection = 0, modelView = 0, matrixMode = 0;
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
             EXPECT_EQ(framebuffer, 0);
-            const Area viewport = reef::gl::getViewport();
-            EXPECT_EQ(viewport.x1, 0);
-            EXPECT_EQ(viewport.y1, 0);
-            EXPECT_EQ(viewport.x2, 160);
-            EXPECT_EQ(viewport.y2, 120);
+            EXPECT_EQ(reef::gl::getViewport(), Area(5, 6, 70, 80));
             expectPassStateOff();
             glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projection);
             glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelView);

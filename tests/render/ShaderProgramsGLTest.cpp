@@ -16,6 +16,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app/Exceptions.h"
@@ -23,7 +24,9 @@
 #include "framework/gl/GlslProgCompileExc.h"
 #include "framework/gl/State.h"
 #include "framework/gl/Texture.h"
+#include "render/RenderOptions.h"
 #include "render/TextureDirectory.h"
+#include "tests/render/PassGLFixture.h"
 #include "tests/support/GlTestEnvironment.h"
 #include "tests/support/GlTestUtil.h"
 #include "tests/support/TestImages.h"
@@ -41,16 +44,8 @@ std::array<int, 4> pixel(int x, int y) {
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
-const std::string kAssets = std::string(THALORIN_SOURCE_DIR) + "/assets/";
-
-// The application's loadAsset, over the source tree's asset directory.
-reef::DataSourceRef loadAsset(const std::string& relativePath) {
-    const std::string path = kAssets + relativePath;
-    if (!std::filesystem::exists(path)) {
-        throw reef::app::AssetLoadExc(relativePath);
-    }
-    return std::make_shared<reef::DataSourcePath>(path);
-}
+const std::string kAssets = test::sourceAssetDirectory();
+const AssetLoader loadAsset = test::loadSourceAsset;
 
 bool linked(const GlslProg& prog, std::string* log) {
     GLint status = GL_FALSE;
@@ -109,8 +104,8 @@ TEST_F(ShaderProgramsGLTest, LoaderResolvesTheFragmentFileFirst) {
     };
 
     loadProgram(recording, "phong");
-    EXPECT_EQ(asked,
-              (std::vector<std::string>{"shaders/phong_frag.glsl", "shaders/phong_vert.glsl"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"shaders/phong_frag.glsl", "shaders/phong_vert.glsl",
+                                               "shaders/lighting.glsl"}));
 
     asked.clear();
     try {
@@ -122,19 +117,28 @@ TEST_F(ShaderProgramsGLTest, LoaderResolvesTheFragmentFileFirst) {
     EXPECT_EQ(asked, std::vector<std::string>{"shaders/absent_frag.glsl"});
 }
 
-// The two sources of program "x" in a temporary directory, and a loader that
-// finds "shaders/x_vert.glsl" and "shaders/x_frag.glsl" there.
+// The two sources of program "x" and any chunks in a temporary directory,
+// and a loader that finds "shaders/x_vert.glsl", "shaders/x_frag.glsl" and
+// "shaders/<chunk>" there.
 class ProgramSources {
 public:
-    ProgramSources(const std::string& vertex, const std::string& fragment) {
+    ProgramSources(const std::string& vertex, const std::string& fragment,
+                   const std::vector<std::pair<std::string, std::string>>& chunks = {}) {
         dir_.write("shaders_x_vert.glsl", {vertex.begin(), vertex.end()});
         dir_.write("shaders_x_frag.glsl", {fragment.begin(), fragment.end()});
+        for (const auto& [name, text] : chunks) {
+            dir_.write("shaders_" + name, {text.begin(), text.end()});
+        }
     }
     AssetLoader loader() const {
-        return [this](const std::string& path) {
+        return [this](const std::string& path) -> reef::DataSourceRef {
             std::string flat = path;
             flat[flat.find('/')] = '_';
-            return std::make_shared<reef::DataSourcePath>(dir_.path() + "/" + flat);
+            const std::string full = dir_.path() + "/" + flat;
+            if (!std::filesystem::exists(full)) {
+                throw reef::app::AssetLoadExc(path);
+            }
+            return std::make_shared<reef::DataSourcePath>(full);
         };
     }
 
@@ -181,6 +185,71 @@ TEST_F(ShaderProgramsGLTest, LinkFailureIsReportedOnOneLine) {
         EXPECT_EQ(what.rfind("LINK: shaders/x_vert.glsl, shaders/x_frag.glsl: ", 0), 0u) << what;
         EXPECT_EQ(what.find('\n'), std::string::npos) << what;
         EXPECT_GT(what.size(), 50u) << "no log in " << what;
+    }
+}
+
+// A stage's compile error counts the stage's own lines past a chunk, and a
+// chunk's error its own lines in source string 1.
+TEST_F(ShaderProgramsGLTest, CompileErrorsCountTheLinesOfTheirOwnFile) {
+    const std::string vertex = "void main() { gl_Position = ftransform(); }\n";
+    const std::string chunk = "// two lines\nvec4 shade() { return vec4(1.0); }\n";
+    const struct {
+        const char* name;
+        std::string fragment, chunk;
+        const char* where;  // the driver's "<source string>:<line>("
+    } cases[] = {
+        {"in the stage, past the chunk",
+         "#version 120\n#pragma include \"c.glsl\"\n\nvoid main() { this is not GLSL }\n", chunk,
+         "0:4("},
+        {"in the chunk", "#version 120\n#pragma include \"c.glsl\"\nvoid main() {}\n",
+         "// two lines\nvec4 shade() { this is not GLSL }\n", "1:2("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramSources sources(vertex, c.fragment, {{"c.glsl", c.chunk}});
+        try {
+            loadProgram(sources.loader(), "x");
+            ADD_FAILURE() << "no exception";
+        } catch (const reef::gl::GlslProgCompileExc& e) {
+            EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ShaderProgramsGLTest, IncludeLinesThatCannotBeMetAreReportedWithTheirPlace) {
+    const std::string vertex = "void main() { gl_Position = ftransform(); }\n";
+    const struct {
+        const char* name;
+        std::string fragment;
+        std::vector<std::pair<std::string, std::string>> chunks;
+        const char* message;
+    } cases[] = {
+        {"no quotes", "#version 120\n#pragma include lighting.glsl\nvoid main() {}\n", {},
+         "shaders/x_frag.glsl:2: #pragma include needs a chunk name in quotes"},
+        {"empty name", "#pragma include \"\"\nvoid main() {}\n", {},
+         "shaders/x_frag.glsl:1: #pragma include needs a chunk name in quotes"},
+        {"a chunk taking in another",
+         "#pragma include \"a.glsl\"\nvoid main() {}\n",
+         {{"a.glsl", "// a\n  #pragma include \"b.glsl\"\n"}, {"b.glsl", "// b\n"}},
+         "shaders/a.glsl:2: a chunk takes in no other chunk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramSources sources(vertex, c.fragment, c.chunks);
+        try {
+            loadProgram(sources.loader(), "x");
+            ADD_FAILURE() << "no exception";
+        } catch (const reef::Exception& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+
+    const ProgramSources missing(vertex, "#pragma include \"absent.glsl\"\nvoid main() {}\n");
+    try {
+        loadProgram(missing.loader(), "x");
+        ADD_FAILURE() << "no exception";
+    } catch (const reef::app::AssetLoadExc& e) {
+        EXPECT_STREQ(e.what(), "shaders/absent.glsl");
     }
 }
 
@@ -276,9 +345,10 @@ protected:
         glMaterialf(GL_FRONT, GL_SHININESS, 0);
     }
 
-    // The panel's defaults of the subsurface pass; white lights at z = lightZ,
-    // in front of the quad (z > -0.5) or behind it.
+    // The subsurface pass's defaults; white lights at z = lightZ, in front of
+    // the quad (z > -0.5) or behind it.
     static void setSssUniforms(const GlslProg& prog, float lightZ) {
+        const SubsurfaceOptions o;
         const reef::Vec3f positions[3] = {{0, 0, lightZ}, {0.5f, 0, lightZ}, {-0.5f, 0, lightZ}};
         const reef::Vec3f colors[3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
         prog.uniform("lightPosition", positions, 3);
@@ -286,22 +356,40 @@ protected:
         prog.uniform("cameraPosition", reef::Vec3f(0, 0, 10));
         prog.uniform("depthMap", 0);
         prog.uniform("colorTex", 1);
-        prog.uniform("power", 4.0f);
-        prog.uniform("scale", 9.0f);
-        prog.uniform("distortion", 0.185f);
-        prog.uniform("ambient", 2.0f);
-        prog.uniform("shininess", 0.0f);
+        prog.uniform("power", o.power);
+        prog.uniform("scale", o.scale);
+        prog.uniform("distortion", o.distortion);
+        prog.uniform("ambient", o.ambient);
+        prog.uniform("shininess", o.shininess);
         prog.uniform("viewport", reef::Vec2f(kSize, kSize));
-        prog.uniform("diffuse", reef::Vec3f(0.85f, 0.63f, 0.51f));
-        prog.uniform("kC", 0.5f);
-        prog.uniform("kL", 0.05f);
-        prog.uniform("kQ", 0.0001f);
-        prog.uniform("specScale", 0.0f);
+        prog.uniform("diffuse", reef::Vec3f(o.diffuse.r, o.diffuse.g, o.diffuse.b));
+        prog.uniform("kC", o.kC);
+        prog.uniform("kL", o.kL);
+        prog.uniform("kQ", o.kQ);
+        prog.uniform("specScale", o.specScale);
     }
 
     Fbo target_;
     reef::Area saved_;
 };
+
+// The chunk stands where its line stood, after #version, and what it
+// declares is there for the code below it.
+TEST_F(ShaderRenderGLTest, AnIncludedChunkTakesThePlaceOfItsLine) {
+    const ProgramSources sources(
+        "void main() { gl_Position = ftransform(); }\n",
+        "#version 120\nconst float kGreen = 0.5;\n#pragma include \"green.glsl\"\n"
+        "void main() { gl_FragColor = green(); }\n",
+        {{"green.glsl", "vec4 green() { return vec4(0.0, kGreen, 0.0, 1.0); }"}});
+    const GlslProg prog = loadProgram(sources.loader(), "x");
+    prog.bind();
+    drawQuad();
+    GlslProg::unbind();
+    const std::array<int, 4> middle = pixel(kSize / 2, kSize / 2);
+    EXPECT_EQ(middle[0], 0);
+    EXPECT_NEAR(middle[1], 128, 1);
+    EXPECT_EQ(middle[2], 0);
+}
 
 TEST_F(ShaderRenderGLTest, ColourFollowsTheGradientAlongTheHeight) {
     const Texture gradient = redToBlueGradient();
@@ -332,7 +420,7 @@ TEST_F(ShaderRenderGLTest, ColourFollowsTheGradientAlongTheHeight) {
             prog.uniform("tex0", 0);
             prog.uniform("tex1", 1);
             prog.uniform("tex2", 2);
-            prog.uniform("texAlpha", 0.8f);
+            prog.uniform("texAlpha", ModelShadingOptions().textureAlpha);
             prog.uniform("numLights", 3);
             grey.bind(0);
             gradient.bind(1);
@@ -406,12 +494,13 @@ TEST_F(ShaderRenderGLTest, OcclusionDarkensACreaseAndLeavesFlatSurfacesAlone) {
     noise.front().bind(1);
     prog.uniform("normalMap", 0);
     prog.uniform("rnm", 1);
-    prog.uniform("finalStrength", 0.7f);
-    prog.uniform("totStrength", 0.38f);
-    prog.uniform("strength", 0.3f);
-    prog.uniform("offset", 0.002f);
-    prog.uniform("falloff", 0.0f);
-    prog.uniform("rad", 0.03f);
+    const OcclusionOptions o;
+    prog.uniform("finalStrength", o.darkness);
+    prog.uniform("totStrength", o.totStrength);
+    prog.uniform("strength", o.strength);
+    prog.uniform("offset", o.offset);
+    prog.uniform("falloff", o.falloff);
+    prog.uniform("rad", o.rad);
     drawQuad();
     GlslProg::unbind();
 

@@ -1,6 +1,7 @@
 #pragma once
-// Takes a program out of the renderer for the scope, so that the stage using
-// it is skipped (Renderer::Programs); puts it back on destruction.
+// Takes a program out of its pass for the scope, so that the stage using it
+// is skipped (OcclusionPass::occlusionProgram(), say); puts it back on
+// destruction.
 
 #include <utility>
 

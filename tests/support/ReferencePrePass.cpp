@@ -53,7 +53,7 @@ void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
     reef::gl::setCameraMatrices(camera);
     reef::gl::clear(ColorA(0, 0, 0, 1), true);
     glColor4f(1, 1, 1, 1);
-    reef::gl::GlslProg& normalDepthProg = renderer.programs().normalDepth;
+    reef::gl::GlslProg& normalDepthProg = renderer.occlusionPass().normalDepthProgram();
     normalDepthProg.bind();
     normalDepthProg.uniform("farPlane", camera.getFarClip());
     if (model.viewModel) {
@@ -78,7 +78,7 @@ void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
     glColor4f(1, 1, 1, 1);
     const reef::gl::Texture normalDepth = normalDepthFbo.getTexture(0);
     const thalorin::OcclusionOptions& settings = renderer.options().occlusion;
-    reef::gl::GlslProg& ssaoProg = renderer.programs().ssao;
+    reef::gl::GlslProg& ssaoProg = renderer.occlusionPass().occlusionProgram();
     ssaoProg.bind();
     normalDepth.bind(0);
     const bool haveNoise = !renderer.noiseTextures().empty();

@@ -1,0 +1,23 @@
+#pragma once
+// What one frame is drawn from. The application makes it for the window
+// (ThalorinApp::frameInputs); a still takes the window's with a lens of its
+// own aspect.
+
+#include "framework/Camera.h"
+#include "model/AnemoneModel.h"
+#include "render/Lights.h"
+
+namespace thalorin {
+
+struct FrameInputs {
+    // Not const: the normals view refreshes the model's face normals.
+    AnemoneModel& model;
+    // The pose, with a lens of the targets' aspect.
+    reef::CameraPersp camera;
+    LightRig lights;
+    // The backdrop left out: cleared to transparent black, so that the
+    // output holds the scene premultiplied by its coverage.
+    bool transparentBackground = false;
+};
+
+}  // namespace thalorin
