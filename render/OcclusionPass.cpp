@@ -99,14 +99,7 @@ void OcclusionPass::render(const OcclusionOptions& options, const FrameInputs& f
             if (rotationNoise) {
                 kernel.texture(1, rotationNoise);
             }
-            occlusion_.uniform("normalMap", 0);
-            occlusion_.uniform("rnm", 1);
-            occlusion_.uniform("finalStrength", options.darkness);
-            occlusion_.uniform("totStrength", options.totStrength);
-            occlusion_.uniform("strength", options.strength);
-            occlusion_.uniform("offset", options.offset);
-            occlusion_.uniform("falloff", options.falloff);
-            occlusion_.uniform("rad", options.rad);
+            setKernelUniforms(occlusion_, options);
             reef::gl::drawRect(Rectf(0, 0, static_cast<float>(w), static_cast<float>(h)));
         }
         {
@@ -126,6 +119,18 @@ Area OcclusionPass::modelArea(const FrameInputs& frame, const RenderTargets& tar
         return Area(0, 0, w, h);
     }
     return projectedBounds(shownModelBox(frame.model), frame.camera, w, h);
+}
+
+void OcclusionPass::setKernelUniforms(const reef::gl::GlslProg& program,
+                                      const OcclusionOptions& options) {
+    program.uniform("normalMap", 0);
+    program.uniform("rnm", 1);
+    program.uniform("finalStrength", options.darkness);
+    program.uniform("totStrength", options.totStrength);
+    program.uniform("strength", options.strength);
+    program.uniform("offset", options.offset);
+    program.uniform("falloff", options.falloff);
+    program.uniform("rad", options.rad);
 }
 
 }  // namespace thalorin

@@ -5,6 +5,7 @@
 #include "app/ThalorinApp.h"
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
+#include "render/OcclusionPass.h"
 
 namespace {
 
@@ -85,14 +86,7 @@ void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
     if (haveNoise) {
         renderer.noiseTextures().front().bind(1);
     }
-    ssaoProg.uniform("normalMap", 0);
-    ssaoProg.uniform("rnm", 1);
-    ssaoProg.uniform("finalStrength", settings.darkness);
-    ssaoProg.uniform("totStrength", settings.totStrength);
-    ssaoProg.uniform("strength", settings.strength);
-    ssaoProg.uniform("offset", settings.offset);
-    ssaoProg.uniform("falloff", settings.falloff);
-    ssaoProg.uniform("rad", settings.rad);
+    thalorin::OcclusionPass::setKernelUniforms(ssaoProg, settings);
     reef::gl::drawRect(
         reef::Rectf(0, 0, static_cast<float>(window.x), static_cast<float>(window.y)));
     reef::gl::GlslProg::unbind();
