@@ -32,6 +32,8 @@ std::vector<float> readImage(const reef::gl::Fbo& target) {
 const float* at(const std::vector<float>& image, int x, int y) {
     return &image[(static_cast<size_t>(y) * kPassSize + x) * 4];
 }
+// A pointer into a temporary image would dangle.
+const float* at(std::vector<float>&& image, int x, int y) = delete;
 
 class OcclusionPassGLTest : public PassGLTest {
 protected:
@@ -112,7 +114,8 @@ TEST_F(OcclusionPassGLTest, AStageWithoutItsProgramIsSkipped) {
                                                        : pass.occlusionProgram());
             render(OcclusionOptions());
         }
-        const float* middle = at(readImage(*c.untouched), kPassSize / 2, kPassSize / 2);
+        const std::vector<float> image = readImage(*c.untouched);
+        const float* middle = at(image, kPassSize / 2, kPassSize / 2);
         // Half-float storage holds these quarters exactly.
         EXPECT_EQ(std::vector<float>(middle, middle + 4),
                   (std::vector<float>{marker.r, marker.g, marker.b, marker.a}));
