@@ -2,31 +2,83 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
+#include <string>
 
 #include "framework/gl/State.h"
 
 namespace thalorin {
 
 PassState::~PassState() {
-    for (auto undo = restore_.rbegin(); undo != restore_.rend(); ++undo) {
-        (*undo)();
+    while (switchCount_ > 0) {
+        undo(switches_[--switchCount_]);
+    }
+}
+
+void PassState::record(Switch::Kind kind, GLenum name, std::array<GLint, 4> found) {
+    if (switchCount_ == kMaxSwitches) {
+        throw std::logic_error("a GL state scope holds at most " + std::to_string(kMaxSwitches) +
+                               " switches");
+    }
+    switches_[switchCount_++] = Switch{kind, name, found};
+}
+
+void PassState::undo(const Switch& entry) {
+    const auto& found = entry.found;
+    switch (entry.kind) {
+        case Switch::Kind::kCapability:
+            if (found[0] == GL_TRUE) {
+                glEnable(entry.name);
+            } else {
+                glDisable(entry.name);
+            }
+            break;
+        case Switch::Kind::kDepthWrite:
+            glDepthMask(static_cast<GLboolean>(found[0]));
+            break;
+        case Switch::Kind::kColorWrite:
+            glColorMask(static_cast<GLboolean>(found[0]), static_cast<GLboolean>(found[1]),
+                        static_cast<GLboolean>(found[2]), static_cast<GLboolean>(found[3]));
+            break;
+        case Switch::Kind::kBlend:
+            glBlendFuncSeparate(static_cast<GLenum>(found[0]), static_cast<GLenum>(found[1]),
+                                static_cast<GLenum>(found[2]), static_cast<GLenum>(found[3]));
+            break;
+        case Switch::Kind::kScissor:
+            glScissor(found[0], found[1], found[2], found[3]);
+            break;
+        case Switch::Kind::kViewport:
+            reef::gl::setViewport(reef::Area(found[0], found[1], found[2], found[3]));
+            break;
+        case Switch::Kind::kFramebuffer:
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(found[0]));
+            break;
+        case Switch::Kind::kMatrices:
+            reef::gl::popMatrices();
+            break;
+        case Switch::Kind::kProgram:
+            glUseProgram(static_cast<GLuint>(found[0]));
+            break;
+        case Switch::Kind::kTexture:
+            glActiveTexture(GL_TEXTURE0 + entry.name);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(found[0]));
+            glActiveTexture(GL_TEXTURE0);
+            break;
+        case Switch::Kind::kVertexAttribArray:
+            if (found[0] == GL_FALSE) {
+                glDisableVertexAttribArray(entry.name);
+            }
+            break;
     }
 }
 
 PassState& PassState::capability(GLenum capability, bool on) {
-    const bool found = glIsEnabled(capability) == GL_TRUE;
+    record(Switch::Kind::kCapability, capability, {glIsEnabled(capability) == GL_TRUE});
     if (on) {
         glEnable(capability);
     } else {
         glDisable(capability);
     }
-    restore_.push_back([capability, found] {
-        if (found) {
-            glEnable(capability);
-        } else {
-            glDisable(capability);
-        }
-    });
     return *this;
 }
 
@@ -41,67 +93,59 @@ PassState& PassState::disable(GLenum capability) {
 PassState& PassState::depthWrite(bool on) {
     GLboolean found = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &found);
+    record(Switch::Kind::kDepthWrite, 0, {found});
     reef::gl::setDepthWrite(on);
-    restore_.push_back([found] { glDepthMask(found); });
     return *this;
 }
 
 PassState& PassState::colorWrite(bool on) {
     GLboolean found[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     glGetBooleanv(GL_COLOR_WRITEMASK, found);
+    record(Switch::Kind::kColorWrite, 0, {found[0], found[1], found[2], found[3]});
     const GLboolean mask = on ? GL_TRUE : GL_FALSE;
     glColorMask(mask, mask, mask, mask);
-    restore_.push_back([r = found[0], g = found[1], b = found[2], a = found[3]] {
-        glColorMask(r, g, b, a);
-    });
     return *this;
 }
 
 PassState& PassState::blend(GLenum source, GLenum destination) {
     enable(GL_BLEND);
-    GLint found[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
+    std::array<GLint, 4> found = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
     glGetIntegerv(GL_BLEND_SRC_RGB, &found[0]);
     glGetIntegerv(GL_BLEND_DST_RGB, &found[1]);
     glGetIntegerv(GL_BLEND_SRC_ALPHA, &found[2]);
     glGetIntegerv(GL_BLEND_DST_ALPHA, &found[3]);
+    record(Switch::Kind::kBlend, 0, found);
     glBlendFunc(source, destination);
-    restore_.push_back([sr = found[0], dr = found[1], sa = found[2], da = found[3]] {
-        glBlendFuncSeparate(static_cast<GLenum>(sr), static_cast<GLenum>(dr),
-                            static_cast<GLenum>(sa), static_cast<GLenum>(da));
-    });
     return *this;
 }
 
 PassState& PassState::scissor(const reef::Area& area) {
     enable(GL_SCISSOR_TEST);
-    GLint found[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_SCISSOR_BOX, found);
+    std::array<GLint, 4> found = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, found.data());
+    record(Switch::Kind::kScissor, 0, found);
     glScissor(area.x1, area.y1, std::max(area.getWidth(), 0), std::max(area.getHeight(), 0));
-    restore_.push_back([x = found[0], y = found[1], w = found[2], h = found[3]] {
-        glScissor(x, y, w, h);
-    });
     return *this;
 }
 
 PassState& PassState::viewport(const reef::Area& area) {
     const reef::Area found = reef::gl::getViewport();
+    record(Switch::Kind::kViewport, 0, {found.x1, found.y1, found.x2, found.y2});
     reef::gl::setViewport(area);
-    restore_.push_back([found] { reef::gl::setViewport(found); });
     return *this;
 }
 
 PassState& PassState::framebuffer(const reef::gl::Fbo& target) {
     GLint found = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &found);
+    record(Switch::Kind::kFramebuffer, 0, {found});
     target.bindFramebuffer();
-    restore_.push_back(
-        [found] { glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(found)); });
     return *this;
 }
 
 PassState& PassState::matrices() {
+    record(Switch::Kind::kMatrices, 0, {});
     reef::gl::pushMatrices();
-    restore_.push_back([] { reef::gl::popMatrices(); });
     return *this;
 }
 
@@ -116,8 +160,8 @@ PassState& PassState::scene(const reef::CameraPersp& camera) {
 PassState& PassState::program(const reef::gl::GlslProg& program) {
     GLint found = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &found);
+    record(Switch::Kind::kProgram, 0, {found});
     program.bind();
-    restore_.push_back([found] { glUseProgram(static_cast<GLuint>(found)); });
     return *this;
 }
 
@@ -127,24 +171,16 @@ PassState& PassState::texture(GLuint unit, const reef::gl::Texture& texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &found);
     glActiveTexture(GL_TEXTURE0);
+    record(Switch::Kind::kTexture, unit, {found});
     texture.bind(unit);
-    restore_.push_back([unit, found] {
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(found));
-        glActiveTexture(GL_TEXTURE0);
-    });
     return *this;
 }
 
 PassState& PassState::vertexAttribArray(GLuint location) {
     GLint found = GL_FALSE;
     glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &found);
+    record(Switch::Kind::kVertexAttribArray, location, {found});
     glEnableVertexAttribArray(location);
-    restore_.push_back([location, found] {
-        if (found == GL_FALSE) {
-            glDisableVertexAttribArray(location);
-        }
-    });
     return *this;
 }
 

@@ -7,12 +7,13 @@
 //
 // A switch reads the value in force first (glIsEnabled, glGet), so a scope
 // assumes nothing about the state round it. Texture units are switched back
-// to unit 0, as reef::gl::Texture::bind leaves them.
+// to unit 0, as reef::gl::Texture::bind leaves them. The values to put back
+// are kept in place, so a scope allocates nothing in the frame.
 
 #include <epoxy/gl.h>
 
-#include <functional>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "framework/Camera.h"
 #include "framework/gl/Fbo.h"
@@ -59,10 +60,37 @@ public:
     // reef::gl::clearDepth, scoped as clear().
     void clearDepth();
 
-private:
-    PassState& capability(GLenum capability, bool on);
+    // More switches than one scope is meant to hold: a pass nests scopes instead.
+    static constexpr size_t kMaxSwitches = 24;
 
-    std::vector<std::function<void()>> restore_;
+private:
+    // One switch to undo: what it was and the values found before it.
+    struct Switch {
+        enum class Kind {
+            kCapability,
+            kDepthWrite,
+            kColorWrite,
+            kBlend,
+            kScissor,
+            kViewport,
+            kFramebuffer,
+            kMatrices,
+            kProgram,
+            kTexture,
+            kVertexAttribArray,
+        };
+        Kind kind;
+        GLenum name;  // the capability, texture unit or attribute location
+        std::array<GLint, 4> found;
+    };
+
+    PassState& capability(GLenum capability, bool on);
+    // Records a switch before it is made; throws past kMaxSwitches.
+    void record(Switch::Kind kind, GLenum name, std::array<GLint, 4> found);
+    static void undo(const Switch& entry);
+
+    std::array<Switch, kMaxSwitches> switches_{};
+    size_t switchCount_ = 0;
 };
 
 }  // namespace thalorin
