@@ -7,7 +7,7 @@
 #include "framework/gl/State.h"
 #include "tweakbar/TextOverlay.h"
 
-using tweakbar::TextOverlay;
+using thalorin::tweakbar::TextOverlay;
 
 namespace {
 constexpr double kHeldNoticeSeconds = 6.0;

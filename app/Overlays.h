@@ -14,7 +14,7 @@
 #include "framework/math/Vector.h"
 #include "model/AnemoneModel.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 class TextOverlay;
 }
 
@@ -57,7 +57,7 @@ public:
     static const std::vector<std::string>& helpLines();
 
 private:
-    std::unique_ptr<tweakbar::TextOverlay> text_;
+    std::unique_ptr<thalorin::tweakbar::TextOverlay> text_;
     bool helpShown_ = false;
     std::vector<std::string> skippedImages_;
     bool skippedImagesNoticed_ = false;

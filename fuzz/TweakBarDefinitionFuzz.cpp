@@ -21,10 +21,10 @@ void check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    tweakbar::Problems problems;
-    for (const auto& definition : tweakbar::parseDefinitions(text, problems)) {
+    thalorin::tweakbar::Problems problems;
+    for (const auto& definition : thalorin::tweakbar::parseDefinitions(text, problems)) {
         check(!definition.barName.empty());
-        auto bar = tweakbar::readBarOptions(definition.options, problems);
+        auto bar = thalorin::tweakbar::readBarOptions(definition.options, problems);
         if (bar.color) {
             for (int c : *bar.color) {
                 check(c >= 0 && c <= 255);
@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (bar.size) {
             check((*bar.size)[0] >= 0 && (*bar.size)[1] >= 0);
         }
-        auto global = tweakbar::readGlobalOptions(definition.options, problems);
+        auto global = thalorin::tweakbar::readGlobalOptions(definition.options, problems);
         if (global.fontScaling) {
             check(*global.fontScaling > 0);
         }
     }
-    auto entry = tweakbar::readEntryOptions(tweakbar::parseOptions(text, problems), problems);
+    auto entry = thalorin::tweakbar::readEntryOptions(thalorin::tweakbar::parseOptions(text, problems), problems);
     for (const auto& bound : {entry.min, entry.max, entry.step}) {
         if (bound) {
             check(std::isfinite(*bound));

@@ -9,7 +9,7 @@
 #include "tweakbar/EntryWidget.h"
 #include "tweakbar/EnumRegistry.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 namespace {
 
 // Nesting deeper than this is cut; it also bounds a walk up the parents.
@@ -390,4 +390,4 @@ void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<Pending
     }
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -11,7 +11,7 @@
 #include "tweakbar/Definition.h"
 #include "tweakbar/Entry.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 class EnumRegistry;
 
@@ -106,4 +106,4 @@ private:
     bool sizeChanged_ = false, positionChanged_ = false, iconifiedChanged_ = false;
 };
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 namespace {
 
 bool isBlank(char c) {
@@ -446,4 +446,4 @@ int decimalsOf(double value, int maxDigits) {
     return maxDigits;
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 struct Option {
     std::string key;
@@ -73,4 +73,4 @@ std::optional<bool> parseBool(std::string_view text);
 // Digits after the point needed to show value exactly, up to maxDigits.
 int decimalsOf(double value, int maxDigits = 7);
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 void rotateDirection(float dir[3], float dx, float dy, float radiansPerPixel) {
     double x = dir[0], y = dir[1], z = dir[2];
@@ -53,4 +53,4 @@ bool directionDisc(const char* id, float dir[3], float size, bool interactive) {
     return changed;
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -3,7 +3,7 @@
 // right, y up; the tip is solid when it points at the viewer, hollow when it
 // points away), turned by dragging on it.
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 // Turns dir as a drag of (dx, dy) pixels does: to the right swings it about the
 // y axis towards +x, downward about the x axis towards -y.
@@ -13,4 +13,4 @@ void rotateDirection(float dir[3], float dx, float dy, float radiansPerPixel);
 // changed dir this frame.
 bool directionDisc(const char* id, float dir[3], float size, bool interactive);
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

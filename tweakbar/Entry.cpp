@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 namespace {
 
 template <typename T>
@@ -447,4 +447,4 @@ void Entry::call(const ValueBuffer& value) const {
     }
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -9,7 +9,7 @@
 #include "tweakbar/Definition.h"
 #include "tweakbar/TweakBar.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 enum class EntryKind { Bool, Number, Color, Direction, Enum, Text, Button, Separator, Strip };
 
@@ -123,4 +123,4 @@ private:
     bool opened_ = false;
 };
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

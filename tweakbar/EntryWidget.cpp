@@ -13,7 +13,7 @@
 #include "tweakbar/DirectionWidget.h"
 #include "tweakbar/EnumRegistry.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 namespace {
 
 // Labels and lines that warn: an orange that reads on the bars' grey.
@@ -424,4 +424,4 @@ bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
     return commit;
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

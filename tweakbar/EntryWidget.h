@@ -7,7 +7,7 @@
 
 #include "tweakbar/Entry.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 class EnumRegistry;
 
@@ -30,4 +30,4 @@ struct NumberEdit {
 bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
               ValueBuffer& value, std::string* hover, NumberEdit* numberEdit);
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -1,6 +1,6 @@
 #include "tweakbar/EnumRegistry.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 TwType EnumRegistry::define(const std::string& name, std::vector<EnumValue> values) {
     for (size_t i = 0; i < enums_.size(); ++i) {
@@ -22,4 +22,4 @@ const std::vector<EnumValue>& EnumRegistry::values(TwType type) const {
     return isEnum(type) ? enums_[size_t(type) - kFirstEnumType].values : none;
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

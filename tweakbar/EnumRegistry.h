@@ -7,7 +7,7 @@
 
 #include "tweakbar/TweakBar.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 struct EnumValue {
     int value;
@@ -33,4 +33,4 @@ private:
     std::vector<Enum> enums_;
 };
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

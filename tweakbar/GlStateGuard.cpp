@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 namespace {
 
 bool hasPixelBuffers() {
@@ -88,4 +88,4 @@ GlStateGuard::~GlStateGuard() {
     glUseProgram(GLuint(program_));
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -4,7 +4,7 @@
 // texture matrix, no fog, alpha test or texture generation); the destructor
 // puts everything back. Needs a current OpenGL 2.x compatibility context.
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 class GlStateGuard {
 public:
@@ -25,4 +25,4 @@ private:
     int texture2d_ = 0;
 };
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -2,7 +2,7 @@
 
 #include "tweakbar/TweakBar.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 namespace {
 
 // A burst of events far beyond what a user produces between two frames is cut,
@@ -169,4 +169,4 @@ FrameInput InputQueue::nextFrame() {
     return frame;
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -12,7 +12,7 @@
 #include <deque>
 #include <vector>
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 // Key slots in the widgets' key-down array: the special keys use their
 // tweak-bar codes, Ctrl/Alt/Meta shortcuts the capital letter.
@@ -59,4 +59,4 @@ private:
     std::array<bool, 3> mouseDown_{};
 };
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -4,7 +4,7 @@
 
 #include "tweakbar/TweakBar.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 void InputRouter::setLastDrawn(std::vector<Rect> rects, bool editing, int openPopups,
                                bool inputPending) {
@@ -77,4 +77,4 @@ bool InputRouter::mouseWheel() const {
     return anyOwnedBy(Owner::Bar) || (!anyOwnedBy(Owner::Application) && overBar());
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

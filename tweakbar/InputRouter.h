@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 struct Rect {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -46,4 +46,4 @@ private:
     std::array<Owner, 3> owners_{Owner::None, Owner::None, Owner::None};
 };
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 Library& Library::get() {
     static Library* library = new Library;
@@ -77,4 +77,4 @@ int Library::wheelMovedTo(int position) {
     return delta;
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -11,7 +11,7 @@
 #include "tweakbar/TweakBar.h"
 #include "tweakbar/WindowContext.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 class Library {
 public:
@@ -62,4 +62,4 @@ private:
     bool hasError_ = false;
 };
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

@@ -7,7 +7,7 @@
 
 #include "tweakbar/GlStateGuard.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 TextOverlay::TextOverlay() {
     ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -90,4 +90,4 @@ void TextOverlay::draw(int windowWidth, int windowHeight, const std::vector<std:
     ImGui::SetCurrentContext(previous);
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

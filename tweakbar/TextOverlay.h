@@ -8,7 +8,7 @@
 
 struct ImGuiContext;
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 class TextOverlay {
 public:
@@ -34,4 +34,4 @@ private:
     ImGuiContext* context_ = nullptr;
 };
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

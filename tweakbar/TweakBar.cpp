@@ -10,12 +10,12 @@
 #include "tweakbar/Definition.h"
 #include "tweakbar/Library.h"
 
-using tweakbar::Bar;
-using tweakbar::Definition;
-using tweakbar::Entry;
-using tweakbar::Library;
-using tweakbar::Problems;
-using tweakbar::WindowContext;
+using thalorin::tweakbar::Bar;
+using thalorin::tweakbar::Definition;
+using thalorin::tweakbar::Entry;
+using thalorin::tweakbar::Library;
+using thalorin::tweakbar::Problems;
+using thalorin::tweakbar::WindowContext;
 
 namespace {
 
@@ -42,7 +42,7 @@ void applyEntryDefinition(Entry& entry, const char* def) {
         return;
     }
     Problems problems;
-    entry.applyOptions(readEntryOptions(tweakbar::parseOptions(def, problems), problems));
+    entry.applyOptions(readEntryOptions(thalorin::tweakbar::parseOptions(def, problems), problems));
     if (!problems.empty()) {
         lib().fail(entry.name() + ": " + joined(problems));
     }
@@ -53,7 +53,7 @@ void applyEntryDefinition(Entry& entry, const char* def) {
 // and separators (fixedKind) need neither.
 template <typename Bind>
 int addEntry(TwBar* handle, const char* name, TwType type,
-             std::optional<tweakbar::EntryKind> fixedKind, const char* def, Bind bind) {
+             std::optional<thalorin::tweakbar::EntryKind> fixedKind, const char* def, Bind bind) {
     if (!checkInitialised()) {
         return 0;
     }
@@ -68,8 +68,8 @@ int addEntry(TwBar* handle, const char* name, TwType type,
     if (!entryName.empty() && bar->find(entryName)) {
         return lib().fail("bar " + bar->name() + " already has an entry named " + entryName);
     }
-    auto info = fixedKind ? tweakbar::TypeInfo{*fixedKind, 0}
-                          : tweakbar::typeInfo(type, lib().enums().isEnum(type));
+    auto info = fixedKind ? thalorin::tweakbar::TypeInfo{*fixedKind, 0}
+                          : thalorin::tweakbar::typeInfo(type, lib().enums().isEnum(type));
     if (!info) {
         return lib().fail(entryName + ": type " + std::to_string(int(type)) + " is not supported");
     }
@@ -190,11 +190,11 @@ int TW_CALL TwDefine(const char* def) {
         return lib().fail("TwDefine needs a text");
     }
     Problems problems;
-    std::vector<Definition> definitions = tweakbar::parseDefinitions(def, problems);
+    std::vector<Definition> definitions = thalorin::tweakbar::parseDefinitions(def, problems);
     for (const Definition& d : definitions) {
         if (d.target == Definition::Target::Global) {
             // Global options may come before TwInit (the font scale must).
-            auto global = tweakbar::readGlobalOptions(d.options, problems);
+            auto global = thalorin::tweakbar::readGlobalOptions(d.options, problems);
             if (global.fontScaling) {
                 lib().setFontScale(*global.fontScaling);
             }
@@ -212,11 +212,11 @@ int TW_CALL TwDefine(const char* def) {
             continue;
         }
         if (d.target == Definition::Target::Bar) {
-            bar->applyOptions(tweakbar::readBarOptions(d.options, problems));
+            bar->applyOptions(thalorin::tweakbar::readBarOptions(d.options, problems));
         } else if (auto entry = bar->find(d.entryName)) {
-            entry->applyOptions(tweakbar::readEntryOptions(d.options, problems));
+            entry->applyOptions(thalorin::tweakbar::readEntryOptions(d.options, problems));
         } else {
-            bar->defineGroup(d.entryName, tweakbar::readEntryOptions(d.options, problems),
+            bar->defineGroup(d.entryName, thalorin::tweakbar::readEntryOptions(d.options, problems),
                              problems);
         }
     }
@@ -238,7 +238,7 @@ TwType TW_CALL TwDefineEnum(const char* name, const TwEnumVal* enumValues, unsig
         lib().fail(std::string("enumerated type ") + name + " has no values");
         return TW_TYPE_UNDEF;
     }
-    std::vector<tweakbar::EnumValue> values;
+    std::vector<thalorin::tweakbar::EnumValue> values;
     values.reserve(nbValues);
     for (unsigned i = 0; i < nbValues; ++i) {
         const char* label = enumValues[i].Label;
@@ -275,7 +275,7 @@ int TW_CALL TwAddVarCB(TwBar* bar, const char* name, TwType type, TwSetVarCallba
         if (!getCallback) {
             return lib().fail(std::string(name) + ": no get callback");
         }
-        if (entry.kind() == tweakbar::EntryKind::Text) {
+        if (entry.kind() == thalorin::tweakbar::EntryKind::Text) {
             return lib().fail(std::string(name) + ": strings are bound by address only");
         }
         entry.bindCallbacks(setCallback, getCallback, clientData);
@@ -285,7 +285,7 @@ int TW_CALL TwAddVarCB(TwBar* bar, const char* name, TwType type, TwSetVarCallba
 
 int TW_CALL TwAddButton(TwBar* bar, const char* name, TwButtonCallback callback, void* clientData,
                         const char* def) {
-    return addEntry(bar, name, TW_TYPE_UNDEF, tweakbar::EntryKind::Button, def, [&](Entry& entry) {
+    return addEntry(bar, name, TW_TYPE_UNDEF, thalorin::tweakbar::EntryKind::Button, def, [&](Entry& entry) {
         entry.bindButton(callback, clientData);
         return true;
     });
@@ -296,14 +296,14 @@ int TW_CALL TwAddColorStrip(TwBar* bar, const char* name, TwColorStripCallback c
     if (!callback) {
         return lib().fail("a colour strip needs a callback");
     }
-    return addEntry(bar, name, TW_TYPE_UNDEF, tweakbar::EntryKind::Strip, def, [&](Entry& entry) {
+    return addEntry(bar, name, TW_TYPE_UNDEF, thalorin::tweakbar::EntryKind::Strip, def, [&](Entry& entry) {
         entry.bindStrip(callback, clientData);
         return true;
     });
 }
 
 int TW_CALL TwAddSeparator(TwBar* bar, const char* name, const char* def) {
-    return addEntry(bar, name, TW_TYPE_UNDEF, tweakbar::EntryKind::Separator, def,
+    return addEntry(bar, name, TW_TYPE_UNDEF, thalorin::tweakbar::EntryKind::Separator, def,
                     [](Entry&) { return true; });
 }
 
@@ -337,9 +337,9 @@ int TW_CALL TwMouseButton(TwMouseAction action, TwMouseButtonID button) {
     if (!lib().initialised()) {
         return 0;
     }
-    int index = button == TW_MOUSE_LEFT     ? tweakbar::kMouseLeft
-                : button == TW_MOUSE_RIGHT  ? tweakbar::kMouseRight
-                : button == TW_MOUSE_MIDDLE ? tweakbar::kMouseMiddle
+    int index = button == TW_MOUSE_LEFT     ? thalorin::tweakbar::kMouseLeft
+                : button == TW_MOUSE_RIGHT  ? thalorin::tweakbar::kMouseRight
+                : button == TW_MOUSE_MIDDLE ? thalorin::tweakbar::kMouseMiddle
                                             : -1;
     if (index < 0 || (action != TW_MOUSE_PRESSED && action != TW_MOUSE_RELEASED)) {
         return 0;
@@ -395,7 +395,7 @@ std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* handle) {
         return rows;
     }
     if (const Bar* bar = lib().findBar(handle)) {
-        for (const tweakbar::DrawnRow& row : bar->drawnRows()) {
+        for (const thalorin::tweakbar::DrawnRow& row : bar->drawnRows()) {
             rows.push_back({row.name, row.x, row.y, row.width, row.height, row.labelWidth,
                             row.labelRoom, row.valueX, row.valueWidth});
         }

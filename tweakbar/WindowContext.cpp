@@ -11,7 +11,7 @@
 #include "tweakbar/GlStateGuard.h"
 #include "tweakbar/TweakBar.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 namespace {
 
 // At most this many widget frames per draw; later events wait for the next.
@@ -302,4 +302,4 @@ bool WindowContext::charTyped(unsigned codePoint) {
     return true;
 }
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

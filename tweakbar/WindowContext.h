@@ -13,7 +13,7 @@
 
 struct ImGuiContext;
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 
 class EnumRegistry;
 
@@ -68,4 +68,4 @@ private:
     std::chrono::steady_clock::time_point lastFrame_;
 };
 
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

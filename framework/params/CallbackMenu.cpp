@@ -102,14 +102,14 @@ CallbackMenuRef CallbackMenu::create(const std::string& title, const Vec2i& size
 
 CallbackMenu::CallbackMenu(app::WindowRef win, const std::string& title, const Vec2i& size,
                            const ColorA& color)
-    : window(win), title(title) {
+    : window_(win), title_(title) {
     const float scale = win->getContentScale();
     AntMgr::ensureStarted(static_cast<int>(scale));
 
-    twWindowId = nextTwWindowId++;
-    TwSetCurrentWindow(twWindowId);
-    const int32_t id = twWindowId;
-    bar = std::shared_ptr<TwBar>(TwNewBar(title.c_str()), [id](TwBar* b) {
+    twWindowId_ = nextTwWindowId++;
+    TwSetCurrentWindow(twWindowId_);
+    const int32_t id = twWindowId_;
+    bar_ = std::shared_ptr<TwBar>(TwNewBar(title.c_str()), [id](TwBar* b) {
         TwSetCurrentWindow(id);
         TwDeleteBar(b);
     });
@@ -129,16 +129,16 @@ CallbackMenu::CallbackMenu(app::WindowRef win, const std::string& title, const V
 CallbackMenu::~CallbackMenu() {
     // Accessors and callbacks first, then the bar (its deleter selects this
     // panel's window context), then the window reference.
-    storedAccessors.clear();
-    buttonCallbacks.clear();
-    stripCallbacks.clear();
-    bar.reset();
+    storedAccessors_.clear();
+    buttonCallbacks_.clear();
+    stripCallbacks_.clear();
+    bar_.reset();
 }
 
 void CallbackMenu::connectEvents(const app::WindowRef& win) {
     // The handlers hold only the context id and a weak window: they outlive the
     // panel harmlessly and never keep the window alive.
-    const int32_t id = twWindowId;
+    const int32_t id = twWindowId_;
     const std::weak_ptr<app::Window> weakWindow = win;
 
     win->getSignalMouseDown().connect([id](app::MouseEvent& event) {
@@ -203,11 +203,11 @@ void CallbackMenu::connectEvents(const app::WindowRef& win) {
 
 void CallbackMenu::addVar(const std::string& name, int type, void* target,
                           const std::string& options, bool readOnly) {
-    TwSetCurrentWindow(twWindowId);
+    TwSetCurrentWindow(twWindowId_);
     if (readOnly) {
-        TwAddVarRO(bar.get(), name.c_str(), static_cast<TwType>(type), target, options.c_str());
+        TwAddVarRO(bar_.get(), name.c_str(), static_cast<TwType>(type), target, options.c_str());
     } else {
-        TwAddVarRW(bar.get(), name.c_str(), static_cast<TwType>(type), target, options.c_str());
+        TwAddVarRW(bar_.get(), name.c_str(), static_cast<TwType>(type), target, options.c_str());
     }
 }
 
@@ -233,7 +233,7 @@ void CallbackMenu::addParam(const std::string& name, std::string* target,
 
 void CallbackMenu::addParam(const std::string& name, const std::vector<std::string>& names,
                             int32_t* target, const std::string& options) {
-    TwSetCurrentWindow(twWindowId);
+    TwSetCurrentWindow(twWindowId_);
     std::vector<TwEnumVal> values(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         values[i].Value = static_cast<int>(i);
@@ -241,14 +241,14 @@ void CallbackMenu::addParam(const std::string& name, const std::vector<std::stri
     }
     const TwType type = TwDefineEnum((name + "EnumType").c_str(), values.data(),
                                      static_cast<unsigned>(values.size()));
-    TwAddVarRW(bar.get(), name.c_str(), type, target, options.c_str());
+    TwAddVarRW(bar_.get(), name.c_str(), type, target, options.c_str());
 }
 
 template <typename T>
 void CallbackMenu::addParam(const std::string& name, std::function<void(T)> setter,
                             std::function<T()> getter, const std::string& options) {
     auto record = std::make_shared<Accessors<T>>(std::move(setter), std::move(getter));
-    storedAccessors.push_back(record);
+    storedAccessors_.push_back(record);
     addCallbackVar(name, typeIdOf<T>(), &setTrampoline<T>, &getTrampoline<T>, record.get(),
                    options);
 }
@@ -265,41 +265,41 @@ template void CallbackMenu::addParam<Vec3f>(const std::string&, std::function<vo
 void CallbackMenu::addCallbackVar(const std::string& name, int type,
                                   void (*setter)(const void*, void*), void (*getter)(void*, void*),
                                   void* record, const std::string& options) {
-    TwSetCurrentWindow(twWindowId);
-    TwAddVarCB(bar.get(), name.c_str(), static_cast<TwType>(type), setter, getter, record,
+    TwSetCurrentWindow(twWindowId_);
+    TwAddVarCB(bar_.get(), name.c_str(), static_cast<TwType>(type), setter, getter, record,
                options.c_str());
 }
 
 void CallbackMenu::addSeparator(const std::string& name, const std::string& options) {
-    TwSetCurrentWindow(twWindowId);
-    TwAddSeparator(bar.get(), name.c_str(), options.c_str());
+    TwSetCurrentWindow(twWindowId_);
+    TwAddSeparator(bar_.get(), name.c_str(), options.c_str());
 }
 
 void CallbackMenu::addButton(const std::string& name, const std::function<void()>& callback,
                              const std::string& options) {
-    TwSetCurrentWindow(twWindowId);
+    TwSetCurrentWindow(twWindowId_);
     auto copy = std::make_shared<std::function<void()>>(callback);
-    buttonCallbacks.push_back(copy);
-    TwAddButton(bar.get(), name.c_str(), buttonTrampoline, copy.get(), options.c_str());
+    buttonCallbacks_.push_back(copy);
+    TwAddButton(bar_.get(), name.c_str(), buttonTrampoline, copy.get(), options.c_str());
 }
 
 void CallbackMenu::addColorStrip(const std::string& name,
                                  const std::function<Color(float)>& colorAt,
                                  const std::string& options) {
-    TwSetCurrentWindow(twWindowId);
+    TwSetCurrentWindow(twWindowId_);
     auto copy = std::make_shared<std::function<Color(float)>>(colorAt);
-    stripCallbacks.push_back(copy);
-    TwAddColorStrip(bar.get(), name.c_str(), stripTrampoline, copy.get(), options.c_str());
+    stripCallbacks_.push_back(copy);
+    TwAddColorStrip(bar_.get(), name.c_str(), stripTrampoline, copy.get(), options.c_str());
 }
 
 void CallbackMenu::fitToWindow() {
-    TwSetCurrentWindow(twWindowId);
-    TwDefine(("`" + title + "` fitlabels=true fitheight=true").c_str());
+    TwSetCurrentWindow(twWindowId_);
+    TwDefine(("`" + title_ + "` fitlabels=true fitheight=true").c_str());
 }
 
 void CallbackMenu::setOptions(const std::string& name, const std::string& options) {
-    TwSetCurrentWindow(twWindowId);
-    TwDefine(("`" + title + "`/`" + name + "` " + options).c_str());
+    TwSetCurrentWindow(twWindowId_);
+    TwDefine(("`" + title_ + "`/`" + name + "` " + options).c_str());
 }
 
 void CallbackMenu::setWarning(const std::string& name, const std::string& text) {
@@ -309,22 +309,22 @@ void CallbackMenu::setWarning(const std::string& name, const std::string& text) 
 
 std::vector<CallbackMenu::HeldValue> CallbackMenu::takeHeldValues() {
     std::vector<HeldValue> held;
-    for (const TwHeldValue& h : TwTakeHeldValues(bar.get())) {
+    for (const TwHeldValue& h : TwTakeHeldValues(bar_.get())) {
         held.push_back({h.name, h.asked, h.held, h.typed});
     }
     return held;
 }
 
 void CallbackMenu::removeParam(const std::string& name) {
-    TwSetCurrentWindow(twWindowId);
-    TwRemoveVar(bar.get(), name.c_str());
+    TwSetCurrentWindow(twWindowId_);
+    TwRemoveVar(bar_.get(), name.c_str());
 }
 
 std::vector<CallbackMenu::Row> CallbackMenu::drawnRows() const {
-    const app::WindowRef w = window.lock();
+    const app::WindowRef w = window_.lock();
     const float scale = w && w->isValid() ? w->getContentScale() : 1.0f;
     std::vector<Row> rows;
-    for (const TwDrawnRow& row : TwGetDrawnRows(bar.get())) {
+    for (const TwDrawnRow& row : TwGetDrawnRows(bar_.get())) {
         rows.push_back({row.name,
                         Rectf(row.x / scale, row.y / scale, (row.x + row.width) / scale,
                               (row.y + row.height) / scale),
@@ -334,21 +334,21 @@ std::vector<CallbackMenu::Row> CallbackMenu::drawnRows() const {
 }
 
 std::string CallbackMenu::hoverText() const {
-    return TwGetHoverText(bar.get());
+    return TwGetHoverText(bar_.get());
 }
 
 bool CallbackMenu::isInteracting() const {
-    TwSetCurrentWindow(twWindowId);
+    TwSetCurrentWindow(twWindowId_);
     return TwIsInteracting() != 0;
 }
 
 bool CallbackMenu::isPopupOpen() const {
-    TwSetCurrentWindow(twWindowId);
+    TwSetCurrentWindow(twWindowId_);
     return TwIsPopupOpen() != 0;
 }
 
 void CallbackMenu::draw() {
-    TwSetCurrentWindow(twWindowId);
+    TwSetCurrentWindow(twWindowId_);
     TwDraw();
 }
 

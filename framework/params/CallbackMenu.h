@@ -73,7 +73,7 @@ public:
     void removeParam(const std::string& name);
     void draw();
 
-    int getTwWindowId() const { return twWindowId; }
+    int getTwWindowId() const { return twWindowId_; }
 
     // The rows the last draw showed, top to bottom, in window coordinates:
     // entries by name, group headers by group name. For tests and tools.
@@ -112,13 +112,13 @@ private:
                         void (*getter)(void*, void*), void* record, const std::string& options);
     void connectEvents(const app::WindowRef& window);
 
-    std::weak_ptr<app::Window> window;
-    std::shared_ptr<TwBar> bar;
-    int32_t twWindowId = 0;
-    std::string title;
-    std::vector<std::shared_ptr<std::function<void()>>> buttonCallbacks;
-    std::vector<std::shared_ptr<std::function<Color(float)>>> stripCallbacks;
-    std::vector<std::shared_ptr<void>> storedAccessors;
+    std::weak_ptr<app::Window> window_;
+    std::shared_ptr<TwBar> bar_;
+    int32_t twWindowId_ = 0;
+    std::string title_;
+    std::vector<std::shared_ptr<std::function<void()>>> buttonCallbacks_;
+    std::vector<std::shared_ptr<std::function<Color(float)>>> stripCallbacks_;
+    std::vector<std::shared_ptr<void>> storedAccessors_;
 };
 
 }  // namespace reef::params

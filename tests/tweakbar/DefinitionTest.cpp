@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 namespace {
 
 using Target = Definition::Target;
@@ -274,4 +274,4 @@ TEST(Definition, DecimalsOfSteps) {
 }
 
 }  // namespace
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

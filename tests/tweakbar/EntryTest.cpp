@@ -10,7 +10,7 @@
 #include <limits>
 #include <optional>
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 namespace {
 
 Entry makeEntry(TwType type, const char* options) {
@@ -276,4 +276,4 @@ TEST(Entry, CallbackEntriesReadThroughTheGetterAndWriteThroughTheSetter) {
 }
 
 }  // namespace
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar

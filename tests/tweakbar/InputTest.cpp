@@ -9,7 +9,7 @@
 #include "tweakbar/InputRouter.h"
 #include "tweakbar/TweakBar.h"
 
-namespace tweakbar {
+namespace thalorin::tweakbar {
 namespace {
 
 TEST(InputQueue, QuickClickTakesTwoFrames) {
@@ -262,4 +262,4 @@ TEST(DirectionWidget, DragTurnsTheDirection) {
 }
 
 }  // namespace
-}  // namespace tweakbar
+}  // namespace thalorin::tweakbar
