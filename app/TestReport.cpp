@@ -80,8 +80,8 @@ void TestReport::followTentacles() {
         const reef::Vec3f tip = chains[i].linkCentre(chains[i].linkCount() - 1);
         largestTipTravel_ = std::max(largestTipTravel_, (tip - restingTips_[i]).length());
     }
-    btCollisionDispatcher* dispatcher = model.physicsWorld.getDispatcher();
-    const btCollisionObject* ball = model.physicsWorld.getBallBody();
+    btCollisionDispatcher* dispatcher = model.physicsWorld.dispatcher();
+    const btCollisionObject* ball = model.physicsWorld.ballBody();
     for (int i = 0; dispatcher && i < dispatcher->getNumManifolds(); ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         if ((m->getBody0() == ball || m->getBody1() == ball) && m->getNumContacts() > 0) {

@@ -34,7 +34,7 @@ using thalorin::TentacleChain;
 
 // Contact figures of the world as it stands.
 void countContacts(const AnemoneModel& model, benchmark::State& state) {
-    btCollisionDispatcher* dispatcher = model.physicsWorld.getDispatcher();
+    btCollisionDispatcher* dispatcher = model.physicsWorld.dispatcher();
     const int manifolds = dispatcher->getNumManifolds();
     int contacts = 0;
     for (int i = 0; i < manifolds; ++i) {
@@ -236,9 +236,9 @@ void BM_CrowdedStep(benchmark::State& state) {
             benchmark::ClobberMemory();
         }
         const btOverlappingPairCache* pairs =
-            world.getDynamicsWorld()->getBroadphase()->getOverlappingPairCache();
+            world.dynamicsWorld()->getBroadphase()->getOverlappingPairCache();
         state.counters["pairs"] = pairs->getNumOverlappingPairs();
-        state.counters["manifolds"] = world.getDispatcher()->getNumManifolds();
+        state.counters["manifolds"] = world.dispatcher()->getNumManifolds();
         state.counters["MB"] = (residentBytes() - before) / 1e6;
         chains.clear();  // before the world they live in
     }

@@ -145,7 +145,7 @@ void AnemoneModel::applyCurrent(float time) {
 
 void AnemoneModel::pushWithCurrent(const TentacleChain& chain, float a, float b, float c, float d) {
     for (size_t k = 0; k < chain.linkCount(); ++k) {
-        btRigidBody& body = chain.getLink(k);
+        btRigidBody& body = chain.link(k);
         if (body.isStaticObject()) {
             continue;
         }

@@ -81,10 +81,10 @@ public:
     // whether it had to.
     bool resetBallIfBroken();
 
-    btDiscreteDynamicsWorld* getDynamicsWorld() const;
-    btCollisionDispatcher* getDispatcher() const { return dispatcher.get(); }
-    btRigidBody* getBallBody() const { return ballBody.get(); }
-    float getBallMass() const { return ballMass; }
+    btDiscreteDynamicsWorld* dynamicsWorld() const;
+    btCollisionDispatcher* dispatcher() const { return dispatcher_.get(); }
+    btRigidBody* ballBody() const { return ballBody_.get(); }
+    float ballMass() const { return ballMass_; }
 
 private:
     void placeBall();
@@ -92,17 +92,17 @@ private:
     // Destroyed in reverse: world, solver, dispatcher, collision configuration
     // and broadphase in that order, then the ball, which must outlive the world
     // because the world's destructor still removes its broadphase entry.
-    std::unique_ptr<btSphereShape> ballShape;
-    std::unique_ptr<btRigidBody> ballBody;
-    std::unique_ptr<btDefaultMotionState> ballMotionState;
-    btVector3 ballInertia{0, 0, 0};
-    float ballMass = 0;
+    std::unique_ptr<btSphereShape> ballShape_;
+    std::unique_ptr<btRigidBody> ballBody_;
+    std::unique_ptr<btDefaultMotionState> ballMotionState_;
+    btVector3 ballInertia_{0, 0, 0};
+    float ballMass_ = 0;
     bool tentacleContacts_ = true;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btDefaultCollisionConfiguration> collisionConfiguration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<IslandSearchWorld> world;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btDefaultCollisionConfiguration> collisionConfiguration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<IslandSearchWorld> world_;
 };
 
 }  // namespace thalorin

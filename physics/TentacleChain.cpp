@@ -26,18 +26,18 @@ bool isFinite(const btVector3& v) {
 
 }  // namespace
 
-TentacleChain::TentacleChain(const btVector3& rootPosition_, const btQuaternion& rootOrientation_,
-                             PhysicsWorld& world_, float radius_, float height_)
-    : radius(radius_),
-      height(height_),
-      rootPosition(rootPosition_),
-      rootOrientation(rootOrientation_),
-      world(&world_) {
-    assert(world->getDynamicsWorld() && "the world must be created before its chains");
+TentacleChain::TentacleChain(const btVector3& rootPosition, const btQuaternion& rootOrientation,
+                             PhysicsWorld& world, float radius, float height)
+    : radius_(radius),
+      height_(height),
+      rootPosition_(rootPosition),
+      rootOrientation_(rootOrientation),
+      world_(&world) {
+    assert(world_->dynamicsWorld() && "the world must be created before its chains");
     // A zero or broken rotation would turn every link transform into NaN.
-    const float lengthSquared = rootOrientation.length2();
+    const float lengthSquared = rootOrientation_.length2();
     if (!(lengthSquared > 0.0f) || !std::isfinite(lengthSquared)) {
-        rootOrientation = btQuaternion(0, 0, 0, 1);
+        rootOrientation_ = btQuaternion(0, 0, 0, 1);
     }
     build();
 }
@@ -47,45 +47,45 @@ TentacleChain::~TentacleChain() {
 }
 
 TentacleChain::TentacleChain(TentacleChain&& other) noexcept
-    : radius(other.radius),
-      height(other.height),
-      rootPosition(other.rootPosition),
-      rootOrientation(other.rootOrientation),
-      links(std::move(other.links)),
-      joints(std::move(other.joints)),
-      shape(std::move(other.shape)),
-      world(other.world) {
+    : radius_(other.radius_),
+      height_(other.height_),
+      rootPosition_(other.rootPosition_),
+      rootOrientation_(other.rootOrientation_),
+      links_(std::move(other.links_)),
+      joints_(std::move(other.joints_)),
+      shape_(std::move(other.shape_)),
+      world_(other.world_) {
     // A moved-from vector is only "valid"; make the source's emptiness certain.
-    other.links.clear();
-    other.joints.clear();
-    other.world = nullptr;
+    other.links_.clear();
+    other.joints_.clear();
+    other.world_ = nullptr;
 }
 
 TentacleChain& TentacleChain::operator=(TentacleChain&& other) noexcept {
     if (this != &other) {
         destroy();
-        radius = other.radius;
-        height = other.height;
-        rootPosition = other.rootPosition;
-        rootOrientation = other.rootOrientation;
-        links = std::move(other.links);
-        joints = std::move(other.joints);
-        shape = std::move(other.shape);
-        world = other.world;
-        other.links.clear();
-        other.joints.clear();
-        other.world = nullptr;
+        radius_ = other.radius_;
+        height_ = other.height_;
+        rootPosition_ = other.rootPosition_;
+        rootOrientation_ = other.rootOrientation_;
+        links_ = std::move(other.links_);
+        joints_ = std::move(other.joints_);
+        shape_ = std::move(other.shape_);
+        world_ = other.world_;
+        other.links_.clear();
+        other.joints_.clear();
+        other.world_ = nullptr;
     }
     return *this;
 }
 
 void TentacleChain::build() {
-    btDiscreteDynamicsWorld* dynamics = world->getDynamicsWorld();
-    const float step = getStep();
+    btDiscreteDynamicsWorld* dynamics = world_->dynamicsWorld();
+    const float step = linkSpacing();
 
-    shape.reset(new btCapsuleShape(radius, height));
+    shape_.reset(new btCapsuleShape(radius_, height_));
     btVector3 inertia(0, 0, 0);
-    shape->calculateLocalInertia(kLinkMass, inertia);
+    shape_->calculateLocalInertia(kLinkMass, inertia);
     // A slender capsule has next to no inertia about its own axis; the solver
     // diverges once the inertia across is some 10^7 times larger (a capsule
     // about 1 000 times longer than its radius). The ratio is held to 10^4,
@@ -93,18 +93,18 @@ void TentacleChain::build() {
     const float across = std::max(inertia.x(), inertia.z());
     inertia.setY(std::max(inertia.y(), across * kMinAxialInertiaRatio));
 
-    btTransform transform(rootOrientation, rootPosition);
-    links.reserve(kLinkCount);
+    btTransform transform(rootOrientation_, rootPosition_);
+    links_.reserve(kLinkCount);
     for (size_t k = 0; k < kLinkCount; ++k) {
         // The root is static (mass 0) yet gets the inertia of a moving link.
         const float mass = k == 0 ? 0.0f : kLinkMass;
         // No motion state: nothing reads one, and the world would update it
         // every step. The start is taken as a default motion state gives it,
         // the transform times the inverse of an identity centre-of-mass offset.
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape_.get(), inertia);
         info.m_startWorldTransform = transform * btTransform::getIdentity().inverse();
-        links.emplace_back(new btRigidBody(info));
-        btRigidBody* body = links.back().get();
+        links_.emplace_back(new btRigidBody(info));
+        btRigidBody* body = links_.back().get();
         // 2.05 down to 1.05; the library clamps damping into [0, 1].
         body->setDamping(static_cast<float>(5 - static_cast<int>(k)) / 6.0f * 1.5f + 0.8f, 0.3f);
         // The library puts a slow island to sleep, and a sleeping body ignores
@@ -113,7 +113,7 @@ void TentacleChain::build() {
         if (k > 0) {
             body->setActivationState(DISABLE_DEACTIVATION);
         }
-        world->addLink(*body);
+        world_->addLink(*body);
         transform.setOrigin(transform.getOrigin() + transform.getBasis() * btVector3(0, step, 0));
     }
 
@@ -122,37 +122,37 @@ void TentacleChain::build() {
     const float pivot = step / 2.0f + 1.0f;
     const btTransform frameA(btQuaternion(0, 0, 0, 1), btVector3(0, pivot, 0));
     const btTransform frameB(btQuaternion(0, 0, 0, 1), btVector3(0, -pivot, 0));
-    joints.reserve(kLinkCount - 1);
+    joints_.reserve(kLinkCount - 1);
     for (size_t k = 0; k + 1 < kLinkCount; ++k) {
-        joints.emplace_back(new btConeTwistConstraint(*links[k], *links[k + 1], frameA, frameB));
+        joints_.emplace_back(new btConeTwistConstraint(*links_[k], *links_[k + 1], frameA, frameB));
         // 0.09 pi at the root up to 0.27 pi at the tip.
         const float fraction =
             (1.0f - static_cast<float>(4 - static_cast<int>(k)) / 5.0f + 0.1f) * 0.6f;
         const float swing = static_cast<float>(fraction * 1.5707963705062866);
-        joints.back()->setLimit(swing, swing, 0.0f, 1.0f, 0.3f, 1.0f);
+        joints_.back()->setLimit(swing, swing, 0.0f, 1.0f, 0.3f, 1.0f);
         // Joined links still collide with each other.
-        dynamics->addConstraint(joints.back().get(), false);
+        dynamics->addConstraint(joints_.back().get(), false);
     }
 }
 
 void TentacleChain::destroy() {
-    if (world != nullptr) {
-        btDiscreteDynamicsWorld* dynamics = world->getDynamicsWorld();
-        for (const auto& joint : joints) {
+    if (world_ != nullptr) {
+        btDiscreteDynamicsWorld* dynamics = world_->dynamicsWorld();
+        for (const auto& joint : joints_) {
             dynamics->removeConstraint(joint.get());
         }
-        for (const auto& link : links) {
+        for (const auto& link : links_) {
             dynamics->removeRigidBody(link.get());
         }
     }
     // Joints refer to the bodies, the bodies to the shape: free in that order.
-    joints.clear();
-    links.clear();
-    shape.reset();
+    joints_.clear();
+    links_.clear();
+    shape_.reset();
 }
 
 void TentacleChain::resetToRest() {
-    if (world == nullptr) {
+    if (world_ == nullptr) {
         return;
     }
     // Rebuilding from scratch also drops the links' contacts, whose remembered
@@ -164,8 +164,8 @@ void TentacleChain::resetToRest() {
 bool TentacleChain::isSound() const {
     // Negative dimensions give a negative step: the chain then reaches the other way.
     const float reach =
-        kFlownOffChainLengths * static_cast<float>(kLinkCount) * (std::fabs(getStep()) + 2.0f);
-    for (const auto& link : links) {
+        kFlownOffChainLengths * static_cast<float>(kLinkCount) * (std::fabs(linkSpacing()) + 2.0f);
+    for (const auto& link : links_) {
         const btTransform& transform = link->getWorldTransform();
         const btMatrix3x3& basis = transform.getBasis();
         if (!isFinite(transform.getOrigin()) || !isFinite(basis[0]) || !isFinite(basis[1]) ||
@@ -173,7 +173,7 @@ bool TentacleChain::isSound() const {
             !isFinite(link->getAngularVelocity())) {
             return false;
         }
-        if (!((transform.getOrigin() - rootPosition).length() <= reach)) {
+        if (!((transform.getOrigin() - rootPosition_).length() <= reach)) {
             return false;
         }
     }
@@ -181,8 +181,8 @@ bool TentacleChain::isSound() const {
 }
 
 TentacleChain::LinkTransform TentacleChain::linkTransform(size_t k) const {
-    assert(k < links.size() && "link index past the chain");
-    const btTransform& transform = links[k]->getWorldTransform();
+    assert(k < links_.size() && "link index past the chain");
+    const btTransform& transform = links_[k]->getWorldTransform();
     const btVector3& origin = transform.getOrigin();
     const btQuaternion rotation = transform.getRotation();
     return {reef::Vec3f(origin.x(), origin.y(), origin.z()),
@@ -190,26 +190,26 @@ TentacleChain::LinkTransform TentacleChain::linkTransform(size_t k) const {
 }
 
 reef::Vec3f TentacleChain::linkCentre(size_t k) const {
-    assert(k < links.size() && "link index past the chain");
-    const btVector3& origin = links[k]->getWorldTransform().getOrigin();
+    assert(k < links_.size() && "link index past the chain");
+    const btVector3& origin = links_[k]->getWorldTransform().getOrigin();
     return reef::Vec3f(origin.x(), origin.y(), origin.z());
 }
 
 reef::Matrix44f TentacleChain::linkMatrix(size_t k) const {
-    assert(k < links.size() && "link index past the chain");
+    assert(k < links_.size() && "link index past the chain");
     reef::Matrix44f matrix;
-    links[k]->getWorldTransform().getOpenGLMatrix(matrix.m.data());
+    links_[k]->getWorldTransform().getOpenGLMatrix(matrix.m.data());
     return matrix;
 }
 
-btRigidBody& TentacleChain::getLink(size_t k) const {
-    assert(k < links.size() && "link index past the chain");
-    return *links[k];
+btRigidBody& TentacleChain::link(size_t k) const {
+    assert(k < links_.size() && "link index past the chain");
+    return *links_[k];
 }
 
-btConeTwistConstraint& TentacleChain::getJoint(size_t k) const {
-    assert(k < joints.size() && "joint index past the chain");
-    return *joints[k];
+btConeTwistConstraint& TentacleChain::joint(size_t k) const {
+    assert(k < joints_.size() && "joint index past the chain");
+    return *joints_[k];
 }
 
 }  // namespace thalorin

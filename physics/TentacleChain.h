@@ -56,38 +56,38 @@ public:
     // or a link has flown off far beyond the chain's own length.
     bool isSound() const;
 
-    bool empty() const { return links.empty(); }
-    size_t linkCount() const { return links.size(); }
-    size_t jointCount() const { return joints.size(); }
-    float getRadius() const { return radius; }
+    bool empty() const { return links_.empty(); }
+    size_t linkCount() const { return links_.size(); }
+    size_t jointCount() const { return joints_.size(); }
+    float radius() const { return radius_; }
     // Cylinder length between the capsule's two cap centres.
-    float getHeight() const { return height; }
+    float height() const { return height_; }
     // Distance between neighbouring link centres at rest: 2 radius + height.
-    float getStep() const { return 2.0f * radius + height; }
-    const btVector3& getRootPosition() const { return rootPosition; }
-    const btQuaternion& getRootOrientation() const { return rootOrientation; }
+    float linkSpacing() const { return 2.0f * radius_ + height_; }
+    const btVector3& rootPosition() const { return rootPosition_; }
+    const btQuaternion& rootOrientation() const { return rootOrientation_; }
 
     // Link k's current world transform; link 0 is the root.
     LinkTransform linkTransform(size_t k) const;
     reef::Vec3f linkCentre(size_t k) const;
     // The same transform as a column-major matrix (rotation columns, origin).
     reef::Matrix44f linkMatrix(size_t k) const;
-    btRigidBody& getLink(size_t k) const;
+    btRigidBody& link(size_t k) const;
     // Joint k joins link k and link k + 1.
-    btConeTwistConstraint& getJoint(size_t k) const;
+    btConeTwistConstraint& joint(size_t k) const;
 
 private:
     void build();
 
-    float radius = 0;
-    float height = 0;
-    btVector3 rootPosition{0, 0, 0};
-    btQuaternion rootOrientation{0, 0, 0, 1};
+    float radius_ = 0;
+    float height_ = 0;
+    btVector3 rootPosition_{0, 0, 0};
+    btQuaternion rootOrientation_{0, 0, 0, 1};
     // Bodies root first.
-    std::vector<std::unique_ptr<btRigidBody>> links;
-    std::vector<std::unique_ptr<btConeTwistConstraint>> joints;
-    std::unique_ptr<btCapsuleShape> shape;
-    PhysicsWorld* world = nullptr;
+    std::vector<std::unique_ptr<btRigidBody>> links_;
+    std::vector<std::unique_ptr<btConeTwistConstraint>> joints_;
+    std::unique_ptr<btCapsuleShape> shape_;
+    PhysicsWorld* world_ = nullptr;
 };
 
 }  // namespace thalorin

@@ -12,8 +12,8 @@ using reef::Vec3f;
 void CapsulesPass::draw(const AnemoneModel& model) const {
     glColor4f(0, 0, 0, 1);
     for (const TentacleChain& chain : model.getTentacleChains()) {
-        const float radius = chain.getRadius();
-        const float height = chain.getHeight();
+        const float radius = chain.radius();
+        const float height = chain.height();
         for (size_t k = 0; k < chain.linkCount(); ++k) {
             reef::gl::pushModelView();
             reef::gl::multiplyModelView(chain.linkMatrix(k));

@@ -172,7 +172,7 @@ float meanAmongFrontRoots(const Image& image, const ThalorinHarness& app) {
     double sum = 0;
     int roots = 0;
     for (const thalorin::TentacleChain& chain : app.getModel().getTentacleChains()) {
-        const btVector3& root = chain.getRootPosition();
+        const btVector3& root = chain.rootPosition();
         if (root.z() < 40) {
             continue;
         }

@@ -72,12 +72,12 @@ TEST(ModelUpdate, TimeThatDoesNotMoveForwardStepsNothing) {
         model.rebuild();
         model.update(5.0f);
         const std::vector<Vec3f> links = linkCentres(model);
-        const btVector3 ballVelocity = model.physicsWorld.getBallBody()->getLinearVelocity();
+        const btVector3 ballVelocity = model.physicsWorld.ballBody()->getLinearVelocity();
         const size_t vertices = model.tentacleVertexCount();
 
         model.update(c.time);
         EXPECT_EQ(linkCentres(model), links);
-        EXPECT_EQ(model.physicsWorld.getBallBody()->getLinearVelocity(), ballVelocity);
+        EXPECT_EQ(model.physicsWorld.ballBody()->getLinearVelocity(), ballVelocity);
         EXPECT_EQ(model.tentacleVertexCount(), vertices);
         EXPECT_TRUE(tentaclesFinite(model));
         if (std::isnan(c.remembered)) {
@@ -91,7 +91,7 @@ TEST(ModelUpdate, TimeThatDoesNotMoveForwardStepsNothing) {
 // Substeps the world runs during `work`, counted by the library's tick callback.
 int substepsDuring(AnemoneModel& model, const std::function<void()>& work) {
     int ticks = 0;
-    btDynamicsWorld* world = model.physicsWorld.getDynamicsWorld();
+    btDynamicsWorld* world = model.physicsWorld.dynamicsWorld();
     world->setInternalTickCallback(
         [](btDynamicsWorld* w, btScalar) { ++*static_cast<int*>(w->getWorldUserInfo()); }, &ticks);
     work();
@@ -130,10 +130,10 @@ TEST(ModelUpdate, CurrentAtTimeZeroHasNoXComponent) {
     model.rebuild();
     model.applyCurrent(0.0f);
     for (const TentacleChain& chain : model.getTentacleChains()) {
-        EXPECT_EQ(chain.getLink(0).getTotalForce(), btVector3(0, 0, 0));
+        EXPECT_EQ(chain.link(0).getTotalForce(), btVector3(0, 0, 0));
         for (size_t k = 1; k < chain.linkCount(); ++k) {
             const Vec3f p = chain.linkCentre(k) / 100.0f;
-            const btVector3 force = chain.getLink(k).getTotalForce();
+            const btVector3 force = chain.link(k).getTotalForce();
             EXPECT_EQ(force.x(), 0.0f);
             EXPECT_NEAR(force.y(), 400 * std::sin(p.z * p.x + p.x), 1e-3f);
             EXPECT_NEAR(force.z(), 400 * std::cos(p.y * p.x + p.z), 1e-3f);
@@ -148,7 +148,7 @@ TEST(ModelUpdate, CurrentVariesWithTime) {
     model.applyCurrent(10.0f);
     const TentacleChain& chain = model.getTentacleChains()[5];
     const Vec3f p = chain.linkCentre(3) / 100.0f;
-    const btVector3 force = chain.getLink(3).getTotalForce();
+    const btVector3 force = chain.link(3).getTotalForce();
     const double sum = std::sin(p.x) + std::cos(3.0);
     EXPECT_NEAR(force.x(), 400 * sum * sum * std::sin(2.0), 1e-3f);
     EXPECT_NEAR(force.y(), 400 * std::sin(p.z * p.x + p.x) * std::cos(1.4), 1e-3f);
@@ -164,8 +164,8 @@ TEST(ModelUpdate, BrokenChainIsResetBeforeItReachesTheMesh) {
     for (int frame = 1; frame <= 30; ++frame) {
         model.update(frame / 60.0f);
     }
-    model.getTentacleChain(7).getLink(3).setLinearVelocity(btVector3(std::nanf(""), 0, 0));
-    model.getTentacleChain(7).getLink(4).setWorldTransform(
+    model.getTentacleChain(7).link(3).setLinearVelocity(btVector3(std::nanf(""), 0, 0));
+    model.getTentacleChain(7).link(4).setWorldTransform(
         btTransform(btQuaternion(0, 0, 0, 1), btVector3(INFINITY, 0, 0)));
     model.update(31 / 60.0f);
     EXPECT_TRUE(tentaclesFinite(model));
@@ -176,8 +176,8 @@ TEST(ModelUpdate, BrokenChainIsResetBeforeItReachesTheMesh) {
     }
     EXPECT_NE(now[8 * 672 + 300], atRest[8 * 672 + 300]);  // its neighbour kept moving
     EXPECT_EQ(model.getTentacleChains().size(), 52u);
-    EXPECT_EQ(model.physicsWorld.getDynamicsWorld()->getNumCollisionObjects(), 1 + 52 * 5);
-    EXPECT_EQ(model.physicsWorld.getDynamicsWorld()->getNumConstraints(), 52 * 4);
+    EXPECT_EQ(model.physicsWorld.dynamicsWorld()->getNumCollisionObjects(), 1 + 52 * 5);
+    EXPECT_EQ(model.physicsWorld.dynamicsWorld()->getNumConstraints(), 52 * 4);
 }
 
 // A minute of frames (3600 substeps) with the ball thrown through the

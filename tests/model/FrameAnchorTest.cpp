@@ -65,16 +65,16 @@ uint64_t physicsHash(const AnemoneModel& model) {
     BitHash hash;
     for (const TentacleChain& chain : model.getTentacleChains()) {
         for (size_t k = 0; k < chain.linkCount(); ++k) {
-            addBody(hash, chain.getLink(k));
+            addBody(hash, chain.link(k));
         }
     }
-    addBody(hash, *model.physicsWorld.getBallBody());
+    addBody(hash, *model.physicsWorld.ballBody());
     hash.add(&model.ballPosition, sizeof(model.ballPosition));
     return hash.value();
 }
 
 int touchingManifolds(const AnemoneModel& model) {
-    btCollisionDispatcher* dispatcher = model.physicsWorld.getDispatcher();
+    btCollisionDispatcher* dispatcher = model.physicsWorld.dispatcher();
     int touching = 0;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         touching += dispatcher->getManifoldByIndexInternal(i)->getNumContacts() > 0 ? 1 : 0;

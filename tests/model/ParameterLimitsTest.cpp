@@ -62,7 +62,7 @@ TEST(ParameterLimits, HugeTentacleCountsAreCapped) {
 // The group a moving link was added to the world with: the library's
 // default with contacts, a group of its own without.
 int linkGroup(const AnemoneModel& model) {
-    return model.getTentacleChains()[7].getLink(3).getBroadphaseHandle()->m_collisionFilterGroup;
+    return model.getTentacleChains()[7].link(3).getBroadphaseHandle()->m_collisionFilterGroup;
 }
 
 // Like the other shape fields, the switch takes effect at the next rebuild:
@@ -157,7 +157,7 @@ TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
 
 // Pairs of bodies whose bounds overlap in the physics world now.
 int overlappingPairs(const AnemoneModel& model) {
-    return model.physicsWorld.getDynamicsWorld()
+    return model.physicsWorld.dynamicsWorld()
         ->getBroadphase()
         ->getOverlappingPairCache()
         ->getNumOverlappingPairs();

@@ -68,8 +68,8 @@ TEST(TentacleLayout, DefaultLines) {
             const Vec3f up = rootUp(chain);
             EXPECT_NEAR(std::acos(up.y) / kDegrees, line.tiltDegrees, 0.06f);
             EXPECT_NEAR(std::remainder(yawDegrees(up) - yawDegrees(root), 360.0f), 0, 0.05f);
-            EXPECT_EQ(chain.getRadius(), 5.0f);
-            EXPECT_EQ(chain.getHeight(), 10.0f);
+            EXPECT_EQ(chain.radius(), 5.0f);
+            EXPECT_EQ(chain.height(), 10.0f);
         }
         first += line.count;
     }
@@ -318,7 +318,7 @@ TEST(TentacleTube, HangingTentacleTakesTheFallbackRotation) {
     TentacleChain& chain = model.getTentacleChain(0);
     const Vec3f root = chain.linkCentre(0);
     for (size_t k = 0; k < 5; ++k) {
-        chain.getLink(k).setWorldTransform(
+        chain.link(k).setWorldTransform(
             btTransform(btQuaternion(0, 0, 0, 1), btVector3(root.x, root.y - 20.0f * k, root.z)));
     }
     model.update(model.lastUpdateTime);  // geometry only

@@ -14,17 +14,17 @@ using thalorin::test::expectVecNear;
 
 TEST(PhysicsWorld, CreateWorldAddsTheBallUnderGravity) {
     PhysicsWorld physics;
-    EXPECT_EQ(physics.getDynamicsWorld(), nullptr);
+    EXPECT_EQ(physics.dynamicsWorld(), nullptr);
     physics.createWorld();
-    btDiscreteDynamicsWorld* world = physics.getDynamicsWorld();
+    btDiscreteDynamicsWorld* world = physics.dynamicsWorld();
     ASSERT_NE(world, nullptr);
     expectVecNear(world->getGravity(), btVector3(0, -25, 0), 0);
     ASSERT_EQ(world->getNumCollisionObjects(), 1);
-    EXPECT_EQ(world->getCollisionObjectArray()[0], physics.getBallBody());
+    EXPECT_EQ(world->getCollisionObjectArray()[0], physics.ballBody());
     EXPECT_EQ(world->getNumConstraints(), 0);
 
-    const btRigidBody& ball = *physics.getBallBody();
-    EXPECT_EQ(physics.getBallMass(), 2000.0f);
+    const btRigidBody& ball = *physics.ballBody();
+    EXPECT_EQ(physics.ballMass(), 2000.0f);
     EXPECT_FLOAT_EQ(ball.getInvMass(), 1.0f / 2000.0f);
     const btCollisionShape* shape = ball.getCollisionShape();
     ASSERT_EQ(shape->getShapeType(), SPHERE_SHAPE_PROXYTYPE);
@@ -43,7 +43,7 @@ TEST(PhysicsWorld, BallFallsUnderGravity) {
     for (int frame = 0; frame < 6; ++frame) {
         EXPECT_EQ(physics.stepSimulation(10 * PhysicsWorld::kFixedTimeStep + 1e-5f), 10);
     }
-    const btRigidBody& ball = *physics.getBallBody();
+    const btRigidBody& ball = *physics.ballBody();
     expectVecNear(ball.getLinearVelocity(), btVector3(0, -25, 0), 1e-3f);
     EXPECT_NEAR(ball.getWorldTransform().getOrigin().y(), 300 - 25 * (1 + 1 / 60.0f) / 2, 1e-2f);
 }
@@ -53,7 +53,7 @@ TEST(PhysicsWorld, BallFallsUnderGravity) {
 TEST(PhysicsWorld, ThrowBallRestartsTheSameThrow) {
     PhysicsWorld physics;
     physics.createWorld();
-    btRigidBody& ball = *physics.getBallBody();
+    btRigidBody& ball = *physics.ballBody();
     physics.throwBall();
     const btTransform firstStart = ball.getWorldTransform();
     const btVector3 firstVelocity = ball.getLinearVelocity();
@@ -93,7 +93,7 @@ TEST(PhysicsWorld, StepSimulationHandlesOddTimeSteps) {
         const int substeps = physics.stepSimulation(c.dt);
         EXPECT_GE(substeps, c.substeps);
         EXPECT_LE(substeps, c.substeps == 0 ? 0 : c.substeps + 1);
-        const btVector3 velocity = physics.getBallBody()->getLinearVelocity();
+        const btVector3 velocity = physics.ballBody()->getLinearVelocity();
         EXPECT_NEAR(velocity.y(), -25.0f * PhysicsWorld::kFixedTimeStep * c.substeps, 1e-3f);
         const reef::Vec3f shown = physics.ballMotionPosition();
         EXPECT_TRUE(std::isfinite(shown.x) && std::isfinite(shown.y) && std::isfinite(shown.z));
@@ -104,13 +104,13 @@ TEST(PhysicsWorld, BrokenBallIsPutBackAtItsStart) {
     PhysicsWorld physics;
     physics.createWorld();
     EXPECT_FALSE(physics.resetBallIfBroken());
-    btRigidBody& ball = *physics.getBallBody();
+    btRigidBody& ball = *physics.ballBody();
     ball.setLinearVelocity(btVector3(std::nanf(""), 0, 0));
     EXPECT_TRUE(physics.resetBallIfBroken());
     expectVecNear(ball.getWorldTransform().getOrigin(), btVector3(150, 300, 0), 0);
     expectVecNear(ball.getLinearVelocity(), btVector3(0, 0, 0), 0);
     EXPECT_EQ(physics.ballMotionPosition(), reef::Vec3f(150, 300, 0));
-    EXPECT_EQ(physics.getDynamicsWorld()->getNumCollisionObjects(), 1);
+    EXPECT_EQ(physics.dynamicsWorld()->getNumCollisionObjects(), 1);
     physics.stepSimulation(PhysicsWorld::kFixedTimeStep);
     EXPECT_NEAR(ball.getLinearVelocity().y(), -25.0f / 60.0f, 1e-4f);
 }
@@ -140,7 +140,7 @@ TEST(PhysicsWorld, TentacleContactsChooseTheLinksFilterAndTheSolving) {
         EXPECT_TRUE(physics.tentacleContacts());  // the start
         physics.setTentacleContacts(c.contacts);
         EXPECT_EQ(physics.tentacleContacts(), c.contacts);
-        btDiscreteDynamicsWorld* world = physics.getDynamicsWorld();
+        btDiscreteDynamicsWorld* world = physics.dynamicsWorld();
         EXPECT_EQ(world->getSimulationIslandManager()->getSplitIslands(), c.splitIslands);
 
         btSphereShape shape(5);
@@ -152,7 +152,7 @@ TEST(PhysicsWorld, TentacleContactsChooseTheLinksFilterAndTheSolving) {
         EXPECT_EQ(moving.getBroadphaseHandle()->m_collisionFilterMask, c.movingMask);
         EXPECT_EQ(fixed.getBroadphaseHandle()->m_collisionFilterGroup, c.staticGroup);
         EXPECT_EQ(fixed.getBroadphaseHandle()->m_collisionFilterMask, c.staticMask);
-        const btBroadphaseProxy* ball = physics.getBallBody()->getBroadphaseHandle();
+        const btBroadphaseProxy* ball = physics.ballBody()->getBroadphaseHandle();
         EXPECT_EQ(ball->m_collisionFilterGroup, PhysicsWorld::kBallGroup);
         EXPECT_EQ(ball->m_collisionFilterMask, btBroadphaseProxy::AllFilter);
         world->removeRigidBody(&moving);

@@ -36,7 +36,7 @@ bool worldHolds(const btDiscreteDynamicsWorld& world, const btTypedConstraint* j
 
 struct World {
     World() { physics.createWorld(); }
-    btDiscreteDynamicsWorld& dynamics() { return *physics.getDynamicsWorld(); }
+    btDiscreteDynamicsWorld& dynamics() { return *physics.dynamicsWorld(); }
     PhysicsWorld physics;
 };
 
@@ -58,11 +58,11 @@ TEST(TentacleChain, LinksRestAlongTheRootAxis) {
         TentacleChain chain(root, c.orientation, world.physics, c.radius, c.height);
         ASSERT_EQ(chain.linkCount(), 5u);
         ASSERT_EQ(chain.jointCount(), 4u);
-        EXPECT_FLOAT_EQ(chain.getStep(), c.step);
+        EXPECT_FLOAT_EQ(chain.linkSpacing(), c.step);
         const btVector3 axis = quatRotate(c.orientation, btVector3(0, 1, 0));
         for (size_t k = 0; k < 5; ++k) {
             SCOPED_TRACE(k);
-            const btRigidBody& link = chain.getLink(k);
+            const btRigidBody& link = chain.link(k);
             expectVecNear(link.getWorldTransform().getOrigin(), root + axis * (c.step * k), 1e-4f);
             const btQuaternion rotation = link.getWorldTransform().getRotation();
             EXPECT_NEAR(std::fabs(rotation.dot(c.orientation)), 1.0f, 1e-6f);
@@ -83,22 +83,22 @@ TEST(TentacleChain, LinksRestAlongTheRootAxis) {
 TEST(TentacleChain, RootIsStaticAndTheOthersWeighFive) {
     World world;
     TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
-    EXPECT_TRUE(chain.getLink(0).isStaticObject());
-    EXPECT_EQ(chain.getLink(0).getInvMass(), 0.0f);
+    EXPECT_TRUE(chain.link(0).isStaticObject());
+    EXPECT_EQ(chain.link(0).getInvMass(), 0.0f);
     for (size_t k = 1; k < 5; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_FALSE(chain.getLink(k).isStaticObject());
-        EXPECT_FLOAT_EQ(chain.getLink(k).getInvMass(), 1.0f / 5.0f);
+        EXPECT_FALSE(chain.link(k).isStaticObject());
+        EXPECT_FLOAT_EQ(chain.link(k).getInvMass(), 1.0f / 5.0f);
     }
     // One capsule shape of radius 5 and cylinder length 10, shared by all links.
-    const btCollisionShape* shape = chain.getLink(0).getCollisionShape();
+    const btCollisionShape* shape = chain.link(0).getCollisionShape();
     ASSERT_EQ(shape->getShapeType(), CAPSULE_SHAPE_PROXYTYPE);
     const auto* capsule = static_cast<const btCapsuleShape*>(shape);
     EXPECT_EQ(capsule->getRadius(), 5.0f);
     EXPECT_EQ(capsule->getHalfHeight(), 5.0f);
     EXPECT_EQ(capsule->getUpAxis(), 1);
     for (size_t k = 1; k < 5; ++k) {
-        EXPECT_EQ(chain.getLink(k).getCollisionShape(), shape);
+        EXPECT_EQ(chain.link(k).getCollisionShape(), shape);
     }
 }
 
@@ -108,8 +108,8 @@ TEST(TentacleChain, DampingIsClamped) {
     TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
     for (size_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(chain.getLink(k).getLinearDamping(), 1.0f);
-        EXPECT_FLOAT_EQ(chain.getLink(k).getAngularDamping(), 0.3f);
+        EXPECT_EQ(chain.link(k).getLinearDamping(), 1.0f);
+        EXPECT_FLOAT_EQ(chain.link(k).getAngularDamping(), 0.3f);
     }
 }
 
@@ -128,9 +128,9 @@ TEST(TentacleChain, JointsAllowMoreSwingTowardsTheTip) {
         const float spans[] = {0.09f * kPi, 0.15f * kPi, 0.21f * kPi, 0.27f * kPi};
         for (size_t k = 0; k < 4; ++k) {
             SCOPED_TRACE(k);
-            btConeTwistConstraint& joint = chain.getJoint(k);
-            EXPECT_EQ(&joint.getRigidBodyA(), &chain.getLink(k));
-            EXPECT_EQ(&joint.getRigidBodyB(), &chain.getLink(k + 1));
+            btConeTwistConstraint& joint = chain.joint(k);
+            EXPECT_EQ(&joint.getRigidBodyA(), &chain.link(k));
+            EXPECT_EQ(&joint.getRigidBodyB(), &chain.link(k + 1));
             EXPECT_NEAR(joint.getSwingSpan1(), spans[k], 1e-6f);
             EXPECT_NEAR(joint.getSwingSpan2(), spans[k], 1e-6f);
             EXPECT_EQ(joint.getTwistSpan(), 0.0f);
@@ -143,8 +143,8 @@ TEST(TentacleChain, JointsAllowMoreSwingTowardsTheTip) {
             EXPECT_TRUE(worldHolds(world.dynamics(), &joint));
         }
         // Link 1 has two joints and no collision filter against either neighbour.
-        EXPECT_TRUE(chain.getLink(1).checkCollideWith(&chain.getLink(0)));
-        EXPECT_TRUE(chain.getLink(1).checkCollideWith(&chain.getLink(2)));
+        EXPECT_TRUE(chain.link(1).checkCollideWith(&chain.link(0)));
+        EXPECT_TRUE(chain.link(1).checkCollideWith(&chain.link(2)));
     }
 }
 
@@ -157,10 +157,10 @@ TEST(TentacleChain, DestroyLeavesTheBallAndOtherChains) {
     std::vector<const btCollisionObject*> removedLinks;
     std::vector<const btTypedConstraint*> removedJoints;
     for (size_t k = 0; k < 5; ++k) {
-        removedLinks.push_back(&removed.getLink(k));
+        removedLinks.push_back(&removed.link(k));
     }
     for (size_t k = 0; k < 4; ++k) {
-        removedJoints.push_back(&removed.getJoint(k));
+        removedJoints.push_back(&removed.joint(k));
     }
 
     removed.destroy();
@@ -174,9 +174,9 @@ TEST(TentacleChain, DestroyLeavesTheBallAndOtherChains) {
     for (const btTypedConstraint* joint : removedJoints) {
         EXPECT_FALSE(worldHolds(world.dynamics(), joint));
     }
-    EXPECT_TRUE(worldHolds(world.dynamics(), world.physics.getBallBody()));
+    EXPECT_TRUE(worldHolds(world.dynamics(), world.physics.ballBody()));
     for (size_t k = 0; k < 5; ++k) {
-        EXPECT_TRUE(worldHolds(world.dynamics(), &kept.getLink(k)));
+        EXPECT_TRUE(worldHolds(world.dynamics(), &kept.link(k)));
     }
     removed.destroy();  // a second destroy has nothing left to do
     EXPECT_EQ(world.dynamics().getNumCollisionObjects(), 6);
@@ -228,7 +228,7 @@ TEST(TentacleChain, BrokenChainIsResetToRest) {
         World world;
         TentacleChain chain(btVector3(0, 10, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
         EXPECT_TRUE(chain.isSound());
-        btRigidBody& link = chain.getLink(2);
+        btRigidBody& link = chain.link(2);
         link.setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), c.origin));
         link.setLinearVelocity(c.velocity);
         EXPECT_FALSE(chain.isSound());
@@ -237,7 +237,7 @@ TEST(TentacleChain, BrokenChainIsResetToRest) {
         EXPECT_TRUE(chain.isSound());
         ASSERT_EQ(chain.linkCount(), 5u);
         for (size_t k = 0; k < 5; ++k) {
-            expectVecNear(chain.getLink(k).getWorldTransform().getOrigin(),
+            expectVecNear(chain.link(k).getWorldTransform().getOrigin(),
                           btVector3(0, 10 + 20.0f * k, 0), 1e-5f);
         }
         EXPECT_EQ(world.dynamics().getNumCollisionObjects(), 6);
@@ -249,7 +249,7 @@ TEST(TentacleChain, BrokenChainIsResetToRest) {
 TEST(TentacleChain, ZeroRootOrientationStandsUpright) {
     World world;
     TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 0), world.physics, 5, 10);
-    expectVecNear(chain.getLink(4).getWorldTransform().getOrigin(), btVector3(0, 80, 0), 1e-5f);
+    expectVecNear(chain.link(4).getWorldTransform().getOrigin(), btVector3(0, 80, 0), 1e-5f);
 }
 
 // At the panel minima the joints pull overlapping links hard; a minute of

@@ -32,11 +32,11 @@ TEST(ChainStability, ChainHangingStillStaysAwake) {
     world.step(5 * 60);
     for (size_t k = 1; k < chain.linkCount(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_NE(chain.getLink(k).getActivationState(), ISLAND_SLEEPING);
+        EXPECT_NE(chain.link(k).getActivationState(), ISLAND_SLEEPING);
     }
 
     const float before = chain.linkCentre(4).x;
-    chain.getLink(4).applyCentralForce(btVector3(400, 0, 0));
+    chain.link(4).applyCentralForce(btVector3(400, 0, 0));
     world.step(1);
     EXPECT_GT(chain.linkCentre(4).x, before);
 }

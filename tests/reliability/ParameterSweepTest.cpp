@@ -304,7 +304,7 @@ testing::AssertionResult chainsSoundAndAwake(const AnemoneModel& model) {
             return testing::AssertionFailure() << "chain " << c << " blew up";
         }
         for (size_t k = 1; k < chains[c].linkCount(); ++k) {
-            if (chains[c].getLink(k).getActivationState() == ISLAND_SLEEPING) {
+            if (chains[c].link(k).getActivationState() == ISLAND_SLEEPING) {
                 return testing::AssertionFailure() << "chain " << c << " link " << k << " sleeps";
             }
         }

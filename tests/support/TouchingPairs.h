@@ -13,8 +13,8 @@ struct TouchingPairs {
 
 inline TouchingPairs touchingPairs(const thalorin::PhysicsWorld& world) {
     TouchingPairs found;
-    btCollisionDispatcher& dispatcher = *world.getDispatcher();
-    const btCollisionObject* ball = world.getBallBody();
+    btCollisionDispatcher& dispatcher = *world.dispatcher();
+    const btCollisionObject* ball = world.ballBody();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         if (manifold.getNumContacts() == 0) {
