@@ -114,7 +114,7 @@ public:
     const std::vector<std::string>& getSkippedImages() const { return skippedImages; }
 
 private:
-    // The frame's inputs with the model's box as this frame's update left it.
+    // The frame's inputs, its planes around `shownModel`: what the model shows.
     thalorin::FrameInputs frameInputs(const thalorin::Box& shownModel);
     void loadResources();
 
