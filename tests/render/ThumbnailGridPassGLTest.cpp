@@ -8,10 +8,8 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
-#include "render/PassState.h"
 #include "tests/render/PassGLFixture.h"
 
 namespace thalorin::test {
@@ -22,14 +20,6 @@ protected:
     // The output's pixel at window coordinates, y from the top as the cells'.
     std::array<int, 4> at(int x, int y) const { return pixel(x, kPassSize - 1 - y); }
 };
-
-void expectColor(const std::array<int, 4>& actual, const std::array<int, 3>& expected,
-                 int tolerance) {
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_LE(std::abs(actual[k] - expected[k]), tolerance)
-            << "channel " << k << ": " << actual[k] << " for " << expected[k];
-    }
-}
 
 // A still at a cell's size, as the thumbnails are drawn: its top half red,
 // its bottom half blue, rows top first.
