@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/ThalorinApp.h"
 #include "io/AtomicFile.h"
 #include "io/PngFile.h"
 #include "io/VideoEncoder.h"
@@ -103,8 +102,8 @@ std::string RenderJob::stillPath(int index) const {
     return request_.frames > 0 ? framePath(request_.path, index + 1) : request_.path;
 }
 
-bool RenderJob::afterFrame(ThalorinApp& app) {
-    if (!app.getParams()) {
+bool RenderJob::afterFrame(Scene& scene) {
+    if (!scene.isSetUp()) {
         progress_ << "thalorin: the renderer could not set up (see the messages above)"
                   << std::endl;
         exitCode_ = 1;
@@ -114,7 +113,7 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
         // Before the clock runs up to the first still: a size that cannot be drawn ends the job
         // now.
         try {
-            app.checkStillSize(request_.width, request_.height);
+            scene.checkStillSize(request_.width, request_.height);
         } catch (const thalorin::StillExc& e) {
             progress_ << "thalorin: " << e.what() << std::endl;
             exitCode_ = 2;
@@ -127,7 +126,7 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
         frameProgress_.emplace(progress_, terminal_, 0.0);
     }
     if (captureDue()) {
-        if (!capture(app)) {
+        if (!capture(scene)) {
             clip_.reset();
             exitCode_ = 2;
             return false;
@@ -145,7 +144,7 @@ bool RenderJob::afterFrame(ThalorinApp& app) {
     }
     advanceClock();
     if (!captureDue()) {
-        stepToNextCapture(app);
+        stepToNextCapture(scene);
     }
     return true;
 }
@@ -169,12 +168,12 @@ void RenderJob::advanceClock() {
 // The frames between two stills are not drawn: the model moves through the
 // same times as if they were, so the still is the one every frame drawn
 // would have led to.
-void RenderJob::stepToNextCapture(ThalorinApp& app) {
+void RenderJob::stepToNextCapture(Scene& scene) {
     const double from = now_;
     const double to = captureTimes_[nextCapture_];
     ProgressLine stepping(progress_, terminal_, 1.0);
     while (!captureDue()) {
-        app.advanceSimulation();
+        scene.advanceSimulation();
         advanceClock();
         if (stepping.due()) {
             stepping.show(steppingText(to, (now_ - from) / (to - from)));
@@ -183,11 +182,11 @@ void RenderJob::stepToNextCapture(ThalorinApp& app) {
     stepping.finish(steppingText(to, 1.0));
 }
 
-bool RenderJob::capture(ThalorinApp& app) {
+bool RenderJob::capture(Scene& scene) {
     const std::string path = stillPath(static_cast<int>(nextCapture_));
     std::string failure;
     try {
-        const thalorin::StillImage still = app.renderStill(request_.width, request_.height);
+        const thalorin::StillImage still = scene.renderStill(request_.width, request_.height);
         if (clip_) {
             return addToClip(still);
         }

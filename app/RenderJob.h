@@ -13,12 +13,8 @@
 #include <vector>
 
 #include "app/ProgressLine.h"
+#include "app/Scene.h"
 #include "io/VideoEncoder.h"
-
-class ThalorinApp;
-namespace thalorin {
-struct StillImage;
-}
 
 struct RenderRequest {
     // A PNG file, or a pattern with a counter when frames > 0; or a clip of
@@ -50,13 +46,13 @@ public:
     // moves the clock on to the next still, stepping the model through the
     // frames between (with progress when that takes over a second). Returns
     // false when the job is over (done or failed).
-    bool afterFrame(ThalorinApp& app);
+    bool afterFrame(Scene& scene);
     // 0 when every still was written; 2 when a still could not be rendered
     // or written; 1 when the program could not set up.
     int exitCode() const { return exitCode_; }
 
 private:
-    bool capture(ThalorinApp& app);
+    bool capture(Scene& scene);
     bool openClip();
     bool addToClip(const thalorin::StillImage& still);
     bool finishClip();
@@ -65,7 +61,7 @@ private:
     // Moves the clock to its next tick, or to the next still when it comes first.
     void advanceClock();
     // Moves the model through the frames before the next still without drawing them.
-    void stepToNextCapture(ThalorinApp& app);
+    void stepToNextCapture(Scene& scene);
     void showProgress(int written);
     std::string stillPath(int index) const;
 

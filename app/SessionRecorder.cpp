@@ -1,4 +1,4 @@
-// [SECTION] A recording and its worker
+// [SECTION] A recording
 // [SECTION] Writing the files
 // [SECTION] Starting and ending
 // [SECTION] Frames
@@ -6,31 +6,25 @@
 
 #include "app/SessionRecorder.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <limits>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 #include "framework/gl/State.h"
 #include "io/AnimatedExport.h"
 #include "io/AtomicFile.h"
 #include "io/OutputFolder.h"
+#include "io/QueuedVideoEncoder.h"
 #include "io/SwayRecorder.h"
 #include "io/VideoEncoder.h"
 #include "model/AnemoneModel.h"
 
+using thalorin::io::QueuedVideoEncoder;
 using thalorin::io::SwayRecorder;
 using thalorin::io::VideoEncoder;
 
@@ -41,8 +35,6 @@ namespace {
 constexpr double kVideoTicksPerSecond = 1000.0;
 // Free names tried before giving up on a folder that others keep filling.
 constexpr int kNameAttempts = 100;
-// The worker's niceness: well below the frame's threads.
-constexpr int kWorkerNice = 10;
 
 std::string minutesAndSeconds(double seconds) {
     const long whole = std::lround(std::floor(std::max(0.0, seconds)));
@@ -78,16 +70,9 @@ std::string counted(size_t count, const char* noun) {
 
 }  // namespace
 
-// [SECTION] A recording and its worker
+// [SECTION] A recording
 
 struct SessionRecorder::Job {
-    struct Frame {
-        std::vector<uint8_t> rgb;  // rows bottom first
-        double videoSeconds = 0;
-        double time = 0;
-        std::vector<thalorin::RingFrame> rings;
-    };
-
     // The main thread's, set before the worker runs.
     std::string folder;
     std::time_t started = 0;
@@ -103,99 +88,43 @@ struct SessionRecorder::Job {
     double bytesPerFrame = 0;
     // Why it ended, as the notice starts ("recording stopped: ...; "), or empty.
     std::string ending;
+    // Why the animation could not start; set by the main thread before the
+    // queue closes.
+    std::optional<std::string> failure;
 
-    // The worker's once it runs; `sway` is set with the first frame, under
-    // the lock.
+    // The worker's once it runs; `sway` is set before the first frame is
+    // queued.
     std::unique_ptr<VideoEncoder> video;
     std::unique_ptr<SwayRecorder> sway;
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<Frame> queue;
-    bool closing = false;
-
-    // What the worker did: `failure` is written before `failed` is set, the
-    // outcome before `done`.
-    std::atomic<int> frames{0};
-    std::atomic<double> seconds{0};
-    std::atomic<bool> failed{false};
-    std::atomic<bool> done{false};
-    std::string failure;
+    // What the worker did, written before the queue is done.
     std::string notice;
     std::vector<std::string> files;
 
-    std::thread worker;
+    // Last: its worker reads the members above, and ends before they go.
+    std::unique_ptr<QueuedVideoEncoder> queue;
 
-    void run();
-    void encode(Frame& frame);
-    void writeFiles();
+    void writeFiles(const QueuedVideoEncoder& encoded);
 };
-
-void SessionRecorder::Job::run() {
-    // The frame comes first: with a software rasteriser the frame's own
-    // threads need the cores, and the encoder catches up while they wait.
-    // The queue bounds how far it may fall behind.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
-    for (;;) {
-        Frame frame;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [this] { return !queue.empty() || closing; });
-            if (queue.empty()) {
-                break;
-            }
-            frame = std::move(queue.front());
-            queue.pop_front();
-        }
-        changed.notify_all();
-        if (failed) {
-            continue;  // the main thread ends the recording at its next frame
-        }
-        try {
-            encode(frame);
-        } catch (const std::exception& e) {
-            failure = e.what();
-            video.reset();  // removes the unfinished file
-            failed = true;
-        }
-    }
-    writeFiles();
-    done = true;
-}
-
-// The video wants rows top first. A frame the video leaves out (its time on
-// the same tick as the last) is no sample either, so the two hold the same
-// frames.
-void SessionRecorder::Job::encode(Frame& frame) {
-    const size_t row = size_t(width) * 3;
-    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(frame.rgb.begin() + std::ptrdiff_t(row * size_t(top)),
-                         frame.rgb.begin() + std::ptrdiff_t(row * size_t(top + 1)),
-                         frame.rgb.begin() + std::ptrdiff_t(row * size_t(bottom)));
-    }
-    if (video->addFrame(frame.rgb.data(), 3, frame.videoSeconds)) {
-        sway->add(frame.time, frame.rings);
-        seconds = frame.videoSeconds;
-        ++frames;
-    }
-}
 
 // [SECTION] Writing the files
 
 // Both files share a new name; should another program take the glb's in
 // the meantime, the glb gets a name of its own.
-void SessionRecorder::Job::writeFiles() {
-    if (failed) {
-        notice = "Could not record: " + failure + "; nothing saved";
+void SessionRecorder::Job::writeFiles(const QueuedVideoEncoder& encoded) {
+    if (encoded.failed() || failure) {
+        video.reset();  // removes the unfinished file
+        notice =
+            "Could not record: " + (failure ? *failure : encoded.failure()) + "; nothing saved";
         return;
     }
-    if (frames == 0) {
+    if (encoded.frames() == 0) {
         video.reset();
         notice = capitalised(ending + "the recording holds no frame; nothing saved");
         return;
     }
-    const std::string what =
-        counted(size_t(frames.load()), "frame") + ", " + decimal(seconds, "%.2f") + " s";
+    const std::string what = counted(size_t(encoded.frames()), "frame") + ", " +
+                             decimal(encoded.seconds(), "%.2f") + " s";
     std::string mp4;
     try {
         video->complete();
@@ -278,7 +207,12 @@ void SessionRecorder::start(const thalorin::AnemoneModel& model, int width, int 
         return;
     }
     Job* running = job.get();
-    job->worker = std::thread([running] { running->run(); });
+    job->queue = std::make_unique<QueuedVideoEncoder>(
+        width, height, kQueuedFrames,
+        [running](const uint8_t* rgb, double seconds) {
+            return running->video->addFrame(rgb, 3, seconds);
+        },
+        [running](const QueuedVideoEncoder& encoded) { running->writeFiles(encoded); });
     current_ = std::move(job);
     panelLine_ = elapsedText();
     hooks_.notify("Recording into " + folder + "; press r or \"Record\" again to stop");
@@ -309,17 +243,13 @@ void SessionRecorder::stop(End why) {
         case End::Quit:
             break;
     }
-    {
-        std::lock_guard<std::mutex> lock(current_->mutex);
-        current_->closing = true;
-    }
-    current_->changed.notify_all();
+    current_->queue->close();
     finishing_.push_back(std::move(current_));
     panelLine_.clear();
 }
 
 void SessionRecorder::poll() {
-    if (current_ && current_->failed) {
+    if (current_ && current_->queue->failed()) {
         stop(End::Failed);
     }
     if (current_) {
@@ -327,17 +257,15 @@ void SessionRecorder::poll() {
     }
     for (auto it = finishing_.begin(); it != finishing_.end();) {
         Job& job = **it;
-        if (!job.done) {
+        if (!job.queue->done()) {
             ++it;
             continue;
         }
-        if (job.worker.joinable()) {
-            job.worker.join();
-        }
+        job.queue->wait();
         filesWritten_.insert(filesWritten_.end(), job.files.begin(), job.files.end());
         if (it + 1 == finishing_.end() && !current_) {
-            lastFrames_ = job.frames;
-            lastSeconds_ = job.seconds;
+            lastFrames_ = job.queue->frames();
+            lastSeconds_ = job.queue->seconds();
         }
         hooks_.notify(job.notice);
         it = finishing_.erase(it);
@@ -347,9 +275,7 @@ void SessionRecorder::poll() {
 void SessionRecorder::finishAll() {
     stop(End::Quit);
     for (const std::unique_ptr<Job>& job : finishing_) {
-        if (job->worker.joinable()) {
-            job->worker.join();
-        }
+        job->queue->wait();
     }
     poll();
 }
@@ -365,7 +291,7 @@ void SessionRecorder::addFrame(const thalorin::AnemoneModel& model, double time,
     if (!current_) {
         return;
     }
-    if (current_->failed) {
+    if (current_->queue->failed()) {
         stop(End::Failed);
         return;
     }
@@ -387,7 +313,6 @@ void SessionRecorder::addFrame(const thalorin::AnemoneModel& model, double time,
             sway = std::make_unique<SwayRecorder>(model, job.folder);
         } catch (const std::exception& e) {
             job.failure = e.what();
-            job.failed = true;
             stop(End::Failed);
             return;
         }
@@ -405,16 +330,15 @@ void SessionRecorder::addFrame(const thalorin::AnemoneModel& model, double time,
         stop(End::AnimationLimit);
         return;
     }
-    Job::Frame frame{std::move(rgb), seconds, time, thalorin::io::tubeRingFrames(model)};
-    {
-        std::unique_lock<std::mutex> lock(job.mutex);
-        job.changed.wait(lock, [&job] { return job.queue.size() < kQueuedFrames || job.failed; });
-        if (sway) {
-            job.sway = std::move(sway);
-        }
-        job.queue.push_back(std::move(frame));
+    if (sway) {
+        job.sway = std::move(sway);
     }
-    job.changed.notify_all();
+    // A frame the video leaves out (its time on the same tick as the last) is
+    // no sample either, so the two hold the same frames.
+    job.queue->push(
+        {std::move(rgb), seconds, [&job, time, rings = thalorin::io::tubeRingFrames(model)] {
+             job.sway->add(time, rings);
+         }});
     ++job.framesQueued;
     job.lastSeconds = seconds;
 }
@@ -435,8 +359,8 @@ SessionRecorder::Status SessionRecorder::status() const {
     const Job* job =
         current_ ? current_.get() : (finishing_.empty() ? nullptr : finishing_.back().get());
     status.active = current_ != nullptr;
-    status.frames = job ? job->frames.load() : lastFrames_;
-    status.seconds = job ? job->seconds.load() : lastSeconds_;
+    status.frames = job ? job->queue->frames() : lastFrames_;
+    status.seconds = job ? job->queue->seconds() : lastSeconds_;
     return status;
 }
 

@@ -6,10 +6,10 @@
 //
 // The main thread reads each frame back and hands it over; a worker thread
 // of the recording encodes it and keeps the sample, through a queue of a few
-// frames that blocks the main thread when full, so that no frame is lost and
-// memory stays bounded. The video streams into its file, the samples into a
-// spool file beside it, from which the glb is streamed at the end: memory
-// holds the meshes, two samples and the glb's JSON, however long it runs.
+// frames that blocks the main thread when full (io/QueuedVideoEncoder.h), so
+// that no frame is lost and memory stays bounded. The video streams into its file, the samples into
+// a spool file beside it, from which the glb is streamed at the end: memory holds the meshes, two
+// samples and the glb's JSON, however long it runs.
 //
 // A recording ends when asked, at kMaxSeconds, when its glb would pass
 // kMaxAnimationBytes, when the model is rebuilt (the file holds one shape),

@@ -9,7 +9,6 @@
 
 #include "app/OutputActions.h"
 #include "app/SessionRecorder.h"
-#include "app/ThalorinApp.h"
 #include "app/VariationGallery.h"
 #include "io/AtomicFile.h"
 #include "io/PresetFile.h"
@@ -24,19 +23,20 @@ json vec(const reef::Vec3f& v) {
 
 }  // namespace
 
-std::unique_ptr<TestReport> TestReport::fromEnvironment(ThalorinApp& app) {
+std::unique_ptr<TestReport> TestReport::fromEnvironment(reef::app::AppBasic& app, Parts parts) {
     const char* path = std::getenv("THALORIN_TEST_REPORT");
     const char* delay = std::getenv("THALORIN_TEST_FRAME_DELAY_MS");
     if (!(path && *path) && !(delay && *delay)) {
         return nullptr;
     }
     const long ms = delay ? std::strtol(delay, nullptr, 10) : 0;
-    return std::make_unique<TestReport>(app, path ? path : "",
+    return std::make_unique<TestReport>(app, parts, path ? path : "",
                                         std::chrono::milliseconds(std::max(0L, ms)));
 }
 
-TestReport::TestReport(ThalorinApp& app, std::string path, std::chrono::milliseconds delay)
-    : app_(app), path_(std::move(path)), delay_(delay) {
+TestReport::TestReport(reef::app::AppBasic& app, Parts parts, std::string path,
+                       std::chrono::milliseconds delay)
+    : app_(app), parts_(parts), path_(std::move(path)), delay_(delay) {
     onUpdate_ = app_.getSignalUpdate().connect([this] { beforeUpdate(); });
     onShutdown_ = app_.getSignalShutdown().connect([this] { write(); });
 }
@@ -66,7 +66,7 @@ void TestReport::beforeUpdate() {
 }
 
 void TestReport::followTentacles() {
-    const thalorin::AnemoneModel& model = app_.getModel();
+    const thalorin::AnemoneModel& model = parts_.model;
     const auto& chains = model.getTentacleChains();
     if (model.rebuildCount() != rebuildSeen_ || restingTips_.size() != chains.size()) {
         rebuildSeen_ = model.rebuildCount();
@@ -92,7 +92,7 @@ void TestReport::followTentacles() {
 }
 
 std::string TestReport::text() const {
-    const ThalorinApp& app = app_;
+    const reef::app::AppBasic& app = app_;
     json report;
     report["frame"] = app.getElapsedFrames();
     report["time"] = app.getElapsedSeconds();
@@ -100,19 +100,20 @@ std::string TestReport::text() const {
         report["window"] = {{"size", {window->getSize().x, window->getSize().y}},
                             {"fullScreen", window->isFullScreen()}};
     }
-    const reef::CameraPersp camera = app.getCameraControl().getCamera();
+    const reef::CameraPersp camera = parts_.cameraControl.getCamera();
     report["camera"] = {{"eye", vec(camera.getEyePoint())},
                         {"viewDirection", vec(camera.getViewDirection())},
                         {"centerOfInterest", camera.getCenterOfInterest()},
                         {"aspectRatio", camera.getAspectRatio()}};
-    const thalorin::ParameterSet* parameterSet = app.getParameterSet();
+    const thalorin::ParameterSet* parameterSet = parts_.panel.parameterSet();
     report["setupFinished"] = parameterSet != nullptr;
-    report["setupFault"] = app.getSetupFault().empty() ? json() : json(app.getSetupFault());
-    report["skippedImages"] = app.getSkippedImages();
-    report["normalMaps"] = app.getRenderer().normalMapNames();
-    report["heldNotice"] = app.getOverlays().heldNotice();
-    report["notice"] = app.getOutput() ? app.getOutput()->notice() : std::vector<std::string>();
-    report["skippedImagesShown"] = app.getOverlays().skippedImagesShown();
+    report["setupFault"] = parts_.setupFault.empty() ? json() : json(parts_.setupFault);
+    report["skippedImages"] = parts_.skippedImages;
+    report["normalMaps"] = parts_.renderer.normalMapNames();
+    report["heldNotice"] = parts_.overlays.heldNotice();
+    const OutputActions* output = parts_.panel.output();
+    report["notice"] = output ? output->notice() : std::vector<std::string>();
+    report["skippedImagesShown"] = parts_.overlays.skippedImagesShown();
     report["pacing"] = {{"waits", app.getPacingRecord().waits},
                         {"secondsWaited", app.getPacingRecord().secondsWaited}};
     if (parameterSet) {
@@ -120,7 +121,7 @@ std::string TestReport::text() const {
         report["values"] = std::move(values["values"]);
         report["gradient"] = std::move(values["gradient"]);
     }
-    if (const thalorin::ExploreEntries* explore = app.getExplore()) {
+    if (const thalorin::ExploreEntries* explore = parts_.panel.explore()) {
         const thalorin::VariedGroups& vary = explore->varied();
         report["explore"] = {{"seed", explore->seed()},
                              {"vary shape", vary.shape},
@@ -128,7 +129,7 @@ std::string TestReport::text() const {
                              {"vary colours", vary.colours},
                              {"vary shading", vary.shading}};
     }
-    if (const VariationGallery* gallery = app.getGallery(); gallery && parameterSet) {
+    if (const VariationGallery* gallery = parts_.panel.gallery(); gallery && parameterSet) {
         json cells = json::array();
         if (gallery->isOpen()) {
             for (const VariationGallery::Cell& cell : gallery->cells()) {
@@ -148,7 +149,7 @@ std::string TestReport::text() const {
                              {"ringSeed", gallery->ringSeed()},
                              {"cells", std::move(cells)}};
     }
-    if (const reef::params::CallbackMenuRef& params = app.getParams()) {
+    if (const reef::params::CallbackMenuRef& params = parts_.params) {
         json rows = json::object();
         json valueCells = json::object();
         for (const auto& row : params->drawnRows()) {
@@ -166,7 +167,7 @@ std::string TestReport::text() const {
         report["panelPopupOpen"] = params->isPopupOpen();
         report["panelHover"] = params->hoverText();
     }
-    if (const SessionRecorder* recorder = app.getRecorder()) {
+    if (const SessionRecorder* recorder = parts_.panel.recorder()) {
         // The current recording's, else the last one's; the files of every one.
         const SessionRecorder::Status status = recorder->status();
         report["recording"] = {{"active", status.active},
@@ -174,7 +175,7 @@ std::string TestReport::text() const {
                                {"seconds", status.seconds},
                                {"filesWritten", status.filesWritten}};
     }
-    const thalorin::AnemoneModel& model = app.getModel();
+    const thalorin::AnemoneModel& model = parts_.model;
     report["model"] = {{"bodyVertices", model.bodyVertexCount()},
                        {"tentacleVertices", model.tentacleVertexCount()},
                        {"tentacles", model.getTentacleChains().size()},

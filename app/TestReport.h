@@ -18,16 +18,35 @@
 #include <string>
 #include <vector>
 
+#include "app/CameraDragControl.h"
+#include "app/Overlays.h"
+#include "app/PanelGroups.h"
+#include "framework/app/AppBasic.h"
 #include "framework/math/Vector.h"
-
-class ThalorinApp;
+#include "framework/params/CallbackMenu.h"
+#include "model/AnemoneModel.h"
+#include "render/Renderer.h"
 
 class TestReport {
 public:
-    // Null when neither variable is set.
-    static std::unique_ptr<TestReport> fromEnvironment(ThalorinApp& app);
+    // What the record reads, held by the application; setup makes the panel
+    // and its groups, missing until it has (for good when it stopped early).
+    struct Parts {
+        const thalorin::AnemoneModel& model;
+        const CameraDragControl& cameraControl;
+        const thalorin::Renderer& renderer;
+        const Overlays& overlays;
+        const std::string& setupFault;
+        const std::vector<std::string>& skippedImages;
+        const reef::params::CallbackMenuRef& params;
+        const PanelGroups& panel;
+    };
 
-    TestReport(ThalorinApp& app, std::string path, std::chrono::milliseconds delay);
+    // Null when neither variable is set.
+    static std::unique_ptr<TestReport> fromEnvironment(reef::app::AppBasic& app, Parts parts);
+
+    TestReport(reef::app::AppBasic& app, Parts parts, std::string path,
+               std::chrono::milliseconds delay);
     ~TestReport();
     TestReport(const TestReport&) = delete;
     TestReport& operator=(const TestReport&) = delete;
@@ -41,7 +60,8 @@ private:
     void followTentacles();
     void followKeys();
 
-    ThalorinApp& app_;
+    reef::app::AppBasic& app_;
+    Parts parts_;
     std::string path_;
     std::chrono::milliseconds delay_;
     boost::signals2::scoped_connection onUpdate_, onShutdown_, onKeyDown_;

@@ -1,5 +1,5 @@
-// The grid of variations: the ring, the thumbnails, the grid's drawing and
-// its input.
+// The grid of variations: the ring, the thumbnails, the grid's layout and
+// its input; render/ThumbnailGridPass.h draws it.
 //
 // [SECTION] The ring
 // [SECTION] Thumbnails
@@ -8,13 +8,9 @@
 
 #include "app/VariationGallery.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "framework/gl/Draw.h"
-#include "framework/gl/State.h"
 #include "panel/RandomLook.h"
 #include "render/ClipPlanes.h"
 #include "render/Lights.h"
@@ -212,19 +208,7 @@ void VariationGallery::renderThumbnail(Cell& cell, const reef::CameraPersp& came
         cell.thumbnail = Thumbnail::Failed;
         return;
     }
-
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    // Creation leaves the texture bound and the unpack alignment at 1; the
-    // rows come top first, and the first row is drawn at the cell's top.
-    reef::gl::Texture texture(image.width, image.height);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height,
-                    image.channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    cell.texture = texture;
+    cell.texture = thalorin::ThumbnailGridPass::thumbnailTexture(image);
     cell.thumbnail = Thumbnail::Ready;
 }
 
@@ -261,65 +245,14 @@ int VariationGallery::cellAt(Vec2i point) const {
     return -1;
 }
 
-namespace {
-
-void fill(const Rectf& rect, float r, float g, float b, float a = 1.0f) {
-    glColor4f(r, g, b, a);
-    reef::gl::drawRect(rect);
-}
-
-// A frame of `width` pixels just inside `rect`.
-void frame(const Rectf& rect, float width, float r, float g, float b, float a) {
-    fill(Rectf(rect.x1, rect.y1, rect.x2, rect.y1 + width), r, g, b, a);
-    fill(Rectf(rect.x1, rect.y2 - width, rect.x2, rect.y2), r, g, b, a);
-    fill(Rectf(rect.x1, rect.y1 + width, rect.x1 + width, rect.y2 - width), r, g, b, a);
-    fill(Rectf(rect.x2 - width, rect.y1 + width, rect.x2, rect.y2 - width), r, g, b, a);
-}
-
-// Three dots in the middle of the cell: its thumbnail is on its way.
-void pendingDots(const Rectf& rect) {
-    const float cx = std::floor((rect.x1 + rect.x2) / 2);
-    const float cy = std::floor((rect.y1 + rect.y2) / 2);
-    for (int i = -1; i <= 1; ++i) {
-        const float x = cx + float(i) * 10.0f;
-        fill(Rectf(x - 2, cy - 2, x + 2, cy + 2), 0.75f, 0.78f, 0.82f);
-    }
-}
-
-}  // namespace
-
 void VariationGallery::draw(const thalorin::RenderTargets& windowTargets) const {
-    windowTargets.bindOutput();
-    reef::gl::setViewport(windowTargets.bounds());
-    reef::gl::loadWindowMatrices(Vec2i(windowTargets.width(), windowTargets.height()));
-    reef::gl::clear(reef::ColorA(0.07f, 0.08f, 0.1f, 1.0f), true);
-
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
-    glUseProgram(0);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    std::vector<thalorin::ThumbnailGridPass::Cell> grid;
     for (int i = 0; i < kCells; ++i) {
         const Cell& cell = cells_[size_t(i)];
-        if (cell.texture) {
-            glColor4f(1, 1, 1, 1);
-            reef::gl::drawTexture(cell.texture, cell.bounds);
-        } else {
-            fill(cell.bounds, 0.12f, 0.13f, 0.16f);
-        }
-        if (cell.thumbnail == Thumbnail::Pending) {
-            pendingDots(cell.bounds);
-        }
-        if (i == kCentre) {
-            frame(cell.bounds, 2, 1.0f, 0.78f, 0.35f, 1.0f);
-        } else {
-            frame(cell.bounds, 1, 0.8f, 0.85f, 0.9f, 0.35f);
-        }
+        grid.push_back(
+            {cell.bounds, &cell.texture, cell.thumbnail == Thumbnail::Pending, i == kCentre});
     }
-    glPopAttrib();
+    gridPass_.draw(grid, windowTargets);
 }
 
 // [SECTION] Input

@@ -25,6 +25,7 @@
 #include "panel/ParameterSet.h"
 #include "panel/StandaloneParameters.h"
 #include "render/Renderer.h"
+#include "render/ThumbnailGridPass.h"
 
 class VariationGallery {
 public:
@@ -112,4 +113,5 @@ private:
     bool open_ = false;
     // The right edge of the widest panel rows seen.
     float panelEdge_ = 0;
+    thalorin::ThumbnailGridPass gridPass_;
 };

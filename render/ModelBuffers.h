@@ -34,7 +34,7 @@ public:
     // coordinates where the mesh has them, and its heights as the vertex
     // attribute at `heightLocation` when that is 0 or more (the caller enables
     // the array). Nothing before the first upload. Leaves no buffer bound and
-    // the client arrays disabled, as reef::gl::drawMesh does.
+    // the client arrays disabled, as drawMesh (render/DrawMesh.h) does.
     void draw(Part part, int heightLocation = -1) const;
     // The parts the model shows (viewModel, viewHair), as draw() draws them.
     void drawShown(const AnemoneModel& model, int heightLocation = -1) const;

@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include "framework/gl/SolidGeometry.h"
-#include "model/TriangleMesh.h"
 
 namespace reef::gl {
 
@@ -85,41 +84,6 @@ void drawRect(const Rectf& rect, bool rectangleTexCoords) {
     glTexCoordPointer(2, GL_FLOAT, 0, rectangleTexCoords ? vertices : kUnitTexCoords);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-}
-
-void drawMesh(const thalorin::TriangleMesh& mesh) {
-    const size_t vertexCount = mesh.getVertices().size();
-    if (vertexCount == 0 || mesh.getIndices().empty()) {
-        return;
-    }
-    // A short attribute array would make GL read past its end.
-    const bool normals = mesh.getNormals().size() >= vertexCount;
-    const bool rgb = mesh.getColorsRgb().size() >= vertexCount;
-    const bool rgba = !rgb && mesh.getColorsRgba().size() >= vertexCount;
-    const bool texCoords = mesh.getTexCoords().size() >= vertexCount;
-
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, mesh.getVertices().data());
-    setClientState(GL_NORMAL_ARRAY, normals);
-    if (normals) {
-        glNormalPointer(GL_FLOAT, 0, mesh.getNormals().data());
-    }
-    setClientState(GL_COLOR_ARRAY, rgb || rgba);
-    if (rgb) {
-        glColorPointer(3, GL_FLOAT, 0, mesh.getColorsRgb().data());
-    } else if (rgba) {
-        glColorPointer(4, GL_FLOAT, 0, mesh.getColorsRgba().data());
-    }
-    setClientState(GL_TEXTURE_COORD_ARRAY, texCoords);
-    if (texCoords) {
-        glTexCoordPointer(2, GL_FLOAT, 0, mesh.getTexCoords().data());
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.getIndices().size()), GL_UNSIGNED_INT,
-                   mesh.getIndices().data());
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 

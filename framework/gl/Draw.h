@@ -1,15 +1,11 @@
 #pragma once
 // Immediate drawing from client-side arrays (no buffer objects): textured and
-// plain rectangles, triangle meshes and simple solids. Only drawTexture
-// restores the state it changes; the others leave their client arrays disabled.
+// plain rectangles and simple solids. Only drawTexture restores the state it
+// changes; the others leave their client arrays disabled.
 
 #include "framework/gl/Texture.h"
 #include "framework/math/Area.h"
 #include "framework/math/Vector.h"
-
-namespace thalorin {
-class TriangleMesh;
-}
 
 namespace reef::gl {
 
@@ -24,11 +20,6 @@ void drawTexture(const Texture& texture, const Area& sourceArea, const Rectf& de
 // Two-triangle strip with texture coordinates 0..1 (or the vertex positions
 // themselves for rectangle textures); binds and enables nothing.
 void drawRect(const Rectf& rect, bool rectangleTexCoords = false);
-
-// Indexed triangles with whichever of normals, RGB (else RGBA) colours and
-// texture coordinates the mesh holds; an attribute array shorter than the
-// positions is left out.
-void drawMesh(const thalorin::TriangleMesh& mesh);
 
 // Axis-aligned box with normals and texture coordinates.
 void drawCube(const Vec3f& center, const Vec3f& size);

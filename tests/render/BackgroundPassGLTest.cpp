@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <functional>
 
 #include "framework/gl/Texture.h"
@@ -19,14 +18,6 @@ namespace thalorin::test {
 namespace {
 
 class BackgroundPassGLTest : public PassGLTest {};
-
-void expectColor(const std::array<int, 4>& actual, const std::array<int, 3>& expected,
-                 int tolerance) {
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_LE(std::abs(actual[k] - expected[k]), tolerance)
-            << "channel " << k << ": " << actual[k] << " for " << expected[k];
-    }
-}
 
 // From (0.06, 0.08, 0.1) at the top to (0.17, 0.24, 0.31) at the bottom;
 // with the noise texture over its top-left corner when asked, tinted by the

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -99,6 +100,14 @@ std::string GlStateSnapshot::describe() const {
          << "\nmatrix stacks " << projectionDepth << ' ' << modelViewDepth << "\ntextures "
          << joined(textures) << "\nheight array " << heightArray << '\n';
     return text.str();
+}
+
+void expectColor(const std::array<int, 4>& actual, const std::array<int, 3>& expected,
+                 int tolerance) {
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_LE(std::abs(actual[k] - expected[k]), tolerance)
+            << "channel " << k << ": " << actual[k] << " for " << expected[k];
+    }
 }
 
 void PassGLTest::SetUp() {

@@ -29,6 +29,10 @@ reef::DataSourceRef loadSourceAsset(const std::string& relativePath);
 // The source tree's asset directory, with its trailing slash.
 std::string sourceAssetDirectory();
 
+// Each of RGB within `tolerance` of `expected`.
+void expectColor(const std::array<int, 4>& actual, const std::array<int, 3>& expected,
+                 int tolerance);
+
 // The GL state the passes scope (render/PassState.h).
 struct GlStateSnapshot {
     static GlStateSnapshot take();

@@ -5,6 +5,7 @@
 #include "app/ThalorinApp.h"
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
+#include "render/DrawMesh.h"
 #include "render/OcclusionPass.h"
 
 namespace {
@@ -58,10 +59,10 @@ void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
     normalDepthProg.bind();
     normalDepthProg.uniform("farPlane", camera.getFarClip());
     if (model.viewModel) {
-        reef::gl::drawMesh(model.getBodyMesh());
+        thalorin::drawMesh(model.getBodyMesh());
     }
     if (model.viewHair) {
-        reef::gl::drawMesh(model.getTentacleMesh());
+        thalorin::drawMesh(model.getTentacleMesh());
     }
     reef::gl::GlslProg::unbind();
     if (everySample) {

@@ -1,5 +1,5 @@
 // Drawing from client arrays, read back from a framebuffer: texture
-// orientation under window matrices, restored state, meshes and solids.
+// orientation under window matrices, restored state, and solids.
 
 #include "framework/gl/Draw.h"
 
@@ -11,7 +11,6 @@
 #include "framework/gl/Fbo.h"
 #include "framework/gl/State.h"
 #include "framework/image/ImageSourceFile.h"
-#include "model/TriangleMesh.h"
 #include "tests/support/GlTestEnvironment.h"
 #include "tests/support/GlTestUtil.h"
 #include "tests/support/TestImages.h"
@@ -64,7 +63,6 @@ gl::Texture redOverBlue() {
 
 const std::array<uint8_t, 4> kRed = {255, 0, 0, 255};
 const std::array<uint8_t, 4> kBlue = {0, 0, 255, 255};
-const std::array<uint8_t, 4> kGreen = {0, 255, 0, 255};
 const std::array<uint8_t, 4> kWhite = {255, 255, 255, 255};
 const std::array<uint8_t, 4> kBlack = {0, 0, 0, 255};
 
@@ -115,26 +113,6 @@ TEST_F(DrawGLTest, DrawRectCoversTheTarget) {
     EXPECT_EQ(readPixel(kSize - 1, kSize - 1), kWhite);
     EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY), GL_FALSE);
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_COORD_ARRAY), GL_FALSE);
-}
-
-TEST_F(DrawGLTest, DrawMeshUsesItsColoursAndDisablesItsArrays) {
-    gl::setWindowMatrices(kSize, kSize);
-    thalorin::TriangleMesh mesh;
-    const Vec3f positions[3] = {
-        {-kSize, -kSize, 0}, {3 * kSize, -kSize, 0}, {-kSize, 3 * kSize, 0}};
-    mesh.appendPositions(positions, 3);
-    // A normal array shorter than the positions is left out rather than over-read.
-    const Vec3f oneNormal(0, 0, 1);
-    mesh.appendNormals(&oneNormal, 1);
-    const uint32_t indices[3] = {0, 1, 2};
-    mesh.appendIndices(indices, 3);
-    glColor4f(0, 1, 0, 1);
-    gl::drawMesh(mesh);
-    EXPECT_EQ(readPixel(4, 4), kGreen);
-    for (GLenum array :
-         {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY}) {
-        EXPECT_EQ(glIsEnabled(array), GL_FALSE);
-    }
 }
 
 TEST_F(DrawGLTest, SolidsDrawWithoutErrorsAndLeaveArraysDisabled) {

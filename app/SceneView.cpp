@@ -1,0 +1,60 @@
+#include "app/SceneView.h"
+
+#include "render/ClipPlanes.h"
+
+using reef::Vec3f;
+
+namespace {
+constexpr float kFieldOfView = 60.0f;
+// The camera control's lens; each frame's planes follow the scene
+// (render/ClipPlanes.h) and are never nearer.
+constexpr thalorin::ClipPlanes kPlanes = thalorin::kLeastClipPlanes;
+}  // namespace
+
+void SceneView::start(int width, int height) {
+    startCamera_ =
+        reef::CameraPersp(width, height, kFieldOfView, kPlanes.nearClip, kPlanes.farClip);
+    startCamera_.setEyePoint(Vec3f(0, 100, 600));
+    startCamera_.setCenterOfInterestPoint(Vec3f(0, 100, 0));
+    control_.setCurrentCam(startCamera_);
+}
+
+void SceneView::fitToWindow(float aspectRatio) {
+    useWithWindowLens(control_.getCamera(), aspectRatio);
+}
+
+void SceneView::goHome(float aspectRatio) {
+    useWithWindowLens(startCamera_, aspectRatio);
+}
+
+void SceneView::useWithWindowLens(reef::CameraPersp camera, float aspectRatio) {
+    // The lens keeps its field of view, which a preset may have set.
+    camera.setPerspective(camera.getFov(), aspectRatio, kPlanes.nearClip, kPlanes.farClip);
+    control_.setCurrentCam(camera);
+}
+
+thalorin::io::PresetCamera SceneView::presetView() const {
+    const reef::CameraPersp& camera = control_.getCamera();
+    return thalorin::io::PresetCamera{camera.getEyePoint(), camera.getCenterOfInterestPoint(),
+                                      camera.getFov()};
+}
+
+void SceneView::showPresetView(const thalorin::io::PresetCamera& view) {
+    reef::CameraPersp camera = control_.getCamera();
+    camera.setEyePoint(view.eye);
+    camera.setCenterOfInterestPoint(view.center);
+    camera.setPerspective(view.fov, camera.getAspectRatio(), camera.getNearClip(),
+                          camera.getFarClip());
+    control_.setCurrentCam(camera);
+}
+
+reef::CameraPersp SceneView::framing(const thalorin::Box& shownModel) const {
+    return thalorin::withClipPlanesFor(shownModel, control_.getCamera());
+}
+
+bool SceneView::modelLeftView(const thalorin::Box& shownModel, const reef::CameraPersp& camera) {
+    const bool outOfView = thalorin::outOfView(shownModel, camera);
+    const bool left = outOfView && !modelOutOfView_;
+    modelOutOfView_ = outOfView;
+    return left;
+}

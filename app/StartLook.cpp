@@ -1,0 +1,30 @@
+#include "app/StartLook.h"
+
+#include "app/PresetsAndUndo.h"
+#include "io/PresetFile.h"
+
+void StartLook::apply(PresetsAndUndo& presets, thalorin::ExploreEntries& explore,
+                      thalorin::ParameterSet& parameters, std::ostream& messages) const {
+    if (presetPath_ == "-") {
+        presets.loadText("standard input", presetText_);
+    } else if (!presetPath_.empty()) {
+        presets.load(presetPath_);
+    }
+    if (seed_) {
+        explore.applySeed(*seed_);
+    }
+    if (!settings_.empty()) {
+        thalorin::ParameterState state = parameters.state();
+        for (const std::string& setting : settings_) {
+            if (const std::string why =
+                    thalorin::io::storeSetting(setting, parameters.entries(), state);
+                !why.empty()) {
+                messages << "--set " << why << std::endl;
+            }
+        }
+        parameters.apply(state);
+    }
+    if (!presetPath_.empty() || seed_ || !settings_.empty()) {
+        presets.restartHistory();
+    }
+}

@@ -1,0 +1,54 @@
+#include "render/DrawMesh.h"
+
+#include <epoxy/gl.h>
+
+namespace thalorin {
+
+namespace {
+
+void setClientState(GLenum array, bool enable) {
+    if (enable) {
+        glEnableClientState(array);
+    } else {
+        glDisableClientState(array);
+    }
+}
+
+}  // namespace
+
+void drawMesh(const TriangleMesh& mesh) {
+    const size_t vertexCount = mesh.getVertices().size();
+    if (vertexCount == 0 || mesh.getIndices().empty()) {
+        return;
+    }
+    // A short attribute array would make GL read past its end.
+    const bool normals = mesh.getNormals().size() >= vertexCount;
+    const bool rgb = mesh.getColorsRgb().size() >= vertexCount;
+    const bool rgba = !rgb && mesh.getColorsRgba().size() >= vertexCount;
+    const bool texCoords = mesh.getTexCoords().size() >= vertexCount;
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, mesh.getVertices().data());
+    setClientState(GL_NORMAL_ARRAY, normals);
+    if (normals) {
+        glNormalPointer(GL_FLOAT, 0, mesh.getNormals().data());
+    }
+    setClientState(GL_COLOR_ARRAY, rgb || rgba);
+    if (rgb) {
+        glColorPointer(3, GL_FLOAT, 0, mesh.getColorsRgb().data());
+    } else if (rgba) {
+        glColorPointer(4, GL_FLOAT, 0, mesh.getColorsRgba().data());
+    }
+    setClientState(GL_TEXTURE_COORD_ARRAY, texCoords);
+    if (texCoords) {
+        glTexCoordPointer(2, GL_FLOAT, 0, mesh.getTexCoords().data());
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.getIndices().size()), GL_UNSIGNED_INT,
+                   mesh.getIndices().data());
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+}  // namespace thalorin
