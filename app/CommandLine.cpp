@@ -23,8 +23,8 @@
 #include "io/SwayRecorder.h"
 #include "io/VideoEncoder.h"
 #include "model/FixedStepClock.h"
-#include "panel/RandomLook.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/RandomLook.h"
+#include "parameters/StandaloneParameters.h"
 #include "render/TextureDirectory.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "framework/app/Event.h"
 #include "io/PresetFile.h"
 #include "io/PresetLibrary.h"
-#include "panel/ParameterHistory.h"
+#include "parameters/ParameterHistory.h"
 #include "panel/ParameterSet.h"
 
 class PresetsAndUndo {

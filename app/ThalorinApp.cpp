@@ -13,8 +13,8 @@
 #include "io/OutputFolder.h"
 #include "io/PresetFile.h"
 #include "panel/ParameterSet.h"
-#include "panel/SimulationEntries.h"
-#include "panel/ViewEntries.h"
+#include "parameters/SimulationEntries.h"
+#include "parameters/ViewEntries.h"
 #include "render/ClipPlanes.h"
 #include "render/GlRequirements.h"
 

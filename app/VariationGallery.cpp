@@ -15,7 +15,7 @@
 
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
-#include "panel/RandomLook.h"
+#include "parameters/RandomLook.h"
 #include "render/ClipPlanes.h"
 #include "render/Lights.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The grid of variations: the current look in the centre of a 3 x 3 grid and
-// eight variations of it (panel/RandomLook.h) around, each a thumbnail of the
+// eight variations of it (parameters/RandomLook.h) around, each a thumbnail of the
 // real frame at rest, without the ball and the lights' markers. A thumbnail is drawn off-screen through the renderer at
 // its cell's size, from a model and render settings of the gallery's own that
 // hold the cell's values: the live model and the panel's values are never
@@ -23,7 +23,7 @@
 #include "framework/params/CallbackMenu.h"
 #include "panel/ExploreEntries.h"
 #include "panel/ParameterSet.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 #include "render/Renderer.h"
 
 class VariationGallery {

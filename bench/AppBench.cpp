@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/VariationGallery.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 #include "render/Lights.h"
 #include "tests/support/ThalorinHarness.h"
 

@@ -15,7 +15,7 @@
 
 #include "io/AtomicFile.h"
 #include "io/GltfBuilder.h"
-#include "io/GradientColor.h"
+#include "model/GradientColor.h"
 #include "model/AnemoneModel.h"
 
 namespace thalorin::io {

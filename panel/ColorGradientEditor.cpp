@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "io/GradientColor.h"
+#include "model/GradientColor.h"
 
 namespace thalorin {
 
@@ -61,7 +61,7 @@ void ColorGradientEditor::addStrip() {
     panel_.addColorStrip(
         kStripLabel,
         [this](float x) {
-            return io::gradientColorAt(model_.gradientColors, model_.gradientStarts, x);
+            return gradientColorAt(model_.gradientColors, model_.gradientStarts, x);
         },
         "help='The gradient the anemone is coloured with, from the sole (left) to the "
         "tentacle tips (right).'");

@@ -11,7 +11,7 @@
 
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
-#include "panel/ParameterState.h"
+#include "parameters/ParameterState.h"
 
 namespace thalorin {
 

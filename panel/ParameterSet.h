@@ -15,8 +15,8 @@
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
 #include "panel/ColorGradientEditor.h"
-#include "panel/ParameterState.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterState.h"
+#include "parameters/ParameterTable.h"
 
 namespace thalorin {
 

@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "io/AtomicFile.h"
-#include "io/GradientColor.h"
+#include "model/GradientColor.h"
 #include "model/AnemoneModel.h"
 #include "tests/support/MeshFileReader.h"
 #include "tests/support/TestImages.h"
@@ -108,7 +108,7 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
         ASSERT_EQ(p.exported.colors.size(), p.heights.size());
         for (size_t i = 0; i < p.heights.size(); ++i) {
             ASSERT_EQ(p.exported.colors[i],
-                      thalorin::io::gradientColorAt(model().gradientColors, model().gradientStarts,
+                      thalorin::gradientColorAt(model().gradientColors, model().gradientStarts,
                                                     p.heights[i]))
                 << "vertex " << i;
         }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "io/AtomicFile.h"
-#include "io/GradientColor.h"
+#include "model/GradientColor.h"
 #include "io/MeshExport.h"
 #include "model/AnemoneModel.h"
 #include "tests/support/MeshFileReader.h"
@@ -135,7 +135,7 @@ std::string compare(const std::string& path, const MeshFileContents& file,
             const reef::Vec2f texCoord = m.mesh->getTexCoords()[i];
             const float height = (*m.heights)[i];
             const reef::Color color =
-                thalorin::io::gradientColorAt(model.gradientColors, model.gradientStarts, height);
+                thalorin::gradientColorAt(model.gradientColors, model.gradientStarts, height);
             if (file.positions[v] != positions[i]) {
                 return where + "position " + text(file.positions[v]) + ", expected " +
                        text(positions[i]);

@@ -18,7 +18,7 @@
 #include "panel/ExploreEntries.h"
 #include "panel/ModelAccessors.h"
 #include "panel/ParameterSet.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "tests/support/RecordingTweakBar.h"
 
 namespace {

@@ -32,8 +32,8 @@
 
 #include "model/AnemoneModel.h"
 #include "panel/ModelAccessors.h"
-#include "panel/RandomLook.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/RandomLook.h"
+#include "parameters/StandaloneParameters.h"
 #include "tests/reliability/LongTests.h"
 #include "tests/reliability/ModelChecks.h"
 

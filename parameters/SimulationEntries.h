@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/AnemoneModel.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "render/RenderOptions.h"
 
 namespace thalorin {

@@ -1,7 +1,7 @@
 // The gradient's colour at a height against values worked out by hand from
 // how the strip is drawn (one quad per pair of stops, in list order, over
 // black) and read (at the height clamped to 0..1). No window width enters.
-#include "io/GradientColor.h"
+#include "model/GradientColor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 using reef::Color;
-using thalorin::io::gradientColorAt;
+using thalorin::gradientColorAt;
 
 const Color kBlack(0, 0, 0);
 const Color kWhite(1, 1, 1);

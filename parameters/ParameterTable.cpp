@@ -1,4 +1,4 @@
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <algorithm>
 #include <cfloat>

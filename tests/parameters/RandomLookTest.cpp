@@ -3,7 +3,7 @@
 // the panel's limits, and the groups not varied keep their values.
 // Variations: small steps of the same rows, within the same ranges.
 
-#include "panel/RandomLook.h"
+#include "parameters/RandomLook.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 
 namespace thalorin {
 namespace {

@@ -1,4 +1,4 @@
-#include "panel/ParameterState.h"
+#include "parameters/ParameterState.h"
 
 namespace thalorin {
 

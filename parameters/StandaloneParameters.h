@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/AnemoneModel.h"
-#include "panel/ParameterState.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterState.h"
+#include "parameters/ParameterTable.h"
 
 namespace thalorin {
 

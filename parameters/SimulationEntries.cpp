@@ -1,4 +1,4 @@
-#include "panel/SimulationEntries.h"
+#include "parameters/SimulationEntries.h"
 
 #include <string>
 

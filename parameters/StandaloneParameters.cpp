@@ -1,7 +1,7 @@
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 
-#include "panel/SimulationEntries.h"
-#include "panel/ViewEntries.h"
+#include "parameters/SimulationEntries.h"
+#include "parameters/ViewEntries.h"
 
 namespace thalorin {
 

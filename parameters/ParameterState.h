@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/math/Color.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 namespace thalorin {
 

@@ -1,6 +1,6 @@
 // The panel's "Simulation" group: its entries, and presets carrying them
 // through the table the command line reads and writes them with. No GL needed.
-#include "panel/SimulationEntries.h"
+#include "parameters/SimulationEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "io/PresetFile.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 #include "tests/support/TestImages.h"
 
 namespace thalorin {
