@@ -95,7 +95,6 @@ void ThalorinApp::setup() {
     overlays.setSkippedImages(skippedImages);
 
     setupParams();
-    model.viewModel = true;
     model.rebuild();
     // Made before the start look, which it may draw; its group goes last.
     explore = std::make_unique<thalorin::ExploreEntries>(*parameterSet);
@@ -233,7 +232,7 @@ void ThalorinApp::update() {
 }
 
 void ThalorinApp::noteModelOutOfView(const thalorin::FrameInputs& frame) {
-    const bool outOfView = thalorin::outOfView(thalorin::shownModelBox(model), frame.camera);
+    const bool outOfView = thalorin::outOfView(thalorin::shownModelBox(model, renderer.options().view), frame.camera);
     if (outOfView && !modelOutOfView && output) {
         // A render job has no keys to take.
         output->notify(
@@ -290,7 +289,7 @@ void ThalorinApp::draw() {
 
 thalorin::FrameInputs ThalorinApp::frameInputs() {
     return {model,
-            thalorin::withClipPlanesFor(thalorin::shownModelBox(model), cameraControl.getCamera()),
+            thalorin::withClipPlanesFor(thalorin::shownModelBox(model, renderer.options().view), cameraControl.getCamera()),
             thalorin::lightRigAt(frameTime)};
 }
 

@@ -163,8 +163,7 @@ void registerBenchmarks(ThalorinHarness& app) {
         thalorin::PassState scene;
         scene.scene(app.getCameraControl().getCamera());
         timeGl(state, clearDepth, [&] {
-            renderer.modelShadingPass().draw(renderer.options().shading, app.getModel(),
-                                             renderer.windowTargets(), renderer.modelBuffers(),
+            renderer.modelShadingPass().draw(renderer.options().shading, renderer.windowTargets(), renderer.modelBuffers(),
                                              renderer.noiseTexture(), renderer.currentNormalMap());
         });
     });

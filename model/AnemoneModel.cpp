@@ -1,5 +1,5 @@
-// The model as a whole: construction, rebuild and the frame update, the
-// water current and the face normals of the normals view.
+// The model as a whole: construction, rebuild and the frame update, and the
+// water current.
 #include "model/AnemoneModel.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -160,23 +160,6 @@ void AnemoneModel::pushWithCurrent(const TentacleChain& chain, float a, float b,
         const float fz = 400.0f * static_cast<float>(std::cos(static_cast<double>(Y * X + Z))) * d;
         body.applyCentralForce(btVector3(fx, fy, fz));
     }
-}
-
-// The meshes hold the same normals and indices the body and tube arrays were
-// built with.
-void AnemoneModel::computeFaceNormals() {
-    faceNormals.clear();
-    const auto appendMeans = [this](const TriangleMesh& mesh) {
-        const std::vector<uint32_t>& indices = mesh.getIndices();
-        const std::vector<reef::Vec3f>& normals = mesh.getNormals();
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-            faceNormals.push_back(
-                (normals[indices[i]] + normals[indices[i + 1]] + normals[indices[i + 2]]) *
-                0.33333334f);
-        }
-    };
-    appendMeans(bodyMesh_);
-    appendMeans(tentacleMesh_);
 }
 
 }  // namespace thalorin

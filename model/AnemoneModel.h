@@ -7,7 +7,7 @@
 // stores the limited values back, listing them in heldValues().
 //
 // One class in four sources: AnemoneModel.cpp (construction, rebuild, update,
-// current, face normals), BodyMesh.cpp (body rings, sole, dome, heights),
+// current), BodyMesh.cpp (body rings, sole, dome, heights),
 // TentacleTubes.cpp (tentacle layout on the dome, tubes) and
 // ParameterLimits.cpp (what a rebuild may build).
 
@@ -115,10 +115,6 @@ public:
     // Segments around a tube ring: 30 % of radialSegments, truncated.
     int tubeSegments() const;
 
-    // Refills faceNormals: per triangle the mean of its corner normals (not unit
-    // length), body triangles first, then tentacle triangles.
-    void computeFaceNormals();
-
     const std::vector<TentacleChain>& getTentacleChains() const { return tentacleChains_; }
     TentacleChain& getTentacleChain(size_t i) {
         assert(i < tentacleChains_.size() && "chain index past the list");
@@ -162,11 +158,6 @@ public:
     float bendAngle = 0;  // degrees
     reef::Vec3f bendAxis{0, 0, 1};
     float capScale = 0.25f;  // dome height = 2 * capScale * topRadius
-    bool viewNormals = false;
-    bool viewTriangles = false;
-    bool viewModel = true;
-    bool viewHair = true;
-    float normalsLength = 10;
 
     std::vector<reef::Color> gradientColors;
     std::vector<float> gradientStarts;
@@ -176,8 +167,6 @@ public:
     // rebuilding.
     std::vector<float> bodyHeights;
     std::vector<float> tentacleHeights;
-    // One per triangle, filled by computeFaceNormals() for the normals view.
-    std::vector<reef::Vec3f> faceNormals;
     // Largest body height before normalisation.
     float maxBodyHeight = 0;
     // Time argument of the last update().

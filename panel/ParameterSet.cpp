@@ -3,17 +3,52 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "panel/ModelAccessors.h"
 
 namespace thalorin {
 
-std::string panelOptions(const ParameterEntry& e) {
-    if (e.help.empty()) {
-        return e.options;
+namespace {
+
+// Whole numbers in full, others in the shortest text that reads back as the
+// same double.
+std::string exactNumber(double value) {
+    char text[32];
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
     }
-    return e.options + (e.options.empty() ? "" : " ") + "help=\"" + e.help + "\"";
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string panelOptions(const ParameterEntry& e) {
+    std::string options;
+    const auto append = [&options](const std::string& option) {
+        options += (options.empty() ? "" : " ") + option;
+    };
+    for (const auto& [key, number] : {std::pair{"min", e.range.min}, std::pair{"max", e.range.max},
+                                      std::pair{"step", e.range.step}}) {
+        if (number) {
+            append(std::string(key) + "=" + exactNumber(*number));
+        }
+    }
+    if (!e.options.empty()) {
+        append(e.options);
+    }
+    if (!e.help.empty()) {
+        append("help=\"" + e.help + "\"");
+    }
+    return options;
 }
 
 void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry) {
@@ -125,7 +160,7 @@ std::optional<int32_t> ParameterSet::countMax(const ParameterEntry& entry) {
     if (largest && *largest == std::numeric_limits<int32_t>::max()) {
         largest.reset();
     }
-    if (const std::optional<double> own = optionNumber(entry.options, "max")) {
+    if (const std::optional<double> own = entry.range.max) {
         return largest ? std::min(*largest, int32_t(*own)) : int32_t(*own);
     }
     return largest;

@@ -23,7 +23,7 @@ namespace thalorin {
 // Adds one entry to the panel as its binding asks: shape fields through a
 // store-and-rebuild setter, the rest by address, as buttons or separators.
 void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry);
-// The option text the panel gets for the entry: its options and its help.
+// The option text the panel gets for the entry: its range, its options and its help.
 std::string panelOptions(const ParameterEntry& entry);
 
 class ParameterSet {

@@ -1,6 +1,6 @@
 #pragma once
-// The panel's entries as one table, in display order: label, binding and
-// option text. The panel is built from it, and presets and the undo history
+// The panel's entries as one table, in display order: label, binding, range
+// and option text. The panel is built from it, and presets and the undo history
 // read and store values through it, so no list of parameters is written twice.
 
 #include <cstdint>
@@ -59,9 +59,18 @@ using Binding = std::variant<std::monostate, Readout, ShapeField, bool*, float*,
 
 using ParameterValue = std::variant<bool, int32_t, float, reef::Vec3f, reef::Color>;
 
+// The bounds a number is held to and the step the panel's arrows and drags
+// take; an unset bound leaves the type's own, an unset step the panel's.
+struct Range {
+    std::optional<double> min;
+    std::optional<double> max;
+    std::optional<double> step;
+};
+
 struct ParameterEntry {
     std::string label;
     Binding binding;
+    // The panel's other options ("group=View", "opened=1").
     std::string options;
     // One line on what the entry does, shown when it is hovered (every entry
     // but a separator has one). No double quotes.
@@ -69,6 +78,7 @@ struct ParameterEntry {
     // Saved in presets and taken back by undo. Values only: separators,
     // readouts, actions and text fields never are.
     bool persistent = true;
+    Range range = {};
 };
 
 // One callable out of several lambdas, for visiting bindings.
@@ -88,13 +98,11 @@ std::optional<ParameterValue> readValue(const ParameterEntry& entry);
 // false when the type does not match.
 bool storeValue(const ParameterEntry& entry, const ParameterValue& value);
 // The value as a typed edit of the entry would leave it: numbers held to the
-// option text's min and max (floats to the float range), colours to 0..1,
+// range's min and max (floats to the float range), colours to 0..1,
 // directions normalised, choices to a listed position. Empty when no edit
 // could give it: a value that is not finite, a zero direction, a choice past
 // the list, a value of another type than the entry's.
 std::optional<ParameterValue> limitedValue(const ParameterEntry& entry, ParameterValue value);
-// A number in the option text ("min=0 max=20 step=1"), if it names one.
-std::optional<double> optionNumber(const std::string& options, const std::string& key);
 
 // The application's side of the table: what its buttons do and what it shows.
 struct PanelActions {

@@ -7,8 +7,6 @@ namespace thalorin {
 
 StandaloneParameters::StandaloneParameters(std::vector<std::string> normalMapNames)
     : normalMapNames_(std::move(normalMapNames)) {
-    // As the program's setup leaves it.
-    model_.viewModel = true;
     table_ = parameterTable(model_, settings_, renderOptions_, normalMapNames_, {});
     // Of the groups the program adds below the gradient stops, those whose
     // values presets keep.

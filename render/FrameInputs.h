@@ -10,8 +10,7 @@
 namespace thalorin {
 
 struct FrameInputs {
-    // Not const: the normals view refreshes the model's face normals.
-    AnemoneModel& model;
+    const AnemoneModel& model;
     // The pose, with a lens of the targets' aspect.
     reef::CameraPersp camera;
     LightRig lights;

@@ -26,8 +26,8 @@ public:
     void load(const AssetLoader& loadAsset);
     // The model's shown parts from `buffers`. An empty `noise` or `normalMap`
     // is not bound.
-    void draw(const ModelShadingOptions& options, const AnemoneModel& model,
-              const RenderTargets& targets, const ModelBuffers& buffers,
+    void draw(const ModelShadingOptions& options, const RenderTargets& targets,
+              const ModelBuffers& buffers,
               const reef::gl::Texture& noise, const reef::gl::Texture& normalMap) const;
 
 private:

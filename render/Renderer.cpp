@@ -64,7 +64,7 @@ void Renderer::selectNormalMap() {
 }
 
 void Renderer::uploadModel(const FrameInputs& frame, const RenderTargets& targets) {
-    modelBuffers_.upload(frame.model);
+    modelBuffers_.upload(frame.model, options_.view);
     if (options_.detail.tentacleDetail == ModelDetailOptions::kAdaptive) {
         if (const std::vector<uint32_t>* indices =
                 tentacleDetail_.indicesFor(frame.model, frame.camera, targets.height())) {
@@ -82,7 +82,7 @@ void Renderer::drawModel(const FrameInputs& frame, const RenderTargets& targets)
     if (subsurfacePass_.shadesWith(options_.subsurface)) {
         subsurfacePass_.draw(options_.subsurface, frame, targets, modelBuffers_);
     } else {
-        modelShadingPass_.draw(options_.shading, frame.model, targets, modelBuffers_,
+        modelShadingPass_.draw(options_.shading, targets, modelBuffers_,
                                noiseTexture_, currentNormalMap_);
     }
 }
@@ -94,7 +94,7 @@ void Renderer::drawBloom(const FrameInputs& frame, const RenderTargets& targets)
     }
     bloomPass_.draw(
         targets, [&] { drawModel(frame, targets); },
-        [&] { modelBuffers_.drawShown(frame.model); });
+        [&] { modelBuffers_.drawShown(); });
 }
 
 void Renderer::prepare(const FrameInputs& frame, RenderTargets& targets) {
@@ -132,7 +132,7 @@ void Renderer::draw(const FrameInputs& frame, RenderTargets& targets) {
             drawModel(frame, targets);
         }
         backgroundPass_.drawFloor();
-        drawModelDebug(frame.model, modelBuffers_);
+        drawModelDebug(frame.model, options_.view, modelBuffers_);
         if (options_.background.showBall) {
             backgroundPass_.drawBall(frame.model);
         }

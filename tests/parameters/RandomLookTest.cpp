@@ -98,10 +98,10 @@ TEST(RandomLook, TableRowsLieWithinThePanelsLimits) {
             EXPECT_EQ(row.min, 0);
             EXPECT_EQ(row.max, 1);
         }
-        if (const auto lo = optionNumber(entry->options, "min")) {
+        if (const auto lo = entry->range.min) {
             EXPECT_GE(row.min, *lo);
         }
-        if (const auto hi = optionNumber(entry->options, "max")) {
+        if (const auto hi = entry->range.max) {
             EXPECT_LE(row.max, *hi);
         }
     }

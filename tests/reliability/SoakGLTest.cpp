@@ -145,10 +145,10 @@ private:
             &options.background.viewTexture,
             &options.debugImages.viewDepthTexture,
             &options.shading.bumpMapping,
-            &model.viewTriangles,
-            &model.viewNormals,
-            &model.viewHair,
-            &model.viewModel,
+            &options.view.viewTriangles,
+            &options.view.viewNormals,
+            &options.view.viewTentacles,
+            &options.view.viewModel,
         };
         for (size_t i = 0; i < switches.size(); ++i) {
             bool* flag = switches[i];

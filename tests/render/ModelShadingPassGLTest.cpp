@@ -50,7 +50,7 @@ protected:
             PassState scene;
             scene.scene(camera);
             BackgroundPass().placeLight(lights);
-            pass.draw(options, model, targets, buffers, blackNoise, flatNormals);
+            pass.draw(options, targets, buffers, blackNoise, flatNormals);
         }
         return pixel(kPassSize / 2, kPassSize / 2);
     }
@@ -100,7 +100,7 @@ TEST_F(ModelShadingPassGLTest, LeavesTheStateAsItFoundIt) {
         ModelShadingOptions options;
         options.bumpMapping = p.bumpMapping;
         const GlStateSnapshot before = GlStateSnapshot::take();
-        pass.draw(options, model, targets, buffers, blackNoise, flatNormals);
+        pass.draw(options, targets, buffers, blackNoise, flatNormals);
         EXPECT_EQ(GlStateSnapshot::take().describe(), before.describe());
     }
 }

@@ -160,7 +160,7 @@ void PassGLTest::TearDown() {
 
 void PassGLTest::rebuildModel() {
     model.rebuild();
-    buffers.upload(model);
+    buffers.upload(model, ModelViewOptions());
 }
 
 std::array<int, 4> PassGLTest::pixel(int x, int y) const {
