@@ -95,7 +95,7 @@ void ThalorinApp::setup() {
     overlays.setSkippedImages(skippedImages);
 
     setupParams();
-    model.rebuild();
+    model.rebuild(settings.anemone);
     // Made before the start look, which it may draw; its group goes last.
     explore = std::make_unique<thalorin::ExploreEntries>(*parameterSet);
     gallery = std::make_unique<VariationGallery>(*parameterSet, *explore, renderer);
@@ -117,11 +117,12 @@ void ThalorinApp::setupParams() {
     actions.addColor = [this] { addColor(); };
     actions.removeColor = [this] { removeColor(); };
     parameterSet = std::make_unique<thalorin::ParameterSet>(
-        *params, model,
+        *params, model, settings.anemone,
         thalorin::parameterTable(model, settings, renderer.options(), renderer.normalMapNames(),
                                  actions));
     // Before the presets take their defaults, so that those hold it too.
-    parameterSet->addTrailingEntries(thalorin::simulationEntries(model, renderer.options()));
+    parameterSet->addTrailingEntries(
+        thalorin::simulationEntries(model, settings.anemone, renderer.options()));
 }
 
 void ThalorinApp::setupPresetsAndUndo() {
@@ -183,7 +184,9 @@ void ThalorinApp::setupOutput() {
     getSignalShutdown().connect(boost::signals2::at_front, [this] { recorder->finishAll(); });
 
     OutputActions::Hooks hooks;
-    hooks.meshes = [this] { return thalorin::io::exportedMeshes(model); };
+    hooks.meshes = [this] {
+        return thalorin::io::exportedMeshes(model, settings.anemone.gradient);
+    };
     hooks.screenshot = [this] { return renderStill(getWindowWidth(), getWindowHeight()); };
     hooks.clock = [this] { return getElapsedSeconds(); };
     hooks.record = [this] { toggleRecording(); };
@@ -276,7 +279,8 @@ void ThalorinApp::draw() {
         renderer.draw(frameInputs(), renderer.windowTargets());
         // The scene alone: the panel and the overlays come after.
         if (recorder) {
-            recorder->captureFrame(model, frameTime, getWindowWidth(), getWindowHeight());
+            recorder->captureFrame(model, settings.anemone.gradient, frameTime, getWindowWidth(),
+                                   getWindowHeight());
         }
     }
     if (params) {
@@ -288,8 +292,9 @@ void ThalorinApp::draw() {
 }
 
 thalorin::FrameInputs ThalorinApp::frameInputs() {
-    return {model,
-            thalorin::withClipPlanesFor(thalorin::shownModelBox(model, renderer.options().view), cameraControl.getCamera()),
+    return {model, settings.anemone.gradient,
+            thalorin::withClipPlanesFor(thalorin::shownModelBox(model, renderer.options().view),
+                                        cameraControl.getCamera()),
             thalorin::lightRigAt(frameTime)};
 }
 
@@ -334,7 +339,7 @@ void ThalorinApp::keyDown(KeyEvent event) {
             quit();
             break;
         case KeyEvent::KEY_SPACE:
-            model.physicsWorld.throwBall();
+            model.throwBall();
             break;
         case 'f':
             getWindow()->setFullScreen(!getWindow()->isFullScreen());

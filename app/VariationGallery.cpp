@@ -204,7 +204,8 @@ void VariationGallery::renderThumbnail(Cell& cell, const reef::CameraPersp& came
         const OptionsLent lent(renderer_.options(), options);
         // The lens's planes follow this cell's model, which may reach farther than the window's.
         image = renderer_.renderStill(
-            {model, thalorin::withClipPlanesFor(thalorin::shownModelBox(model, options.view), camera),
+            {model, thumbnailValues_->anemone().gradient,
+             thalorin::withClipPlanesFor(thalorin::shownModelBox(model, options.view), camera),
              thalorin::lightRigAt(kThumbnailTime)},
             width, height);
     } catch (const thalorin::StillExc&) {

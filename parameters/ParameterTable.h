@@ -13,23 +13,27 @@
 #include "framework/math/Color.h"
 #include "framework/math/Vector.h"
 #include "model/AnemoneModel.h"
+#include "model/AnemoneSettings.h"
 #include "render/RenderOptions.h"
 
 namespace thalorin {
 
-// The values the panel binds by address apart from the model's and the
-// renderer's (render/RenderOptions.h), with the values a session starts with.
+// The values the panel binds by address apart from the renderer's
+// (render/RenderOptions.h), with the values a session starts with.
 struct SceneSettings {
+    // What the model is built from and the gradient it is coloured with.
+    AnemoneSettings anemone;
     // The model follows the clock.
     bool animation = true;
 };
 
-// A shape field of the model: storing it takes effect with the next rebuild.
+// A field of the settings the model is built from: storing it takes effect
+// with the next rebuild.
 struct ShapeField {
-    using Member = std::variant<float AnemoneModel::*, int32_t AnemoneModel::*,
-                                bool AnemoneModel::*, reef::Vec3f AnemoneModel::*>;
-    AnemoneModel* model;
-    Member member;
+    using Target = std::variant<float*, int32_t*, bool*, reef::Vec3f*>;
+    Target target;
+    // Builds the model anew from the settings the target is part of.
+    std::function<void()> rebuild;
 };
 // A choice among names: the int holds the position of the chosen name.
 struct Choice {
@@ -111,7 +115,8 @@ struct PanelActions {
     std::function<void()> removeColor;
 };
 
-// Every entry of the parameter panel above the gradient stops, top to bottom.
+// Every entry of the parameter panel above the gradient stops, top to bottom;
+// a change of a shape field rebuilds `model` from `settings.anemone`.
 std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& settings,
                                            RenderOptions& render,
                                            const std::vector<std::string>& normalMapNames,

@@ -11,7 +11,9 @@
 
 namespace thalorin {
 
-// The group's entries, bound to `model` and `render`, which must outlive them.
-std::vector<ParameterEntry> simulationEntries(AnemoneModel& model, RenderOptions& render);
+// The group's entries, bound to `anemone` and `render`, which must outlive
+// them with `model`, rebuilt from `anemone` when a shape field changes.
+std::vector<ParameterEntry> simulationEntries(AnemoneModel& model, AnemoneSettings& anemone,
+                                              RenderOptions& render);
 
 }  // namespace thalorin

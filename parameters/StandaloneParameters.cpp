@@ -10,7 +10,7 @@ StandaloneParameters::StandaloneParameters(std::vector<std::string> normalMapNam
     table_ = parameterTable(model_, settings_, renderOptions_, normalMapNames_, {});
     // Of the groups the program adds below the gradient stops, those whose
     // values presets keep.
-    for (ParameterEntry& entry : simulationEntries(model_, renderOptions_)) {
+    for (ParameterEntry& entry : simulationEntries(model_, settings_.anemone, renderOptions_)) {
         table_.push_back(std::move(entry));
     }
     for (ParameterEntry& entry : viewEntries(renderOptions_)) {
@@ -27,7 +27,7 @@ std::vector<const ParameterEntry*> StandaloneParameters::entries() const {
 }
 
 ParameterState StandaloneParameters::state() const {
-    return captureState(entries(), model_);
+    return captureState(entries(), settings_.anemone.gradient);
 }
 
 void StandaloneParameters::store(const ParameterState& state) {
@@ -36,9 +36,9 @@ void StandaloneParameters::store(const ParameterState& state) {
             storeValue(entry, *value);
         }
     }
-    model_.gradientColors = state.gradientColors;
-    model_.gradientStarts = state.gradientStarts;
-    model_.rebuild();
+    settings_.anemone.gradient.colors = state.gradientColors;
+    settings_.anemone.gradient.starts = state.gradientStarts;
+    model_.rebuild(settings_.anemone);
 }
 
 }  // namespace thalorin

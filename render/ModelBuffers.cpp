@@ -58,8 +58,8 @@ void ModelBuffers::sendIndices(Mesh& mesh, const std::vector<uint32_t>& indices)
 
 void ModelBuffers::upload(const AnemoneModel& model, const ModelViewOptions& view) {
     view_ = view;
-    sendVertices(body_, model.getBodyMesh(), model.bodyHeights);
-    sendVertices(tentacles_, model.getTentacleMesh(), model.tentacleHeights);
+    sendVertices(body_, model.getBodyMesh(), model.bodyHeights());
+    sendVertices(tentacles_, model.getTentacleMesh(), model.tentacleHeights());
     if (model.indexRevision() != indexRevision_) {
         sendIndices(body_, model.getBodyMesh().getIndices());
         sendIndices(tentacles_, model.getTentacleMesh().getIndices());

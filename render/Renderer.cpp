@@ -101,7 +101,7 @@ void Renderer::prepare(const FrameInputs& frame, RenderTargets& targets) {
     uploadModel(frame, targets);
     selectNormalMap();
     bindTargets(targets);
-    gradientPass_.render(frame.model, targets);
+    gradientPass_.render(frame.gradient, targets);
     if (options_.subsurface.useSss) {
         renderAmbientOcclusion(frame, targets);
     }
@@ -134,7 +134,7 @@ void Renderer::draw(const FrameInputs& frame, RenderTargets& targets) {
         backgroundPass_.drawFloor();
         drawModelDebug(frame.model, options_.view, modelBuffers_);
         if (options_.background.showBall) {
-            backgroundPass_.drawBall(frame.model);
+            backgroundPass_.drawBall(frame.model.ballPosition());
         }
         if (options_.capsules.viewCapsules) {
             capsulesPass_.draw(frame.model);

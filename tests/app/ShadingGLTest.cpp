@@ -702,11 +702,12 @@ TEST(ShadingFrame, NoGlErrorInAnyCombinationOfTheViewSwitches) {
         // A coarse model with a few tentacles: the normals view alone draws
         // an arrow per triangle, some hundred thousand at the defaults.
         thalorin::AnemoneModel& model = app.getModel();
-        model.radialSegments = 8;
-        model.heightSegments = 4;
-        model.hairInLine = 3;
-        model.numberOfLines = 1;
-        model.rebuild();
+        thalorin::AnemoneSettings& look = app.getSceneSettings().anemone;
+        look.shape.radialSegments = 8;
+        look.shape.heightSegments = 4;
+        look.tentacles.inLine = 3;
+        look.tentacles.lines = 1;
+        model.rebuild(look);
         RenderOptions& o = options(app);
         bool* switches[] = {&o.background.viewTexture,
                             &o.bloom.viewBloom,

@@ -87,12 +87,13 @@ TEST(GradientColor, AtAndBetweenStopsAsTheStripIsDrawn) {
 // The model's start gradient: each stop's own colour at its start, exactly.
 TEST(GradientColor, TheModelsStartGradientHoldsItsStops) {
     const thalorin::AnemoneModel model;
-    ASSERT_EQ(model.gradientColors.size(), model.gradientStarts.size());
-    for (size_t i = 0; i < model.gradientStarts.size(); ++i) {
+    thalorin::AnemoneSettings look;
+    ASSERT_EQ(look.gradient.colors.size(), look.gradient.starts.size());
+    for (size_t i = 0; i < look.gradient.starts.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(
-            gradientColorAt(model.gradientColors, model.gradientStarts, model.gradientStarts[i]),
-            model.gradientColors[i]);
+            gradientColorAt(look.gradient.colors, look.gradient.starts, look.gradient.starts[i]),
+            look.gradient.colors[i]);
     }
 }
 

@@ -38,9 +38,9 @@ protected:
         PassGLTest::SetUp();
         pass.load(loadSourceAsset);
         // Dark enough that the lit colour stays below saturation.
-        model.gradientColors = {reef::Color(0.3f, 0, 0), reef::Color(0.3f, 0, 0)};
-        model.gradientStarts = {0, 1};
-        GradientPass().render(model, targets);
+        look.gradient.colors = {reef::Color(0.3f, 0, 0), reef::Color(0.3f, 0, 0)};
+        look.gradient.starts = {0, 1};
+        GradientPass().render(look.gradient, targets);
     }
 
     // The model's middle, drawn under the scene camera and light 0.

@@ -103,11 +103,11 @@ std::string GlStateSnapshot::describe() const {
 
 void PassGLTest::SetUp() {
     GlTest::SetUp();
-    model.radialSegments = 8;
-    model.heightSegments = 4;
-    model.hairInLine = 1;
-    model.numberOfLines = 1;
-    model.tentacleContacts = false;
+    look.shape.radialSegments = 8;
+    look.shape.heightSegments = 4;
+    look.tentacles.inLine = 1;
+    look.tentacles.lines = 1;
+    look.tentacles.contacts = false;
     rebuildModel();
     camera = reef::CameraPersp(kPassSize, kPassSize, 60.0f, 10.0f, 2000.0f);
     camera.lookAt(reef::Vec3f(0, 100, 500), reef::Vec3f(0, 100, 0));
@@ -159,7 +159,7 @@ void PassGLTest::TearDown() {
 }
 
 void PassGLTest::rebuildModel() {
-    model.rebuild();
+    model.rebuild(look);
     buffers.upload(model, ModelViewOptions());
 }
 
