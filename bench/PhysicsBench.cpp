@@ -78,7 +78,7 @@ void BM_ModelUpdate(benchmark::State& state) {
 }
 // 52, 206 and 822 tentacles.
 void modelUpdateCases(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"hairInLine", "contacts"})
+    b->ArgNames({"tentaclesInLine", "contacts"})
         ->Args({20, 1})
         ->Args({20, 0})
         ->Args({80, 1})

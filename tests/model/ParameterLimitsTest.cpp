@@ -29,7 +29,7 @@ TEST(ParameterLimits, HugeTentacleCountsAreCapped) {
         int32_t inLine, lines;
         int32_t firstLine;  // 0 when more lines than tentacles
     } cases[] = {
-        {"huge hair in line", std::numeric_limits<int32_t>::max(), 4, 389},
+        {"huge tentacles in line", std::numeric_limits<int32_t>::max(), 4, 389},
         {"just fits", 389, 4, 389},
         {"one too many", 390, 4, 389},
         {"many lines", 1, std::numeric_limits<int32_t>::max(), 0},

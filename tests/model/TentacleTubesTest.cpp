@@ -135,9 +135,9 @@ TEST(TentacleLayout, NoTentacles) {
         const char* name;
         int32_t inLine, lines;
     } cases[] = {
-        {"no hair in line", 0, 4},
+        {"no tentacles in line", 0, 4},
         {"no lines", 20, 0},
-        {"negative hair in line", -5, 4},
+        {"negative tentacles in line", -5, 4},
         {"negative lines", 20, -3},
         {"many empty lines", 0, std::numeric_limits<int32_t>::max()},
     };
@@ -260,7 +260,7 @@ TEST(TentacleTube, StraightChainGivesAStraightTaperedTube) {
 }
 
 // The cylindrical variant: a flat root disc facing straight down even on a
-// tilted tentacle and a dome 2 x 2 x capScale x hairRadius = 5 high.
+// tilted tentacle and a dome 2 x 2 x capScale x tentacle radius = 5 high.
 TEST(TentacleTube, CylindricalTubeHasARootDiscAndAnEndDome) {
     AnemoneModel model;
     AnemoneSettings look;
@@ -360,13 +360,13 @@ TEST(TentacleTube, ExtremeParametersGiveFiniteGeometry) {
         const char* name;
         void (*apply)(AnemoneSettings&);
     } cases[] = {
-        {"hair minima",
+        {"tentacle minima",
          [](AnemoneSettings& m) {
              m.tentacles.radius = 0.1f;
              m.tentacles.height = 0.1f;
          }},
-        {"no hair radius", [](AnemoneSettings& m) { m.tentacles.radius = 0; }},
-        {"fat hair", [](AnemoneSettings& m) { m.tentacles.radius = 200; }},
+        {"no tentacle radius", [](AnemoneSettings& m) { m.tentacles.radius = 0; }},
+        {"fat tentacles", [](AnemoneSettings& m) { m.tentacles.radius = 200; }},
         {"segment minima",
          [](AnemoneSettings& m) {
              m.shape.radialSegments = 1;

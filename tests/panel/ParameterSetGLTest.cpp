@@ -192,7 +192,7 @@ TEST_F(ParameterSetTest, GeometrySettersStoreAndRebuildEvenWithTheSameValue) {
     EXPECT_EQ(settings_.anemone.shape.bottomRadius, 100.0f);
 }
 
-TEST_F(ParameterSetTest, HairCylindricalToggledTwiceRebuildsFourTimes) {
+TEST_F(ParameterSetTest, CylindricalTentaclesToggledTwiceRebuildFourTimes) {
     thalorin::addGeometryParam(*panel_, "hair cylindrical",
                                &settings_.anemone.tentacles.cylindrical, rebuild(), "");
     int rebuilds = 0;

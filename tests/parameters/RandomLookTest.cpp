@@ -397,9 +397,9 @@ TEST(Variation, BringsValuesIntoTheirRows) {
             const float r = std::get<float>(*varied.find("r"));
             EXPECT_GE(r, 50.0f);
             EXPECT_LE(r, 95.0f);
-            const int32_t hair = std::get<int32_t>(*varied.find("Hair in line"));
-            EXPECT_GE(hair, 34);  // 36 less a step of at most 2
-            EXPECT_LE(hair, 36);
+            const int32_t inLine = std::get<int32_t>(*varied.find("Hair in line"));
+            EXPECT_GE(inLine, 34);  // 36 less a step of at most 2
+            EXPECT_LE(inLine, 36);
             const float bend = std::get<float>(*varied.find("Bend Angle"));
             EXPECT_GE(bend, 0.0f);
             EXPECT_LE(bend, 3.5f);
