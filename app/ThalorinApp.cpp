@@ -235,7 +235,8 @@ void ThalorinApp::update() {
 }
 
 void ThalorinApp::noteModelOutOfView(const thalorin::FrameInputs& frame) {
-    const bool outOfView = thalorin::outOfView(thalorin::shownModelBox(model, renderer.options().view), frame.camera);
+    const bool outOfView =
+        thalorin::outOfView(thalorin::shownModelBox(model, renderer.options().view), frame.camera);
     if (outOfView && !modelOutOfView && output) {
         // A render job has no keys to take.
         output->notify(

@@ -166,8 +166,9 @@ void registerBenchmarks(ThalorinHarness& app) {
         thalorin::PassState scene;
         scene.scene(app.getCameraControl().getCamera());
         timeGl(state, clearDepth, [&] {
-            renderer.modelShadingPass().draw(renderer.options().shading, renderer.windowTargets(), renderer.modelBuffers(),
-                                             renderer.noiseTexture(), renderer.currentNormalMap());
+            renderer.modelShadingPass().draw(renderer.options().shading, renderer.windowTargets(),
+                                             renderer.modelBuffers(), renderer.noiseTexture(),
+                                             renderer.currentNormalMap());
         });
     });
     add("Pass/bloom branch (model included)", [&app](benchmark::State& state) {

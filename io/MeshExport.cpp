@@ -15,8 +15,8 @@
 
 #include "io/AtomicFile.h"
 #include "io/GltfBuilder.h"
-#include "model/GradientColor.h"
 #include "model/AnemoneModel.h"
+#include "model/GradientColor.h"
 
 namespace thalorin::io {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The anemone's look as plain settings, with the values a session starts
+// The anemone's look as plain settings, with the values the program starts
 // with: the body's shape and the tentacles, which the model is built from
 // (AnemoneModel::rebuild), and the colour gradient the passes and the
 // exported meshes colour it with by height. The panel binds these fields;

@@ -27,8 +27,8 @@ public:
     // The model's shown parts from `buffers`. An empty `noise` or `normalMap`
     // is not bound.
     void draw(const ModelShadingOptions& options, const RenderTargets& targets,
-              const ModelBuffers& buffers,
-              const reef::gl::Texture& noise, const reef::gl::Texture& normalMap) const;
+              const ModelBuffers& buffers, const reef::gl::Texture& noise,
+              const reef::gl::Texture& normalMap) const;
 
 private:
     reef::gl::GlslProg phong_;

@@ -82,8 +82,8 @@ void Renderer::drawModel(const FrameInputs& frame, const RenderTargets& targets)
     if (subsurfacePass_.shadesWith(options_.subsurface)) {
         subsurfacePass_.draw(options_.subsurface, frame, targets, modelBuffers_);
     } else {
-        modelShadingPass_.draw(options_.shading, targets, modelBuffers_,
-                               noiseTexture_, currentNormalMap_);
+        modelShadingPass_.draw(options_.shading, targets, modelBuffers_, noiseTexture_,
+                               currentNormalMap_);
     }
 }
 
@@ -93,8 +93,7 @@ void Renderer::drawBloom(const FrameInputs& frame, const RenderTargets& targets)
         return;
     }
     bloomPass_.draw(
-        targets, [&] { drawModel(frame, targets); },
-        [&] { modelBuffers_.drawShown(); });
+        targets, [&] { drawModel(frame, targets); }, [&] { modelBuffers_.drawShown(); });
 }
 
 void Renderer::prepare(const FrameInputs& frame, RenderTargets& targets) {

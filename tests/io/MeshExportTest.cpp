@@ -14,8 +14,8 @@
 #include <stdexcept>
 
 #include "io/AtomicFile.h"
-#include "model/GradientColor.h"
 #include "model/AnemoneModel.h"
+#include "model/GradientColor.h"
 #include "tests/support/MeshFileReader.h"
 #include "tests/support/TestImages.h"
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "io/AtomicFile.h"
-#include "model/GradientColor.h"
 #include "io/MeshExport.h"
 #include "model/AnemoneModel.h"
+#include "model/GradientColor.h"
 #include "tests/support/MeshFileReader.h"
 
 namespace {

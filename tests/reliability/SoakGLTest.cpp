@@ -141,16 +141,11 @@ private:
         thalorin::RenderOptions& options = app.getRenderer().options();
         // View switches: one at a time, on for five frames.
         const std::vector<bool*> switches = {
-            &options.bloom.viewBloom,
-            &options.subsurface.useSss,
-            &options.capsules.viewCapsules,
-            &options.debugImages.viewNormalDepth,
-            &options.background.viewTexture,
-            &options.debugImages.viewDepthTexture,
-            &options.shading.bumpMapping,
-            &options.view.viewTriangles,
-            &options.view.viewNormals,
-            &options.view.viewTentacles,
+            &options.bloom.viewBloom,        &options.subsurface.useSss,
+            &options.capsules.viewCapsules,  &options.debugImages.viewNormalDepth,
+            &options.background.viewTexture, &options.debugImages.viewDepthTexture,
+            &options.shading.bumpMapping,    &options.view.viewTriangles,
+            &options.view.viewNormals,       &options.view.viewTentacles,
             &options.view.viewModel,
         };
         for (size_t i = 0; i < switches.size(); ++i) {
