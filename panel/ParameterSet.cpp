@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "panel/ModelAccessors.h"
+#include "tweakbar/NumberText.h"
 
 namespace thalorin {
 
@@ -23,22 +24,6 @@ std::string number(double value) {
     return text;
 }
 
-// Whole numbers in full, others in the shortest text that reads back as the
-// same double.
-std::string exactNumber(double value) {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        return number(value);
-    }
-    char text[32];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value) {
-            break;
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string panelOptions(const ParameterEntry& e) {
@@ -49,7 +34,7 @@ std::string panelOptions(const ParameterEntry& e) {
     for (const auto& [key, number] : {std::pair{"min", e.range.min}, std::pair{"max", e.range.max},
                                       std::pair{"step", e.range.step}}) {
         if (number) {
-            append(std::string(key) + "=" + exactNumber(*number));
+            append(std::string(key) + "=" + tweakbar::shortestNumber(*number));
         }
     }
     if (!e.options.empty()) {
