@@ -23,8 +23,8 @@
 #include "io/SwayRecorder.h"
 #include "io/VideoEncoder.h"
 #include "model/FixedStepClock.h"
-#include "panel/RandomLook.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/RandomLook.h"
+#include "parameters/StandaloneParameters.h"
 #include "render/TextureDirectory.h"
 
 namespace {
@@ -193,9 +193,9 @@ std::string folderOfFile(const std::string& path) {
 // The sway from `time` on for `duration` seconds, written to `path`; the exit
 // code. Stepping to `time` and sampling show their progress on `errors` once
 // they take more than a second.
-int exportSway(thalorin::AnemoneModel& model, const std::string& path, double time, double duration,
-               double fps, const StartOptions& options, std::ostream& output,
-               std::ostream& errors) {
+int exportSway(thalorin::AnemoneModel& model, const thalorin::GradientSettings& gradient,
+               const std::string& path, double time, double duration, double fps,
+               const StartOptions& options, std::ostream& output, std::ostream& errors) {
     const size_t count = swaySampleCount(duration, fps);
     const thalorin::io::MeshFormat format = *thalorin::io::meshFormatForPath(path);
     const double bytes = thalorin::io::swayFileBytes(model, count, format);
@@ -227,7 +227,7 @@ int exportSway(thalorin::AnemoneModel& model, const std::string& path, double ti
             }
         };
         const thalorin::io::SwayRecorder recorder =
-            thalorin::io::recordSway(model, times, folderOfFile(path), progress);
+            thalorin::io::recordSway(model, gradient, times, folderOfFile(path), progress);
         for (const std::string& line : recorder.deviations()) {
             errors << "thalorin: " << line << std::endl;
         }
@@ -572,16 +572,18 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     if (!exportPath.empty()) {
         thalorin::AnemoneModel& model = start->model();
         if (!changed) {
-            model.rebuild();  // a stored state has built it already
+            start->rebuild();  // a stored state has built it already
         }
         if (durationOption->count() > 0) {
-            return exportSway(model, exportPath, time, duration, fps, options, output, errors);
+            return exportSway(model, start->anemone().gradient, exportPath, time, duration, fps,
+                              options, output, errors);
         }
         ProgressLine stepping(errors, options.errorsOnTerminal, 1.0, options.progressClock);
         thalorin::FixedStepClock(model).advanceTo(
             time, [&](double now) { showStepping(stepping, now, time); });
         stepping.finish(steppingText(time, 1.0));
-        const std::vector<thalorin::io::ExportedMesh> meshes = thalorin::io::exportedMeshes(model);
+        const std::vector<thalorin::io::ExportedMesh> meshes =
+            thalorin::io::exportedMeshes(model, start->anemone().gradient);
         try {
             thalorin::io::writeMeshFile(exportPath, meshes);
         } catch (const thalorin::io::FileWriteExc& e) {

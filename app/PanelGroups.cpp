@@ -2,8 +2,8 @@
 
 #include "io/MeshExport.h"
 #include "io/OutputFolder.h"
-#include "panel/SimulationEntries.h"
-#include "panel/ViewEntries.h"
+#include "parameters/SimulationEntries.h"
+#include "parameters/ViewEntries.h"
 
 using reef::ColorA;
 
@@ -13,8 +13,7 @@ void PanelGroups::make(Bound bound, Hooks hooks, const std::string& presetsFolde
     hooks_ = std::move(hooks);
     thalorin::AnemoneModel& model = bound_->model;
     makeLookEntries();
-    model.viewModel = true;
-    model.rebuild();
+    model.rebuild(bound_->settings.anemone);
     // Made before the start look, which it may draw; its group goes last.
     explore_ = std::make_unique<thalorin::ExploreEntries>(*parameterSet_);
     gallery_ = std::make_unique<VariationGallery>(*parameterSet_, *explore_, bound_->renderer);
@@ -39,11 +38,12 @@ void PanelGroups::makeLookEntries() {
     actions.addColor = [this] { addColor(); };
     actions.removeColor = [this] { removeColor(); };
     parameterSet_ = std::make_unique<thalorin::ParameterSet>(
-        bound_->panel, model,
+        bound_->panel, model, bound_->settings.anemone,
         thalorin::parameterTable(model, bound_->settings, renderer.options(),
                                  renderer.normalMapNames(), actions));
     // Before the presets take their defaults, so that those hold it too.
-    parameterSet_->addTrailingEntries(thalorin::simulationEntries(model, renderer.options()));
+    parameterSet_->addTrailingEntries(
+        thalorin::simulationEntries(model, bound_->settings.anemone, renderer.options()));
 }
 
 void PanelGroups::makePresetsAndUndo(const std::string& presetsFolder) {
@@ -66,7 +66,9 @@ void PanelGroups::makeOutput() {
     recorder_ = std::make_unique<SessionRecorder>(std::move(recording));
 
     OutputActions::Hooks hooks;
-    hooks.meshes = [this] { return thalorin::io::exportedMeshes(bound_->model); };
+    hooks.meshes = [this] {
+        return thalorin::io::exportedMeshes(bound_->model, bound_->settings.anemone.gradient);
+    };
     hooks.screenshot = hooks_.screenshot;
     hooks.clock = hooks_.clock;
     hooks.record = [this] { toggleRecording(); };

@@ -15,8 +15,8 @@
 #include "framework/app/Event.h"
 #include "io/PresetFile.h"
 #include "io/PresetLibrary.h"
-#include "panel/ParameterHistory.h"
 #include "panel/ParameterSet.h"
+#include "parameters/ParameterHistory.h"
 
 class PresetsAndUndo {
 public:

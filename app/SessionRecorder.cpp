@@ -286,7 +286,8 @@ double SessionRecorder::animationBytes(const thalorin::AnemoneModel& model, size
     return thalorin::io::swayFileBytes(model, frames, thalorin::io::MeshFormat::Glb);
 }
 
-void SessionRecorder::addFrame(const thalorin::AnemoneModel& model, double time, int width,
+void SessionRecorder::addFrame(const thalorin::AnemoneModel& model,
+                               const thalorin::GradientSettings& gradient, double time, int width,
                                int height, std::vector<uint8_t> rgb) {
     if (!current_) {
         return;
@@ -310,7 +311,7 @@ void SessionRecorder::addFrame(const thalorin::AnemoneModel& model, double time,
     if (job.framesQueued == 0) {
         // The bind pose is the first sample's: the model as this frame drew it.
         try {
-            sway = std::make_unique<SwayRecorder>(model, job.folder);
+            sway = std::make_unique<SwayRecorder>(model, gradient, job.folder);
         } catch (const std::exception& e) {
             job.failure = e.what();
             stop(End::Failed);
@@ -343,12 +344,13 @@ void SessionRecorder::addFrame(const thalorin::AnemoneModel& model, double time,
     job.lastSeconds = seconds;
 }
 
-void SessionRecorder::captureFrame(const thalorin::AnemoneModel& model, double time, int width,
-                                   int height) {
+void SessionRecorder::captureFrame(const thalorin::AnemoneModel& model,
+                                   const thalorin::GradientSettings& gradient, double time,
+                                   int width, int height) {
     if (!current_ || width <= 0 || height <= 0) {
         return;
     }
-    addFrame(model, time, width, height, reef::gl::readPixels(0, width, height, 3));
+    addFrame(model, gradient, time, width, height, reef::gl::readPixels(0, width, height, 3));
 }
 
 // [SECTION] What it shows

@@ -26,6 +26,7 @@
 
 namespace thalorin {
 class AnemoneModel;
+struct GradientSettings;
 }
 
 class SessionRecorder {
@@ -72,11 +73,13 @@ public:
     // bottom first as glReadPixels gives them. The first frame is at 0 s in
     // the video; each other frame at its time after the first. Ends the
     // recording instead when a limit or a change says so. Main thread only.
-    void addFrame(const thalorin::AnemoneModel& model, double time, int width, int height,
-                  std::vector<uint8_t> rgb);
+    void addFrame(const thalorin::AnemoneModel& model, const thalorin::GradientSettings& gradient,
+                  double time, int width, int height, std::vector<uint8_t> rgb);
     // addFrame() with the pixels of the framebuffer bound for reading, from
     // its lower-left corner; does nothing while not recording.
-    void captureFrame(const thalorin::AnemoneModel& model, double time, int width, int height);
+    void captureFrame(const thalorin::AnemoneModel& model,
+                      const thalorin::GradientSettings& gradient, double time, int width,
+                      int height);
 
     // Once a frame: notices of recordings whose files are written, and the
     // end of one whose encoding failed.

@@ -80,8 +80,8 @@ void TestReport::followTentacles() {
         const reef::Vec3f tip = chains[i].linkCentre(chains[i].linkCount() - 1);
         largestTipTravel_ = std::max(largestTipTravel_, (tip - restingTips_[i]).length());
     }
-    btCollisionDispatcher* dispatcher = model.physicsWorld.dispatcher();
-    const btCollisionObject* ball = model.physicsWorld.ballBody();
+    btCollisionDispatcher* dispatcher = model.physicsWorld().dispatcher();
+    const btCollisionObject* ball = model.physicsWorld().ballBody();
     for (int i = 0; dispatcher && i < dispatcher->getNumManifolds(); ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         if ((m->getBody0() == ball || m->getBody1() == ball) && m->getNumContacts() > 0) {
@@ -182,7 +182,7 @@ std::string TestReport::text() const {
                        {"rebuilds", model.rebuildCount()},
                        {"held", model.heldValuesText()},
                        {"largestTipTravel", largestTipTravel_}};
-    report["ball"] = {{"position", vec(model.ballPosition)},
+    report["ball"] = {{"position", vec(model.ballPosition())},
                       {"throws", throws_},
                       {"framesTouchingTentaclesSinceThrow", ballTouchFrames_}};
     return report.dump(1, ' ', false, json::error_handler_t::replace) + "\n";

@@ -106,7 +106,7 @@ void ThalorinApp::update() {
         panel.gallery()->update(getWindowSize(), params.get(), view.control().getCamera());
         return;
     }
-    frameModelBox = thalorin::shownModelBox(model);
+    frameModelBox = thalorin::shownModelBox(model, renderer.options().view);
     const thalorin::FrameInputs frame = frameInputs(frameModelBox);
     if (view.modelLeftView(frameModelBox, frame.camera) && panel.output()) {
         // A render job has no keys to take.
@@ -137,7 +137,8 @@ void ThalorinApp::draw() {
         renderer.draw(frameInputs(frameModelBox), renderer.windowTargets());
         // The scene alone: the panel and the overlays come after.
         if (panel.recorder()) {
-            panel.recorder()->captureFrame(model, frameTime, getWindowWidth(), getWindowHeight());
+            panel.recorder()->captureFrame(model, settings.anemone.gradient, frameTime,
+                                           getWindowWidth(), getWindowHeight());
         }
     }
     if (params) {
@@ -150,11 +151,12 @@ void ThalorinApp::draw() {
 }
 
 thalorin::FrameInputs ThalorinApp::frameInputs() {
-    return frameInputs(thalorin::shownModelBox(model));
+    return frameInputs(thalorin::shownModelBox(model, renderer.options().view));
 }
 
 thalorin::FrameInputs ThalorinApp::frameInputs(const thalorin::Box& shownModel) {
-    return {model, view.framing(shownModel), thalorin::lightRigAt(frameTime)};
+    return {model, settings.anemone.gradient, view.framing(shownModel),
+            thalorin::lightRigAt(frameTime)};
 }
 
 thalorin::StillImage ThalorinApp::renderStill(int width, int height) {
@@ -191,7 +193,7 @@ void ThalorinApp::keyDown(KeyEvent event) {
             quit();
             break;
         case KeyEvent::KEY_SPACE:
-            model.physicsWorld.throwBall();
+            model.throwBall();
             break;
         case 'f':
             getWindow()->setFullScreen(!getWindow()->isFullScreen());

@@ -25,7 +25,7 @@
 #include "model/AnemoneModel.h"
 #include "panel/ExploreEntries.h"
 #include "panel/ParameterSet.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "render/Renderer.h"
 #include "render/StillImage.h"
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "panel/RandomLook.h"
+#include "parameters/RandomLook.h"
 #include "render/ClipPlanes.h"
 #include "render/Lights.h"
 
@@ -200,7 +200,8 @@ void VariationGallery::renderThumbnail(Cell& cell, const reef::CameraPersp& came
         const OptionsLent lent(renderer_.options(), options);
         // The lens's planes follow this cell's model, which may reach farther than the window's.
         image = renderer_.renderStill(
-            {model, thalorin::withClipPlanesFor(thalorin::shownModelBox(model), camera),
+            {model, thumbnailValues_->anemone().gradient,
+             thalorin::withClipPlanesFor(thalorin::shownModelBox(model, options.view), camera),
              thalorin::lightRigAt(kThumbnailTime)},
             width, height);
     } catch (const thalorin::StillExc&) {

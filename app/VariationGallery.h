@@ -1,12 +1,11 @@
 #pragma once
 // The grid of variations: the current look in the centre of a 3 x 3 grid and
-// eight variations of it (panel/RandomLook.h) around, each a thumbnail of the
-// real frame at rest, without the ball and the lights' markers. A thumbnail is drawn off-screen through the renderer at
-// its cell's size, from a model and render settings of the gallery's own that
-// hold the cell's values: the live model and the panel's values are never
-// touched. At most one is drawn a frame, so the window keeps answering; the
-// others show three dots until then. A click on a cell adopts its look (one
-// undo step) and makes a new ring around it.
+// eight variations of it (parameters/RandomLook.h) around, each a thumbnail of the
+// real frame at rest, without the ball and the lights' markers. A thumbnail is drawn off-screen
+// through the renderer at its cell's size, from a model and render settings of the gallery's own
+// that hold the cell's values: the live model and the panel's values are never touched. At most one
+// is drawn a frame, so the window keeps answering; the others show three dots until then. A click
+// on a cell adopts its look (one undo step) and makes a new ring around it.
 //
 // The grid covers the scene right of the panel, which stays usable; while it
 // is open, clicks and keys go to it, not to the camera or the ball.
@@ -23,7 +22,7 @@
 #include "framework/params/CallbackMenu.h"
 #include "panel/ExploreEntries.h"
 #include "panel/ParameterSet.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 #include "render/Renderer.h"
 #include "render/ThumbnailGridPass.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/VariationGallery.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 #include "render/Lights.h"
 #include "tests/support/ThalorinHarness.h"
 
@@ -162,7 +162,7 @@ void BM_GalleryThumbnailParts(benchmark::State& state) {
             values.model().update(VariationGallery::kThumbnailTime);
             const auto t1 = Clock::now();
             const thalorin::StillImage image = app.getRenderer().renderStill(
-                {values.model(), app.getCameraControl().getCamera(),
+                {values.model(), values.anemone().gradient, app.getCameraControl().getCamera(),
                  thalorin::lightRigAt(VariationGallery::kThumbnailTime)},
                 width, height);
             glFinish();

@@ -22,11 +22,12 @@ using thalorin::io::MeshFormat;
 
 void exportTo(benchmark::State& state, MeshFormat format) {
     AnemoneModel model;
-    model.rebuild();
+    thalorin::AnemoneSettings look;
+    model.rebuild(look);
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string file =
-            thalorin::io::encodeMeshes(thalorin::io::exportedMeshes(model), format);
+        const std::string file = thalorin::io::encodeMeshes(
+            thalorin::io::exportedMeshes(model, thalorin::GradientSettings()), format);
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }
@@ -50,7 +51,8 @@ void BM_SwayStepping(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         AnemoneModel model;
-        model.rebuild();
+        thalorin::AnemoneSettings look;
+        model.rebuild(look);
         state.ResumeTiming();
         thalorin::FixedStepClock clock(model);
         for (double time : kSwayTimes) {
@@ -63,17 +65,20 @@ void BM_SwayRecording(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         AnemoneModel model;
-        model.rebuild();
+        thalorin::AnemoneSettings look;
+        model.rebuild(look);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(thalorin::io::recordSway(model, kSwayTimes, kSpoolFolder));
+        benchmark::DoNotOptimize(thalorin::io::recordSway(model, thalorin::GradientSettings(),
+                                                          kSwayTimes, kSpoolFolder));
     }
 }
 
 void BM_ExportSwayGlb(benchmark::State& state) {
     AnemoneModel model;
-    model.rebuild();
+    thalorin::AnemoneSettings look;
+    model.rebuild(look);
     const thalorin::io::SwayRecorder recorder =
-        thalorin::io::recordSway(model, kSwayTimes, kSpoolFolder);
+        thalorin::io::recordSway(model, thalorin::GradientSettings(), kSwayTimes, kSpoolFolder);
     size_t bytes = 0;
     for (auto _ : state) {
         std::string file;

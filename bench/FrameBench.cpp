@@ -99,15 +99,16 @@ void registerBenchmarks(ThalorinHarness& app) {
     // An update at the time of the last one steps nothing: the tubes alone.
     add("Model/tubes", [&app](benchmark::State& state) {
         thalorin::AnemoneModel& model = app.getModel();
-        timeGl(state, [] {}, [&] { model.update(model.lastUpdateTime); });
+        timeGl(
+            state, [] {}, [&] { model.update(model.lastUpdateTime()); });
     });
     add("Model/physics substep (current and one 1/60 s step)", [&app](benchmark::State& state) {
         thalorin::AnemoneModel& model = app.getModel();
-        float time = model.lastUpdateTime;
+        float time = model.lastUpdateTime();
         timeGl(state, [] {}, [&] {
             time += thalorin::PhysicsWorld::kFixedTimeStep;
             model.applyCurrent(time);
-            model.physicsWorld.stepSimulation(thalorin::PhysicsWorld::kFixedTimeStep);
+            model.stepPhysics(thalorin::PhysicsWorld::kFixedTimeStep);
         });
     });
     add("Pass/model upload", [&app](benchmark::State& state) {
@@ -146,8 +147,10 @@ void registerBenchmarks(ThalorinHarness& app) {
     });
     add("Pass/gradient strip", [&app, nothing](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
-        timeGl(state, nothing,
-               [&] { renderer.gradientPass().render(app.getModel(), renderer.windowTargets()); });
+        timeGl(state, nothing, [&] {
+            renderer.gradientPass().render(app.getSceneSettings().anemone.gradient,
+                                           renderer.windowTargets());
+        });
     });
     // The resolve of the four-sample image is counted with the stage that
     // drew it.
@@ -163,9 +166,9 @@ void registerBenchmarks(ThalorinHarness& app) {
         thalorin::PassState scene;
         scene.scene(app.getCameraControl().getCamera());
         timeGl(state, clearDepth, [&] {
-            renderer.modelShadingPass().draw(renderer.options().shading, app.getModel(),
-                                             renderer.windowTargets(), renderer.modelBuffers(),
-                                             renderer.noiseTexture(), renderer.currentNormalMap());
+            renderer.modelShadingPass().draw(renderer.options().shading, renderer.windowTargets(),
+                                             renderer.modelBuffers(), renderer.noiseTexture(),
+                                             renderer.currentNormalMap());
         });
     });
     add("Pass/bloom branch (model included)", [&app](benchmark::State& state) {
@@ -184,7 +187,7 @@ void registerBenchmarks(ThalorinHarness& app) {
             const thalorin::BackgroundPass& background = renderer.backgroundPass();
             background.drawLightMarkers(frame.lights);
             background.drawFloor();
-            background.drawBall(frame.model);
+            background.drawBall(frame.model.ballPosition());
         });
     });
     add("Pass/panel", [&app, nothing](benchmark::State& state) {
@@ -296,10 +299,10 @@ std::string takeFlag(int* argc, char** argv, const char* flag, const char* absen
 }
 
 // The lush layout of BM_LushUpdate, contacts off.
-void makeLush(thalorin::AnemoneModel& model) {
-    applyLushLayout(model);
-    model.tentacleContacts = false;
-    model.rebuild();
+void makeLush(thalorin::AnemoneModel& model, thalorin::AnemoneSettings& look) {
+    applyLushLayout(look);
+    look.tentacles.contacts = false;
+    model.rebuild(look);
 }
 
 int main(int argc, char** argv) {
@@ -325,7 +328,7 @@ int main(int argc, char** argv) {
     }
     const auto script = [&](ThalorinHarness& app) {
         if (layout == "lush") {
-            makeLush(app.getModel());
+            makeLush(app.getModel(), app.getSceneSettings().anemone);
         }
         if (detail == "adaptive") {
             app.getRenderer().options().detail.tentacleDetail =

@@ -18,11 +18,12 @@ using thalorin::Vec3d;
 // (the full rebuild is measured with the physics benchmarks).
 void BM_BodyRebuild(benchmark::State& state) {
     AnemoneModel model;
-    model.numberOfLines = 0;
-    model.radialSegments = static_cast<int>(state.range(0));
-    model.heightSegments = static_cast<int>(state.range(1));
+    thalorin::AnemoneSettings look;
+    look.tentacles.lines = 0;
+    look.shape.radialSegments = static_cast<int>(state.range(0));
+    look.shape.heightSegments = static_cast<int>(state.range(1));
     for (auto _ : state) {
-        model.rebuild();
+        model.rebuild(look);
         benchmark::DoNotOptimize(model.getBodyMesh().getVertices().data());
         benchmark::ClobberMemory();
     }

@@ -34,7 +34,7 @@ using thalorin::TentacleChain;
 
 // Contact figures of the world as it stands.
 void countContacts(const AnemoneModel& model, benchmark::State& state) {
-    btCollisionDispatcher* dispatcher = model.physicsWorld.dispatcher();
+    btCollisionDispatcher* dispatcher = model.physicsWorld().dispatcher();
     const int manifolds = dispatcher->getNumManifolds();
     int contacts = 0;
     for (int i = 0; i < manifolds; ++i) {
@@ -64,9 +64,10 @@ int settle(AnemoneModel& model, int frames) {
 // The simulation first runs a second.
 void BM_ModelUpdate(benchmark::State& state) {
     AnemoneModel model;
-    model.hairInLine = static_cast<int>(state.range(0));
-    model.tentacleContacts = state.range(1) != 0;
-    model.rebuild();
+    thalorin::AnemoneSettings look;
+    look.tentacles.inLine = static_cast<int>(state.range(0));
+    look.tentacles.contacts = state.range(1) != 0;
+    model.rebuild(look);
     int frame = settle(model, 60);
     for (auto _ : state) {
         model.update(static_cast<float>(frame++) / 60.0f);
@@ -77,7 +78,7 @@ void BM_ModelUpdate(benchmark::State& state) {
 }
 // 52, 206 and 822 tentacles.
 void modelUpdateCases(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"hairInLine", "contacts"})
+    b->ArgNames({"tentaclesInLine", "contacts"})
         ->Args({20, 1})
         ->Args({20, 0})
         ->Args({80, 1})
@@ -90,10 +91,11 @@ BENCHMARK(BM_ModelUpdate)->Apply(modelUpdateCases);
 // The tube meshes alone: an update whose time does not move steps nothing.
 void BM_TubeRegeneration(benchmark::State& state) {
     AnemoneModel model;
-    model.rebuild();
+    thalorin::AnemoneSettings look;
+    model.rebuild(look);
     settle(model, 60);
     for (auto _ : state) {
-        model.update(model.lastUpdateTime);
+        model.update(model.lastUpdateTime());
         benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
         benchmark::ClobberMemory();
     }
@@ -104,7 +106,8 @@ BENCHMARK(BM_TubeRegeneration)->Apply(wallAndProcessTime);
 // The same tubes built one after another into growable arrays.
 void BM_TubeRegenerationReference(benchmark::State& state) {
     AnemoneModel model;
-    model.rebuild();
+    thalorin::AnemoneSettings look;
+    model.rebuild(look);
     settle(model, 60);
     for (auto _ : state) {
         const thalorin::ReferenceTubes tubes(model);
@@ -117,9 +120,10 @@ BENCHMARK(BM_TubeRegenerationReference)->Apply(wallAndProcessTime);
 // Body, 52 chains destroyed and recreated, tubes and heights.
 void BM_Rebuild(benchmark::State& state) {
     AnemoneModel model;
-    model.rebuild();
+    thalorin::AnemoneSettings look;
+    model.rebuild(look);
     for (auto _ : state) {
-        model.rebuild();
+        model.rebuild(look);
         benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
         benchmark::ClobberMemory();
     }
@@ -140,9 +144,10 @@ constexpr double kLushTolerance = 0.02;
 // for half a second; false (with the benchmark marked skipped) when the
 // layout does not hold about 1000 tentacles. Returns the next frame in `frame`.
 bool settledLush(AnemoneModel& model, bool contacts, benchmark::State& state, int& frame) {
-    applyLushLayout(model);
-    model.tentacleContacts = contacts;
-    model.rebuild();
+    thalorin::AnemoneSettings look;
+    applyLushLayout(look);
+    look.tentacles.contacts = contacts;
+    model.rebuild(look);
     const double tentacles = static_cast<double>(model.getTentacleChains().size());
     if (std::fabs(tentacles - kLushTentacles) > kLushTolerance * kLushTentacles) {
         state.SkipWithError(("the lush layout holds " +
@@ -187,7 +192,7 @@ void BM_LushTubes(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        model.update(model.lastUpdateTime);
+        model.update(model.lastUpdateTime());
         benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
         benchmark::ClobberMemory();
     }
@@ -202,7 +207,7 @@ void BM_LushStep(benchmark::State& state) {
     }
     for (auto _ : state) {
         model.applyCurrent(static_cast<float>(frame++) / 60.0f);
-        model.physicsWorld.stepSimulation(1.0f / 60.0f);
+        model.stepPhysics(1.0f / 60.0f);
         benchmark::ClobberMemory();
     }
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "io/PresetFile.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 
 namespace {
 

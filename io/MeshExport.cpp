@@ -15,8 +15,8 @@
 
 #include "io/AtomicFile.h"
 #include "io/GltfBuilder.h"
-#include "io/GradientColor.h"
 #include "model/AnemoneModel.h"
+#include "model/GradientColor.h"
 
 namespace thalorin::io {
 
@@ -50,7 +50,7 @@ std::vector<uint32_t> nonFlatTriangles(const std::vector<reef::Vec3f>& positions
 }
 
 ExportedMesh exported(const char* name, const TriangleMesh& mesh, const std::vector<float>& heights,
-                      const AnemoneModel& model) {
+                      const GradientSettings& gradient) {
     ExportedMesh out;
     out.name = name;
     out.positions = mesh.getVertices();
@@ -60,7 +60,7 @@ ExportedMesh exported(const char* name, const TriangleMesh& mesh, const std::vec
     out.heights = heights;
     out.colors.resize(heights.size());
     std::transform(heights.begin(), heights.end(), out.colors.begin(), [&](float height) {
-        return gradientColorAt(model.gradientColors, model.gradientStarts, height);
+        return gradientColorAt(gradient.colors, gradient.starts, height);
     });
     return out;
 }
@@ -347,10 +347,12 @@ const char* knownMeshExtensions() {
     return ".glb, .gltf, .ply, .obj";
 }
 
-std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model) {
+std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model,
+                                         const GradientSettings& gradient) {
     std::vector<ExportedMesh> meshes;
-    meshes.push_back(exported("body", model.getBodyMesh(), model.bodyHeights, model));
-    meshes.push_back(exported("tentacles", model.getTentacleMesh(), model.tentacleHeights, model));
+    meshes.push_back(exported("body", model.getBodyMesh(), model.bodyHeights(), gradient));
+    meshes.push_back(
+        exported("tentacles", model.getTentacleMesh(), model.tentacleHeights(), gradient));
     return meshes;
 }
 

@@ -14,8 +14,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "framework/math/Vector.h"
-#include "panel/ParameterState.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterState.h"
+#include "parameters/ParameterTable.h"
 
 namespace thalorin::io {
 

@@ -169,10 +169,11 @@ std::vector<RingFrame> tubeRingFrames(const AnemoneModel& model) {
 static_assert(sizeof(JointPose) == 7 * sizeof(float) && std::is_trivially_copyable_v<JointPose>,
               "poses go to the spool as they lie in memory");
 
-SwayRecorder::SwayRecorder(const AnemoneModel& model, const std::string& spoolFolder) {
+SwayRecorder::SwayRecorder(const AnemoneModel& model, const GradientSettings& gradient,
+                           const std::string& spoolFolder) {
     const TubeSweep sweep = tubeSweep(model);
     const size_t tubes = model.tubeKnots().size();
-    std::vector<ExportedMesh> meshes = exportedMeshes(model);
+    std::vector<ExportedMesh> meshes = exportedMeshes(model, gradient);
     recording_.body = std::move(meshes[0]);
     const ExportedMesh& tentacles = meshes[1];
     tubeVertices_ = sweep.vertices;
@@ -361,8 +362,9 @@ std::vector<std::string> SwayRecorder::deviations() const {
     return lines;
 }
 
-SwayRecorder recordSway(AnemoneModel& model, const std::vector<double>& times,
-                        const std::string& spoolFolder, const SwayProgress& progress) {
+SwayRecorder recordSway(AnemoneModel& model, const GradientSettings& gradient,
+                        const std::vector<double>& times, const std::string& spoolFolder,
+                        const SwayProgress& progress) {
     assert(!times.empty() && "a recording needs a first sample for its bind pose");
     FixedStepClock clock(model);
     size_t taken = 0;
@@ -372,7 +374,7 @@ SwayRecorder recordSway(AnemoneModel& model, const std::vector<double>& times,
         }
     };
     clock.advanceTo(times.front(), stepped);
-    SwayRecorder recorder(model, spoolFolder);
+    SwayRecorder recorder(model, gradient, spoolFolder);
     for (double time : times) {
         clock.advanceTo(time, stepped);
         recorder.sample(model, time);

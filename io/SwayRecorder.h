@@ -32,6 +32,7 @@
 
 namespace thalorin {
 class AnemoneModel;
+struct GradientSettings;
 }
 
 namespace thalorin::io {
@@ -80,7 +81,8 @@ public:
     // sample; the samples' spool file goes in `spoolFolder`. Throws
     // std::logic_error when the tubes' vertices are not laid out as the tube
     // builder lays them out, FileWriteExc when the spool cannot be made.
-    SwayRecorder(const AnemoneModel& model, const std::string& spoolFolder);
+    SwayRecorder(const AnemoneModel& model, const GradientSettings& gradient,
+                 const std::string& spoolFolder);
 
     // Whether the model still has the tubes the recording began with; a
     // rebuild that changes them ends what can be recorded.
@@ -122,8 +124,9 @@ using SwayProgress = std::function<void(double time, size_t samples)>;
 
 // The offline export's samples: `model`, freshly built at time 0, stepped at
 // 1/60 s (FixedStepClock) to each of `times` (increasing) and sampled there;
-// the spool file goes in `spoolFolder`.
-SwayRecorder recordSway(AnemoneModel& model, const std::vector<double>& times,
-                        const std::string& spoolFolder, const SwayProgress& progress = {});
+// the spool file goes in `spoolFolder`. The meshes are coloured with `gradient`.
+SwayRecorder recordSway(AnemoneModel& model, const GradientSettings& gradient,
+                        const std::vector<double>& times, const std::string& spoolFolder,
+                        const SwayProgress& progress = {});
 
 }  // namespace thalorin::io

@@ -1,5 +1,5 @@
-// The model as a whole: construction, rebuild and the frame update, the
-// water current and the face normals of the normals view.
+// The model as a whole: construction, rebuild and the frame update, and the
+// water current.
 #include "model/AnemoneModel.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -13,18 +13,11 @@
 
 namespace thalorin {
 
-using reef::Color;
-
 namespace {
 
 // Chains per task for the per-chain work of an update: a chain's check or
 // push is short, so a task takes many (bench/PhysicsBench.cpp measures it).
 constexpr size_t kChainsPerTask = 64;
-
-Color byteColor(int r, int g, int b) {
-    return Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-                 static_cast<float>(b) / 255.0f);
-}
 
 }  // namespace
 
@@ -34,12 +27,9 @@ uint64_t AnemoneModel::nextIndexRevision() {
 }
 
 AnemoneModel::AnemoneModel()
-    : gradientColors{byteColor(80, 33, 20),   byteColor(173, 56, 65),   byteColor(238, 128, 157),
-                     byteColor(249, 152, 92), byteColor(247, 204, 222), byteColor(255, 255, 255)},
-      gradientStarts{0.0f, 0.35f, 0.63f, 0.78f, 0.88f, 1.0f},
-      bodyTarget_{bodyPositions_, bodyNormals_, bodyIndices_, bodyTexCoords_, bodyHeights} {
-    physicsWorld.createWorld();
-    ballPosition = physicsWorld.ballMotionPosition();
+    : bodyTarget_{bodyPositions_, bodyNormals_, bodyIndices_, bodyTexCoords_, bodyHeights_} {
+    physicsWorld_.createWorld();
+    ballPosition_ = physicsWorld_.ballMotionPosition();
     rememberParameters();
 }
 
@@ -48,16 +38,20 @@ AnemoneModel::~AnemoneModel() {
     destroyTentacleChains();
 }
 
-void AnemoneModel::rebuild() {
+void AnemoneModel::rebuild(AnemoneSettings& settings) {
     ++rebuildCount_;
+    shape_ = settings.shape;
+    tentacles_ = settings.tentacles;
     limitParameters();
+    settings.shape = shape_;
+    settings.tentacles = tentacles_;
     bodyMesh_.clear();
     bodyTarget_.clear();
     clearTentacleArrays();
 
     buildBody();
-    maxBodyHeight =
-        bodyHeights.empty() ? 0.0f : *std::max_element(bodyHeights.begin(), bodyHeights.end());
+    maxBodyHeight_ =
+        bodyHeights_.empty() ? 0.0f : *std::max_element(bodyHeights_.begin(), bodyHeights_.end());
     placeTentacles();
     readTubeKnots();
     fillTubes();
@@ -72,7 +66,7 @@ void AnemoneModel::rebuild() {
 
 void AnemoneModel::clearTentacleArrays() {
     tentacleMesh_.clear();
-    tentacleHeights.clear();
+    tentacleHeights_.clear();
     indicesFilledFor_.reset();
     constantsScaledFor_.reset();
 }
@@ -87,8 +81,8 @@ void AnemoneModel::update(float time) {
     float dt = 0.0f;
     const bool finite = std::isfinite(time);
     if (finite) {
-        dt = time - lastUpdateTime;
-        lastUpdateTime = time;
+        dt = time - lastUpdateTime_;
+        lastUpdateTime_ = time;
     }
 
     // Checked side by side (reading only), reset one after another (a reset
@@ -119,11 +113,11 @@ void AnemoneModel::update(float time) {
 }
 
 void AnemoneModel::stepWorld(float time, float dt, bool finite) {
-    physicsWorld.resetBallIfBroken();
-    ballPosition = physicsWorld.ballMotionPosition();
+    physicsWorld_.resetBallIfBroken();
+    ballPosition_ = physicsWorld_.ballMotionPosition();
     if (finite) {
         applyCurrent(time);
-        physicsWorld.stepSimulation(dt);
+        physicsWorld_.stepSimulation(dt);
     }
 }
 
@@ -160,23 +154,6 @@ void AnemoneModel::pushWithCurrent(const TentacleChain& chain, float a, float b,
         const float fz = 400.0f * static_cast<float>(std::cos(static_cast<double>(Y * X + Z))) * d;
         body.applyCentralForce(btVector3(fx, fy, fz));
     }
-}
-
-// The meshes hold the same normals and indices the body and tube arrays were
-// built with.
-void AnemoneModel::computeFaceNormals() {
-    faceNormals.clear();
-    const auto appendMeans = [this](const TriangleMesh& mesh) {
-        const std::vector<uint32_t>& indices = mesh.getIndices();
-        const std::vector<reef::Vec3f>& normals = mesh.getNormals();
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-            faceNormals.push_back(
-                (normals[indices[i]] + normals[indices[i + 1]] + normals[indices[i + 2]]) *
-                0.33333334f);
-        }
-    };
-    appendMeans(bodyMesh_);
-    appendMeans(tentacleMesh_);
 }
 
 }  // namespace thalorin

@@ -1,13 +1,14 @@
 #pragma once
-// The procedural anemone: its shape parameters, the body and tentacle geometry
-// with their per-vertex heights, the colour-gradient stops, and the physics
-// world whose capsule chains move the tentacles.
+// The procedural anemone built from its settings (model/AnemoneSettings.h):
+// the body and tentacle geometry with their per-vertex heights, and the
+// physics world whose capsule chains move the tentacles.
 // Known limitation: a rebuild limits what it is asked to build (kMaxTentacles
 // tentacles, kMaxVertices vertices, kMaxTouchingPairs touching capsules) and
-// stores the limited values back, listing them in heldValues().
+// stores the limited values back into the settings, listing them in
+// heldValues().
 //
 // One class in four sources: AnemoneModel.cpp (construction, rebuild, update,
-// current, face normals), BodyMesh.cpp (body rings, sole, dome, heights),
+// current), BodyMesh.cpp (body rings, sole, dome, heights),
 // TentacleTubes.cpp (tentacle layout on the dome, tubes) and
 // ParameterLimits.cpp (what a rebuild may build).
 
@@ -22,6 +23,7 @@
 #include "framework/math/Color.h"
 #include "framework/math/Quaternion.h"
 #include "framework/math/Vector.h"
+#include "model/AnemoneSettings.h"
 #include "model/GeometryTarget.h"
 #include "model/RingAngles.h"
 #include "model/TentacleTube.h"
@@ -81,14 +83,17 @@ public:
     AnemoneModel(const AnemoneModel&) = delete;
     AnemoneModel& operator=(const AnemoneModel&) = delete;
 
-    // Empties every array and mesh and regenerates the whole model, tentacle
-    // chains included (new ones, at rest). First the parameters are brought
-    // within what can be built, and stored back: a float parameter that is not
-    // a finite number keeps its value of the last rebuild, the others are
-    // held to kMaxLength or kMaxFactor, and counts are lowered to fit
-    // kMaxTentacles and kMaxVertices, the counts that grew since the last
-    // rebuild first.
-    void rebuild();
+    // Empties every array and mesh and regenerates the whole model from the
+    // shape and tentacle settings, tentacle chains included (new ones, at
+    // rest). First the settings are brought within what can be built, and
+    // stored back into `settings`: a float that is not a finite number keeps
+    // its value of the last rebuild, the others are held to kMaxLength or
+    // kMaxFactor, and counts are lowered to fit kMaxTentacles and
+    // kMaxVertices, the counts that grew since the last rebuild first.
+    void rebuild(AnemoneSettings& settings);
+    // The settings the last rebuild built with (the defaults before the first).
+    const ShapeSettings& shape() const { return shape_; }
+    const TentacleSettings& tentacles() const { return tentacles_; }
     // How many rebuilds this model has run.
     uint64_t rebuildCount() const { return rebuildCount_; }
     // What the last rebuild held to the limits above; empty when it built what it was given.
@@ -98,10 +103,10 @@ public:
     std::string heldValuesText() const;
     // The largest value a count (by the name the panel shows it: "Radial
     // segments", "Height segments", "Hair in line", "Number of lines") can
-    // take with the other parameters as they stand, within the limits a
-    // rebuild holds it to; INT32_MAX when none applies, nullopt for another
-    // name. Leaves every parameter as it found it.
-    std::optional<int32_t> largestCount(const std::string& name);
+    // take with the other values of `settings`, within the limits a rebuild
+    // holds it to; INT32_MAX when none applies, nullopt for another name.
+    // Leaves the model as it found it.
+    std::optional<int32_t> largestCount(const std::string& name, const AnemoneSettings& settings);
     // Appends the body (rings, sole disc, dome) to the body arrays.
     void buildBody();
     // The top ring (ring heightSegments), computed as buildBody() does.
@@ -114,10 +119,6 @@ public:
     void applyCurrent(float time);
     // Segments around a tube ring: 30 % of radialSegments, truncated.
     int tubeSegments() const;
-
-    // Refills faceNormals: per triangle the mean of its corner normals (not unit
-    // length), body triangles first, then tentacle triangles.
-    void computeFaceNormals();
 
     const std::vector<TentacleChain>& getTentacleChains() const { return tentacleChains_; }
     TentacleChain& getTentacleChain(size_t i) {
@@ -140,59 +141,33 @@ public:
     // buffers) knows from it when to take them again.
     uint64_t indexRevision() const { return indexRevision_; }
 
-    float bottomRadius = 100;
-    float topRadius = 70;
-    float bodyHeight = 200;  // arc length of the spine when bent
-    float middleRadius = 60;
-    float middleHeight = 0.9f;  // waist position as a fraction of bodyHeight
-    int32_t radialSegments = 50;
-    int32_t heightSegments = 20;
-    int32_t numWaves = 10;
-    float waveSize = 0.1f;
-    float soleClamp = 0.2f;  // height fraction up to which the sole waves reach
-    int32_t hairInLine = 20;
-    int32_t numberOfLines = 4;
-    float hairRadius = 5;
-    float hairHeight = 10;
-    bool hairCylindrical = false;
-    // Whether tentacle links collide with each other as well as with the
-    // ball; without, the world also solves them in one batch
-    // (PhysicsWorld::setTentacleContacts).
-    bool tentacleContacts = true;
-    float bendAngle = 0;  // degrees
-    reef::Vec3f bendAxis{0, 0, 1};
-    float capScale = 0.25f;  // dome height = 2 * capScale * topRadius
-    bool viewNormals = false;
-    bool viewTriangles = false;
-    bool viewModel = true;
-    bool viewHair = true;
-    float normalsLength = 10;
-
-    std::vector<reef::Color> gradientColors;
-    std::vector<float> gradientStarts;
-
-    // Per-vertex heights: 0 at the sole, 1 at the top after rebuild(). The
-    // model keeps the tentacle heights between updates: write them only by
-    // rebuilding.
-    std::vector<float> bodyHeights;
-    std::vector<float> tentacleHeights;
-    // One per triangle, filled by computeFaceNormals() for the normals view.
-    std::vector<reef::Vec3f> faceNormals;
+    // Per-vertex heights: 0 at the sole, 1 at the top after rebuild().
+    const std::vector<float>& bodyHeights() const { return bodyHeights_; }
+    const std::vector<float>& tentacleHeights() const { return tentacleHeights_; }
     // Largest body height before normalisation.
-    float maxBodyHeight = 0;
+    float maxBodyHeight() const { return maxBodyHeight_; }
     // Time argument of the last update().
-    float lastUpdateTime = 0;
-    // Declared before the chains, which remove their bodies from it when destroyed.
-    PhysicsWorld physicsWorld;
-
-private:
-    std::vector<TentacleChain> tentacleChains_;
-
-public:
+    float lastUpdateTime() const { return lastUpdateTime_; }
+    const PhysicsWorld& physicsWorld() const { return physicsWorld_; }
     // The ball's centre as update() last read it back; the application draws it there.
-    reef::Vec3f ballPosition;
+    const reef::Vec3f& ballPosition() const { return ballPosition_; }
+    // Throws the ball at the model from where it starts (PhysicsWorld::throwBall).
+    void throwBall() { physicsWorld_.throwBall(); }
+    // One step of the world alone, no current and no tubes (PhysicsWorld::stepSimulation).
+    int stepPhysics(float dt) { return physicsWorld_.stepSimulation(dt); }
 
 private:
+    // The model keeps the tentacle heights between updates: they are written
+    // only by rebuilding.
+    std::vector<float> bodyHeights_;
+    std::vector<float> tentacleHeights_;
+    float maxBodyHeight_ = 0;
+    float lastUpdateTime_ = 0;
+    // Declared before the chains, which remove their bodies from it when destroyed.
+    PhysicsWorld physicsWorld_;
+    std::vector<TentacleChain> tentacleChains_;
+    reef::Vec3f ballPosition_;
+
     struct Ring {
         Frame frame;
         float v;  // height fraction, also the texture row
@@ -206,6 +181,7 @@ private:
     };
 
     // ParameterLimits.cpp
+    std::optional<int32_t> largestCountAsBuilt(const std::string& name);
     void limitParameters();
     void lowerToFit(int32_t& count, int32_t floor, bool (AnemoneModel::*fits)() const);
     int64_t largestFittingBetween(int32_t& count, int64_t fitting, int64_t tooMany,
@@ -222,11 +198,11 @@ private:
     void normaliseHeights();
 
     // TentacleTubes.cpp
-    static size_t tentaclesInLayout(int32_t hairInLine, int32_t lines, size_t limit);
+    static size_t tentaclesInLayout(int32_t inLine, int32_t lines, size_t limit);
     void destroyTentacleChains();
     std::vector<TentacleRoot> tentacleRoots() const;
     void placeTentacles();
-    int32_t budgetedHairInLine() const;
+    int32_t budgetedInLine() const;
     // tubeSegments(), with tubeAngles_ made for them.
     int readyTubeAngles();
     void readTubeKnots();
@@ -286,9 +262,12 @@ private:
     std::optional<TubeConstants> constantsFilling_;
     bool constantsInPlace_ = false;
 
-    // The parameters as the last rebuild() took them (the defaults before the
-    // first): the float parameters, the bend axis, radialSegments,
-    // heightSegments, hairInLine and numberOfLines, and tentacleContacts.
+    // What the model is built from; a rebuild limits them in place.
+    ShapeSettings shape_;
+    TentacleSettings tentacles_;
+    // The settings as the last rebuild() took them (the defaults before the
+    // first): the floats, the bend axis, radialSegments, heightSegments, the
+    // tentacles in line and lines, and the tentacles' contacts.
     std::array<float, 11> builtFloats_{};
     reef::Vec3f builtBendAxis_;
     std::array<int32_t, 4> builtCounts_{};

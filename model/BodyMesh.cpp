@@ -23,13 +23,13 @@ constexpr float kDegreesToRadians = 0.017453292f;
 // default axis, as they would with the axis untouched. Axes whose squared length
 // leaves the float range are normalised in double.
 Vec3f AnemoneModel::bendUnitAxis() const {
-    const float lengthSquared = bendAxis.lengthSquared();
+    const float lengthSquared = shape_.bendAxis.lengthSquared();
     if (lengthSquared >= FLT_MIN && std::isfinite(lengthSquared)) {
-        return bendAxis / std::sqrt(lengthSquared);
+        return shape_.bendAxis / std::sqrt(lengthSquared);
     }
-    const double x = bendAxis.x;
-    const double y = bendAxis.y;
-    const double z = bendAxis.z;
+    const double x = shape_.bendAxis.x;
+    const double y = shape_.bendAxis.y;
+    const double z = shape_.bendAxis.z;
     const double length = std::sqrt(x * x + y * y + z * z);
     if (length > 0 && std::isfinite(length)) {
         return Vec3f(static_cast<float>(x / length), static_cast<float>(y / length),
@@ -45,15 +45,15 @@ Vec3f AnemoneModel::bendUnitAxis() const {
 // that bodyHeight / e stands for, and ring 0 always has bottomRadius
 // (middleHeight 0 would otherwise make it 0 / 0).
 AnemoneModel::Ring AnemoneModel::ringAt(int64_t i) const {
-    const int N = heightSegments;
+    const int N = shape_.heightSegments;
     const float fi = static_cast<float>(i);
-    const float e = N > 0 ? bodyHeight / static_cast<float>(N) : 0.0f;
+    const float e = N > 0 ? shape_.bodyHeight / static_cast<float>(N) : 0.0f;
 
     Ring ring;
-    const float A = bendAngle * kDegreesToRadians;
-    const float R = bodyHeight / A;
+    const float A = shape_.bendAngle * kDegreesToRadians;
+    const float R = shape_.bodyHeight / A;
     // A bend so slight that R overflows is indistinguishable from straight.
-    if (bendAngle != 0.0f && std::isfinite(R)) {
+    if (shape_.bendAngle != 0.0f && std::isfinite(R)) {
         const float phi = N > 0 ? fi * (A / static_cast<float>(N)) : 0.0f;
         const double phiD = phi;
         ring.frame.centre = Vec3f(R * static_cast<float>(std::cos(phiD)) - R,
@@ -70,32 +70,32 @@ AnemoneModel::Ring AnemoneModel::ringAt(int64_t i) const {
 
     // fraction * bodyHeight / e, the number of ring intervals up to a height fraction.
     const auto intervalsUpTo = [&](float fraction) {
-        const float intervals = fraction * bodyHeight / e;
+        const float intervals = fraction * shape_.bodyHeight / e;
         return intervals > 0.0f && std::isfinite(intervals) ? intervals
                                                             : fraction * static_cast<float>(N);
     };
     ring.v = N > 0 ? fi / static_cast<float>(N) : 0.0f;
-    if (middleHeight >= ring.v) {
-        const float t = i == 0 ? 0.0f : fi / intervalsUpTo(middleHeight);
-        ring.radius = bottomRadius + (middleRadius - bottomRadius) * t;
+    if (shape_.middleHeight >= ring.v) {
+        const float t = i == 0 ? 0.0f : fi / intervalsUpTo(shape_.middleHeight);
+        ring.radius = shape_.bottomRadius + (shape_.middleRadius - shape_.bottomRadius) * t;
     } else {
-        const float below = intervalsUpTo(1.0f - middleHeight);
+        const float below = intervalsUpTo(1.0f - shape_.middleHeight);
         const float t = below != 0.0f ? static_cast<float>(N - i) / below : 0.0f;
-        ring.radius = middleRadius + (topRadius - middleRadius) * (1.0f - t);
+        ring.radius = shape_.middleRadius + (shape_.topRadius - shape_.middleRadius) * (1.0f - t);
     }
     return ring;
 }
 
 AnemoneModel::Frame AnemoneModel::topFrame() const {
-    return ringAt(heightSegments).frame;
+    return ringAt(shape_.heightSegments).frame;
 }
 
 void AnemoneModel::buildBody() {
-    const int N = heightSegments;
+    const int N = shape_.heightSegments;
     if (N < 0) {
         return;
     }
-    const int n = radialSegments;
+    const int n = shape_.radialSegments;
     if (n >= 0) {
         // Walls, sole disc and dome; fixes the array sizes up front.
         const size_t ringVertices = static_cast<size_t>(n) + 1;
@@ -105,7 +105,7 @@ void AnemoneModel::buildBody() {
         bodyPositions_.reserve(vertices);
         bodyNormals_.reserve(vertices);
         bodyTexCoords_.reserve(vertices);
-        bodyHeights.reserve(vertices);
+        bodyHeights_.reserve(vertices);
         bodyIndices_.reserve(bodyIndices_.size() +
                              (static_cast<size_t>(N) + domeRings) * 6 * static_cast<size_t>(n) +
                              3 * static_cast<size_t>(n));
@@ -113,15 +113,15 @@ void AnemoneModel::buildBody() {
     for (int64_t i = 0; i <= N; ++i) {
         const Ring ring = ringAt(i);
         const Frame& frame = ring.frame;
-        const bool waves = soleClamp >= ring.v;
-        const float clampMinusV = soleClamp - ring.v;
-        addRing(bodyTarget_, n, frame.centre, ring.v, i > 0, waves, numWaves, waveSize, clampMinusV,
-                -1.0f, frame.orientation, ring.radius);
+        const bool waves = shape_.soleClamp >= ring.v;
+        const float clampMinusV = shape_.soleClamp - ring.v;
+        addRing(bodyTarget_, n, frame.centre, ring.v, i > 0, waves, shape_.numWaves,
+                shape_.waveSize, clampMinusV, -1.0f, frame.orientation, ring.radius);
         if (i == 0) {
-            addSoleDisc(bodyTarget_, n, frame.centre, waves, numWaves, waveSize, clampMinusV, -1.0f,
-                        frame.orientation, ring.radius);
+            addSoleDisc(bodyTarget_, n, frame.centre, waves, shape_.numWaves, shape_.waveSize,
+                        clampMinusV, -1.0f, frame.orientation, ring.radius);
         } else if (i == N) {
-            addDomeCap(bodyTarget_, ring.radius, frame.centre, n, N, capScale, -1.0f,
+            addDomeCap(bodyTarget_, ring.radius, frame.centre, n, N, shape_.capScale, -1.0f,
                        frame.orientation);
         }
     }
@@ -131,16 +131,16 @@ void AnemoneModel::buildBody() {
 // of the dome when there are no tentacles. A divisor of 0 or below (a body lying
 // at or under y = 0) leaves the heights unscaled.
 void AnemoneModel::normaliseHeights() {
-    const float divisor = tentacleHeights.empty()
-                              ? maxBodyHeight
-                              : *std::max_element(tentacleHeights.begin(), tentacleHeights.end());
+    const float divisor = tentacleHeights_.empty()
+                              ? maxBodyHeight_
+                              : *std::max_element(tentacleHeights_.begin(), tentacleHeights_.end());
     if (!(divisor > 0.0f)) {
         return;
     }
-    for (float& h : bodyHeights) {
+    for (float& h : bodyHeights_) {
         h /= divisor;
     }
-    for (float& h : tentacleHeights) {
+    for (float& h : tentacleHeights_) {
         h /= divisor;
     }
 }

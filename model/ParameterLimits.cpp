@@ -17,35 +17,45 @@ namespace {
 // largest magnitude each is built with.
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 // Each with the name the panel shows it by, for the held values.
+// The shape and tentacle settings a model builds with, as the tables reach them.
+struct Settings {
+    ShapeSettings& shape;
+    TentacleSettings& tentacles;
+};
 constexpr struct {
-    float AnemoneModel::*member;
+    float& (*of)(Settings);
     float limit;
     const char* name;
 } kFloatParameters[] = {
-    {&AnemoneModel::bottomRadius, AnemoneModel::kMaxLength, "R"},
-    {&AnemoneModel::topRadius, AnemoneModel::kMaxLength, "r"},
-    {&AnemoneModel::bodyHeight, AnemoneModel::kMaxLength, "H"},
-    {&AnemoneModel::middleRadius, AnemoneModel::kMaxLength, "middle R"},
-    {&AnemoneModel::middleHeight, AnemoneModel::kMaxFactor, "middle R H"},
-    {&AnemoneModel::waveSize, AnemoneModel::kMaxFactor, "wave size"},
-    {&AnemoneModel::soleClamp, AnemoneModel::kMaxFactor, "sole clamp"},
-    {&AnemoneModel::hairRadius, AnemoneModel::kMaxLength, "hair R"},
-    {&AnemoneModel::hairHeight, AnemoneModel::kMaxLength, "hair H"},
-    {&AnemoneModel::bendAngle, kUnlimited, "Bend Angle"},  // any angle turns the rings to somewhere
-    {&AnemoneModel::capScale, AnemoneModel::kMaxFactor, "vertical scale"},
+    {[](Settings s) -> float& { return s.shape.bottomRadius; }, AnemoneModel::kMaxLength, "R"},
+    {[](Settings s) -> float& { return s.shape.topRadius; }, AnemoneModel::kMaxLength, "r"},
+    {[](Settings s) -> float& { return s.shape.bodyHeight; }, AnemoneModel::kMaxLength, "H"},
+    {[](Settings s) -> float& { return s.shape.middleRadius; }, AnemoneModel::kMaxLength,
+     "middle R"},
+    {[](Settings s) -> float& { return s.shape.middleHeight; }, AnemoneModel::kMaxFactor,
+     "middle R H"},
+    {[](Settings s) -> float& { return s.shape.waveSize; }, AnemoneModel::kMaxFactor, "wave size"},
+    {[](Settings s) -> float& { return s.shape.soleClamp; }, AnemoneModel::kMaxFactor,
+     "sole clamp"},
+    {[](Settings s) -> float& { return s.tentacles.radius; }, AnemoneModel::kMaxLength, "hair R"},
+    {[](Settings s) -> float& { return s.tentacles.height; }, AnemoneModel::kMaxLength, "hair H"},
+    // Any angle turns the rings to somewhere.
+    {[](Settings s) -> float& { return s.shape.bendAngle; }, kUnlimited, "Bend Angle"},
+    {[](Settings s) -> float& { return s.shape.capScale; }, AnemoneModel::kMaxFactor,
+     "vertical scale"},
 };
 
 // The counts that set the amount of geometry, in the order of builtCounts_.
 // Only the tentacle counts change how many capsules touch.
 constexpr struct {
-    int32_t AnemoneModel::*member;
+    int32_t& (*of)(Settings);
     const char* name;
     bool tentacles;
 } kCounts[] = {
-    {&AnemoneModel::radialSegments, "Radial segments", false},
-    {&AnemoneModel::heightSegments, "Height segments", false},
-    {&AnemoneModel::hairInLine, "Hair in line", true},
-    {&AnemoneModel::numberOfLines, "Number of lines", true},
+    {[](Settings s) -> int32_t& { return s.shape.radialSegments; }, "Radial segments", false},
+    {[](Settings s) -> int32_t& { return s.shape.heightSegments; }, "Height segments", false},
+    {[](Settings s) -> int32_t& { return s.tentacles.inLine; }, "Hair in line", true},
+    {[](Settings s) -> int32_t& { return s.tentacles.lines; }, "Number of lines", true},
 };
 
 // Bounds of one capsule at rest, as the physics' broadphase sees it.
@@ -131,30 +141,30 @@ double surfaceVertices(int64_t n, int64_t N) {
 
 void AnemoneModel::rememberParameters() {
     for (size_t k = 0; k < builtFloats_.size(); ++k) {
-        builtFloats_[k] = this->*kFloatParameters[k].member;
+        builtFloats_[k] = kFloatParameters[k].of(Settings{shape_, tentacles_});
     }
-    builtBendAxis_ = bendAxis;
+    builtBendAxis_ = shape_.bendAxis;
     for (size_t k = 0; k < builtCounts_.size(); ++k) {
-        builtCounts_[k] = this->*kCounts[k].member;
+        builtCounts_[k] = kCounts[k].of(Settings{shape_, tentacles_});
     }
-    builtTentacleContacts_ = tentacleContacts;
+    builtTentacleContacts_ = tentacles_.contacts;
 }
 
 // Vertices the current parameters would make, counted as buildBody() and
 // sweepTube() append them (in double: the counts can multiply past 2^64).
 double AnemoneModel::plannedVertexCount() const {
-    const int64_t N = heightSegments;
+    const int64_t N = shape_.heightSegments;
     const int64_t M = tubeSegments();
     double perTentacle = 0.0;
-    if (hairCylindrical) {
+    if (tentacles_.cylindrical) {
         perTentacle = surfaceVertices(M, N);
     } else if (N >= 0) {
         // A tube ring and a tip-sphere ring per step.
         perTentacle = 2.0 * (static_cast<double>(N) + 1.0) * (M >= 0 ? M + 1.0 : 1.0);
     }
-    const size_t tentacles =
-        std::min(tentaclesInLayout(hairInLine, numberOfLines, kMaxTentacles), kMaxTentacles);
-    return surfaceVertices(radialSegments, N) + static_cast<double>(tentacles) * perTentacle;
+    const size_t tentacles = std::min(
+        tentaclesInLayout(tentacles_.inLine, tentacles_.lines, kMaxTentacles), kMaxTentacles);
+    return surfaceVertices(shape_.radialSegments, N) + static_cast<double>(tentacles) * perTentacle;
 }
 
 // Capsules of different tentacles whose bounds overlap at rest, counted up to
@@ -162,9 +172,9 @@ double AnemoneModel::plannedVertexCount() const {
 // root's up axis, as TentacleChain builds them.
 size_t AnemoneModel::touchingPairsAtRest() const {
     const std::vector<TentacleRoot> roots = tentacleRoots();
-    const float radius = std::fabs(hairRadius);
-    const float halfHeight = std::fabs(hairHeight) / 2.0f;
-    const float step = 2.0f * hairRadius + hairHeight;
+    const float radius = std::fabs(tentacles_.radius);
+    const float halfHeight = std::fabs(tentacles_.height) / 2.0f;
+    const float step = 2.0f * tentacles_.radius + tentacles_.height;
     std::vector<Box> boxes;
     boxes.reserve(roots.size() * TentacleChain::kLinkCount);
     for (size_t chain = 0; chain < roots.size(); ++chain) {
@@ -187,13 +197,13 @@ size_t AnemoneModel::touchingPairsAtRest() const {
 }
 
 bool AnemoneModel::fitsGeometryLimits() const {
-    return tentaclesInLayout(hairInLine, numberOfLines, kMaxTentacles) <= kMaxTentacles &&
+    return tentaclesInLayout(tentacles_.inLine, tentacles_.lines, kMaxTentacles) <= kMaxTentacles &&
            plannedVertexCount() <= static_cast<double>(kMaxVertices);
 }
 
 bool AnemoneModel::fitsLimits() const {
     return fitsGeometryLimits() &&
-           (!tentacleContacts || touchingPairsAtRest() <= kMaxTouchingPairs);
+           (!tentacles_.contacts || touchingPairsAtRest() <= kMaxTouchingPairs);
 }
 
 // Lowers `count` to the largest value not below `floor` at which the model
@@ -234,7 +244,7 @@ int64_t AnemoneModel::largestFittingBetween(int32_t& count, int64_t fitting, int
 void AnemoneModel::limitParameters() {
     heldValues_.clear();
     for (size_t k = 0; k < builtFloats_.size(); ++k) {
-        float& value = this->*kFloatParameters[k].member;
+        float& value = kFloatParameters[k].of(Settings{shape_, tentacles_});
         const float asked = value;
         if (!std::isfinite(value)) {
             value = builtFloats_[k];
@@ -245,13 +255,14 @@ void AnemoneModel::limitParameters() {
             heldValues_.push_back({kFloatParameters[k].name, asked, value});
         }
     }
-    if (!std::isfinite(bendAxis.x) || !std::isfinite(bendAxis.y) || !std::isfinite(bendAxis.z)) {
-        bendAxis = builtBendAxis_;
+    if (!std::isfinite(shape_.bendAxis.x) || !std::isfinite(shape_.bendAxis.y) ||
+        !std::isfinite(shape_.bendAxis.z)) {
+        shape_.bendAxis = builtBendAxis_;
     }
 
     std::array<int32_t, std::size(kCounts)> asked{};
     for (size_t k = 0; k < asked.size(); ++k) {
-        asked[k] = this->*kCounts[k].member;
+        asked[k] = kCounts[k].of(Settings{shape_, tentacles_});
     }
     // A setter changes one count: that one is held to what fits with the
     // others as they are, never below its last value, which fitted. Should
@@ -259,7 +270,7 @@ void AnemoneModel::limitParameters() {
     // segments, rings, tentacles per line and lines give way in that order;
     // with none of them left anything fits.
     for (size_t k = 0; k < builtCounts_.size(); ++k) {
-        int32_t& count = this->*kCounts[k].member;
+        int32_t& count = kCounts[k].of(Settings{shape_, tentacles_});
         if (count > builtCounts_[k]) {
             lowerToFit(count, builtCounts_[k],
                        kCounts[k].tentacles ? &AnemoneModel::fitsLimits
@@ -267,18 +278,18 @@ void AnemoneModel::limitParameters() {
         }
     }
     for (const auto& entry : kCounts) {
-        int32_t& count = this->*entry.member;
+        int32_t& count = entry.of(Settings{shape_, tentacles_});
         lowerToFit(count, std::min(count, 0), &AnemoneModel::fitsGeometryLimits);
     }
     // Touching capsules depend on the tentacles alone (a larger capsule, a
     // smaller dome, contacts switched on): fewer tentacles a line, then fewer
     // lines, until they fit; without tentacles none touch.
-    if (tentacleContacts) {
-        lowerToFit(hairInLine, std::min(hairInLine, 0), &AnemoneModel::fitsLimits);
-        lowerToFit(numberOfLines, std::min(numberOfLines, 0), &AnemoneModel::fitsLimits);
+    if (tentacles_.contacts) {
+        lowerToFit(tentacles_.inLine, std::min(tentacles_.inLine, 0), &AnemoneModel::fitsLimits);
+        lowerToFit(tentacles_.lines, std::min(tentacles_.lines, 0), &AnemoneModel::fitsLimits);
     }
     for (size_t k = 0; k < asked.size(); ++k) {
-        const int32_t built = this->*kCounts[k].member;
+        const int32_t built = kCounts[k].of(Settings{shape_, tentacles_});
         if (built != asked[k]) {
             heldValues_.push_back(
                 {kCounts[k].name, static_cast<double>(asked[k]), static_cast<double>(built)});
@@ -288,16 +299,30 @@ void AnemoneModel::limitParameters() {
     rememberParameters();
 }
 
-std::optional<int32_t> AnemoneModel::largestCount(const std::string& name) {
+// The limits read the model's own settings: `settings` stand in for them
+// while counting.
+std::optional<int32_t> AnemoneModel::largestCount(const std::string& name,
+                                                  const AnemoneSettings& settings) {
+    const ShapeSettings builtShape = shape_;
+    const TentacleSettings builtTentacles = tentacles_;
+    shape_ = settings.shape;
+    tentacles_ = settings.tentacles;
+    const std::optional<int32_t> largest = largestCountAsBuilt(name);
+    shape_ = builtShape;
+    tentacles_ = builtTentacles;
+    return largest;
+}
+
+std::optional<int32_t> AnemoneModel::largestCountAsBuilt(const std::string& name) {
     const auto entry = std::find_if(std::begin(kCounts), std::end(kCounts),
                                     [&](const auto& c) { return name == c.name; });
     if (entry == std::end(kCounts)) {
         return std::nullopt;
     }
-    int32_t& count = this->*entry->member;
+    int32_t& count = entry->of(Settings{shape_, tentacles_});
     const int32_t kept = count;
-    const auto fits = entry->tentacles && tentacleContacts ? &AnemoneModel::fitsLimits
-                                                           : &AnemoneModel::fitsGeometryLimits;
+    const auto fits = entry->tentacles && tentacles_.contacts ? &AnemoneModel::fitsLimits
+                                                              : &AnemoneModel::fitsGeometryLimits;
     // Neither the tentacles, the vertices nor the touching pairs fall as a
     // count grows (see lowerToFit): double until it does not fit, then halve
     // the gap.

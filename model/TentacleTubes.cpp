@@ -31,13 +31,13 @@ constexpr double kTwoPi = 2.0 * kPi;
 
 // [SECTION] Tentacle layout
 
-// How many tentacles the lines hold when the first one holds hairInLine:
-// line c holds ceil(hairInLine / ((c - 1) 0.5 + 1)). Counting stops as soon as
+// How many tentacles the lines hold when the first one holds inLine:
+// line c holds ceil(inLine / ((c - 1) 0.5 + 1)). Counting stops as soon as
 // the total passes `limit`.
-size_t AnemoneModel::tentaclesInLayout(int32_t hairInLine, int32_t lines, size_t limit) {
+size_t AnemoneModel::tentaclesInLayout(int32_t inLine, int32_t lines, size_t limit) {
     size_t total = 0;
     for (int64_t c = 1; c <= lines && total <= limit; ++c) {
-        const float K = static_cast<float>(static_cast<float>(hairInLine) /
+        const float K = static_cast<float>(static_cast<float>(inLine) /
                                            (static_cast<double>(c - 1) * 0.5 + 1.0));
         if (!(K > 0.0f)) {
             break;  // later lines hold fewer still
@@ -53,25 +53,25 @@ size_t AnemoneModel::tentaclesInLayout(int32_t hairInLine, int32_t lines, size_t
 // instead of being searched once per body (slow with thousands of links).
 void AnemoneModel::destroyTentacleChains() {
     if (!tentacleChains_.empty()) {
-        physicsWorld.dropOverlappingPairs();
+        physicsWorld_.dropOverlappingPairs();
     }
     tentacleChains_.clear();
 }
 
-// hairInLine itself when its layout fits kMaxTentacles, otherwise the largest
+// The tentacles in line itself when its layout fits kMaxTentacles, otherwise the largest
 // smaller value whose layout does: the lines keep their proportions and only
 // get sparser. Past kMaxTentacles lines even one tentacle a line does not fit;
 // placeTentacles() then stops at the limit (rebuild() never lets that happen).
-int32_t AnemoneModel::budgetedHairInLine() const {
-    if (hairInLine <= 0 ||
-        tentaclesInLayout(hairInLine, numberOfLines, kMaxTentacles) <= kMaxTentacles) {
-        return hairInLine;
+int32_t AnemoneModel::budgetedInLine() const {
+    if (tentacles_.inLine <= 0 ||
+        tentaclesInLayout(tentacles_.inLine, tentacles_.lines, kMaxTentacles) <= kMaxTentacles) {
+        return tentacles_.inLine;
     }
     int32_t fits = 1;  // largest value known to fit (or the floor of 1)
-    int32_t tooMany = hairInLine;
+    int32_t tooMany = tentacles_.inLine;
     while (tooMany - fits > 1) {
         const int32_t middle = fits + (tooMany - fits) / 2;
-        if (tentaclesInLayout(middle, numberOfLines, kMaxTentacles) <= kMaxTentacles) {
+        if (tentaclesInLayout(middle, tentacles_.lines, kMaxTentacles) <= kMaxTentacles) {
             fits = middle;
         } else {
             tooMany = middle;
@@ -84,16 +84,16 @@ int32_t AnemoneModel::budgetedHairInLine() const {
 // turned to stand along the dome's outward normal.
 std::vector<AnemoneModel::TentacleRoot> AnemoneModel::tentacleRoots() const {
     std::vector<TentacleRoot> roots;
-    const int32_t L = numberOfLines;
-    const int32_t perLine = budgetedHairInLine();
+    const int32_t L = tentacles_.lines;
+    const int32_t perLine = budgetedInLine();
     if (L < 1 || perLine < 1) {
         return roots;
     }
     const Frame top = topFrame();
     roots.reserve(tentaclesInLayout(perLine, L, kMaxTentacles));
 
-    const float R = topRadius;
-    const float f = capScale;
+    const float R = shape_.topRadius;
+    const float f = shape_.capScale;
     const float step = static_cast<float>((kPi / 2.0) / (static_cast<double>(L) + 2.0));
     const Vec3f up(0.0f, 1.0f, 0.0f);
     for (int64_t c = 1; c <= L && roots.size() < kMaxTentacles; ++c) {
@@ -129,13 +129,13 @@ std::vector<AnemoneModel::TentacleRoot> AnemoneModel::tentacleRoots() const {
 void AnemoneModel::placeTentacles() {
     const std::vector<TentacleRoot> roots = tentacleRoots();
     destroyTentacleChains();
-    physicsWorld.setTentacleContacts(builtTentacleContacts_);
+    physicsWorld_.setTentacleContacts(builtTentacleContacts_);
     tentacleChains_.reserve(roots.size());
     for (const TentacleRoot& root : roots) {
         const Quatf& o = root.orientation;
         tentacleChains_.emplace_back(btVector3(root.position.x, root.position.y, root.position.z),
-                                     btQuaternion(o.x, o.y, o.z, o.w), physicsWorld, hairRadius,
-                                     hairHeight);
+                                     btQuaternion(o.x, o.y, o.z, o.w), physicsWorld_,
+                                     tentacles_.radius, tentacles_.height);
     }
 }
 
@@ -177,13 +177,13 @@ void countTube(TubeSweep& s) {
 
 TubeSweep tubeSweep(const AnemoneModel& model) {
     const int M = model.tubeSegments();
-    const int N = model.heightSegments;
-    const float r = model.hairRadius;
-    const float bodyHeight = model.bodyHeight;
+    const int N = model.shape().heightSegments;
+    const float r = model.tentacles().radius;
+    const float bodyHeight = model.shape().bodyHeight;
     TubeSweep s;
     s.M = M;
     s.N = N;
-    s.cylindrical = model.hairCylindrical;
+    s.cylindrical = model.tentacles().cylindrical;
     s.r = r;
     // Cone normals: the tube narrows by r / 2 over a length of bodyHeight.
     s.narrowing = r / 2.0f - r;
@@ -201,14 +201,14 @@ TubeSweep tubeSweep(const AnemoneModel& model) {
             s.nr = static_cast<float>(b / length);
         }
     }
-    s.domeFlattening = 2.0f * model.capScale;
+    s.domeFlattening = 2.0f * model.shape().capScale;
     s.arc.reset(N);
     for (int64_t i = 0; i <= N; ++i) {
         // Without height segments the one ring is the tip.
         s.t.push_back(N > 0 ? static_cast<double>(i) / N : 1.0);
         s.v.push_back(N > 0 ? static_cast<float>(i) / static_cast<float>(N) : 1.0f);
         s.h.push_back((N > 0 ? static_cast<float>(i) * 100.0f / static_cast<float>(N) : 100.0f) +
-                      model.maxBodyHeight);
+                      model.maxBodyHeight());
     }
     countTube(s);
     return s;
@@ -224,7 +224,7 @@ LinkCentres linkCentres(const TentacleChain& chain) {
 
 // Segments around a tube ring: 30 % of the body's, truncated.
 int AnemoneModel::tubeSegments() const {
-    return static_cast<int>(static_cast<double>(radialSegments) * 0.3);
+    return static_cast<int>(static_cast<double>(shape_.radialSegments) * 0.3);
 }
 
 int AnemoneModel::readyTubeAngles() {
@@ -316,7 +316,7 @@ void AnemoneModel::fillTubes() {
     const int M = readyTubeAngles();
     const TubeSweep sweep = tubeSweep(*this);
     const size_t tubes = tubeKnots_.size();
-    const TubeCounts counts{M, heightSegments, hairCylindrical, tubes};
+    const TubeCounts counts{M, shape_.heightSegments, tentacles_.cylindrical, tubes};
     const bool indicesInPlace = indicesFilledFor_ == counts;
     constantsFilling_ = TubeConstants{counts, sweep.h};
     constantsInPlace_ = constantsScaledFor_ == constantsFilling_;
@@ -326,8 +326,8 @@ void AnemoneModel::fillTubes() {
     const bool constantsInPlace = constantsInPlace_;
     const TriangleMesh::Arrays mesh =
         tentacleMesh_.resize(tubes * sweep.vertices, tubes * sweep.indices);
-    tentacleHeights.resize(tubes * sweep.vertices);
-    float* heights = tentacleHeights.data();
+    tentacleHeights_.resize(tubes * sweep.vertices);
+    float* heights = tentacleHeights_.data();
     tubeLargestHeights_.resize(tubes);
 
     const auto fill = [&](const tbb::blocked_range<size_t>& part) {
@@ -358,7 +358,7 @@ void AnemoneModel::fillTubes() {
 // negative or not a number (the body's sole at 0 keeps them from it): the
 // vertices of such a ring take their own y.
 void AnemoneModel::scaleTentacleHeights() {
-    if (constantsInPlace_ || tentacleHeights.empty()) {
+    if (constantsInPlace_ || tentacleHeights_.empty()) {
         return;
     }
     const float largest = largestHeight(tubeLargestHeights_.data(), tubeLargestHeights_.size());
@@ -366,8 +366,8 @@ void AnemoneModel::scaleTentacleHeights() {
         keepScaledConstants();  // they stay as filled
         return;
     }
-    float* heights = tentacleHeights.data();
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, tentacleHeights.size(), 4096),
+    float* heights = tentacleHeights_.data();
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, tentacleHeights_.size(), 4096),
                       [&](const tbb::blocked_range<size_t>& part) {
                           for (size_t k = part.begin(); k != part.end(); ++k) {
                               heights[k] /= largest;

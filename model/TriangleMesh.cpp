@@ -42,4 +42,12 @@ void TriangleMesh::getTriangleVertices(size_t t, reef::Vec3f* a, reef::Vec3f* b,
     *c = positions_[indices_[t * 3 + 2]];
 }
 
+void TriangleMesh::appendFaceNormals(std::vector<reef::Vec3f>& faceNormals) const {
+    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        faceNormals.push_back(
+            (normals_[indices_[i]] + normals_[indices_[i + 1]] + normals_[indices_[i + 2]]) *
+            0.33333334f);
+    }
+}
+
 }  // namespace thalorin

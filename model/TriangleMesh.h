@@ -34,6 +34,8 @@ public:
     size_t getNumTriangles() const { return indices_.size() / 3; }
     // The three corner positions of triangle t.
     void getTriangleVertices(size_t t, reef::Vec3f* a, reef::Vec3f* b, reef::Vec3f* c) const;
+    // Appends per triangle the mean of its corner normals (not unit length).
+    void appendFaceNormals(std::vector<reef::Vec3f>& faceNormals) const;
 
     const std::vector<reef::Vec3f>& getVertices() const { return positions_; }
     const std::vector<reef::Vec3f>& getNormals() const { return normals_; }

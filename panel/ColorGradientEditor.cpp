@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "io/GradientColor.h"
+#include "model/GradientColor.h"
 
 namespace thalorin {
 
@@ -60,17 +60,15 @@ void ColorGradientEditor::addStrip() {
     // The colours the shaders read: the same stops, the same interpolation.
     panel_.addColorStrip(
         kStripLabel,
-        [this](float x) {
-            return io::gradientColorAt(model_.gradientColors, model_.gradientStarts, x);
-        },
+        [this](float x) { return gradientColorAt(gradient_.colors, gradient_.starts, x); },
         "help='The gradient the anemone is coloured with, from the sole (left) to the "
         "tentacle tips (right).'");
 }
 
 void ColorGradientEditor::addEntries(size_t stop) {
-    panel_.addParam(colorLabel(stop), &model_.gradientColors[stop],
+    panel_.addParam(colorLabel(stop), &gradient_.colors[stop],
                     "help=\"The colour of this stop of the gradient.\"");
-    panel_.addParam(startLabel(stop), &model_.gradientStarts[stop],
+    panel_.addParam(startLabel(stop), &gradient_.starts[stop],
                     "min=0 max=1.0 step=0.05 help=\"The height this colour stop sits at: 0 at the "
                     "sole, 1 at the tentacle tips.\"");
 }
@@ -81,14 +79,14 @@ void ColorGradientEditor::removeEntries(size_t stop) {
 }
 
 void ColorGradientEditor::addStopEntries() {
-    for (size_t i = 0; i < model_.gradientColors.size(); ++i) {
+    for (size_t i = 0; i < gradient_.colors.size(); ++i) {
         addEntries(i);
     }
     marked_.reset();
 }
 
 bool ColorGradientEditor::addColor() {
-    const size_t n = model_.gradientColors.size();
+    const size_t n = gradient_.colors.size();
     if (n >= kMaxGradientStops) {
         return false;
     }
@@ -97,39 +95,39 @@ bool ColorGradientEditor::addColor() {
     }
     // Between the last two stops, in their mean colour, where it shows at once.
     // Inserting may move both lists: every entry is bound again afterwards.
-    const reef::Color& a = model_.gradientColors[n - 2];
-    const reef::Color& b = model_.gradientColors[n - 1];
+    const reef::Color& a = gradient_.colors[n - 2];
+    const reef::Color& b = gradient_.colors[n - 1];
     const reef::Color mean((a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2);
-    const float start = (model_.gradientStarts[n - 2] + model_.gradientStarts[n - 1]) / 2;
-    model_.gradientColors.insert(model_.gradientColors.end() - 1, mean);
-    model_.gradientStarts.insert(model_.gradientStarts.end() - 1, start);
+    const float start = (gradient_.starts[n - 2] + gradient_.starts[n - 1]) / 2;
+    gradient_.colors.insert(gradient_.colors.end() - 1, mean);
+    gradient_.starts.insert(gradient_.starts.end() - 1, start);
     addStopEntries();
     return true;
 }
 
 void ColorGradientEditor::removeColor() {
-    const size_t n = model_.gradientColors.size();
+    const size_t n = gradient_.colors.size();
     if (n <= 2) {
         return;
     }
     removeEntries(n - 1);
-    model_.gradientColors.pop_back();
-    model_.gradientStarts.pop_back();
+    gradient_.colors.pop_back();
+    gradient_.starts.pop_back();
 }
 
 void ColorGradientEditor::setStops(std::vector<reef::Color> colors, std::vector<float> starts) {
     assert(colors.size() == starts.size() && colors.size() >= 2 &&
            "a gradient has two stops or more");
-    for (size_t i = 0; i < model_.gradientColors.size(); ++i) {
+    for (size_t i = 0; i < gradient_.colors.size(); ++i) {
         removeEntries(i);
     }
-    model_.gradientColors = std::move(colors);
-    model_.gradientStarts = std::move(starts);
+    gradient_.colors = std::move(colors);
+    gradient_.starts = std::move(starts);
     addStopEntries();
 }
 
 void ColorGradientEditor::markOrder() {
-    const std::vector<float>& starts = model_.gradientStarts;
+    const std::vector<float>& starts = gradient_.starts;
     if (marked_ && *marked_ == starts) {
         return;
     }

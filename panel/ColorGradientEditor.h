@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "framework/params/CallbackMenu.h"
-#include "model/AnemoneModel.h"
-#include "panel/ParameterState.h"
+#include "model/AnemoneSettings.h"
+#include "parameters/ParameterState.h"
 
 namespace thalorin {
 
 class ColorGradientEditor {
 public:
-    ColorGradientEditor(reef::params::CallbackMenu& panel, AnemoneModel& model)
-        : panel_(panel), model_(model) {}
+    // The panel and the gradient must outlive the editor.
+    ColorGradientEditor(reef::params::CallbackMenu& panel, GradientSettings& gradient)
+        : panel_(panel), gradient_(gradient) {}
 
     // The strip, once, above the stops' entries.
     void addStrip();
@@ -48,7 +49,7 @@ private:
     void removeEntries(size_t stop);
 
     reef::params::CallbackMenu& panel_;
-    AnemoneModel& model_;
+    GradientSettings& gradient_;
     // The starts the marks were last set for; none after the entries were made anew.
     std::optional<std::vector<float>> marked_;
 };

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "panel/ParameterSet.h"
-#include "panel/RandomLook.h"
+#include "parameters/RandomLook.h"
 
 namespace thalorin {
 

@@ -3,17 +3,47 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "panel/ModelAccessors.h"
+#include "tweakbar/NumberText.h"
 
 namespace thalorin {
 
-std::string panelOptions(const ParameterEntry& e) {
-    if (e.help.empty()) {
-        return e.options;
+namespace {
+
+// Whole numbers in full ("2147483647", not "2.14748e+09").
+std::string number(double value) {
+    char text[32];
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+    } else {
+        std::snprintf(text, sizeof text, "%g", value);
     }
-    return e.options + (e.options.empty() ? "" : " ") + "help=\"" + e.help + "\"";
+    return text;
+}
+
+}  // namespace
+
+std::string panelOptions(const ParameterEntry& e) {
+    std::string options;
+    const auto append = [&options](const std::string& option) {
+        options += (options.empty() ? "" : " ") + option;
+    };
+    for (const auto& [key, number] : {std::pair{"min", e.range.min}, std::pair{"max", e.range.max},
+                                      std::pair{"step", e.range.step}}) {
+        if (number) {
+            append(std::string(key) + "=" + tweakbar::shortestNumber(*number));
+        }
+    }
+    if (!e.options.empty()) {
+        append(e.options);
+    }
+    if (!e.help.empty()) {
+        append("help=\"" + e.help + "\"");
+    }
+    return options;
 }
 
 void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry) {
@@ -29,10 +59,10 @@ void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry) {
             },
             [&](const ShapeField& f) {
                 std::visit(
-                    [&](auto member) {
-                        addGeometryParam(panel, *f.model, e.label, member, e.options);
+                    [&](auto* target) {
+                        addGeometryParam(panel, e.label, target, f.rebuild, e.options);
                     },
-                    f.member);
+                    f.target);
             },
             [&](bool* p) { panel.addParam(e.label, p, e.options); },
             [&](float* p) { panel.addParam(e.label, p, e.options); },
@@ -40,14 +70,20 @@ void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry) {
             [&](const Choice& c) { panel.addParam(e.label, *c.names, c.selection, e.options); },
             [&](const Action& a) { panel.addButton(e.label, a.run, e.options); },
             [&](const Text& t) { panel.addParam(e.label, t.text, e.options); },
-            [&](const WholeNumber& n) { panel.addParam<int32_t>(e.label, n.set, n.get, e.options); },
+            [&](const WholeNumber& n) {
+                panel.addParam<int32_t>(e.label, n.set, n.get, e.options);
+            },
         },
         e.binding);
 }
 
 ParameterSet::ParameterSet(reef::params::CallbackMenu& panel, AnemoneModel& model,
-                           std::vector<ParameterEntry> table)
-    : panel_(panel), model_(model), table_(std::move(table)), gradient_(panel, model) {
+                           AnemoneSettings& anemone, std::vector<ParameterEntry> table)
+    : panel_(panel),
+      model_(model),
+      anemone_(anemone),
+      table_(std::move(table)),
+      gradient_(panel, anemone.gradient) {
     for (const ParameterEntry& entry : table_) {
         addEntry(panel_, entry);
     }
@@ -82,7 +118,7 @@ void ParameterSet::refreshTrailingEntries() {
 }
 
 bool ParameterSet::addColor() {
-    if (model_.gradientColors.size() >= kMaxGradientStops) {
+    if (anemone_.gradient.colors.size() >= kMaxGradientStops) {
         return false;
     }
     // New stops are appended to the panel: the trailing groups move below them.
@@ -102,30 +138,19 @@ void ParameterSet::markStopOrder() {
 
 namespace {
 
-// Whole numbers in full ("2147483647", not "2.14748e+09").
-std::string number(double value) {
-    char text[32];
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        std::snprintf(text, sizeof text, "%.0f", value);
-    } else {
-        std::snprintf(text, sizeof text, "%g", value);
-    }
-    return text;
-}
-
 bool isCount(const ParameterEntry& entry) {
     const ShapeField* field = std::get_if<ShapeField>(&entry.binding);
-    return field && std::holds_alternative<int32_t AnemoneModel::*>(field->member);
+    return field && std::holds_alternative<int32_t*>(field->target);
 }
 
 }  // namespace
 
 std::optional<int32_t> ParameterSet::countMax(const ParameterEntry& entry) {
-    std::optional<int32_t> largest = model_.largestCount(entry.label);
+    std::optional<int32_t> largest = model_.largestCount(entry.label, anemone_);
     if (largest && *largest == std::numeric_limits<int32_t>::max()) {
         largest.reset();
     }
-    if (const std::optional<double> own = optionNumber(entry.options, "max")) {
+    if (const std::optional<double> own = entry.range.max) {
         return largest ? std::min(*largest, int32_t(*own)) : int32_t(*own);
     }
     return largest;
@@ -198,7 +223,7 @@ const ParameterEntry* ParameterSet::find(const std::string& label) const {
 }
 
 ParameterState ParameterSet::state() const {
-    return captureState(entries(), model_);
+    return captureState(entries(), anemone_.gradient);
 }
 
 bool ParameterSet::apply(const ParameterState& state) {
@@ -213,8 +238,8 @@ bool ParameterSet::apply(const ParameterState& state) {
         shapeChanged = shapeChanged || isShape(*entry);
     }
     const size_t stops = std::min(state.gradientColors.size(), state.gradientStarts.size());
-    if (stops >= 2 && (state.gradientColors != model_.gradientColors ||
-                       state.gradientStarts != model_.gradientStarts)) {
+    if (stops >= 2 && (state.gradientColors != anemone_.gradient.colors ||
+                       state.gradientStarts != anemone_.gradient.starts)) {
         removeTrailingFromPanel();
         gradient_.setStops(std::vector<reef::Color>(state.gradientColors.begin(),
                                                     state.gradientColors.begin() + long(stops)),
@@ -224,7 +249,7 @@ bool ParameterSet::apply(const ParameterState& state) {
         changed = true;
     }
     if (shapeChanged) {
-        model_.rebuild();
+        model_.rebuild(anemone_);
     }
     return changed;
 }

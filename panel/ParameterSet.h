@@ -15,22 +15,23 @@
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
 #include "panel/ColorGradientEditor.h"
-#include "panel/ParameterState.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterState.h"
+#include "parameters/ParameterTable.h"
 
 namespace thalorin {
 
 // Adds one entry to the panel as its binding asks: shape fields through a
 // store-and-rebuild setter, the rest by address, as buttons or separators.
 void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry);
-// The option text the panel gets for the entry: its options and its help.
+// The option text the panel gets for the entry: its range, its options and its help.
 std::string panelOptions(const ParameterEntry& entry);
 
 class ParameterSet {
 public:
-    // Adds every entry of `table`, then the model's gradient stops. The panel
-    // and the model must outlive this object.
-    ParameterSet(reef::params::CallbackMenu& panel, AnemoneModel& model,
+    // Adds every entry of `table`, then the gradient stops of `anemone`, the
+    // settings `model` is built from. The panel, the model and the settings
+    // must outlive this object.
+    ParameterSet(reef::params::CallbackMenu& panel, AnemoneModel& model, AnemoneSettings& anemone,
                  std::vector<ParameterEntry> table);
 
     // Entries after the gradient stops (in groups): they stay below the stops
@@ -65,6 +66,7 @@ public:
     bool apply(const ParameterState& state);
 
     AnemoneModel& model() { return model_; }
+    AnemoneSettings& anemone() { return anemone_; }
 
 private:
     void addTrailingToPanel();
@@ -72,6 +74,7 @@ private:
 
     reef::params::CallbackMenu& panel_;
     AnemoneModel& model_;
+    AnemoneSettings& anemone_;
     std::vector<ParameterEntry> table_;
     std::vector<ParameterEntry> trailing_;
     ColorGradientEditor gradient_;

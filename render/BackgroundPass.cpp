@@ -49,9 +49,9 @@ void BackgroundPass::drawFloor() const {
     reef::gl::drawCube(Vec3f(0, 0, 0), Vec3f(1000, 1, 1000));
 }
 
-void BackgroundPass::drawBall(const AnemoneModel& model) const {
+void BackgroundPass::drawBall(const reef::Vec3f& position) const {
     glColor4f(0, 0, 0, 1);
-    reef::gl::drawSphere(model.ballPosition, 30.0f, 30);
+    reef::gl::drawSphere(position, 30.0f, 30);
 }
 
 }  // namespace thalorin

@@ -11,7 +11,7 @@
 
 #include "framework/gl/Material.h"
 #include "framework/gl/Texture.h"
-#include "model/AnemoneModel.h"
+#include "framework/math/Vector.h"
 #include "render/Lights.h"
 #include "render/RenderOptions.h"
 #include "render/RenderTargets.h"
@@ -28,7 +28,8 @@ public:
     void placeLight(const LightRig& lights) const;
     void drawLightMarkers(const LightRig& lights) const;
     void drawFloor() const;
-    void drawBall(const AnemoneModel& model) const;
+    // The ball, centred on `position`.
+    void drawBall(const reef::Vec3f& position) const;
 
 private:
     reef::gl::Material floorMaterial_{reef::ColorA(0.2125f, 0.1275f, 0.054f, 1),

@@ -77,12 +77,12 @@ bool outOfView(const Box& box, const reef::CameraPersp& camera) {
     return std::any_of(std::begin(pastAll), std::end(pastAll), [](bool past) { return past; });
 }
 
-Box shownModelBox(const AnemoneModel& model) {
+Box shownModelBox(const AnemoneModel& model, const ModelViewOptions& view) {
     Box box;
-    if (model.viewModel) {
+    if (view.viewModel) {
         box.add(model.getBodyMesh().getVertices());
     }
-    if (model.viewHair) {
+    if (view.viewTentacles) {
         box.add(model.getTentacleMesh().getVertices());
     }
     return box;

@@ -8,6 +8,7 @@
 #include "framework/Camera.h"
 #include "framework/math/Vector.h"
 #include "model/AnemoneModel.h"
+#include "render/RenderOptions.h"
 #include "render/ScreenBounds.h"
 
 namespace thalorin {
@@ -40,7 +41,7 @@ reef::CameraPersp withClipPlanesFor(const Box& model, reef::CameraPersp camera);
 bool outOfView(const Box& box, const reef::CameraPersp& camera);
 
 // The box of the model's parts that are drawn: the body with viewModel, the
-// tentacles with viewHair.
-Box shownModelBox(const AnemoneModel& model);
+// tentacles with viewTentacles.
+Box shownModelBox(const AnemoneModel& model, const ModelViewOptions& view);
 
 }  // namespace thalorin

@@ -5,13 +5,15 @@
 
 #include "framework/Camera.h"
 #include "model/AnemoneModel.h"
+#include "model/AnemoneSettings.h"
 #include "render/Lights.h"
 
 namespace thalorin {
 
 struct FrameInputs {
-    // Not const: the normals view refreshes the model's face normals.
-    AnemoneModel& model;
+    const AnemoneModel& model;
+    // The colours of the model's heights.
+    const GradientSettings& gradient;
     // The pose, with a lens of the targets' aspect.
     reef::CameraPersp camera;
     LightRig lights;

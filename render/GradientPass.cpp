@@ -8,7 +8,7 @@
 
 namespace thalorin {
 
-void GradientPass::render(const AnemoneModel& model, RenderTargets& targets) const {
+void GradientPass::render(const GradientSettings& gradient, RenderTargets& targets) const {
     if (!targets.gradient) {
         return;
     }
@@ -18,8 +18,8 @@ void GradientPass::render(const AnemoneModel& model, RenderTargets& targets) con
         PassState state;
         state.framebuffer(targets.gradient);
         state.clear(reef::ColorA(0, 0, 0, 1), true);
-        const auto& colors = model.gradientColors;
-        const auto& starts = model.gradientStarts;
+        const auto& colors = gradient.colors;
+        const auto& starts = gradient.starts;
         const size_t n = std::min(colors.size(), starts.size());
         if (n >= 2) {
             glBegin(GL_QUADS);

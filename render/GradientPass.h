@@ -1,5 +1,5 @@
 #pragma once
-// The gradient strip: the model's colour stops drawn into targets.gradient,
+// The gradient strip: the look's colour stops drawn into targets.gradient,
 // as wide as the targets and one row high, which the model's shaders look up
 // by height; targets.gradientTexture then holds it. Fixed-function colour,
 // no program and no options.
@@ -8,7 +8,7 @@
 // Leaves the framebuffer binding and depth writes as it found them; the
 // clear colour and the current colour are changed.
 
-#include "model/AnemoneModel.h"
+#include "model/AnemoneSettings.h"
 #include "render/RenderTargets.h"
 
 namespace thalorin {
@@ -16,7 +16,7 @@ namespace thalorin {
 class GradientPass {
 public:
     // Nothing without a gradient target.
-    void render(const AnemoneModel& model, RenderTargets& targets) const;
+    void render(const GradientSettings& gradient, RenderTargets& targets) const;
 };
 
 }  // namespace thalorin

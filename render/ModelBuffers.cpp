@@ -56,9 +56,10 @@ void ModelBuffers::sendIndices(Mesh& mesh, const std::vector<uint32_t>& indices)
     mesh.indexCount = indices.size();
 }
 
-void ModelBuffers::upload(const AnemoneModel& model) {
-    sendVertices(body_, model.getBodyMesh(), model.bodyHeights);
-    sendVertices(tentacles_, model.getTentacleMesh(), model.tentacleHeights);
+void ModelBuffers::upload(const AnemoneModel& model, const ModelViewOptions& view) {
+    view_ = view;
+    sendVertices(body_, model.getBodyMesh(), model.bodyHeights());
+    sendVertices(tentacles_, model.getTentacleMesh(), model.tentacleHeights());
     if (model.indexRevision() != indexRevision_) {
         sendIndices(body_, model.getBodyMesh().getIndices());
         sendIndices(tentacles_, model.getTentacleMesh().getIndices());
@@ -134,11 +135,11 @@ void ModelBuffers::draw(Part part, int heightLocation) const {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-void ModelBuffers::drawShown(const AnemoneModel& model, int heightLocation) const {
-    if (model.viewModel) {
+void ModelBuffers::drawShown(int heightLocation) const {
+    if (view_.viewModel) {
         draw(Part::Body, heightLocation);
     }
-    if (model.viewHair) {
+    if (view_.viewTentacles) {
         draw(Part::Tentacles, heightLocation);
     }
 }

@@ -11,6 +11,7 @@
 
 #include "framework/gl/BufferObj.h"
 #include "model/AnemoneModel.h"
+#include "render/RenderOptions.h"
 
 namespace thalorin {
 
@@ -22,9 +23,10 @@ public:
     ModelBuffers() = default;
 
     // Sends both meshes' vertex arrays, and their indices when the model's
-    // changed since the last upload. The tentacles are drawn through their own
-    // indices until drawTentaclesThrough says otherwise.
-    void upload(const AnemoneModel& model);
+    // changed since the last upload, and keeps which parts `view` shows. The
+    // tentacles are drawn through their own indices until drawTentaclesThrough
+    // says otherwise.
+    void upload(const AnemoneModel& model, const ModelViewOptions& view);
     // The tentacles are drawn through `indices` (over the same vertices) in
     // place of their own, until the next upload; sent now unless the list of
     // `revision` (never 0) is the one sent last.
@@ -36,8 +38,11 @@ public:
     // the array). Nothing before the first upload. Leaves no buffer bound and
     // the client arrays disabled, as drawMesh (render/DrawMesh.h) does.
     void draw(Part part, int heightLocation = -1) const;
-    // The parts the model shows (viewModel, viewHair), as draw() draws them.
-    void drawShown(const AnemoneModel& model, int heightLocation = -1) const;
+    // The parts the last upload's view shows (viewModel, viewTentacles), as
+    // draw() draws them.
+    void drawShown(int heightLocation = -1) const;
+    // The view of the last upload.
+    const ModelViewOptions& view() const { return view_; }
 
     // Triangles draw(part) draws.
     size_t drawnTriangles(Part part) const;
@@ -66,6 +71,7 @@ private:
     bool tentaclesThroughDrawn_ = false;
     // The model's indexRevision() the index buffers hold; 0 for none.
     uint64_t indexRevision_ = 0;
+    ModelViewOptions view_;
 };
 
 }  // namespace thalorin

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <vector>
+
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
 
@@ -22,16 +24,20 @@ void drawNormalArrows(const TriangleMesh& mesh, const std::vector<reef::Vec3f>& 
 
 }  // namespace
 
-void drawModelDebug(AnemoneModel& model, const ModelBuffers& buffers) {
-    if (model.viewNormals) {
-        model.computeFaceNormals();
-        glColor4f(1, 1, 1, 1);
+void drawModelDebug(const AnemoneModel& model, const ModelViewOptions& view,
+                    const ModelBuffers& buffers) {
+    if (view.viewNormals) {
+        // Body triangles first, then tentacle triangles.
+        std::vector<reef::Vec3f> faceNormals;
         const TriangleMesh& body = model.getBodyMesh();
-        drawNormalArrows(body, model.faceNormals, 0, model.normalsLength);
-        drawNormalArrows(model.getTentacleMesh(), model.faceNormals, body.getNumTriangles(),
-                         model.normalsLength);
+        body.appendFaceNormals(faceNormals);
+        model.getTentacleMesh().appendFaceNormals(faceNormals);
+        glColor4f(1, 1, 1, 1);
+        drawNormalArrows(body, faceNormals, 0, view.normalsLength);
+        drawNormalArrows(model.getTentacleMesh(), faceNormals, body.getNumTriangles(),
+                         view.normalsLength);
     }
-    if (model.viewTriangles) {
+    if (view.viewTriangles) {
         // The lines lie on the shaded surface: pull them towards the viewer so
         // the depth test does not break them up.
         glEnable(GL_POLYGON_OFFSET_LINE);

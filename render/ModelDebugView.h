@@ -5,11 +5,13 @@
 
 #include "model/AnemoneModel.h"
 #include "render/ModelBuffers.h"
+#include "render/RenderOptions.h"
 
 namespace thalorin {
 
-// Refreshes the model's face normals when the normals view is on; the
-// wireframe is of the triangles `buffers` draw.
-void drawModelDebug(AnemoneModel& model, const ModelBuffers& buffers);
+// The overlays `view` switches on; the wireframe is of the triangles
+// `buffers` draw.
+void drawModelDebug(const AnemoneModel& model, const ModelViewOptions& view,
+                    const ModelBuffers& buffers);
 
 }  // namespace thalorin

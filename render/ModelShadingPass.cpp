@@ -9,9 +9,8 @@ void ModelShadingPass::load(const AssetLoader& loadAsset) {
     bumpGradient_ = loadProgram(loadAsset, "bumpGrad");
 }
 
-void ModelShadingPass::draw(const ModelShadingOptions& options, const AnemoneModel& model,
-                            const RenderTargets& targets, const ModelBuffers& buffers,
-                            const reef::gl::Texture& noise,
+void ModelShadingPass::draw(const ModelShadingOptions& options, const RenderTargets& targets,
+                            const ModelBuffers& buffers, const reef::gl::Texture& noise,
                             const reef::gl::Texture& normalMap) const {
     const reef::gl::GlslProg& program = options.bumpMapping ? bumpGradient_ : phong_;
     PassState state;
@@ -42,7 +41,7 @@ void ModelShadingPass::draw(const ModelShadingOptions& options, const AnemoneMod
     if (heights >= 0) {
         state.vertexAttribArray(static_cast<GLuint>(heights));
     }
-    buffers.drawShown(model, heights);
+    buffers.drawShown(heights);
 }
 
 }  // namespace thalorin

@@ -26,9 +26,9 @@ public:
     void load(const AssetLoader& loadAsset);
     // The model's shown parts from `buffers`. An empty `noise` or `normalMap`
     // is not bound.
-    void draw(const ModelShadingOptions& options, const AnemoneModel& model,
-              const RenderTargets& targets, const ModelBuffers& buffers,
-              const reef::gl::Texture& noise, const reef::gl::Texture& normalMap) const;
+    void draw(const ModelShadingOptions& options, const RenderTargets& targets,
+              const ModelBuffers& buffers, const reef::gl::Texture& noise,
+              const reef::gl::Texture& normalMap) const;
 
 private:
     reef::gl::GlslProg phong_;

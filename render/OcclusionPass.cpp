@@ -64,7 +64,7 @@ void OcclusionPass::render(const OcclusionOptions& options, const FrameInputs& f
     const int h = targets.height();
     const Fbo& normalDepthFbo = targets.normalDepth;
     const Fbo& occlusionFbo = targets.occlusion;
-    const Area now = modelArea(frame, targets);
+    const Area now = modelArea(frame, targets, buffers.view());
     const Area touched =
         targets.lastPrePassArea ? unite(now, *targets.lastPrePassArea) : Area(0, 0, w, h);
     targets.lastPrePassArea = now;
@@ -79,7 +79,7 @@ void OcclusionPass::render(const OcclusionOptions& options, const FrameInputs& f
         glColor4f(1, 1, 1, 1);
         state.program(normalDepth_);
         normalDepth_.uniform("farPlane", frame.camera.getFarClip());
-        buffers.drawShown(frame.model);
+        buffers.drawShown();
     }
 
     if (occlusion_ && occlusionFbo && normalDepthFbo) {
@@ -110,7 +110,8 @@ void OcclusionPass::render(const OcclusionOptions& options, const FrameInputs& f
     }
 }
 
-Area OcclusionPass::modelArea(const FrameInputs& frame, const RenderTargets& targets) {
+Area OcclusionPass::modelArea(const FrameInputs& frame, const RenderTargets& targets,
+                              const ModelViewOptions& view) {
     const Fbo& normalDepthFbo = targets.normalDepth;
     const Fbo& occlusionFbo = targets.occlusion;
     const int w = normalDepthFbo.getWidth();
@@ -118,7 +119,7 @@ Area OcclusionPass::modelArea(const FrameInputs& frame, const RenderTargets& tar
     if (!occlusionFbo || occlusionFbo.getWidth() != w || occlusionFbo.getHeight() != h) {
         return Area(0, 0, w, h);
     }
-    return projectedBounds(shownModelBox(frame.model), frame.camera, w, h);
+    return projectedBounds(shownModelBox(frame.model, view), frame.camera, w, h);
 }
 
 void OcclusionPass::setKernelUniforms(const reef::gl::GlslProg& program,

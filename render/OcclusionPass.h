@@ -34,7 +34,8 @@ public:
 
     // The pixels of the normal-depth target the model can cover (rows counted
     // from the bottom); the whole target when the pre-pass targets differ in size.
-    static reef::Area modelArea(const FrameInputs& frame, const RenderTargets& targets);
+    static reef::Area modelArea(const FrameInputs& frame, const RenderTargets& targets,
+                                const ModelViewOptions& view);
     // The occlusion kernel's uniforms from `options`, with the normal-depth
     // image on texture unit 0 and the rotation noise on unit 1; `program` is bound.
     static void setKernelUniforms(const reef::gl::GlslProg& program,

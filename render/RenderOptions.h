@@ -90,6 +90,17 @@ struct DebugImageOptions {
     bool viewNormalDepth = false;
 };
 
+// Which of the model's meshes the passes draw, and its debug overlays
+// (render/ModelDebugView.h).
+struct ModelViewOptions {
+    bool viewModel = true;
+    bool viewTentacles = true;
+    // An arrow per triangle along its mean corner normal, normalsLength long.
+    bool viewNormals = false;
+    bool viewTriangles = false;
+    float normalsLength = 10;
+};
+
 // The physics capsules of the tentacles (render/CapsulesPass.h).
 struct CapsuleOptions {
     bool viewCapsules = false;
@@ -97,6 +108,7 @@ struct CapsuleOptions {
 
 struct RenderOptions {
     ModelDetailOptions detail;
+    ModelViewOptions view;
     BackgroundOptions background;
     ModelShadingOptions shading;
     OcclusionOptions occlusion;

@@ -64,7 +64,7 @@ void Renderer::selectNormalMap() {
 }
 
 void Renderer::uploadModel(const FrameInputs& frame, const RenderTargets& targets) {
-    modelBuffers_.upload(frame.model);
+    modelBuffers_.upload(frame.model, options_.view);
     if (options_.detail.tentacleDetail == ModelDetailOptions::kAdaptive) {
         if (const std::vector<uint32_t>* indices =
                 tentacleDetail_.indicesFor(frame.model, frame.camera, targets.height())) {
@@ -82,8 +82,8 @@ void Renderer::drawModel(const FrameInputs& frame, const RenderTargets& targets)
     if (subsurfacePass_.shadesWith(options_.subsurface)) {
         subsurfacePass_.draw(options_.subsurface, frame, targets, modelBuffers_);
     } else {
-        modelShadingPass_.draw(options_.shading, frame.model, targets, modelBuffers_,
-                               noiseTexture_, currentNormalMap_);
+        modelShadingPass_.draw(options_.shading, targets, modelBuffers_, noiseTexture_,
+                               currentNormalMap_);
     }
 }
 
@@ -93,15 +93,14 @@ void Renderer::drawBloom(const FrameInputs& frame, const RenderTargets& targets)
         return;
     }
     bloomPass_.draw(
-        targets, [&] { drawModel(frame, targets); },
-        [&] { modelBuffers_.drawShown(frame.model); });
+        targets, [&] { drawModel(frame, targets); }, [&] { modelBuffers_.drawShown(); });
 }
 
 void Renderer::prepare(const FrameInputs& frame, RenderTargets& targets) {
     uploadModel(frame, targets);
     selectNormalMap();
     bindTargets(targets);
-    gradientPass_.render(frame.model, targets);
+    gradientPass_.render(frame.gradient, targets);
     if (options_.subsurface.useSss) {
         renderAmbientOcclusion(frame, targets);
     }
@@ -132,9 +131,9 @@ void Renderer::draw(const FrameInputs& frame, RenderTargets& targets) {
             drawModel(frame, targets);
         }
         backgroundPass_.drawFloor();
-        drawModelDebug(frame.model, modelBuffers_);
+        drawModelDebug(frame.model, options_.view, modelBuffers_);
         if (options_.background.showBall) {
-            backgroundPass_.drawBall(frame.model);
+            backgroundPass_.drawBall(frame.model.ballPosition());
         }
         if (options_.capsules.viewCapsules) {
             capsulesPass_.draw(frame.model);

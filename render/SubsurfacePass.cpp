@@ -46,7 +46,7 @@ void SubsurfacePass::draw(const SubsurfaceOptions& options, const FrameInputs& f
     if (targets.gradientTexture) {
         state.texture(1, targets.gradientTexture);
     }
-    buffers.drawShown(frame.model, heights);
+    buffers.drawShown(heights);
 }
 
 }  // namespace thalorin

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "tweakbar/NumberText.h"
+
 namespace thalorin::tweakbar {
 namespace {
 
@@ -266,27 +268,6 @@ std::optional<double> Entry::min() const {
 std::optional<double> Entry::max() const {
     return (min_ && max_ && *min_ > *max_) ? min_ : max_;
 }
-
-namespace {
-
-// The shortest text that reads back as the same double; whole numbers in
-// full ("500", not "5e+02").
-std::string shortestNumber(double value) {
-    char text[32];
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        std::snprintf(text, sizeof text, "%.0f", value);
-        return text;
-    }
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value) {
-            break;
-        }
-    }
-    return text;
-}
-
-}  // namespace
 
 // Three dots: the bars' font has no ellipsis glyph.
 std::string rangeText(std::optional<double> min, std::optional<double> max,

@@ -92,7 +92,7 @@ TEST(PresetCamera, APresetWithoutOneLeavesTheView) {
             "a test", R"({"format": "thalorin-preset", "values": {"R": 95},
                 "camera": {"eye": [1, 1, 1], "center": [1, 1, 1]}})"));
         EXPECT_EQ(app.getCameraControl().getCamera().getEyePoint(), reef::Vec3f(-300, 150, 400));
-        EXPECT_FLOAT_EQ(app.getModel().bottomRadius, 95);
+        EXPECT_FLOAT_EQ(app.getSceneSettings().anemone.shape.bottomRadius, 95);
     });
     EXPECT_EQ(outcome.firstProblem(), "");
 }
@@ -188,12 +188,12 @@ TEST(PresetCamera, TheStartViewKeepsThePlanesItAlwaysHad) {
     options.frames = 90;
     options.beforeUpdate = [&](ThalorinHarness& app, int f) {
         if (f == 30) {
-            app.getModel().physicsWorld.throwBall();
+            app.getModel().throwBall();
         }
         if (f == 60) {
-            app.getModel().bendAngle = 60;
-            app.getModel().hairCylindrical = true;
-            app.getModel().rebuild();
+            app.getSceneSettings().anemone.shape.bendAngle = 60;
+            app.getSceneSettings().anemone.tentacles.cylindrical = true;
+            app.getModel().rebuild(app.getSceneSettings().anemone);
         }
     };
     options.afterUpdate = [&](ThalorinHarness& app, int) {

@@ -237,7 +237,7 @@ TEST(PresetsAndUndo, APresetDroppedOnTheWindowIsLoaded) {
         Message m = app.messageFor(Message::Kind::FilesDropped);
         m.paths = {path};
         app.send(m);
-        EXPECT_EQ(app.getModel().numWaves, 3);
+        EXPECT_EQ(app.getSceneSettings().anemone.shape.numWaves, 3);
     });
     EXPECT_EQ(script.run().firstProblem(), "");
 }
@@ -351,7 +351,7 @@ TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
         presets.saveNamed();
         refusal = noticeOf(app);
         presets.load(session);
-        waves = app.getModel().numWaves;
+        waves = app.getSceneSettings().anemone.shape.numWaves;
         presets.resetToDefaults();  // back to the start: the kept session stays
     });
     EXPECT_EQ(next.run().firstProblem(), "");

@@ -48,6 +48,10 @@ thalorin::AnemoneModel& model(ThalorinHarness& h) {
     return h.getModel();
 }
 
+thalorin::AnemoneSettings& look(ThalorinHarness& h) {
+    return h.getSceneSettings().anemone;
+}
+
 std::vector<View> views() {
     std::vector<View> list = {
         {"defaults", nullptr, nullptr},
@@ -66,24 +70,28 @@ std::vector<View> views() {
          [](auto& h) { options(h).debugImages.viewDepthTexture = false; }},
         {"view-normal-depth", [](auto& h) { options(h).debugImages.viewNormalDepth = true; },
          [](auto& h) { options(h).debugImages.viewNormalDepth = false; }},
-        {"view-triangles", [](auto& h) { model(h).viewTriangles = true; },
-         [](auto& h) { model(h).viewTriangles = false; }},
-        {"view-normals", [](auto& h) { model(h).viewNormals = true; },
-         [](auto& h) { model(h).viewNormals = false; }},
+        {"view-triangles", [](auto& h) { options(h).view.viewTriangles = true; },
+         [](auto& h) { options(h).view.viewTriangles = false; }},
+        {"view-normals", [](auto& h) { options(h).view.viewNormals = true; },
+         [](auto& h) { options(h).view.viewNormals = false; }},
         {"view-capsules",
-         [](auto& h) { options(h).capsules.viewCapsules = true, model(h).viewHair = false; },
-         [](auto& h) { options(h).capsules.viewCapsules = false, model(h).viewHair = true; }},
+         [](auto& h) {
+             options(h).capsules.viewCapsules = true, options(h).view.viewTentacles = false;
+         },
+         [](auto& h) {
+             options(h).capsules.viewCapsules = false, options(h).view.viewTentacles = true;
+         }},
         {"bent-cylindrical",
          [](auto& h) {
-             model(h).bendAngle = 60, model(h).hairCylindrical = true;
-             model(h).rebuild();
+             look(h).shape.bendAngle = 60, look(h).tentacles.cylindrical = true;
+             model(h).rebuild(look(h));
          },
          [](auto& h) {
-             model(h).bendAngle = 0, model(h).hairCylindrical = false;
-             model(h).rebuild();
+             look(h).shape.bendAngle = 0, look(h).tentacles.cylindrical = false;
+             model(h).rebuild(look(h));
          },
          10},
-        {"ball-among-tentacles", [](auto& h) { model(h).physicsWorld.throwBall(); }, nullptr, 18},
+        {"ball-among-tentacles", [](auto& h) { model(h).throwBall(); }, nullptr, 18},
         // The new stop's entries are at the bottom: scroll the panel there once
         // they exist.
         {"panel-after-add-color",
@@ -324,31 +332,31 @@ TEST(GlErrors, ScriptedSessionLeavesNoErrors) {
         [](auto& h) -> bool& { return options(h).capsules.viewCapsules; },
         [](auto& h) -> bool& { return options(h).shading.bumpMapping; },
         [](auto& h) -> bool& { return h.getSceneSettings().animation; },
-        [](auto& h) -> bool& { return model(h).viewTriangles; },
-        [](auto& h) -> bool& { return model(h).viewNormals; },
-        [](auto& h) -> bool& { return model(h).viewModel; },
-        [](auto& h) -> bool& { return model(h).viewHair; },
-        [](auto& h) -> bool& { return model(h).hairCylindrical; },
+        [](auto& h) -> bool& { return options(h).view.viewTriangles; },
+        [](auto& h) -> bool& { return options(h).view.viewNormals; },
+        [](auto& h) -> bool& { return options(h).view.viewModel; },
+        [](auto& h) -> bool& { return options(h).view.viewTentacles; },
+        [](auto& h) -> bool& { return look(h).tentacles.cylindrical; },
     };
-    using Change = std::function<void(thalorin::AnemoneModel&)>;
+    using Change = std::function<void(thalorin::AnemoneSettings&)>;
     const std::vector<Change> shapes = {
-        [](auto& m) { m.topRadius = 50; },
-        [](auto& m) { m.bottomRadius = 140; },
-        [](auto& m) { m.bodyHeight = 120; },
-        [](auto& m) { m.middleRadius = 30; },
-        [](auto& m) { m.middleHeight = 0.3f; },
-        [](auto& m) { m.capScale = 0.6f; },
-        [](auto& m) { m.radialSegments = 12; },
-        [](auto& m) { m.heightSegments = 7; },
-        [](auto& m) { m.soleClamp = 0.6f; },
-        [](auto& m) { m.waveSize = 0.5f; },
-        [](auto& m) { m.numWaves = 3; },
-        [](auto& m) { m.bendAngle = 120; },
-        [](auto& m) { m.bendAxis = reef::Vec3f(1, 0, 1); },
-        [](auto& m) { m.hairInLine = 7; },
-        [](auto& m) { m.numberOfLines = 2; },
-        [](auto& m) { m.hairRadius = 2; },
-        [](auto& m) { m.hairHeight = 3; },
+        [](auto& m) { m.shape.topRadius = 50; },
+        [](auto& m) { m.shape.bottomRadius = 140; },
+        [](auto& m) { m.shape.bodyHeight = 120; },
+        [](auto& m) { m.shape.middleRadius = 30; },
+        [](auto& m) { m.shape.middleHeight = 0.3f; },
+        [](auto& m) { m.shape.capScale = 0.6f; },
+        [](auto& m) { m.shape.radialSegments = 12; },
+        [](auto& m) { m.shape.heightSegments = 7; },
+        [](auto& m) { m.shape.soleClamp = 0.6f; },
+        [](auto& m) { m.shape.waveSize = 0.5f; },
+        [](auto& m) { m.shape.numWaves = 3; },
+        [](auto& m) { m.shape.bendAngle = 120; },
+        [](auto& m) { m.shape.bendAxis = reef::Vec3f(1, 0, 1); },
+        [](auto& m) { m.tentacles.inLine = 7; },
+        [](auto& m) { m.tentacles.lines = 2; },
+        [](auto& m) { m.tentacles.radius = 2; },
+        [](auto& m) { m.tentacles.height = 3; },
     };
     const std::vector<reef::Vec2i> sizes = {{640, 480}, {320, 200}, {1000, 300}};
     int next = 2;
@@ -360,8 +368,8 @@ TEST(GlErrors, ScriptedSessionLeavesNoErrors) {
     }
     for (const Change& c : shapes) {
         script.push_back([c](auto& h) {
-            c(model(h));
-            model(h).rebuild();
+            c(look(h));
+            model(h).rebuild(look(h));
         });
     }
     for (int i = 0; i < 3; ++i) {

@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / fs::unique_path("thalorin-recordings-%%%%%%%%");
         fs::create_directories(dir_);
-        model_->rebuild();
+        model_->rebuild(look_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -76,7 +76,8 @@ protected:
     void frameAt(SessionRecorder& recorder, double time, int k, int width = kWidth,
                  int height = kHeight) {
         model_->update(float(time));
-        recorder.addFrame(*model_, time, width, height, barFrame(k, width, height));
+        recorder.addFrame(*model_, thalorin::GradientSettings(), time, width, height,
+                          barFrame(k, width, height));
     }
     // The folder's names in order, so that a left-over temporary file shows.
     std::set<std::string> listing() const {
@@ -91,6 +92,7 @@ protected:
     fs::path dir_;
     std::string folder_ = "";
     std::unique_ptr<AnemoneModel> model_ = std::make_unique<AnemoneModel>();
+    thalorin::AnemoneSettings look_;
     std::vector<std::string> notices_;
 
     void useTempFolder() { folder_ = dir_.string(); }
@@ -187,7 +189,8 @@ TEST_F(SessionRecorderTest, LimitsAndChangesEndTheRecording) {
         fs::create_directories(dir_);
         notices_.clear();
         model_ = std::make_unique<AnemoneModel>();
-        model_->rebuild();
+        look_ = thalorin::AnemoneSettings();
+        model_->rebuild(look_);
         SessionRecorder::Limits limits;
         limits.seconds = c.seconds;
         if (c.framesThatFit > 0) {
@@ -200,11 +203,11 @@ TEST_F(SessionRecorderTest, LimitsAndChangesEndTheRecording) {
         int width = kWidth;
         for (int k = 0; k < 10 && recorder.isRecording(); ++k) {
             if (k == 3 && c.change == Change::LongerTentacles) {
-                model_->hairHeight += 2;
-                model_->rebuild();
+                look_.tentacles.height += 2;
+                model_->rebuild(look_);
             } else if (k == 3 && c.change == Change::MoreTentacles) {
-                model_->hairInLine += 1;
-                model_->rebuild();
+                look_.tentacles.inLine += 1;
+                model_->rebuild(look_);
             } else if (k == 3 && c.change == Change::WindowSize) {
                 width += 2;
             }

@@ -214,7 +214,8 @@ void renderPrePass(ThalorinHarness& app) {
 
 reef::Area modelPrePassArea(ThalorinHarness& app) {
     Renderer& renderer = app.getRenderer();
-    return thalorin::OcclusionPass::modelArea(app.frameInputs(), renderer.windowTargets());
+    return thalorin::OcclusionPass::modelArea(app.frameInputs(), renderer.windowTargets(),
+                                              renderer.options().view);
 }
 
 // The renderer's frame in the window, without the panel.
@@ -312,8 +313,8 @@ TEST(ShadingPrePass, LeavesTheFramebufferViewportAndStateAsItFoundThem) {
 // occlusion stage reads as "no surface": nothing is occluded.
 TEST(ShadingPrePass, NoModelGivesABlankNormalDepthImageAndNoOcclusion) {
     runAtImageSize([](ThalorinHarness& app) {
-        app.getModel().viewModel = false;
-        app.getModel().viewHair = false;
+        options(app).view.viewModel = false;
+        options(app).view.viewTentacles = false;
         update(app);
         EXPECT_LE(maxDifference(readTarget(targets(app).normalDepth), ColorA(0, 0, 0, 1)), 1e-3f);
         EXPECT_LE(maxDifference(readTarget(targets(app).occlusion), ColorA(1, 1, 1, 1)), 1e-3f);
@@ -657,11 +658,11 @@ TEST(ShadingDebugImages, DepthTextureShowsTheOcclusionImageTheRightWayUp) {
 TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
     const struct {
         const char* name;
-        bool thalorin::AnemoneModel::*view;
+        bool thalorin::ModelViewOptions::*view;
         float r, g, b;
     } cases[] = {
-        {"view normals", &thalorin::AnemoneModel::viewNormals, 1, 1, 1},
-        {"view triangles", &thalorin::AnemoneModel::viewTriangles, 0.96f, 0.48f, 0.51f},
+        {"view normals", &thalorin::ModelViewOptions::viewNormals, 1, 1, 1},
+        {"view triangles", &thalorin::ModelViewOptions::viewTriangles, 0.96f, 0.48f, 0.51f},
     };
     runAtImageSize([&](ThalorinHarness& app) {
         const Box body = bodyFront(app.getCameraControl().getCamera(), kWidth, kHeight);
@@ -682,9 +683,9 @@ TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
         const Image without = frame(app);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            app.getModel().*c.view = true;
+            options(app).view.*c.view = true;
             const Image with = frame(app);
-            app.getModel().*c.view = false;
+            options(app).view.*c.view = false;
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
             EXPECT_EQ(countColour(without, c.r, c.g, c.b), 0);
             EXPECT_GT(countColour(with, c.r, c.g, c.b), boxArea(body) / 20);
@@ -701,21 +702,22 @@ TEST(ShadingFrame, NoGlErrorInAnyCombinationOfTheViewSwitches) {
         // A coarse model with a few tentacles: the normals view alone draws
         // an arrow per triangle, some hundred thousand at the defaults.
         thalorin::AnemoneModel& model = app.getModel();
-        model.radialSegments = 8;
-        model.heightSegments = 4;
-        model.hairInLine = 3;
-        model.numberOfLines = 1;
-        model.rebuild();
+        thalorin::AnemoneSettings& look = app.getSceneSettings().anemone;
+        look.shape.radialSegments = 8;
+        look.shape.heightSegments = 4;
+        look.tentacles.inLine = 3;
+        look.tentacles.lines = 1;
+        model.rebuild(look);
         RenderOptions& o = options(app);
         bool* switches[] = {&o.background.viewTexture,
                             &o.bloom.viewBloom,
                             &o.capsules.viewCapsules,
                             &o.debugImages.viewDepthTexture,
                             &o.debugImages.viewNormalDepth,
-                            &model.viewTriangles,
-                            &model.viewNormals,
-                            &model.viewModel,
-                            &model.viewHair};
+                            &o.view.viewTriangles,
+                            &o.view.viewNormals,
+                            &o.view.viewModel,
+                            &o.view.viewTentacles};
         constexpr int kSwitches = sizeof(switches) / sizeof(switches[0]);
         int failures = 0;
         for (int combination = 0; combination < (1 << kSwitches) && failures < 5; ++combination) {

@@ -151,9 +151,9 @@ TEST(Stills, ALargeStillHasItsSizeAndShowsTheAnemone) {
                 return;
             }
             withModel = app.renderStill(1920, 1080);
-            thalorin::AnemoneModel& model = app.getModel();
-            model.viewModel = false;
-            model.viewHair = false;
+            thalorin::ModelViewOptions& view = app.getRenderer().options().view;
+            view.viewModel = false;
+            view.viewTentacles = false;
             withoutModel = app.renderStill(1920, 1080);
         };
         return options;

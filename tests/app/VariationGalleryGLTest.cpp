@@ -61,7 +61,7 @@ void press(ThalorinHarness& app, const std::string& label) {
 }
 
 float ballSpeedX(const ThalorinHarness& app) {
-    return app.getModel().physicsWorld.ballBody()->getLinearVelocity().x();
+    return app.getModel().physicsWorld().ballBody()->getLinearVelocity().x();
 }
 
 // Runs `step` before the update of every frame from 1 on, with the frame's

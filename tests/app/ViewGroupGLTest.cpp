@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/PresetsAndUndo.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "tests/support/ThalorinHarness.h"
 
 namespace {

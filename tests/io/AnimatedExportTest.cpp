@@ -376,7 +376,8 @@ TEST(AnimatedExport, TheSizeLimitHoldsForTheFileWritten) {
         {"one sample as .gltf", ".gltf", thalorin::io::MeshFormat::Gltf, "0.01", 1},
     };
     thalorin::AnemoneModel model;
-    model.rebuild();
+    thalorin::AnemoneSettings look;
+    model.rebuild(look);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = testing::TempDir() + "sized" + c.extension;

@@ -14,8 +14,8 @@
 #include <stdexcept>
 
 #include "io/AtomicFile.h"
-#include "io/GradientColor.h"
 #include "model/AnemoneModel.h"
+#include "model/GradientColor.h"
 #include "tests/support/MeshFileReader.h"
 #include "tests/support/TestImages.h"
 
@@ -70,7 +70,8 @@ class DefaultModelExport : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         model_ = new AnemoneModel;
-        model_->rebuild();
+        thalorin::AnemoneSettings look;
+        model_->rebuild(look);
     }
     static void TearDownTestSuite() {
         delete model_;
@@ -85,7 +86,7 @@ private:
 AnemoneModel* DefaultModelExport::model_ = nullptr;
 
 TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
-    const auto meshes = thalorin::io::exportedMeshes(model());
+    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::GradientSettings());
     ASSERT_EQ(meshes.size(), 2u);
     EXPECT_EQ(meshes[0].name, "body");
     EXPECT_EQ(meshes[1].name, "tentacles");
@@ -96,8 +97,8 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
         const thalorin::TriangleMesh& mesh;
         const std::vector<float>& heights;
     } pairs[] = {
-        {meshes[0], model().getBodyMesh(), model().bodyHeights},
-        {meshes[1], model().getTentacleMesh(), model().tentacleHeights},
+        {meshes[0], model().getBodyMesh(), model().bodyHeights()},
+        {meshes[1], model().getTentacleMesh(), model().tentacleHeights()},
     };
     for (const auto& p : pairs) {
         SCOPED_TRACE(p.exported.name);
@@ -108,8 +109,8 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
         ASSERT_EQ(p.exported.colors.size(), p.heights.size());
         for (size_t i = 0; i < p.heights.size(); ++i) {
             ASSERT_EQ(p.exported.colors[i],
-                      thalorin::io::gradientColorAt(model().gradientColors, model().gradientStarts,
-                                                    p.heights[i]))
+                      thalorin::gradientColorAt(thalorin::GradientSettings().colors,
+                                                thalorin::GradientSettings().starts, p.heights[i]))
                 << "vertex " << i;
         }
     }
@@ -155,7 +156,7 @@ void expectModelLessFlat(const std::vector<uint32_t>& exported, const thalorin::
 TEST(MeshExport, FlatTrianglesAtThePolesAreLeftOut) {
     const struct {
         const char* name;
-        int radial, height, hairInLine, lines;
+        int radial, height, inLine, lines;
         bool cylindrical;
         float bend;
         size_t tubes, bodyTriangles, bodyFlat, tubeTriangles, tubeFlat;
@@ -170,21 +171,22 @@ TEST(MeshExport, FlatTrianglesAtThePolesAreLeftOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.radialSegments = c.radial;
-        model.heightSegments = c.height;
-        model.hairInLine = c.hairInLine;
-        model.numberOfLines = c.lines;
-        model.hairCylindrical = c.cylindrical;
-        model.bendAngle = c.bend;
-        model.rebuild();
+        thalorin::AnemoneSettings look;
+        look.shape.radialSegments = c.radial;
+        look.shape.heightSegments = c.height;
+        look.tentacles.inLine = c.inLine;
+        look.tentacles.lines = c.lines;
+        look.tentacles.cylindrical = c.cylindrical;
+        look.shape.bendAngle = c.bend;
+        model.rebuild(look);
         ASSERT_EQ(model.getBodyMesh().getNumTriangles(), c.bodyTriangles);
         ASSERT_EQ(model.getTentacleMesh().getNumTriangles(), c.tubes * c.tubeTriangles);
-        const auto meshes = thalorin::io::exportedMeshes(model);
+        const auto meshes = thalorin::io::exportedMeshes(model, thalorin::GradientSettings());
         expectModelLessFlat(meshes[0].indices, model.getBodyMesh(), c.bodyFlat);
         expectModelLessFlat(meshes[1].indices, model.getTentacleMesh(), c.tubes * c.tubeFlat);
         // Every vertex stays, with its colour and height.
         EXPECT_EQ(meshes[0].positions.size(), model.bodyVertexCount());
-        EXPECT_EQ(meshes[1].heights, model.tentacleHeights);
+        EXPECT_EQ(meshes[1].heights, model.tentacleHeights());
     }
 }
 
@@ -214,7 +216,7 @@ TEST(MeshExport, FlatTriangles) {
 // Every format read back strictly holds the model's counts, positions,
 // texture coordinates, colours and triangles.
 TEST_F(DefaultModelExport, EveryFormatReadsBackAsTheModel) {
-    const auto meshes = thalorin::io::exportedMeshes(model());
+    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::GradientSettings());
     const ExportedMesh& body = meshes[0];
     const ExportedMesh& tentacles = meshes[1];
     const size_t vertices = body.positions.size() + tentacles.positions.size();
@@ -262,7 +264,7 @@ TEST_F(DefaultModelExport, EveryFormatReadsBackAsTheModel) {
 // glTF wants unit normals; are the model's? PLY and OBJ carry them as they
 // are, glTF normalised, parallel to the model's.
 TEST_F(DefaultModelExport, GltfNormalsAreTheModelsMadeUnitLength) {
-    const auto meshes = thalorin::io::exportedMeshes(model());
+    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::GradientSettings());
     MeshFileContents glb;
     MeshFileContents ply;
     ASSERT_EQ(readBack(encodeMeshes(meshes, MeshFormat::Glb), MeshFormat::Glb, glb), "");
@@ -280,7 +282,7 @@ TEST_F(DefaultModelExport, GltfNormalsAreTheModelsMadeUnitLength) {
 // The glTF structure the readers do not look at: the generator, one buffer
 // (embedded in .gltf as a data URI) and POSITION bounds equal to the data's.
 TEST_F(DefaultModelExport, GltfHoldsOneBufferAndTheBounds) {
-    const auto meshes = thalorin::io::exportedMeshes(model());
+    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::GradientSettings());
     for (const auto& f : {kFormats[0], kFormats[1]}) {
         SCOPED_TRACE(f.name);
         const std::string bytes = encodeMeshes(meshes, f.format);
@@ -404,9 +406,10 @@ TEST(MeshExport, EmptyMeshesAreLeftOut) {
 // vertices make no triangle, so the file holds none of them.
 TEST(MeshExport, TubesWithoutTrianglesCountNoVertex) {
     AnemoneModel model;
-    model.radialSegments = 3;
-    model.rebuild();
-    const auto meshes = thalorin::io::exportedMeshes(model);
+    thalorin::AnemoneSettings look;
+    look.shape.radialSegments = 3;
+    model.rebuild(look);
+    const auto meshes = thalorin::io::exportedMeshes(model, thalorin::GradientSettings());
     ASSERT_EQ(meshes.size(), 2u);
     EXPECT_GT(model.tentacleVertexCount(), 0u);
     EXPECT_EQ(thalorin::io::writtenVertexCount(meshes[1]), 0u);

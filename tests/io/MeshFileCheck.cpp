@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "io/AtomicFile.h"
-#include "io/GradientColor.h"
 #include "io/MeshExport.h"
 #include "model/AnemoneModel.h"
+#include "model/GradientColor.h"
 #include "tests/support/MeshFileReader.h"
 
 namespace {
@@ -87,7 +87,9 @@ bool near(const reef::Vec3f& a, const reef::Vec3f& b) {
 
 // The first difference between the file and the model, or "".
 std::string compare(const std::string& path, const MeshFileContents& file,
-                    const std::vector<ExpectedMesh>& meshes, const AnemoneModel& model) {
+                    const std::vector<ExpectedMesh>& meshes) {
+    // The default model's colours.
+    const thalorin::GradientSettings gradient;
     const std::string extension = path.substr(std::min(path.rfind('.'), path.size()));
     const bool ply = extension == ".ply";
     const bool gltf = extension == ".glb" || extension == ".gltf";
@@ -135,7 +137,7 @@ std::string compare(const std::string& path, const MeshFileContents& file,
             const reef::Vec2f texCoord = m.mesh->getTexCoords()[i];
             const float height = (*m.heights)[i];
             const reef::Color color =
-                thalorin::io::gradientColorAt(model.gradientColors, model.gradientStarts, height);
+                thalorin::gradientColorAt(gradient.colors, gradient.starts, height);
             if (file.positions[v] != positions[i]) {
                 return where + "position " + text(file.positions[v]) + ", expected " +
                        text(positions[i]);
@@ -202,10 +204,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     AnemoneModel model;
-    model.rebuild();
+    thalorin::AnemoneSettings look;
+    model.rebuild(look);
     int status = 0;
     if (exporting) {
-        auto meshes = thalorin::io::exportedMeshes(model);
+        auto meshes = thalorin::io::exportedMeshes(model, thalorin::GradientSettings());
         if (mode == "--export-empty") {
             meshes.clear();
         }
@@ -220,14 +223,14 @@ int main(int argc, char** argv) {
         return status;
     }
     const std::vector<ExpectedMesh> meshes = {
-        expected("body", model.getBodyMesh(), model.bodyHeights),
-        expected("tentacles", model.getTentacleMesh(), model.tentacleHeights),
+        expected("body", model.getBodyMesh(), model.bodyHeights()),
+        expected("tentacles", model.getTentacleMesh(), model.tentacleHeights()),
     };
     for (int i = firstFile; i < argc; ++i) {
         MeshFileContents file;
         std::string why = thalorin::test::readMeshFile(argv[i], file);
         if (why.empty()) {
-            why = compare(argv[i], file, meshes, model);
+            why = compare(argv[i], file, meshes);
             if (!why.empty()) {
                 why = std::string(argv[i]) + ": " + why;
             }

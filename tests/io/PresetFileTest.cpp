@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 
 namespace {
 

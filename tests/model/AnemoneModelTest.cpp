@@ -32,27 +32,28 @@ std::vector<Vec3f> linkCentres(const AnemoneModel& model) {
 // The mesh and the ball an update shows are those from before its step.
 TEST(ModelUpdate, ShowsTheStateBeforeItsStep) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     const std::vector<Vec3f> atRest = model.getTentacleMesh().getVertices();
 
     model.update(1 / 60.0f);
-    EXPECT_EQ(model.lastUpdateTime, 1 / 60.0f);
+    EXPECT_EQ(model.lastUpdateTime(), 1 / 60.0f);
     EXPECT_EQ(model.getTentacleMesh().getVertices(), atRest);
-    EXPECT_EQ(model.ballPosition, Vec3f(150, 300, 0));
+    EXPECT_EQ(model.ballPosition(), Vec3f(150, 300, 0));
 
-    const Vec3f stepped = model.physicsWorld.ballMotionPosition();
+    const Vec3f stepped = model.physicsWorld().ballMotionPosition();
     EXPECT_NE(stepped, Vec3f(150, 300, 0));
     model.update(2 / 60.0f);
     EXPECT_NE(model.getTentacleMesh().getVertices(), atRest);
-    EXPECT_EQ(model.ballPosition, stepped);
+    EXPECT_EQ(model.ballPosition(), stepped);
 
     // A rebuild puts new chains at rest and leaves the time and the ball alone.
-    const Vec3f ball = model.physicsWorld.ballMotionPosition();
-    model.rebuild();
+    const Vec3f ball = model.physicsWorld().ballMotionPosition();
+    model.rebuild(look);
     EXPECT_EQ(model.getTentacleMesh().getVertices(), atRest);
-    EXPECT_EQ(model.lastUpdateTime, 2 / 60.0f);
+    EXPECT_EQ(model.lastUpdateTime(), 2 / 60.0f);
     model.update(2 / 60.0f);
-    EXPECT_EQ(model.ballPosition, ball);
+    EXPECT_EQ(model.ballPosition(), ball);
 }
 
 // Time that does not move forward steps nothing but still rebuilds the mesh.
@@ -69,21 +70,22 @@ TEST(ModelUpdate, TimeThatDoesNotMoveForwardStepsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.rebuild();
+        AnemoneSettings look;
+        model.rebuild(look);
         model.update(5.0f);
         const std::vector<Vec3f> links = linkCentres(model);
-        const btVector3 ballVelocity = model.physicsWorld.ballBody()->getLinearVelocity();
+        const btVector3 ballVelocity = model.physicsWorld().ballBody()->getLinearVelocity();
         const size_t vertices = model.tentacleVertexCount();
 
         model.update(c.time);
         EXPECT_EQ(linkCentres(model), links);
-        EXPECT_EQ(model.physicsWorld.ballBody()->getLinearVelocity(), ballVelocity);
+        EXPECT_EQ(model.physicsWorld().ballBody()->getLinearVelocity(), ballVelocity);
         EXPECT_EQ(model.tentacleVertexCount(), vertices);
         EXPECT_TRUE(tentaclesFinite(model));
         if (std::isnan(c.remembered)) {
-            EXPECT_TRUE(std::isnan(model.lastUpdateTime));
+            EXPECT_TRUE(std::isnan(model.lastUpdateTime()));
         } else {
-            EXPECT_EQ(model.lastUpdateTime, c.remembered);
+            EXPECT_EQ(model.lastUpdateTime(), c.remembered);
         }
     }
 }
@@ -91,7 +93,7 @@ TEST(ModelUpdate, TimeThatDoesNotMoveForwardStepsNothing) {
 // Substeps the world runs during `work`, counted by the library's tick callback.
 int substepsDuring(AnemoneModel& model, const std::function<void()>& work) {
     int ticks = 0;
-    btDynamicsWorld* world = model.physicsWorld.dynamicsWorld();
+    btDynamicsWorld* world = model.physicsWorld().dynamicsWorld();
     world->setInternalTickCallback(
         [](btDynamicsWorld* w, btScalar) { ++*static_cast<int*>(w->getWorldUserInfo()); }, &ticks);
     work();
@@ -106,7 +108,8 @@ int substepsDuring(AnemoneModel& model, const std::function<void()>& work) {
 // runs none and the next two: the counts are summed over a few frames.
 TEST(ModelUpdate, TheUKeysTimeZeroLeavesTheNextFramesOneSubstepEach) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     const auto framesUpTo = [&](int& frame, int last) {
         return substepsDuring(model, [&] {
             for (; frame <= last; ++frame) {
@@ -117,7 +120,7 @@ TEST(ModelUpdate, TheUKeysTimeZeroLeavesTheNextFramesOneSubstepEach) {
     int frame = 1;
     EXPECT_NEAR(framesUpTo(frame, 60), 60, 1);
     EXPECT_EQ(substepsDuring(model, [&] { model.update(0.0f); }), 0);
-    EXPECT_EQ(model.lastUpdateTime, 0.0f);
+    EXPECT_EQ(model.lastUpdateTime(), 0.0f);
     EXPECT_NEAR(framesUpTo(frame, 63), 3, 1);
     // Without the key, a stalled second still runs the capped ten.
     EXPECT_EQ(substepsDuring(model, [&] { model.update(frame / 60.0f + 1.0f); }), 10);
@@ -127,7 +130,8 @@ TEST(ModelUpdate, TheUKeysTimeZeroLeavesTheNextFramesOneSubstepEach) {
 // X, Y, Z the link centre over 100; the static roots are not pushed.
 TEST(ModelUpdate, CurrentAtTimeZeroHasNoXComponent) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     model.applyCurrent(0.0f);
     for (const TentacleChain& chain : model.getTentacleChains()) {
         EXPECT_EQ(chain.link(0).getTotalForce(), btVector3(0, 0, 0));
@@ -144,7 +148,8 @@ TEST(ModelUpdate, CurrentAtTimeZeroHasNoXComponent) {
 // At t = 10: a = cos 3, b = sin 2, c = cos 1.4, d = cos 4.
 TEST(ModelUpdate, CurrentVariesWithTime) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     model.applyCurrent(10.0f);
     const TentacleChain& chain = model.getTentacleChains()[5];
     const Vec3f p = chain.linkCentre(3) / 100.0f;
@@ -159,7 +164,8 @@ TEST(ModelUpdate, CurrentVariesWithTime) {
 // built from it; the other chains keep moving.
 TEST(ModelUpdate, BrokenChainIsResetBeforeItReachesTheMesh) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     const std::vector<Vec3f> atRest = model.getTentacleMesh().getVertices();
     for (int frame = 1; frame <= 30; ++frame) {
         model.update(frame / 60.0f);
@@ -176,8 +182,8 @@ TEST(ModelUpdate, BrokenChainIsResetBeforeItReachesTheMesh) {
     }
     EXPECT_NE(now[8 * 672 + 300], atRest[8 * 672 + 300]);  // its neighbour kept moving
     EXPECT_EQ(model.getTentacleChains().size(), 52u);
-    EXPECT_EQ(model.physicsWorld.dynamicsWorld()->getNumCollisionObjects(), 1 + 52 * 5);
-    EXPECT_EQ(model.physicsWorld.dynamicsWorld()->getNumConstraints(), 52 * 4);
+    EXPECT_EQ(model.physicsWorld().dynamicsWorld()->getNumCollisionObjects(), 1 + 52 * 5);
+    EXPECT_EQ(model.physicsWorld().dynamicsWorld()->getNumConstraints(), 52 * 4);
 }
 
 // A minute of frames (3600 substeps) with the ball thrown through the
@@ -194,15 +200,16 @@ TEST(ModelUpdate, StaysFiniteForAMinute) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.hairRadius = c.radius;
-        model.hairHeight = c.height;
-        model.radialSegments = c.radial;
-        model.heightSegments = c.rings;
-        model.rebuild();
+        AnemoneSettings look;
+        look.tentacles.radius = c.radius;
+        look.tentacles.height = c.height;
+        look.shape.radialSegments = c.radial;
+        look.shape.heightSegments = c.rings;
+        model.rebuild(look);
         // Six frames a second, each stepping ten substeps.
         for (int frame = 1; frame <= 360; ++frame) {
             if (frame % 60 == 1) {
-                model.physicsWorld.throwBall();
+                model.throwBall();
             }
             model.update(frame / 6.0f);
         }
@@ -223,7 +230,7 @@ TEST(ModelUpdate, GivesTheFramesOfTheReferenceUpdate) {
     const struct {
         const char* name;
         bool contacts, cylindrical;
-        int32_t hairInLine;
+        int32_t inLine;
     } cases[] = {
         {"contacts", true, false, 20},
         {"contacts, cylindrical", true, true, 20},
@@ -233,17 +240,18 @@ TEST(ModelUpdate, GivesTheFramesOfTheReferenceUpdate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.tentacleContacts = c.contacts;
-        model.hairCylindrical = c.cylindrical;
-        model.hairInLine = c.hairInLine;
-        model.rebuild();
-        model.physicsWorld.throwBall();
+        AnemoneSettings look;
+        look.tentacles.contacts = c.contacts;
+        look.tentacles.cylindrical = c.cylindrical;
+        look.tentacles.inLine = c.inLine;
+        model.rebuild(look);
+        model.throwBall();
         expectSameBits(TentacleArrays(model), TentacleArrays(ReferenceTubes(model)));
         for (int frame = 1; frame <= 90; ++frame) {
             if (frame == 60) {
-                model.radialSegments = 30;
+                look.shape.radialSegments = 30;
             } else if (frame == 75) {
-                model.hairCylindrical = !c.cylindrical;
+                look.tentacles.cylindrical = !c.cylindrical;
             }
             const float time = frame == 45 || frame == 46 ? 0.0f : frame / 60.0f;
             const TentacleArrays expected{ReferenceTubes(model)};
@@ -270,13 +278,14 @@ TEST(ModelUpdate, WithoutContactsOnlyTheBallTouchesTheTentacles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.tentacleContacts = c.contacts;
-        model.rebuild();
-        model.physicsWorld.throwBall();
+        AnemoneSettings look;
+        look.tentacles.contacts = c.contacts;
+        model.rebuild(look);
+        model.throwBall();
         TouchingPairs seen;
         for (int frame = 1; frame <= 90; ++frame) {
             model.update(frame / 60.0f);
-            const TouchingPairs now = touchingPairs(model.physicsWorld);
+            const TouchingPairs now = touchingPairs(model.physicsWorld());
             seen.ballAndLink += now.ballAndLink;
             seen.twoLinks += now.twoLinks;
         }
@@ -292,47 +301,52 @@ TEST(ModelUpdate, WithoutContactsOnlyTheBallTouchesTheTentacles) {
 
 TEST(AnemoneModel, GradientStartValues) {
     const AnemoneModel model;
-    ASSERT_EQ(model.gradientColors.size(), 6u);
-    ASSERT_EQ(model.gradientStarts.size(), 6u);
+    AnemoneSettings look;
+    ASSERT_EQ(look.gradient.colors.size(), 6u);
+    ASSERT_EQ(look.gradient.starts.size(), 6u);
     const float starts[] = {0.0f, 0.35f, 0.63f, 0.78f, 0.88f, 1.0f};
     const int bytes[][3] = {{80, 33, 20},   {173, 56, 65},   {238, 128, 157},
                             {249, 152, 92}, {247, 204, 222}, {255, 255, 255}};
     for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FLOAT_EQ(model.gradientStarts[i], starts[i]);
-        EXPECT_FLOAT_EQ(model.gradientColors[i].r, bytes[i][0] / 255.0f);
-        EXPECT_FLOAT_EQ(model.gradientColors[i].g, bytes[i][1] / 255.0f);
-        EXPECT_FLOAT_EQ(model.gradientColors[i].b, bytes[i][2] / 255.0f);
+        EXPECT_FLOAT_EQ(look.gradient.starts[i], starts[i]);
+        EXPECT_FLOAT_EQ(look.gradient.colors[i].r, bytes[i][0] / 255.0f);
+        EXPECT_FLOAT_EQ(look.gradient.colors[i].g, bytes[i][1] / 255.0f);
+        EXPECT_FLOAT_EQ(look.gradient.colors[i].b, bytes[i][2] / 255.0f);
     }
 }
 
 TEST(AnemoneModel, ConstructorBuildsNoGeometry) {
     const AnemoneModel model;
+    AnemoneSettings look;
     EXPECT_EQ(model.bodyVertexCount(), 0u);
-    EXPECT_TRUE(model.bodyHeights.empty());
-    EXPECT_EQ(model.maxBodyHeight, 0.0f);
+    EXPECT_TRUE(model.bodyHeights().empty());
+    EXPECT_EQ(model.maxBodyHeight(), 0.0f);
 }
 
 TEST(ModelDebug, FaceNormalsAreMeanCornerNormalsBodyFirst) {
     AnemoneModel model;
-    model.rebuild();
-    model.computeFaceNormals();
+    AnemoneSettings look;
+    model.rebuild(look);
+    std::vector<reef::Vec3f> faceNormals;
+    model.getBodyMesh().appendFaceNormals(faceNormals);
+    model.getTentacleMesh().appendFaceNormals(faceNormals);
     // 3 150 body triangles, 1 200 per tapered tentacle, 52 tentacles.
     EXPECT_EQ(model.bodyTriangleCount(), 3150u);
-    EXPECT_EQ(model.faceNormals.size(), 3150u + 52u * 1200u);
+    EXPECT_EQ(faceNormals.size(), 3150u + 52u * 1200u);
     const auto& mesh = model.getBodyMesh();
     const auto& idx = mesh.getIndices();
     const auto& n = mesh.getNormals();
     for (size_t t : {size_t(0), size_t(1234), size_t(3149)}) {
         const reef::Vec3f expected =
             (n[idx[3 * t]] + n[idx[3 * t + 1]] + n[idx[3 * t + 2]]) * 0.33333334f;
-        EXPECT_EQ(model.faceNormals[t], expected) << "triangle " << t;
+        EXPECT_EQ(faceNormals[t], expected) << "triangle " << t;
     }
     const auto& tentacles = model.getTentacleMesh();
     const auto& ti = tentacles.getIndices();
     const auto& tn = tentacles.getNormals();
     const reef::Vec3f firstTentacle = (tn[ti[0]] + tn[ti[1]] + tn[ti[2]]) * 0.33333334f;
-    EXPECT_EQ(model.faceNormals[3150], firstTentacle);
+    EXPECT_EQ(faceNormals[3150], firstTentacle);
 }
 
 }  // namespace

@@ -66,12 +66,12 @@ testing::AssertionResult allFinite(const AnemoneModel& model) {
                 return r;
             }
         }
-        if (auto r = check(model.bodyHeights[i], "height", i); !r) {
+        if (auto r = check(model.bodyHeights()[i], "height", i); !r) {
             return r;
         }
     }
-    if (!std::isfinite(model.maxBodyHeight)) {
-        return testing::AssertionFailure() << "maxBodyHeight is " << model.maxBodyHeight;
+    if (!std::isfinite(model.maxBodyHeight())) {
+        return testing::AssertionFailure() << "maxBodyHeight is " << model.maxBodyHeight();
     }
     for (uint32_t index : mesh.getIndices()) {
         if (index >= mesh.getVertices().size()) {
@@ -98,13 +98,14 @@ TEST(BodyMesh, VertexAndTriangleCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.radialSegments = c.radial;
-        model.heightSegments = c.height;
+        AnemoneSettings look;
+        look.shape.radialSegments = c.radial;
+        look.shape.heightSegments = c.height;
         for (int pass = 0; pass < 2; ++pass) {  // a rebuild starts from empty arrays
-            model.rebuild();
+            model.rebuild(look);
             EXPECT_EQ(model.bodyVertexCount(), c.vertices);
             EXPECT_EQ(model.bodyTriangleCount(), c.triangles);
-            EXPECT_EQ(model.bodyHeights.size(), c.vertices);
+            EXPECT_EQ(model.bodyHeights().size(), c.vertices);
             EXPECT_EQ(model.getBodyMesh().getNormals().size(), c.vertices);
             EXPECT_EQ(model.getBodyMesh().getTexCoords().size(), c.vertices);
             EXPECT_TRUE(model.getBodyMesh().getColorsRgb().empty());
@@ -117,8 +118,9 @@ TEST(BodyMesh, VertexAndTriangleCounts) {
 // in between; rings 10 apart. Waves are switched off to see the bare profile.
 TEST(BodyMesh, RadiusProfile) {
     AnemoneModel model;
-    model.waveSize = 0;
-    model.rebuild();
+    AnemoneSettings look;
+    look.shape.waveSize = 0;
+    model.rebuild(look);
     const auto& positions = model.getBodyMesh().getVertices();
     const struct {
         int ring;
@@ -136,7 +138,8 @@ TEST(BodyMesh, RadiusProfile) {
 
 TEST(BodyMesh, DomeRisesAboveTheTopRing) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     const auto& positions = model.getBodyMesh().getVertices();
     float top = -1;
     for (const Vec3f& p : positions) {
@@ -159,10 +162,12 @@ TEST(BodyMesh, DomeRisesAboveTheTopRing) {
 // 1 + 0.1 (0.2 - v) cos((pi - theta) 10); ring 4's factor is exactly 1.
 TEST(BodyMesh, SoleWaves) {
     AnemoneModel waved;
-    waved.rebuild();
+    AnemoneSettings wavedLook;
+    waved.rebuild(wavedLook);
     AnemoneModel round;
-    round.waveSize = 0;
-    round.rebuild();
+    AnemoneSettings roundLook;
+    roundLook.shape.waveSize = 0;
+    round.rebuild(roundLook);
     const auto& p = waved.getBodyMesh().getVertices();
     const auto& n = waved.getBodyMesh().getNormals();
     const auto& roundP = round.getBodyMesh().getVertices();
@@ -219,16 +224,17 @@ TEST(BodyMesh, BendMovesAndTurnsTheTopRing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.bendAngle = c.angle;
-        model.bendAxis = c.axis;
+        AnemoneSettings look;
+        look.shape.bendAngle = c.angle;
+        look.shape.bendAxis = c.axis;
+        look.shape.waveSize = 0;
+        model.rebuild(look);
         const AnemoneModel::Frame frame = model.topFrame();
         expectVecNear(frame.centre, c.centre, 2e-3f);
         expectVecNear(frame.orientation.rotate(Vec3f(0, 1, 0)), c.up, 1e-5f);
 
         // buildBody() puts the top ring on the same frame: the mean of its
         // distinct vertices is the centre.
-        model.waveSize = 0;
-        model.rebuild();
         Vec3f sum;
         for (size_t j = 0; j < 50; ++j) {
             sum += model.getBodyMesh().getVertices()[ringStart(20, 50) + j];
@@ -242,8 +248,9 @@ TEST(BodyMesh, BendMovesAndTurnsTheTopRing) {
 // equator, with a ring smaller than the top ring and normals leaning down.
 TEST(BodyMesh, OddHeightSegmentsStartTheDomeBelowItsEquator) {
     AnemoneModel model;
-    model.heightSegments = 5;
-    model.rebuild();
+    AnemoneSettings look;
+    look.shape.heightSegments = 5;
+    model.rebuild(look);
     const size_t first = domeRingStart(0, 50, 5);
     const float alpha = 2 * kPi / 5;
     const Vec3f& p = model.getBodyMesh().getVertices()[first + 10];
@@ -258,8 +265,9 @@ TEST(BodyMesh, OddHeightSegmentsStartTheDomeBelowItsEquator) {
 // connect, so the body is open at the top.
 TEST(BodyMesh, SingleHeightSegmentLeavesTheTopOpen) {
     AnemoneModel model;
-    model.heightSegments = 1;
-    model.rebuild();
+    AnemoneSettings look;
+    look.shape.heightSegments = 1;
+    model.rebuild(look);
     const auto& positions = model.getBodyMesh().getVertices();
     const size_t domeStart = domeRingStart(0, 50, 1);
     for (size_t j = 0; j <= 50; ++j) {
@@ -281,8 +289,9 @@ TEST(BodyMesh, SingleHeightSegmentLeavesTheTopOpen) {
 // theta = 0 and 2 pi: the two vertices of every ring coincide.
 TEST(BodyMesh, OneRadialSegmentGivesCoincidentRingVertices) {
     AnemoneModel model;
-    model.radialSegments = 1;
-    model.rebuild();
+    AnemoneSettings look;
+    look.shape.radialSegments = 1;
+    model.rebuild(look);
     const auto& positions = model.getBodyMesh().getVertices();
     for (int i = 0; i <= 20; ++i) {
         SCOPED_TRACE(i);
@@ -292,38 +301,42 @@ TEST(BodyMesh, OneRadialSegmentGivesCoincidentRingVertices) {
 
 TEST(BodyMesh, HeightsAreRingCentreHeights) {
     AnemoneModel model;
+    AnemoneSettings look;
     model.buildBody();
-    ASSERT_EQ(model.bodyHeights.size(), 1684u);
-    EXPECT_EQ(model.bodyHeights[soleCentre(50)], 0.0f);
+    ASSERT_EQ(model.bodyHeights().size(), 1684u);
+    EXPECT_EQ(model.bodyHeights()[soleCentre(50)], 0.0f);
     for (int i = 0; i <= 20; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(model.bodyHeights[ringStart(i, 50) + 25], 10.0f * i, 1e-4f);
+        EXPECT_NEAR(model.bodyHeights()[ringStart(i, 50) + 25], 10.0f * i, 1e-4f);
     }
     // Dome rings carry their own centre's height; the pole is the highest.
-    EXPECT_NEAR(model.bodyHeights[domeRingStart(0, 50, 20)], 217.5f, 1e-3f);
-    EXPECT_NEAR(model.bodyHeights[domeRingStart(10, 50, 20) + 3], 235.0f, 1e-3f);
+    EXPECT_NEAR(model.bodyHeights()[domeRingStart(0, 50, 20)], 217.5f, 1e-3f);
+    EXPECT_NEAR(model.bodyHeights()[domeRingStart(10, 50, 20) + 3], 235.0f, 1e-3f);
 }
 
 // Without tentacles the body's highest point (the pole at 235) becomes 1.
 TEST(BodyMesh, RebuildWithoutTentaclesNormalisesHeightsByTheBodyTop) {
     AnemoneModel model;
-    model.hairInLine = 0;
-    model.rebuild();
-    EXPECT_NEAR(model.maxBodyHeight, 235.0f, 1e-3f);
-    EXPECT_EQ(model.bodyHeights[soleCentre(50)], 0.0f);
-    EXPECT_NEAR(model.bodyHeights[ringStart(20, 50)], 200 / 235.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(*std::max_element(model.bodyHeights.begin(), model.bodyHeights.end()), 1.0f);
+    AnemoneSettings look;
+    look.tentacles.inLine = 0;
+    model.rebuild(look);
+    EXPECT_NEAR(model.maxBodyHeight(), 235.0f, 1e-3f);
+    EXPECT_EQ(model.bodyHeights()[soleCentre(50)], 0.0f);
+    EXPECT_NEAR(model.bodyHeights()[ringStart(20, 50)], 200 / 235.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(*std::max_element(model.bodyHeights().begin(), model.bodyHeights().end()),
+                    1.0f);
 }
 
 // A body of no height and no dome has no positive top to divide by; 0 / 0
 // must not reach the heights.
 TEST(BodyMesh, HeightsStayUnscaledWithoutAPositiveTop) {
     AnemoneModel model;
-    model.bodyHeight = 0;
-    model.topRadius = 0;
-    model.rebuild();
-    EXPECT_EQ(model.maxBodyHeight, 0.0f);
-    for (float h : model.bodyHeights) {
+    AnemoneSettings look;
+    look.shape.bodyHeight = 0;
+    look.shape.topRadius = 0;
+    model.rebuild(look);
+    EXPECT_EQ(model.maxBodyHeight(), 0.0f);
+    for (float h : model.bodyHeights()) {
         EXPECT_EQ(h, 0.0f);
     }
 }
@@ -332,7 +345,8 @@ TEST(BodyMesh, HeightsStayUnscaledWithoutAPositiveTop) {
 // wall, away from the ellipsoid's centre on the dome.
 TEST(BodyMesh, TrianglesAreCounterClockwiseFromOutside) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     const TriangleMesh& mesh = model.getBodyMesh();
     const size_t n = 50;
     const size_t wallEnd = n + 2 * n * 20;
@@ -359,9 +373,10 @@ TEST(BodyMesh, TrianglesAreCounterClockwiseFromOutside) {
 // way from the waist (at the sole) to the top: 60 + 10 i / 20.
 TEST(BodyMesh, WaistAtTheSole) {
     AnemoneModel model;
-    model.middleHeight = 0;
-    model.waveSize = 0;
-    model.rebuild();
+    AnemoneSettings look;
+    look.shape.middleHeight = 0;
+    look.shape.waveSize = 0;
+    model.rebuild(look);
     ASSERT_TRUE(allFinite(model));
     const auto& positions = model.getBodyMesh().getVertices();
     const struct {
@@ -380,7 +395,8 @@ TEST(BodyMesh, ExtremeParametersGiveFiniteGeometry) {
     // One model for every combination: a rebuild starts from empty arrays, and
     // each model would otherwise set up a physics world of its own.
     AnemoneModel model;
-    model.hairInLine = 0;  // tentacles: TentacleTubesTest
+    AnemoneSettings look;
+    look.tentacles.inLine = 0;  // tentacles: TentacleTubesTest
     int combinations = 0;
     for (int N : {0, 1, 2, 5}) {
         for (int n : {0, 1, 3}) {
@@ -389,14 +405,14 @@ TEST(BodyMesh, ExtremeParametersGiveFiniteGeometry) {
                     for (float bend : {0.0f, 1e-40f, 1e-3f, 180.0f}) {
                         for (float height : {0.0f, 0.1f, 200.0f}) {
                             for (Vec3f axis : {Vec3f(0, 0, 1), Vec3f(0, 0, 0)}) {
-                                model.heightSegments = N;
-                                model.radialSegments = n;
-                                model.middleHeight = middleHeight;
-                                model.capScale = capScale;
-                                model.bendAngle = bend;
-                                model.bodyHeight = height;
-                                model.bendAxis = axis;
-                                model.rebuild();
+                                look.shape.heightSegments = N;
+                                look.shape.radialSegments = n;
+                                look.shape.middleHeight = middleHeight;
+                                look.shape.capScale = capScale;
+                                look.shape.bendAngle = bend;
+                                look.shape.bodyHeight = height;
+                                look.shape.bendAxis = axis;
+                                model.rebuild(look);
                                 ASSERT_TRUE(allFinite(model))
                                     << "N " << N << " n " << n << " middleHeight " << middleHeight
                                     << " capScale " << capScale << " bend " << bend << " H "
@@ -413,50 +429,55 @@ TEST(BodyMesh, ExtremeParametersGiveFiniteGeometry) {
 
     const struct {
         const char* name;
-        void (*apply)(AnemoneModel&);
+        void (*apply)(AnemoneSettings&);
     } cases[] = {
-        {"no radii", [](AnemoneModel& m) { m.bottomRadius = m.topRadius = m.middleRadius = 0; }},
-        {"minimum radii", [](AnemoneModel& m) { m.bottomRadius = m.middleRadius = 0.1f; }},
-        {"sole clamp 0", [](AnemoneModel& m) { m.soleClamp = 0; }},
-        {"sole clamp 1, big waves",
-         [](AnemoneModel& m) {
-             m.soleClamp = 1;
-             m.waveSize = 50;
-             m.numWaves = 20;
+        {"no radii",
+         [](AnemoneSettings& m) {
+             m.shape.bottomRadius = m.shape.topRadius = m.shape.middleRadius = 0;
          }},
-        {"no waves", [](AnemoneModel& m) { m.numWaves = 0; }},
-        {"tall", [](AnemoneModel& m) { m.bodyHeight = 1e6f; }},
+        {"minimum radii",
+         [](AnemoneSettings& m) { m.shape.bottomRadius = m.shape.middleRadius = 0.1f; }},
+        {"sole clamp 0", [](AnemoneSettings& m) { m.shape.soleClamp = 0; }},
+        {"sole clamp 1, big waves",
+         [](AnemoneSettings& m) {
+             m.shape.soleClamp = 1;
+             m.shape.waveSize = 50;
+             m.shape.numWaves = 20;
+         }},
+        {"no waves", [](AnemoneSettings& m) { m.shape.numWaves = 0; }},
+        {"tall", [](AnemoneSettings& m) { m.shape.bodyHeight = 1e6f; }},
         {"many segments",
-         [](AnemoneModel& m) {
-             m.radialSegments = 1001;
-             m.heightSegments = 301;
+         [](AnemoneSettings& m) {
+             m.shape.radialSegments = 1001;
+             m.shape.heightSegments = 301;
          }},
         {"tiny axis",
-         [](AnemoneModel& m) {
-             m.bendAngle = 45;
-             m.bendAxis = Vec3f(1e-30f, 0, 0);
+         [](AnemoneSettings& m) {
+             m.shape.bendAngle = 45;
+             m.shape.bendAxis = Vec3f(1e-30f, 0, 0);
          }},
         {"huge axis",
-         [](AnemoneModel& m) {
-             m.bendAngle = 45;
-             m.bendAxis = Vec3f(0, 3e38f, 3e38f);
+         [](AnemoneSettings& m) {
+             m.shape.bendAngle = 45;
+             m.shape.bendAxis = Vec3f(0, 3e38f, 3e38f);
          }},
         {"tiny bend on a tall body",
-         [](AnemoneModel& m) {
-             m.bendAngle = 1e-30f;
-             m.bodyHeight = 1e10f;
+         [](AnemoneSettings& m) {
+             m.shape.bendAngle = 1e-30f;
+             m.shape.bodyHeight = 1e10f;
          }},
         {"flat cap, odd N",
-         [](AnemoneModel& m) {
-             m.capScale = 0;
-             m.heightSegments = 7;
+         [](AnemoneSettings& m) {
+             m.shape.capScale = 0;
+             m.shape.heightSegments = 7;
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        c.apply(model);
-        model.rebuild();
+        AnemoneSettings look;
+        c.apply(look);
+        model.rebuild(look);
         EXPECT_TRUE(allFinite(model));
     }
 }
@@ -473,8 +494,10 @@ TEST(BodyMesh, TinyAndHugeAxesAreNormalised) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.bendAngle = 90;
-        model.bendAxis = c.axis;
+        AnemoneSettings look;
+        look.shape.bendAngle = 90;
+        look.shape.bendAxis = c.axis;
+        model.rebuild(look);
         expectVecNear(model.topFrame().orientation.rotate(Vec3f(0, 1, 0)), c.up, 1e-5f);
     }
 }

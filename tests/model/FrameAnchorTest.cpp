@@ -47,7 +47,7 @@ uint64_t meshHash(const AnemoneModel& model) {
     hash.add(mesh.getNormals());
     hash.add(mesh.getTexCoords());
     hash.add(mesh.getIndices());
-    hash.add(model.tentacleHeights);
+    hash.add(model.tentacleHeights());
     return hash.value();
 }
 
@@ -68,13 +68,13 @@ uint64_t physicsHash(const AnemoneModel& model) {
             addBody(hash, chain.link(k));
         }
     }
-    addBody(hash, *model.physicsWorld.ballBody());
-    hash.add(&model.ballPosition, sizeof(model.ballPosition));
+    addBody(hash, *model.physicsWorld().ballBody());
+    hash.add(&model.ballPosition(), sizeof(model.ballPosition()));
     return hash.value();
 }
 
 int touchingManifolds(const AnemoneModel& model) {
-    btCollisionDispatcher* dispatcher = model.physicsWorld.dispatcher();
+    btCollisionDispatcher* dispatcher = model.physicsWorld().dispatcher();
     int touching = 0;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         touching += dispatcher->getManifoldByIndexInternal(i)->getNumContacts() > 0 ? 1 : 0;
@@ -85,13 +85,13 @@ int touchingManifolds(const AnemoneModel& model) {
 // A crowded crown like bench/PhysicsBench.cpp's lush one at a fifth of its
 // tentacles: 60 in the first of 5 lines (60, 40, 30, 24, 20: 174 tentacles)
 // on a dome of top radius 200, with capsules of radius 3 and height 10.
-void crowded(AnemoneModel& model) {
-    model.hairInLine = 60;
-    model.numberOfLines = 5;
-    model.topRadius = 200;
-    model.capScale = 0.25f;
-    model.hairRadius = 3;
-    model.hairHeight = 10;
+void crowded(AnemoneSettings& look) {
+    look.tentacles.inLine = 60;
+    look.tentacles.lines = 5;
+    look.shape.topRadius = 200;
+    look.shape.capScale = 0.25f;
+    look.tentacles.radius = 3;
+    look.tentacles.height = 10;
 }
 
 // Sixty frames at 60 fps, the ball thrown through the tentacles at frame 10
@@ -101,39 +101,40 @@ void crowded(AnemoneModel& model) {
 TEST(FrameAnchor, MeshesAndPhysicsAfterASecond) {
     const struct {
         const char* name;
-        std::function<void(AnemoneModel&)> setUp;
+        std::function<void(AnemoneSettings&)> setUp;
         uint64_t mesh;
         uint64_t physics;
     } cases[] = {
-        {"defaults", [](AnemoneModel&) {}, 0xbee045c720e6de40ull, 0xd22942eae900f8baull},
-        {"defaults without contacts", [](AnemoneModel& m) { m.tentacleContacts = false; },
+        {"defaults", [](AnemoneSettings&) {}, 0xbee045c720e6de40ull, 0xd22942eae900f8baull},
+        {"defaults without contacts", [](AnemoneSettings& m) { m.tentacles.contacts = false; },
          0x038775294e16fed5ull, 0x3f4d2214cd6c3eb1ull},
         {"crowded without contacts",
-         [](AnemoneModel& m) {
+         [](AnemoneSettings& m) {
              crowded(m);
-             m.tentacleContacts = false;
+             m.tentacles.contacts = false;
          },
          0x7c501fd4f8c36fa1ull, 0x617db10d42665e23ull},
         {"crowded with contacts", crowded, 0x80be65169f07956bull, 0xa68856abf76c7a80ull},
         {"cylindrical tentacles without contacts",
-         [](AnemoneModel& m) {
-             m.hairCylindrical = true;
-             m.tentacleContacts = false;
+         [](AnemoneSettings& m) {
+             m.tentacles.cylindrical = true;
+             m.tentacles.contacts = false;
          },
          0x97be524e6c80a6a6ull, 0x3f4d2214cd6c3eb1ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        c.setUp(model);
-        model.rebuild();
+        AnemoneSettings look;
+        c.setUp(look);
+        model.rebuild(look);
         int touching = 0;
         for (int frame = 0; frame < 60; ++frame) {
             if (frame == 10 || frame == 40) {
-                model.physicsWorld.throwBall();
+                model.throwBall();
             }
             if (frame == 25) {
-                model.update(model.lastUpdateTime);
+                model.update(model.lastUpdateTime());
             }
             model.update(static_cast<float>(frame) / 60.0f);
             touching += touchingManifolds(model);

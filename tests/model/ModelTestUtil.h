@@ -21,14 +21,14 @@ inline testing::AssertionResult tentaclesFinite(const AnemoneModel& model) {
     const TriangleMesh& mesh = model.getTentacleMesh();
     const size_t count = mesh.getVertices().size();
     if (mesh.getNormals().size() != count || mesh.getTexCoords().size() != count ||
-        model.tentacleHeights.size() != count) {
+        model.tentacleHeights().size() != count) {
         return testing::AssertionFailure() << "array sizes differ";
     }
     for (size_t i = 0; i < count; ++i) {
         const reef::Vec3f& p = mesh.getVertices()[i];
         const reef::Vec3f& n = mesh.getNormals()[i];
         const reef::Vec2f& t = mesh.getTexCoords()[i];
-        for (float value : {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, model.tentacleHeights[i]}) {
+        for (float value : {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, model.tentacleHeights()[i]}) {
             if (!std::isfinite(value)) {
                 return testing::AssertionFailure() << "vertex " << i << " holds " << value;
             }
@@ -39,13 +39,13 @@ inline testing::AssertionResult tentaclesFinite(const AnemoneModel& model) {
             return testing::AssertionFailure() << "index " << index << " past the vertices";
         }
     }
-    for (float h : model.bodyHeights) {
+    for (float h : model.bodyHeights()) {
         if (!std::isfinite(h)) {
             return testing::AssertionFailure() << "a body height is " << h;
         }
     }
-    if (!std::isfinite(model.ballPosition.x) || !std::isfinite(model.ballPosition.y) ||
-        !std::isfinite(model.ballPosition.z)) {
+    if (!std::isfinite(model.ballPosition().x) || !std::isfinite(model.ballPosition().y) ||
+        !std::isfinite(model.ballPosition().z)) {
         return testing::AssertionFailure() << "the ball is lost";
     }
     return testing::AssertionSuccess();
@@ -80,7 +80,7 @@ struct TentacleArrays {
           normals(model.getTentacleMesh().getNormals()),
           texCoords(model.getTentacleMesh().getTexCoords()),
           indices(model.getTentacleMesh().getIndices()),
-          heights(model.tentacleHeights) {}
+          heights(model.tentacleHeights()) {}
     explicit TentacleArrays(const ReferenceTubes& tubes)
         : positions(tubes.positions),
           normals(tubes.normals),

@@ -26,10 +26,10 @@ TEST(ParameterLimits, HugeTentacleCountsAreCapped) {
     ASSERT_EQ(AnemoneModel::kMaxTentacles, 1000u);
     const struct {
         const char* name;
-        int32_t hairInLine, lines;
+        int32_t inLine, lines;
         int32_t firstLine;  // 0 when more lines than tentacles
     } cases[] = {
-        {"huge hair in line", std::numeric_limits<int32_t>::max(), 4, 389},
+        {"huge tentacles in line", std::numeric_limits<int32_t>::max(), 4, 389},
         {"just fits", 389, 4, 389},
         {"one too many", 390, 4, 389},
         {"many lines", 1, std::numeric_limits<int32_t>::max(), 0},
@@ -38,14 +38,15 @@ TEST(ParameterLimits, HugeTentacleCountsAreCapped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.hairInLine = c.hairInLine;
-        model.numberOfLines = c.lines;
-        model.radialSegments = 3;  // the tube geometry is not what is looked at here
-        model.heightSegments = 1;
+        AnemoneSettings look;
+        look.tentacles.inLine = c.inLine;
+        look.tentacles.lines = c.lines;
+        look.shape.radialSegments = 3;  // the tube geometry is not what is looked at here
+        look.shape.heightSegments = 1;
         // With contacts, the touching-pair budget thins these crowded tentacles
         // further (TouchingCapsulesAreHeldToTheBudget): here the layout alone.
-        model.tentacleContacts = false;
-        model.rebuild();
+        look.tentacles.contacts = false;
+        model.rebuild(look);
         const auto& chains = model.getTentacleChains();
         ASSERT_EQ(chains.size(), 1000u);
         EXPECT_TRUE(tentaclesFinite(model));
@@ -76,7 +77,7 @@ TEST(ParameterLimits, LargestCountsAreWhatARebuildBuilds) {
     const struct {
         const char* name;
         const char* count;
-        int32_t hairInLine, lines;
+        int32_t inLine, lines;
         bool contacts;
         std::optional<int32_t> largest;  // nullopt: see what the rebuild holds
     } cases[] = {
@@ -92,42 +93,44 @@ TEST(ParameterLimits, LargestCountsAreWhatARebuildBuilds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.hairInLine = c.hairInLine;
-        model.numberOfLines = c.lines;
-        model.tentacleContacts = c.contacts;
-        model.rebuild();
+        AnemoneSettings look;
+        look.tentacles.inLine = c.inLine;
+        look.tentacles.lines = c.lines;
+        look.tentacles.contacts = c.contacts;
+        model.rebuild(look);
         const uint64_t rebuilds = model.rebuildCount();
-        const std::optional<int32_t> largest = model.largestCount(c.count);
+        const std::optional<int32_t> largest = model.largestCount(c.count, look);
         ASSERT_TRUE(largest);
         EXPECT_EQ(model.rebuildCount(), rebuilds) << "it only plans";
-        EXPECT_EQ(model.hairInLine, c.hairInLine) << "every parameter stays";
-        EXPECT_EQ(model.numberOfLines, c.lines);
+        EXPECT_EQ(look.tentacles.inLine, c.inLine) << "every parameter stays";
+        EXPECT_EQ(look.tentacles.lines, c.lines);
         if (c.largest) {
             EXPECT_EQ(*largest, *c.largest);
         }
         if (*largest == std::numeric_limits<int32_t>::max()) {
             continue;
         }
-        int32_t AnemoneModel::*member =
-            std::string(c.count) == "Hair in line"      ? &AnemoneModel::hairInLine
-            : std::string(c.count) == "Number of lines" ? &AnemoneModel::numberOfLines
-            : std::string(c.count) == "Radial segments" ? &AnemoneModel::radialSegments
-                                                        : &AnemoneModel::heightSegments;
-        model.*member = *largest;
-        model.rebuild();
+        int32_t& count = std::string(c.count) == "Hair in line"      ? look.tentacles.inLine
+                         : std::string(c.count) == "Number of lines" ? look.tentacles.lines
+                         : std::string(c.count) == "Radial segments" ? look.shape.radialSegments
+                                                                     : look.shape.heightSegments;
+        count = *largest;
+        model.rebuild(look);
         EXPECT_EQ(model.heldValuesText(), "");
-        model.*member = *largest + 1;
-        model.rebuild();
-        EXPECT_EQ(model.*member, *largest);
+        count = *largest + 1;
+        model.rebuild(look);
+        EXPECT_EQ(count, *largest);
     }
     AnemoneModel model;
-    EXPECT_FALSE(model.largestCount("num waves"));
+    AnemoneSettings look;
+    EXPECT_FALSE(model.largestCount("num waves", look));
 }
 
 TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
     AnemoneModel model;
-    model.rebuild();
-    ASSERT_TRUE(model.physicsWorld.tentacleContacts());
+    AnemoneSettings look;
+    model.rebuild(look);
+    ASSERT_TRUE(model.physicsWorld().tentacleContacts());
     ASSERT_EQ(linkGroup(model), btBroadphaseProxy::DefaultFilter);
     const struct {
         const char* name;
@@ -140,15 +143,15 @@ TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
         const int before = linkGroup(model);
-        model.tentacleContacts = s.contacts;
-        model.update(model.lastUpdateTime + 0.1f);
+        look.tentacles.contacts = s.contacts;
+        model.update(model.lastUpdateTime() + 0.1f);
         model.getTentacleChain(7).resetToRest();
-        EXPECT_EQ(model.physicsWorld.tentacleContacts(), !s.contacts);
+        EXPECT_EQ(model.physicsWorld().tentacleContacts(), !s.contacts);
         EXPECT_EQ(linkGroup(model), before);
 
-        model.rebuild();
-        EXPECT_EQ(model.tentacleContacts, s.contacts);
-        EXPECT_EQ(model.physicsWorld.tentacleContacts(), s.contacts);
+        model.rebuild(look);
+        EXPECT_EQ(look.tentacles.contacts, s.contacts);
+        EXPECT_EQ(model.physicsWorld().tentacleContacts(), s.contacts);
         EXPECT_EQ(linkGroup(model), s.group);
         model.getTentacleChain(7).resetToRest();
         EXPECT_EQ(linkGroup(model), s.group);
@@ -157,7 +160,8 @@ TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
 
 // Pairs of bodies whose bounds overlap in the physics world now.
 int overlappingPairs(const AnemoneModel& model) {
-    return model.physicsWorld.dynamicsWorld()
+    return model.physicsWorld()
+        .dynamicsWorld()
         ->getBroadphase()
         ->getOverlappingPairCache()
         ->getNumOverlappingPairs();
@@ -171,8 +175,8 @@ int overlappingPairs(const AnemoneModel& model) {
 TEST(ParameterLimits, TouchingCapsulesAreHeldToTheBudget) {
     const struct {
         const char* name;
-        int32_t hairInLine;
-        float hairSize;
+        int32_t inLine;
+        float tentacleSize;
         bool contacts;
         bool held;
     } cases[] = {
@@ -183,25 +187,26 @@ TEST(ParameterLimits, TouchingCapsulesAreHeldToTheBudget) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.numberOfLines = 1;
-        model.hairInLine = c.hairInLine;
-        if (c.hairSize > 0.0f) {
-            model.hairRadius = c.hairSize;
-            model.hairHeight = c.hairSize;
+        AnemoneSettings look;
+        look.tentacles.lines = 1;
+        look.tentacles.inLine = c.inLine;
+        if (c.tentacleSize > 0.0f) {
+            look.tentacles.radius = c.tentacleSize;
+            look.tentacles.height = c.tentacleSize;
         }
-        model.tentacleContacts = c.contacts;
-        model.rebuild();
+        look.tentacles.contacts = c.contacts;
+        model.rebuild(look);
         const size_t tentacles = model.getTentacleChains().size();
         if (!c.held) {
-            EXPECT_EQ(model.hairInLine, c.hairInLine);
-            EXPECT_EQ(tentacles, size_t(c.hairInLine));
+            EXPECT_EQ(look.tentacles.inLine, c.inLine);
+            EXPECT_EQ(tentacles, size_t(c.inLine));
             EXPECT_TRUE(model.heldValues().empty());
             EXPECT_EQ(model.heldValuesText(), "");
             continue;
         }
-        EXPECT_LT(model.hairInLine, c.hairInLine);
-        EXPECT_GT(model.hairInLine, 0);
-        EXPECT_EQ(tentacles, size_t(model.hairInLine));
+        EXPECT_LT(look.tentacles.inLine, c.inLine);
+        EXPECT_GT(look.tentacles.inLine, 0);
+        EXPECT_EQ(tentacles, size_t(look.tentacles.inLine));
         // Besides the pairs of different tentacles: the 10 pairs of one chain's own
         // links, the ball's, and a margin for the world's slightly larger bounds.
         EXPECT_LE(size_t(overlappingPairs(model)),
@@ -209,11 +214,11 @@ TEST(ParameterLimits, TouchingCapsulesAreHeldToTheBudget) {
         ASSERT_EQ(model.heldValues().size(), 1u);
         EXPECT_STREQ(model.heldValues()[0].name, "Hair in line");
         EXPECT_EQ(model.heldValues()[0].asked, 100.0);
-        EXPECT_EQ(model.heldValues()[0].built, double(model.hairInLine));
+        EXPECT_EQ(model.heldValues()[0].built, double(look.tentacles.inLine));
         EXPECT_EQ(model.heldValuesText(), "Held within the model's limits: Hair in line 100 to " +
-                                              std::to_string(model.hairInLine));
+                                              std::to_string(look.tentacles.inLine));
         // What was held fits: the next rebuild holds nothing.
-        model.rebuild();
+        model.rebuild(look);
         EXPECT_TRUE(model.heldValues().empty());
         EXPECT_EQ(model.getTentacleChains().size(), tentacles);
     }
@@ -221,10 +226,11 @@ TEST(ParameterLimits, TouchingCapsulesAreHeldToTheBudget) {
 
 TEST(ParameterLimits, DefaultsAreBuiltAsGiven) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     EXPECT_TRUE(model.heldValues().empty());
-    EXPECT_EQ(model.hairInLine, 20);
-    EXPECT_EQ(model.numberOfLines, 4);
+    EXPECT_EQ(look.tentacles.inLine, 20);
+    EXPECT_EQ(look.tentacles.lines, 4);
     EXPECT_EQ(model.getTentacleChains().size(), 52u);
 }
 

@@ -38,7 +38,8 @@ Vec3f rootUp(const TentacleChain& chain) {
 // Lines at 15, 30, 45, 60 degrees of the dome (R 70, f 0.25, top ring at y 200).
 TEST(TentacleLayout, DefaultLines) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     ASSERT_EQ(model.getTentacleChains().size(), 52u);
 
     const struct {
@@ -81,8 +82,9 @@ TEST(TentacleLayout, DefaultLines) {
 
 TEST(TentacleLayout, OneLineAtThirtyDegrees) {
     AnemoneModel model;
-    model.numberOfLines = 1;
-    model.rebuild();
+    AnemoneSettings look;
+    look.tentacles.lines = 1;
+    model.rebuild(look);
     ASSERT_EQ(model.getTentacleChains().size(), 20u);
     for (size_t i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
@@ -96,7 +98,8 @@ TEST(TentacleLayout, OneLineAtThirtyDegrees) {
 // Link centres 0, 20, .., 80 along the root's axis, every chain at rest.
 TEST(TentacleLayout, ChainsStartAtRestAlongTheDomeNormal) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     for (const TentacleChain& chain : model.getTentacleChains()) {
         const Vec3f root = chain.linkCentre(0);
         const Vec3f up = rootUp(chain);
@@ -110,9 +113,10 @@ TEST(TentacleLayout, ChainsStartAtRestAlongTheDomeNormal) {
 // along it from the top ring's centre and every root rho_c away from that.
 TEST(TentacleLayout, RootsFollowABentBody) {
     AnemoneModel model;
-    model.bendAngle = 90;
-    model.numberOfLines = 1;
-    model.rebuild();
+    AnemoneSettings look;
+    look.shape.bendAngle = 90;
+    look.tentacles.lines = 1;
+    model.rebuild(look);
     const AnemoneModel::Frame top = model.topFrame();
     const Vec3f axis(-1, 0, 0);
     ASSERT_EQ(model.getTentacleChains().size(), 20u);
@@ -129,25 +133,26 @@ TEST(TentacleLayout, RootsFollowABentBody) {
 TEST(TentacleLayout, NoTentacles) {
     const struct {
         const char* name;
-        int32_t hairInLine, lines;
+        int32_t inLine, lines;
     } cases[] = {
-        {"no hair in line", 0, 4},
+        {"no tentacles in line", 0, 4},
         {"no lines", 20, 0},
-        {"negative hair in line", -5, 4},
+        {"negative tentacles in line", -5, 4},
         {"negative lines", 20, -3},
         {"many empty lines", 0, std::numeric_limits<int32_t>::max()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.hairInLine = c.hairInLine;
-        model.numberOfLines = c.lines;
-        model.rebuild();
+        AnemoneSettings look;
+        look.tentacles.inLine = c.inLine;
+        look.tentacles.lines = c.lines;
+        model.rebuild(look);
         EXPECT_TRUE(model.getTentacleChains().empty());
         EXPECT_EQ(model.tentacleVertexCount(), 0u);
         EXPECT_TRUE(tentaclesFinite(model));
         // Heights then reach 1 at the top of the dome.
-        EXPECT_FLOAT_EQ(*std::max_element(model.bodyHeights.begin(), model.bodyHeights.end()),
+        EXPECT_FLOAT_EQ(*std::max_element(model.bodyHeights().begin(), model.bodyHeights().end()),
                         1.0f);
         model.update(0.5f);
         EXPECT_TRUE(tentaclesFinite(model));
@@ -188,17 +193,18 @@ TEST(TentacleTube, VertexAndTriangleCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.radialSegments = c.radial;
-        model.heightSegments = c.height;
-        model.hairCylindrical = c.cylindrical;
-        model.rebuild();
+        AnemoneSettings look;
+        look.shape.radialSegments = c.radial;
+        look.shape.heightSegments = c.height;
+        look.tentacles.cylindrical = c.cylindrical;
+        model.rebuild(look);
         const size_t tentacles = model.getTentacleChains().size();
         ASSERT_EQ(tentacles, 52u);
         EXPECT_EQ(model.tentacleVertexCount(), tentacles * c.vertices);
         EXPECT_EQ(model.tentacleTriangleCount(), tentacles * c.triangles);
         EXPECT_TRUE(tentaclesFinite(model));
         // An update at the same time rebuilds exactly the same mesh.
-        model.update(model.lastUpdateTime);
+        model.update(model.lastUpdateTime());
         EXPECT_EQ(model.tentacleVertexCount(), tentacles * c.vertices);
         EXPECT_EQ(model.tentacleTriangleCount(), tentacles * c.triangles);
     }
@@ -209,7 +215,8 @@ TEST(TentacleTube, VertexAndTriangleCounts) {
 // link, tapering from 5 to 2.5; the tip sphere (radius 3.5) sits on the last link.
 TEST(TentacleTube, StraightChainGivesAStraightTaperedTube) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     const TentacleChain& chain = model.getTentacleChains()[21];  // tilted 23.4 degrees
     const Vec3f root = chain.linkCentre(0);
     const Vec3f up = chain.linkTransform(0).orientation.rotate(Vec3f(0, 1, 0));
@@ -253,11 +260,12 @@ TEST(TentacleTube, StraightChainGivesAStraightTaperedTube) {
 }
 
 // The cylindrical variant: a flat root disc facing straight down even on a
-// tilted tentacle and a dome 2 x 2 x capScale x hairRadius = 5 high.
+// tilted tentacle and a dome 2 x 2 x capScale x tentacle radius = 5 high.
 TEST(TentacleTube, CylindricalTubeHasARootDiscAndAnEndDome) {
     AnemoneModel model;
-    model.hairCylindrical = true;
-    model.rebuild();
+    AnemoneSettings look;
+    look.tentacles.cylindrical = true;
+    model.rebuild(look);
     const TentacleChain& chain = model.getTentacleChains()[0];  // tilted 43 degrees
     const Vec3f root = chain.linkCentre(0);
     const Vec3f up = chain.linkTransform(0).orientation.rotate(Vec3f(0, 1, 0));
@@ -285,24 +293,25 @@ TEST(TentacleTube, HeightsContinueAboveTheBody) {
     for (bool cylindrical : {false, true}) {
         SCOPED_TRACE(cylindrical ? "cylindrical" : "tapered");
         AnemoneModel model;
-        model.hairCylindrical = cylindrical;
-        model.rebuild();
-        EXPECT_NEAR(model.maxBodyHeight, 235, 1e-3f);
+        AnemoneSettings look;
+        look.tentacles.cylindrical = cylindrical;
+        model.rebuild(look);
+        EXPECT_NEAR(model.maxBodyHeight(), 235, 1e-3f);
         const size_t perTentacle = model.tentacleVertexCount() / 52;
         // The last vertex of every tentacle is on its tip (sphere or dome pole).
         for (size_t t = 0; t < 52; ++t) {
-            EXPECT_EQ(model.tentacleHeights[(t + 1) * perTentacle - 1], 1.0f);
+            EXPECT_EQ(model.tentacleHeights()[(t + 1) * perTentacle - 1], 1.0f);
         }
         // Ring 0 carries the body's top height, ring 10 half-way up the tentacle.
-        EXPECT_NEAR(model.tentacleHeights[0], 235.0f / 335.0f, 1e-6f);
-        EXPECT_NEAR(model.tentacleHeights[cylindrical ? 17 + 160 : 160], 285.0f / 335.0f, 1e-6f);
-        EXPECT_NEAR(*std::max_element(model.bodyHeights.begin(), model.bodyHeights.end()),
+        EXPECT_NEAR(model.tentacleHeights()[0], 235.0f / 335.0f, 1e-6f);
+        EXPECT_NEAR(model.tentacleHeights()[cylindrical ? 17 + 160 : 160], 285.0f / 335.0f, 1e-6f);
+        EXPECT_NEAR(*std::max_element(model.bodyHeights().begin(), model.bodyHeights().end()),
                     235.0f / 335.0f, 1e-6f);
         model.update(0.25f);
         model.update(0.5f);
-        EXPECT_EQ(*std::max_element(model.tentacleHeights.begin(), model.tentacleHeights.end()),
+        EXPECT_EQ(*std::max_element(model.tentacleHeights().begin(), model.tentacleHeights().end()),
                   1.0f);
-        EXPECT_NEAR(*std::max_element(model.bodyHeights.begin(), model.bodyHeights.end()),
+        EXPECT_NEAR(*std::max_element(model.bodyHeights().begin(), model.bodyHeights().end()),
                     235.0f / 335.0f, 1e-6f);
     }
 }
@@ -311,9 +320,10 @@ TEST(TentacleTube, HeightsContinueAboveTheBody) {
 // its rings turn half a turn about X, which sends angle theta to -Z.
 TEST(TentacleTube, HangingTentacleTakesTheFallbackRotation) {
     AnemoneModel model;
-    model.hairInLine = 1;
-    model.numberOfLines = 1;
-    model.rebuild();
+    AnemoneSettings look;
+    look.tentacles.inLine = 1;
+    look.tentacles.lines = 1;
+    model.rebuild(look);
     ASSERT_EQ(model.getTentacleChains().size(), 1u);
     TentacleChain& chain = model.getTentacleChain(0);
     const Vec3f root = chain.linkCentre(0);
@@ -321,7 +331,7 @@ TEST(TentacleTube, HangingTentacleTakesTheFallbackRotation) {
         chain.link(k).setWorldTransform(
             btTransform(btQuaternion(0, 0, 0, 1), btVector3(root.x, root.y - 20.0f * k, root.z)));
     }
-    model.update(model.lastUpdateTime);  // geometry only
+    model.update(model.lastUpdateTime());  // geometry only
     const auto& positions = model.getTentacleMesh().getVertices();
     const auto& normals = model.getTentacleMesh().getNormals();
     const float theta = 2 * kPi / 15;
@@ -348,55 +358,56 @@ TEST(TentacleTube, HangingTentacleTakesTheFallbackRotation) {
 TEST(TentacleTube, ExtremeParametersGiveFiniteGeometry) {
     const struct {
         const char* name;
-        void (*apply)(AnemoneModel&);
+        void (*apply)(AnemoneSettings&);
     } cases[] = {
-        {"hair minima",
-         [](AnemoneModel& m) {
-             m.hairRadius = 0.1f;
-             m.hairHeight = 0.1f;
+        {"tentacle minima",
+         [](AnemoneSettings& m) {
+             m.tentacles.radius = 0.1f;
+             m.tentacles.height = 0.1f;
          }},
-        {"no hair radius", [](AnemoneModel& m) { m.hairRadius = 0; }},
-        {"fat hair", [](AnemoneModel& m) { m.hairRadius = 200; }},
+        {"no tentacle radius", [](AnemoneSettings& m) { m.tentacles.radius = 0; }},
+        {"fat tentacles", [](AnemoneSettings& m) { m.tentacles.radius = 200; }},
         {"segment minima",
-         [](AnemoneModel& m) {
-             m.radialSegments = 1;
-             m.heightSegments = 1;
+         [](AnemoneSettings& m) {
+             m.shape.radialSegments = 1;
+             m.shape.heightSegments = 1;
          }},
         {"no segments",
-         [](AnemoneModel& m) {
-             m.radialSegments = 0;
-             m.heightSegments = 0;
+         [](AnemoneSettings& m) {
+             m.shape.radialSegments = 0;
+             m.shape.heightSegments = 0;
          }},
         {"flat, shapeless body",
-         [](AnemoneModel& m) {
-             m.capScale = 0;
-             m.topRadius = 0;
-             m.bodyHeight = 0.1f;
+         [](AnemoneSettings& m) {
+             m.shape.capScale = 0;
+             m.shape.topRadius = 0;
+             m.shape.bodyHeight = 0.1f;
          }},
-        {"body of no height", [](AnemoneModel& m) { m.bodyHeight = 0; }},
+        {"body of no height", [](AnemoneSettings& m) { m.shape.bodyHeight = 0; }},
         {"bent over, cylindrical",
-         [](AnemoneModel& m) {
-             m.bendAngle = 180;
-             m.hairCylindrical = true;
-             m.capScale = 1;
+         [](AnemoneSettings& m) {
+             m.shape.bendAngle = 180;
+             m.tentacles.cylindrical = true;
+             m.shape.capScale = 1;
          }},
         {"zero bend axis",
-         [](AnemoneModel& m) {
-             m.bendAngle = 30;
-             m.bendAxis = Vec3f(0, 0, 0);
+         [](AnemoneSettings& m) {
+             m.shape.bendAngle = 30;
+             m.shape.bendAxis = Vec3f(0, 0, 0);
          }},
-        {"twenty lines", [](AnemoneModel& m) { m.numberOfLines = 20; }},
+        {"twenty lines", [](AnemoneSettings& m) { m.tentacles.lines = 20; }},
         {"huge body",
-         [](AnemoneModel& m) {
-             m.bodyHeight = 1e6f;
-             m.topRadius = 1e5f;
+         [](AnemoneSettings& m) {
+             m.shape.bodyHeight = 1e6f;
+             m.shape.topRadius = 1e5f;
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        c.apply(model);
-        model.rebuild();
+        AnemoneSettings look;
+        c.apply(look);
+        model.rebuild(look);
         EXPECT_TRUE(tentaclesFinite(model));
         for (int frame = 1; frame <= 5; ++frame) {
             model.update(frame * 0.1f);
@@ -415,7 +426,7 @@ TEST(TentacleTube, ConcurrentTubesMatchSequentialOnesBitForBit) {
         const char* name;
         int32_t radial, height;
         bool cylindrical, contacts;
-        int32_t hairInLine;
+        int32_t inLine;
     } cases[] = {
         {"tapered, defaults", 50, 20, false, true, 20},
         {"cylindrical, defaults", 50, 20, true, true, 20},
@@ -435,18 +446,19 @@ TEST(TentacleTube, ConcurrentTubesMatchSequentialOnesBitForBit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.radialSegments = c.radial;
-        model.heightSegments = c.height;
-        model.hairCylindrical = c.cylindrical;
-        model.tentacleContacts = c.contacts;
-        model.hairInLine = c.hairInLine;
-        model.rebuild();
-        model.physicsWorld.throwBall();
+        AnemoneSettings look;
+        look.shape.radialSegments = c.radial;
+        look.shape.heightSegments = c.height;
+        look.tentacles.cylindrical = c.cylindrical;
+        look.tentacles.contacts = c.contacts;
+        look.tentacles.inLine = c.inLine;
+        model.rebuild(look);
+        model.throwBall();
         for (int frame = 1; frame <= 40; frame += 3) {
             SCOPED_TRACE(frame);
             const TentacleArrays sequential{ReferenceTubes(model)};
             // An update at the time of the last one builds the tubes and steps nothing.
-            model.update(model.lastUpdateTime);
+            model.update(model.lastUpdateTime());
             expectSameBits(TentacleArrays(model), sequential);
             EXPECT_TRUE(tentaclesFinite(model));
             for (int step = 0; step < 3; ++step) {

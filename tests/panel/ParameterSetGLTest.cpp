@@ -18,7 +18,7 @@
 #include "panel/ExploreEntries.h"
 #include "panel/ModelAccessors.h"
 #include "panel/ParameterSet.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "tests/support/RecordingTweakBar.h"
 
 namespace {
@@ -36,8 +36,8 @@ protected:
             nullptr, format, std::make_shared<reef::app::GlWindowBackEnd>(0));
         panel_ = std::make_unique<reef::params::CallbackMenu>(
             window_, "Thalorin", reef::Vec2i(200, 650), reef::ColorA(0.3f, 0.3f, 0.3f, 0.4f));
-        model_.rebuild();
-        editor_ = std::make_unique<ColorGradientEditor>(*panel_, model_);
+        model_.rebuild(settings_.anemone);
+        editor_ = std::make_unique<ColorGradientEditor>(*panel_, settings_.anemone.gradient);
         recording::clear();
     }
 
@@ -49,7 +49,15 @@ protected:
         return thalorin::parameterTable(model_, settings_, render_, normalMapNames_, actions);
     }
 
-    void buildPanel() { set_ = std::make_unique<thalorin::ParameterSet>(*panel_, model_, table()); }
+    // What a shape field's setter runs after storing.
+    std::function<void()> rebuild() {
+        return [this] { model_.rebuild(settings_.anemone); };
+    }
+
+    void buildPanel() {
+        set_ =
+            std::make_unique<thalorin::ParameterSet>(*panel_, model_, settings_.anemone, table());
+    }
 
     // The entry calls only, without the window-context selections and
     // without the help lines (HelpLines checks those).
@@ -94,17 +102,17 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddVarCB(H, 12, min=0.1 max=100000 step=10)",
         "TwAddSeparator(, )",
         "TwAddVarCB(middle R, 12, min=0.1 max=100000 step=5)",
-        "TwAddVarCB(middle R H, 12, min=0.0 max=1.0 step=0.1)",
-        "TwAddVarCB(vertical scale, 12, min=0.0 max=1.0 step=0.05)",
+        "TwAddVarCB(middle R H, 12, min=0 max=1 step=0.1)",
+        "TwAddVarCB(vertical scale, 12, min=0 max=1 step=0.05)",
         "TwAddSeparator(, )",
         "TwAddVarCB(Radial segments, 10, min=1 step=10)",
         "TwAddVarCB(Height segments, 10, min=1 step=10)",
         "TwAddSeparator(, )",
-        "TwAddVarCB(sole clamp, 12, min=0.0 max=1.0 step=0.1)",
+        "TwAddVarCB(sole clamp, 12, min=0 max=1 step=0.1)",
         "TwAddVarCB(wave size, 12, min=0 max=100 step=0.02)",
         "TwAddVarCB(num waves, 10, min=0 max=20 step=1)",
         "TwAddSeparator(, )",
-        "TwAddVarCB(Bend Angle, 12, min=0. max=180. step=1.)",
+        "TwAddVarCB(Bend Angle, 12, min=0 max=180 step=1)",
         "TwAddVarCB(Bend Axis, 21, opened=1)",
         "TwAddSeparator(, )",
         "TwAddVarCB(Hair in line, 10, min=0 step=1)",
@@ -113,7 +121,7 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddVarCB(hair H, 12, min=0.1 max=100000 step=1)",
         "TwAddVarCB(hair cylindrical, 1, )",
         "TwAddSeparator(, )",
-        "TwAddVarRW(texture alpha, 12, min=0.01 max=1.0 step=0.05)",
+        "TwAddVarRW(texture alpha, 12, min=0.01 max=1 step=0.05)",
         "TwAddVarRW(view texture, 1, )",
         "TwAddVarRW(bump mapping, 1, )",
         "TwDefineEnum(normal mapEnumType, 0=cells, 1=ridges, 2=scales)",
@@ -121,24 +129,24 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
         "TwAddSeparator(, )",
         "TwAddVarRW(view depth texture, 1, )",
         "TwAddVarRW(view normal depth, 1, )",
-        "TwAddVarRW(SSAO darkness, 12, min=0.0 max=1.0 step=0.1)",
-        "TwAddVarRW(SSAO totStrength, 12, min=0.0 max=1.0 step=0.01)",
-        "TwAddVarRW(SSAO strength, 12, min=0.0 max=1.0 step=0.1)",
-        "TwAddVarRW(SSAO offset, 12, min=0.0 max=1.0 step=0.001)",
-        "TwAddVarRW(SSAO falloff, 12, min=0.0 max=1.0 step=0.1)",
-        "TwAddVarRW(SSAO rad, 12, min=0.0 max=1.0 step=0.01)",
+        "TwAddVarRW(SSAO darkness, 12, min=0 max=1 step=0.1)",
+        "TwAddVarRW(SSAO totStrength, 12, min=0 max=1 step=0.01)",
+        "TwAddVarRW(SSAO strength, 12, min=0 max=1 step=0.1)",
+        "TwAddVarRW(SSAO offset, 12, min=0 max=1 step=0.001)",
+        "TwAddVarRW(SSAO falloff, 12, min=0 max=1 step=0.1)",
+        "TwAddVarRW(SSAO rad, 12, min=0 max=1 step=0.01)",
         "TwAddSeparator(, )",
         "TwAddVarRW(use SSS, 1, )",
-        "TwAddVarRW(Power, 12, min=0.0 step=1.0)",
-        "TwAddVarRW(Scale, 12, min=0.0 step=1.0)",
-        "TwAddVarRW(Disortion, 12, min=0.0 max=1.0 step=0.005)",
-        "TwAddVarRW(Ambient, 12, min=0.0 step=0.5)",
-        "TwAddVarRW(Shininess, 12, min=0.0 step=10.0)",
+        "TwAddVarRW(Power, 12, min=0 step=1)",
+        "TwAddVarRW(Scale, 12, min=0 step=1)",
+        "TwAddVarRW(Disortion, 12, min=0 max=1 step=0.005)",
+        "TwAddVarRW(Ambient, 12, min=0 step=0.5)",
+        "TwAddVarRW(Shininess, 12, min=0 step=10)",
         "TwAddVarRW(Diffuse, 15, )",
-        "TwAddVarRW(KC, 12, min=0.0 max=1.0 step=0.1)",
-        "TwAddVarRW(KL, 12, min=0.0 max=1.0 step=0.05)",
-        "TwAddVarRW(KQ, 12, min=0.0 max=1.0 step=0.0001)",
-        "TwAddVarRW(Spec scale, 12, min=0.0 max=30.0 step=0.1)",
+        "TwAddVarRW(KC, 12, min=0 max=1 step=0.1)",
+        "TwAddVarRW(KL, 12, min=0 max=1 step=0.05)",
+        "TwAddVarRW(KQ, 12, min=0 max=1 step=0.0001)",
+        "TwAddVarRW(Spec scale, 12, min=0 max=30 step=0.1)",
         "TwAddSeparator(, )",
         "TwAddVarRW(view triangles, 1, )",
         "TwAddVarRW(view normals, 1, )",
@@ -177,22 +185,22 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
 TEST_F(ParameterSetTest, GeometrySettersStoreAndRebuildEvenWithTheSameValue) {
     // A change made behind the model's back shows only after a rebuild.
     const size_t before = model_.getBodyMesh().getVertices().size();
-    thalorin::addGeometryParam(*panel_, model_, "R", &AnemoneModel::bottomRadius, "");
-    model_.radialSegments = 60;
-    set(model_.bottomRadius);  // the value it already holds
+    thalorin::addGeometryParam(*panel_, "R", &settings_.anemone.shape.bottomRadius, rebuild(), "");
+    settings_.anemone.shape.radialSegments = 60;
+    set(settings_.anemone.shape.bottomRadius);  // the value it already holds
     EXPECT_NE(model_.getBodyMesh().getVertices().size(), before);
-    EXPECT_EQ(model_.bottomRadius, 100.0f);
+    EXPECT_EQ(settings_.anemone.shape.bottomRadius, 100.0f);
 }
 
-TEST_F(ParameterSetTest, HairCylindricalToggledTwiceRebuildsFourTimes) {
-    thalorin::addGeometryParam(*panel_, model_, "hair cylindrical", &AnemoneModel::hairCylindrical,
-                               "");
+TEST_F(ParameterSetTest, CylindricalTentaclesToggledTwiceRebuildFourTimes) {
+    thalorin::addGeometryParam(*panel_, "hair cylindrical",
+                               &settings_.anemone.tentacles.cylindrical, rebuild(), "");
     int rebuilds = 0;
     for (bool value : {true, false, true, false}) {
-        model_.radialSegments += 1;  // observable only through a rebuild
-        const size_t expected = size_t(model_.radialSegments + 1);
+        settings_.anemone.shape.radialSegments += 1;  // observable only through a rebuild
+        const size_t expected = size_t(settings_.anemone.shape.radialSegments + 1);
         set(value);
-        EXPECT_EQ(model_.hairCylindrical, value);
+        EXPECT_EQ(settings_.anemone.tentacles.cylindrical, value);
         // Ring 0 is the first radialSegments + 1 vertices; the sole centre follows.
         if (model_.getBodyMesh().getVertices().size() > expected &&
             model_.getBodyMesh().getVertices()[expected] == reef::Vec3f(0, 0, 0)) {
@@ -203,9 +211,10 @@ TEST_F(ParameterSetTest, HairCylindricalToggledTwiceRebuildsFourTimes) {
 }
 
 TEST_F(ParameterSetTest, BendAxisIsStoredAsDeliveredWithoutNormalising) {
-    thalorin::addGeometryParam(*panel_, model_, "Bend Axis", &AnemoneModel::bendAxis, "opened=1");
+    thalorin::addGeometryParam(*panel_, "Bend Axis", &settings_.anemone.shape.bendAxis, rebuild(),
+                               "opened=1");
     set(reef::Vec3f(0, 3, 4));
-    EXPECT_EQ(model_.bendAxis, reef::Vec3f(0, 3, 4));
+    EXPECT_EQ(settings_.anemone.shape.bendAxis, reef::Vec3f(0, 3, 4));
 }
 
 TEST_F(ParameterSetTest, FpsShowsTheMeasuredRateAndIgnoresEdits) {
@@ -222,16 +231,16 @@ TEST_F(ParameterSetTest, FpsShowsTheMeasuredRateAndIgnoresEdits) {
 
 TEST_F(ParameterSetTest, AddAndRemoveColorRebindAndKeepAtLeastTwoStops) {
     editor_->addColor();
-    ASSERT_EQ(model_.gradientColors.size(), 7u);
+    ASSERT_EQ(settings_.anemone.gradient.colors.size(), 7u);
     // Between the last two stops, pink (247, 204, 222) at 0.88 and white at 1,
     // in their mean colour; the white stop stays last.
-    EXPECT_FLOAT_EQ(model_.gradientStarts[5], 0.94f);
-    EXPECT_FLOAT_EQ(model_.gradientColors[5].r, (247 + 255) / 2.0f / 255);
-    EXPECT_FLOAT_EQ(model_.gradientColors[5].g, (204 + 255) / 2.0f / 255);
-    EXPECT_FLOAT_EQ(model_.gradientColors[5].b, (222 + 255) / 2.0f / 255);
-    EXPECT_EQ(model_.gradientColors[6], reef::Color(1, 1, 1));
-    EXPECT_EQ(model_.gradientStarts[6], 1.0f);
-    EXPECT_EQ(model_.gradientStarts[4], 0.88f);
+    EXPECT_FLOAT_EQ(settings_.anemone.gradient.starts[5], 0.94f);
+    EXPECT_FLOAT_EQ(settings_.anemone.gradient.colors[5].r, (247 + 255) / 2.0f / 255);
+    EXPECT_FLOAT_EQ(settings_.anemone.gradient.colors[5].g, (204 + 255) / 2.0f / 255);
+    EXPECT_FLOAT_EQ(settings_.anemone.gradient.colors[5].b, (222 + 255) / 2.0f / 255);
+    EXPECT_EQ(settings_.anemone.gradient.colors[6], reef::Color(1, 1, 1));
+    EXPECT_EQ(settings_.anemone.gradient.starts[6], 1.0f);
+    EXPECT_EQ(settings_.anemone.gradient.starts[4], 0.88f);
     Calls calls = entries();
     // Six pairs removed (colour first), then seven pairs added.
     ASSERT_EQ(calls.size(), 12u + 14u);
@@ -244,17 +253,17 @@ TEST_F(ParameterSetTest, AddAndRemoveColorRebindAndKeepAtLeastTwoStops) {
 
     recording::clear();
     editor_->removeColor();
-    EXPECT_EQ(model_.gradientColors.size(), 6u);
+    EXPECT_EQ(settings_.anemone.gradient.colors.size(), 6u);
     EXPECT_EQ(entries(), (Calls{"TwRemoveVar(Color6)", "TwRemoveVar(Color6 starts at)"}));
 
     for (int press = 0; press < 4; ++press) {
         editor_->removeColor();
     }
-    EXPECT_EQ(model_.gradientColors.size(), 2u);
-    EXPECT_EQ(model_.gradientStarts.size(), 2u);
+    EXPECT_EQ(settings_.anemone.gradient.colors.size(), 2u);
+    EXPECT_EQ(settings_.anemone.gradient.starts.size(), 2u);
     recording::clear();
     editor_->removeColor();  // a fifth press changes nothing
-    EXPECT_EQ(model_.gradientColors.size(), 2u);
+    EXPECT_EQ(settings_.anemone.gradient.colors.size(), 2u);
     EXPECT_TRUE(entries().empty());
 }
 
@@ -262,16 +271,16 @@ TEST_F(ParameterSetTest, AddAndRemoveColorRebindAndKeepAtLeastTwoStops) {
 // the panel makes is saved and read back.
 TEST_F(ParameterSetTest, AddColorStopsWhereAPresetDoes) {
     buildPanel();
-    while (model_.gradientColors.size() < thalorin::kMaxGradientStops) {
+    while (settings_.anemone.gradient.colors.size() < thalorin::kMaxGradientStops) {
         ASSERT_TRUE(set_->addColor());
     }
     recording::clear();
     EXPECT_FALSE(set_->addColor());
-    EXPECT_EQ(model_.gradientColors.size(), thalorin::kMaxGradientStops);
-    EXPECT_EQ(model_.gradientStarts.size(), thalorin::kMaxGradientStops);
+    EXPECT_EQ(settings_.anemone.gradient.colors.size(), thalorin::kMaxGradientStops);
+    EXPECT_EQ(settings_.anemone.gradient.starts.size(), thalorin::kMaxGradientStops);
     EXPECT_TRUE(entries().empty());
     EXPECT_FALSE(editor_->addColor());
-    EXPECT_EQ(model_.gradientColors.size(), thalorin::kMaxGradientStops);
+    EXPECT_EQ(settings_.anemone.gradient.colors.size(), thalorin::kMaxGradientStops);
 }
 
 // A value of the same type as `value` that differs from it.
@@ -315,7 +324,7 @@ TEST_F(ParameterSetTest, StateHoldsEveryValueInPanelOrderAndApplyRestoresItExact
 
     EXPECT_TRUE(set_->apply(start));
     EXPECT_EQ(set_->state(), start);
-    EXPECT_EQ(model_.gradientColors.size(), 6u);
+    EXPECT_EQ(settings_.anemone.gradient.colors.size(), 6u);
     EXPECT_FALSE(set_->apply(start)) << "nothing left to change";
 }
 
@@ -330,7 +339,7 @@ TEST_F(ParameterSetTest, ApplyRebuildsOnceHoweverManyShapeValuesChange) {
     const uint64_t before = model_.rebuildCount();
     set_->apply(state);
     EXPECT_EQ(model_.rebuildCount(), before + 1);
-    EXPECT_EQ(model_.numWaves, 11);
+    EXPECT_EQ(settings_.anemone.shape.numWaves, 11);
 
     // Shading values alone rebuild nothing.
     for (auto& [label, value] : state.values) {
@@ -350,8 +359,8 @@ TEST_F(ParameterSetTest, ApplySkipsUnknownLabelsMistypedValuesAndShortGradients)
     state.gradientColors = {reef::Color(1, 0, 0)};
     state.gradientStarts = {0.0f};
     EXPECT_FALSE(set_->apply(state));
-    EXPECT_EQ(model_.bottomRadius, 100.0f);
-    EXPECT_EQ(model_.gradientColors.size(), 6u);
+    EXPECT_EQ(settings_.anemone.shape.bottomRadius, 100.0f);
+    EXPECT_EQ(settings_.anemone.gradient.colors.size(), 6u);
 }
 
 TEST_F(ParameterSetTest, TrailingEntriesStayBelowTheGradientStops) {
@@ -411,8 +420,9 @@ TEST_F(ParameterSetTest, TheStripShowsTheGradientAndTheOrderIsMarked) {
     const auto strip = recording::log().lastStrip;
     void* stripData = recording::log().lastClientData;
     ASSERT_NE(strip, nullptr);
-    model_.gradientColors = {reef::Color(0, 0, 0), reef::Color(1, 0.5f, 0), reef::Color(0, 0, 1)};
-    model_.gradientStarts = {0, 0.5f, 1};
+    settings_.anemone.gradient.colors = {reef::Color(0, 0, 0), reef::Color(1, 0.5f, 0),
+                                         reef::Color(0, 0, 1)};
+    settings_.anemone.gradient.starts = {0, 0.5f, 1};
     float rgb[3 * 4];
     strip(rgb, 4, stripData);
     // Samples at 1/8, 3/8, 5/8 and 7/8: a quarter and three quarters along
@@ -424,7 +434,7 @@ TEST_F(ParameterSetTest, TheStripShowsTheGradientAndTheOrderIsMarked) {
     }
 
     recording::clear();
-    model_.gradientStarts = {0, 0.7f, 0.4f};
+    settings_.anemone.gradient.starts = {0, 0.7f, 0.4f};
     set_->markStopOrder();
     EXPECT_EQ(entries(),
               (Calls{"TwDefine(`Thalorin`/`Color2 starts at` warning=\"starts at 0.40, before "
@@ -434,7 +444,7 @@ TEST_F(ParameterSetTest, TheStripShowsTheGradientAndTheOrderIsMarked) {
     recording::clear();
     set_->markStopOrder();
     EXPECT_TRUE(entries().empty()) << "nothing changed";
-    model_.gradientStarts = {0, 0.3f, 0.4f};
+    settings_.anemone.gradient.starts = {0, 0.3f, 0.4f};
     set_->markStopOrder();
     EXPECT_EQ(entries(), (Calls{"TwDefine(`Thalorin`/`Color2 starts at` warning=\"\")",
                                 "TwDefine(`Thalorin`/`gradient` warning=\"\")"}));
@@ -487,14 +497,14 @@ TEST_F(ParameterSetTest, NoteFrameTellsWhatWasHeldAndSetsTheCountsMax) {
 
     // 20 + 14 + 10 + 8 tentacles a line at the defaults; 200 a line on 4
     // lines make 200 + 134 + 100 + 80 = 514, past 400.
-    model_.tentacleContacts = false;
-    model_.hairInLine = 200;
-    model_.rebuild();
+    settings_.anemone.tentacles.contacts = false;
+    settings_.anemone.tentacles.inLine = 200;
+    model_.rebuild(settings_.anemone);
     ASSERT_EQ(model_.getTentacleChains().size(), 514u);
     EXPECT_EQ(set_->noteFrame(false),
               (std::vector<std::string>{"Slow frames: 514 tentacles; past 400 each frame takes "
                                         "several times as long as at the defaults' 52"}));
-    model_.rebuild();
+    model_.rebuild(settings_.anemone);
     EXPECT_TRUE(set_->noteFrame(false).empty()) << "told once for the same count";
 }
 

@@ -78,9 +78,10 @@ TEST(ChainStability, SlenderCapsulesStayFinite) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.hairRadius = c.radius;
-        model.hairHeight = c.height;
-        model.rebuild();
+        AnemoneSettings look;
+        look.tentacles.radius = c.radius;
+        look.tentacles.height = c.height;
+        model.rebuild(look);
         for (int frame = 1; frame <= 60; ++frame) {
             model.update(static_cast<float>(frame) / 60.0f);
             for (const TentacleChain& chain : model.getTentacleChains()) {

@@ -52,20 +52,20 @@ inline bool finite(const btVector3& v) {
 // Both meshes with their heights, the ball as drawn, and every body's
 // transform and velocities in the world.
 inline testing::AssertionResult modelFinite(const AnemoneModel& model) {
-    auto result = detail::meshFinite("body", model.getBodyMesh(), model.bodyHeights);
+    auto result = detail::meshFinite("body", model.getBodyMesh(), model.bodyHeights());
     if (!result) {
         return result;
     }
-    result = detail::meshFinite("tentacles", model.getTentacleMesh(), model.tentacleHeights);
+    result = detail::meshFinite("tentacles", model.getTentacleMesh(), model.tentacleHeights());
     if (!result) {
         return result;
     }
-    const reef::Vec3f& ball = model.ballPosition;
+    const reef::Vec3f& ball = model.ballPosition();
     if (!std::isfinite(ball.x) || !std::isfinite(ball.y) || !std::isfinite(ball.z)) {
         return testing::AssertionFailure() << "the ball is drawn at a non-finite position";
     }
     const btCollisionObjectArray& objects =
-        model.physicsWorld.dynamicsWorld()->getCollisionObjectArray();
+        model.physicsWorld().dynamicsWorld()->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         const btRigidBody* body = btRigidBody::upcast(objects[i]);
         const btTransform& transform = body->getWorldTransform();
@@ -85,7 +85,7 @@ inline testing::AssertionResult modelFinite(const AnemoneModel& model) {
 // would hang frozen in the air.
 inline testing::AssertionResult noBodyDisabled(const AnemoneModel& model) {
     const btCollisionObjectArray& objects =
-        model.physicsWorld.dynamicsWorld()->getCollisionObjectArray();
+        model.physicsWorld().dynamicsWorld()->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         if (objects[i]->getActivationState() == DISABLE_SIMULATION) {
             return testing::AssertionFailure() << "body " << i << " is disabled";
@@ -97,7 +97,7 @@ inline testing::AssertionResult noBodyDisabled(const AnemoneModel& model) {
 // Translational and rotational kinetic energy of every moving body, in double.
 inline double kineticEnergy(const AnemoneModel& model) {
     const btCollisionObjectArray& objects =
-        model.physicsWorld.dynamicsWorld()->getCollisionObjectArray();
+        model.physicsWorld().dynamicsWorld()->getCollisionObjectArray();
     double energy = 0.0;
     for (int i = 0; i < objects.size(); ++i) {
         const btRigidBody* body = btRigidBody::upcast(objects[i]);

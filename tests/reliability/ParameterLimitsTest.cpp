@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "model/AnemoneModel.h"
-#include "panel/ModelAccessors.h"
 #include "tests/reliability/ModelChecks.h"
+#include "tests/support/SettingsFields.h"
 
 namespace thalorin {
 namespace {
@@ -38,42 +38,43 @@ TEST(ParameterLimits, HugeCountsAreLoweredAndShownInThePanel) {
     ASSERT_EQ(AnemoneModel::kMaxTentacles, 1000u);
     const struct {
         const char* name;
-        int32_t AnemoneModel::*member;
+        SettingsField<int32_t> member;
         int32_t limited;
         size_t tentacles;
     } cases[] = {
-        {"Radial segments", &AnemoneModel::radialSegments, 2903, 52},
-        {"Height segments", &AnemoneModel::heightSegments, 1148, 52},
-        {"Hair in line", &AnemoneModel::hairInLine, 389, 1000},
-        {"Number of lines", &AnemoneModel::numberOfLines, 889, 1000},
+        {"Radial segments", fields::radialSegments, 2903, 52},
+        {"Height segments", fields::heightSegments, 1148, 52},
+        {"Hair in line", fields::tentaclesInLine, 389, 1000},
+        {"Number of lines", fields::numberOfLines, 889, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
+        AnemoneSettings look;
         // With contacts, the touching-pair budget holds the tentacle counts
         // lower still (tests/model/ParameterLimitsTest.cpp): here the tentacle
         // and vertex limits alone.
-        model.tentacleContacts = false;
-        model.rebuild();
+        look.tentacles.contacts = false;
+        model.rebuild(look);
         const AnemoneModel defaults;
-        geometrySetter(model, c.member)(10000000);
+        AnemoneSettings defaultsLook;
+        setAndRebuild(model, look, c.member, 10000000);
 
-        EXPECT_EQ(geometryGetter(model, c.member)(), c.limited);
+        EXPECT_EQ(c.member(look), c.limited);
         EXPECT_LE(vertices(model), AnemoneModel::kMaxVertices);
         EXPECT_EQ(model.getTentacleChains().size(), c.tentacles);
         EXPECT_TRUE(modelFinite(model));
         // Only the typed count gave way.
-        for (int32_t AnemoneModel::*other :
-             {&AnemoneModel::radialSegments, &AnemoneModel::heightSegments,
-              &AnemoneModel::hairInLine, &AnemoneModel::numberOfLines}) {
+        for (SettingsField<int32_t> other : {fields::radialSegments, fields::heightSegments,
+                                             fields::tentaclesInLine, fields::numberOfLines}) {
             if (other != c.member) {
-                EXPECT_EQ(model.*other, defaults.*other);
+                EXPECT_EQ(other(look), other(defaultsLook));
             }
         }
 
         // The limit goes with the value: a smaller one is taken as typed.
-        geometrySetter(model, c.member)(defaults.*(c.member) + 1);
-        EXPECT_EQ(geometryGetter(model, c.member)(), defaults.*(c.member) + 1);
+        setAndRebuild(model, look, c.member, c.member(defaultsLook) + 1);
+        EXPECT_EQ(c.member(look), c.member(defaultsLook) + 1);
     }
 }
 
@@ -83,14 +84,15 @@ TEST(ParameterLimits, HugeCountsAreLoweredAndShownInThePanel) {
 // With N = 1 the tapered limit is n = 29673, the cylindrical one n = 24093.
 TEST(ParameterLimits, ChangingTheTubeKindAtTheLimitLowersRadialSegments) {
     AnemoneModel model;
-    model.rebuild();
-    geometrySetter(model, &AnemoneModel::heightSegments)(1);
-    geometrySetter(model, &AnemoneModel::radialSegments)(10000000);
-    EXPECT_EQ(model.radialSegments, 29673);
+    AnemoneSettings look;
+    model.rebuild(look);
+    setAndRebuild(model, look, fields::heightSegments, 1);
+    setAndRebuild(model, look, fields::radialSegments, 10000000);
+    EXPECT_EQ(look.shape.radialSegments, 29673);
 
-    geometrySetter(model, &AnemoneModel::hairCylindrical)(true);
-    EXPECT_EQ(model.radialSegments, 24093);
-    EXPECT_EQ(model.heightSegments, 1);
+    setAndRebuild(model, look, fields::tentacleCylindrical, true);
+    EXPECT_EQ(look.shape.radialSegments, 24093);
+    EXPECT_EQ(look.shape.heightSegments, 1);
     EXPECT_LE(vertices(model), AnemoneModel::kMaxVertices);
     EXPECT_TRUE(modelFinite(model));
 }
@@ -103,25 +105,26 @@ TEST(ParameterLimits, ChangingTheTubeKindAtTheLimitLowersRadialSegments) {
 TEST(ParameterLimits, NegativeCountsBuildNothingOfWhatTheyCount) {
     const struct {
         const char* name;
-        int32_t AnemoneModel::*member;
+        SettingsField<int32_t> member;
         int32_t value;
         size_t bodyVertices, tentacleVertices, tentacles;
     } cases[] = {
-        {"Radial segments -1", &AnemoneModel::radialSegments, -1, 1, 52 * 42, 52},
-        {"Radial segments min", &AnemoneModel::radialSegments, kIntMin, 1, 0, 52},
-        {"Height segments -1", &AnemoneModel::heightSegments, -1, 0, 0, 52},
-        {"Height segments min", &AnemoneModel::heightSegments, kIntMin, 0, 0, 52},
-        {"Hair in line -1", &AnemoneModel::hairInLine, -1, 1684, 0, 0},
-        {"Hair in line min", &AnemoneModel::hairInLine, kIntMin, 1684, 0, 0},
-        {"Number of lines -1", &AnemoneModel::numberOfLines, -1, 1684, 0, 0},
-        {"Number of lines min", &AnemoneModel::numberOfLines, kIntMin, 1684, 0, 0},
+        {"Radial segments -1", fields::radialSegments, -1, 1, 52 * 42, 52},
+        {"Radial segments min", fields::radialSegments, kIntMin, 1, 0, 52},
+        {"Height segments -1", fields::heightSegments, -1, 0, 0, 52},
+        {"Height segments min", fields::heightSegments, kIntMin, 0, 0, 52},
+        {"Hair in line -1", fields::tentaclesInLine, -1, 1684, 0, 0},
+        {"Hair in line min", fields::tentaclesInLine, kIntMin, 1684, 0, 0},
+        {"Number of lines -1", fields::numberOfLines, -1, 1684, 0, 0},
+        {"Number of lines min", fields::numberOfLines, kIntMin, 1684, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        model.rebuild();
-        geometrySetter(model, c.member)(c.value);
-        EXPECT_EQ(geometryGetter(model, c.member)(), c.value);
+        AnemoneSettings look;
+        model.rebuild(look);
+        setAndRebuild(model, look, c.member, c.value);
+        EXPECT_EQ(c.member(look), c.value);
         EXPECT_EQ(model.bodyVertexCount(), c.bodyVertices);  // 1: the sole's centre
         EXPECT_EQ(model.tentacleVertexCount(), c.tentacleVertices);
         EXPECT_EQ(model.getTentacleChains().size(), c.tentacles);
@@ -139,22 +142,23 @@ TEST(ParameterLimits, NegativeCountsBuildNothingOfWhatTheyCount) {
 TEST(ParameterLimits, HugeShapeValuesAreHeldToTheirLimits) {
     const struct {
         const char* name;
-        float AnemoneModel::*member;
+        SettingsField<float> member;
         float typed, limited;
     } cases[] = {
-        {"R", &AnemoneModel::bottomRadius, 1e30f, 1e5f},
-        {"hair H", &AnemoneModel::hairHeight, -3e38f, -1e5f},
-        {"middle R", &AnemoneModel::middleRadius, 100001, 1e5f},
-        {"vertical scale", &AnemoneModel::capScale, 1e20f, 100},
-        {"sole clamp", &AnemoneModel::soleClamp, -1e9f, -100},
-        {"wave size", &AnemoneModel::waveSize, 99.5f, 99.5f},
-        {"Bend Angle", &AnemoneModel::bendAngle, 1e30f, 1e30f},
+        {"R", fields::bottomRadius, 1e30f, 1e5f},
+        {"hair H", fields::tentacleHeight, -3e38f, -1e5f},
+        {"middle R", fields::middleRadius, 100001, 1e5f},
+        {"vertical scale", fields::capScale, 1e20f, 100},
+        {"sole clamp", fields::soleClamp, -1e9f, -100},
+        {"wave size", fields::waveSize, 99.5f, 99.5f},
+        {"Bend Angle", fields::bendAngle, 1e30f, 1e30f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        geometrySetter(model, c.member)(c.typed);
-        EXPECT_EQ(geometryGetter(model, c.member)(), c.limited);
+        AnemoneSettings look;
+        setAndRebuild(model, look, c.member, c.typed);
+        EXPECT_EQ(c.member(look), c.limited);
         EXPECT_TRUE(modelFinite(model));
     }
 }
@@ -166,39 +170,42 @@ TEST(ParameterLimits, NonFiniteValuesAreRefused) {
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         const char* name;
-        float AnemoneModel::*member;
+        SettingsField<float> member;
         float typedFirst;  // a finite value the entry holds before
     } cases[] = {
-        {"r", &AnemoneModel::topRadius, 80},
-        {"R", &AnemoneModel::bottomRadius, 90},
-        {"H", &AnemoneModel::bodyHeight, 150},
-        {"middle R", &AnemoneModel::middleRadius, 50},
-        {"middle R H", &AnemoneModel::middleHeight, 0.5f},
-        {"vertical scale", &AnemoneModel::capScale, 0.4f},
-        {"sole clamp", &AnemoneModel::soleClamp, 0.3f},
-        {"wave size", &AnemoneModel::waveSize, 0.2f},
-        {"Bend Angle", &AnemoneModel::bendAngle, 30},
-        {"hair R", &AnemoneModel::hairRadius, 4},
-        {"hair H", &AnemoneModel::hairHeight, 12},
+        {"r", fields::topRadius, 80},
+        {"R", fields::bottomRadius, 90},
+        {"H", fields::bodyHeight, 150},
+        {"middle R", fields::middleRadius, 50},
+        {"middle R H", fields::middleHeight, 0.5f},
+        {"vertical scale", fields::capScale, 0.4f},
+        {"sole clamp", fields::soleClamp, 0.3f},
+        {"wave size", fields::waveSize, 0.2f},
+        {"Bend Angle", fields::bendAngle, 30},
+        {"hair R", fields::tentacleRadius, 4},
+        {"hair H", fields::tentacleHeight, 12},
     };
     for (const auto& c : cases) {
         for (float value : {nan, inf, -inf}) {
             SCOPED_TRACE(testing::Message() << c.name << " " << value);
             AnemoneModel model;
-            geometrySetter(model, c.member)(c.typedFirst);
+            AnemoneSettings look;
+            setAndRebuild(model, look, c.member, c.typedFirst);
             const size_t before = vertices(model);
-            geometrySetter(model, c.member)(value);
-            EXPECT_EQ(geometryGetter(model, c.member)(), c.typedFirst);
+            setAndRebuild(model, look, c.member, value);
+            EXPECT_EQ(c.member(look), c.typedFirst);
             EXPECT_EQ(vertices(model), before);
             EXPECT_TRUE(modelFinite(model));
         }
     }
 
     AnemoneModel model;
-    geometrySetter(model, &AnemoneModel::bendAxis)(Vec3f(1, 0, 0));
+
+    AnemoneSettings look;
+    setAndRebuild(model, look, fields::bendAxis, Vec3f(1, 0, 0));
     for (const Vec3f& axis : {Vec3f(nan, 0, 1), Vec3f(0, inf, 0), Vec3f(-inf, -inf, -inf)}) {
-        geometrySetter(model, &AnemoneModel::bendAxis)(axis);
-        EXPECT_EQ(geometryGetter(model, &AnemoneModel::bendAxis)(), Vec3f(1, 0, 0));
+        setAndRebuild(model, look, fields::bendAxis, axis);
+        EXPECT_EQ(fields::bendAxis(look), Vec3f(1, 0, 0));
     }
 }
 

@@ -31,11 +31,11 @@
 #include <vector>
 
 #include "model/AnemoneModel.h"
-#include "panel/ModelAccessors.h"
-#include "panel/RandomLook.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/RandomLook.h"
+#include "parameters/StandaloneParameters.h"
 #include "tests/reliability/LongTests.h"
 #include "tests/reliability/ModelChecks.h"
+#include "tests/support/SettingsFields.h"
 
 namespace thalorin {
 namespace {
@@ -54,37 +54,37 @@ constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 // sets no maximum, twice a large sensible value stands in for it.
 struct FloatEntry {
     const char* label;
-    float AnemoneModel::*member;
+    SettingsField<float> member;
     float limit;  // values are drawn from [-limit, limit]
 };
 struct IntEntry {
     const char* label;
-    int32_t AnemoneModel::*member;
+    SettingsField<int32_t> member;
     int32_t limit;
 };
 
 const FloatEntry kFloatEntries[] = {
-    {"r", &AnemoneModel::topRadius, 1000},  // no maximum: 500 is a large top
-    {"R", &AnemoneModel::bottomRadius, 1000},
-    {"H", &AnemoneModel::bodyHeight, 2000},  // 1000 is a tall body
-    {"middle R", &AnemoneModel::middleRadius, 1000},
-    {"middle R H", &AnemoneModel::middleHeight, 2},  // 0..1
-    {"vertical scale", &AnemoneModel::capScale, 2},  // 0..1
-    {"sole clamp", &AnemoneModel::soleClamp, 2},     // 0..1
-    {"wave size", &AnemoneModel::waveSize, 2},       // no maximum: 1 doubles the sole
-    {"Bend Angle", &AnemoneModel::bendAngle, 360},   // 0..180
-    {"hair R", &AnemoneModel::hairRadius, 100},      // no maximum: 50 is a fat tentacle
-    {"hair H", &AnemoneModel::hairHeight, 200},      // no maximum: 100 is a long link
+    {"r", fields::topRadius, 1000},  // no maximum: 500 is a large top
+    {"R", fields::bottomRadius, 1000},
+    {"H", fields::bodyHeight, 2000},  // 1000 is a tall body
+    {"middle R", fields::middleRadius, 1000},
+    {"middle R H", fields::middleHeight, 2},  // 0..1
+    {"vertical scale", fields::capScale, 2},  // 0..1
+    {"sole clamp", fields::soleClamp, 2},     // 0..1
+    {"wave size", fields::waveSize, 2},       // no maximum: 1 doubles the sole
+    {"Bend Angle", fields::bendAngle, 360},   // 0..180
+    {"hair R", fields::tentacleRadius, 100},  // no maximum: 50 is a fat tentacle
+    {"hair H", fields::tentacleHeight, 200},  // no maximum: 100 is a long link
 };
 // The counts multiply into the amount of geometry and physics, so their sizes
 // are drawn log-uniformly (every order of magnitude as often); a uniform draw
 // would spend nearly every set at the caps.
 const IntEntry kIntEntries[] = {
-    {"Radial segments", &AnemoneModel::radialSegments, 400},  // no maximum: 200 is fine
-    {"Height segments", &AnemoneModel::heightSegments, 200},  // no maximum: 100 is fine
-    {"num waves", &AnemoneModel::numWaves, 40},               // 0..20
-    {"Hair in line", &AnemoneModel::hairInLine, 200},         // no maximum: 100 is dense
-    {"Number of lines", &AnemoneModel::numberOfLines, 40},    // 0..20
+    {"Radial segments", fields::radialSegments, 400},  // no maximum: 200 is fine
+    {"Height segments", fields::heightSegments, 200},  // no maximum: 100 is fine
+    {"num waves", fields::numWaves, 40},               // 0..20
+    {"Hair in line", fields::tentaclesInLine, 200},    // no maximum: 100 is dense
+    {"Number of lines", fields::numberOfLines, 40},    // 0..20
 };
 
 const FloatEntry* floatEntry(const std::string& label) {
@@ -128,18 +128,18 @@ struct ShapeSet {
 };
 
 // Delivers every value through the setter the panel binds to its entry.
-void deliver(AnemoneModel& model, const ShapeSet& set) {
+void deliver(AnemoneModel& model, AnemoneSettings& look, const ShapeSet& set) {
     for (const auto& [entry, value] : set.floats) {
-        geometrySetter(model, entry->member)(value);
+        setAndRebuild(model, look, entry->member, value);
     }
     for (const auto& [entry, value] : set.ints) {
-        geometrySetter(model, entry->member)(value);
+        setAndRebuild(model, look, entry->member, value);
     }
     if (set.setAxis) {
-        geometrySetter(model, &AnemoneModel::bendAxis)(set.axis);
+        setAndRebuild(model, look, fields::bendAxis, set.axis);
     }
     if (set.setCylindrical) {
-        geometrySetter(model, &AnemoneModel::hairCylindrical)(set.cylindrical);
+        setAndRebuild(model, look, fields::tentacleCylindrical, set.cylindrical);
     }
 }
 
@@ -288,7 +288,8 @@ ShapeSet lookSet(int32_t seed) {
 // passes any such bound within a few steps.
 double energyBound(const AnemoneModel& model) {
     const double ballSpeed = 100.0 + 25.0 * 3.0;
-    const double capsule = 2.0 * std::fabs(model.hairRadius) + std::fabs(model.hairHeight) + 2.0;
+    const double capsule =
+        2.0 * std::fabs(model.tentacles().radius) + std::fabs(model.tentacles().height) + 2.0;
     const double linkSpeed = 2.0 * ballSpeed + 60.0 * capsule;
     const double links = 4.0 * static_cast<double>(model.getTentacleChains().size());
     return 0.5 * 2000.0 * ballSpeed * ballSpeed + links * 0.5 * 5.0 * linkSpeed * linkSpeed;
@@ -328,8 +329,9 @@ struct RunFigures {
 void runSet(const ShapeSet& set, int shortFrames, RunFigures& figures, bool withinLimits = false) {
     SCOPED_TRACE(set.describe());
     AnemoneModel model;
-    model.rebuild();
-    deliver(model, set);
+    AnemoneSettings look;
+    model.rebuild(look);
+    deliver(model, look, set);
     ASSERT_TRUE(modelFinite(model)) << "after the rebuild";
     if (withinLimits) {
         ASSERT_EQ(model.heldValuesText(), "");
@@ -348,7 +350,7 @@ void runSet(const ShapeSet& set, int shortFrames, RunFigures& figures, bool with
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 1; frame <= frames; ++frame) {
         if (frame % 180 == 1) {
-            model.physicsWorld.throwBall();
+            model.throwBall();
         }
         model.update(static_cast<float>(frame) / 60.0f);
         ASSERT_TRUE(modelFinite(model)) << "frame " << frame;

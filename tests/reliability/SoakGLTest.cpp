@@ -23,14 +23,15 @@
 
 #include "model/AnemoneModel.h"
 #include "panel/ColorGradientEditor.h"
-#include "panel/ModelAccessors.h"
 #include "tests/reliability/LongTests.h"
+#include "tests/support/SettingsFields.h"
 #include "tests/support/ThalorinHarness.h"
 
 namespace {
 
 using thalorin::AnemoneModel;
-using thalorin::geometrySetter;
+using thalorin::setAndRebuild;
+namespace fields = thalorin::fields;
 using thalorin::longTests;
 
 // llvmpipe's rasteriser threads allocate from malloc arenas of their own,
@@ -117,7 +118,8 @@ public:
         if (frame == lastFrame_) {
             figures_.residentAtEnd = residentBytes();
             figures_.atEnd = GlObjects::count();
-            figures_.colorsAtEnd = static_cast<int>(app.getModel().gradientColors.size());
+            figures_.colorsAtEnd =
+                static_cast<int>(app.getSceneSettings().anemone.gradient.colors.size());
             figures_.ran = true;
             app.quit();
         }
@@ -135,20 +137,16 @@ private:
     // map, which has moved on to the next.
     void addSession(ThalorinHarness& app) {
         AnemoneModel& model = app.getModel();
+        thalorin::AnemoneSettings& look = app.getSceneSettings().anemone;
         thalorin::RenderOptions& options = app.getRenderer().options();
         // View switches: one at a time, on for five frames.
         const std::vector<bool*> switches = {
-            &options.bloom.viewBloom,
-            &options.subsurface.useSss,
-            &options.capsules.viewCapsules,
-            &options.debugImages.viewNormalDepth,
-            &options.background.viewTexture,
-            &options.debugImages.viewDepthTexture,
-            &options.shading.bumpMapping,
-            &model.viewTriangles,
-            &model.viewNormals,
-            &model.viewHair,
-            &model.viewModel,
+            &options.bloom.viewBloom,        &options.subsurface.useSss,
+            &options.capsules.viewCapsules,  &options.debugImages.viewNormalDepth,
+            &options.background.viewTexture, &options.debugImages.viewDepthTexture,
+            &options.shading.bumpMapping,    &options.view.viewTriangles,
+            &options.view.viewNormals,       &options.view.viewTentacles,
+            &options.view.viewModel,
         };
         for (size_t i = 0; i < switches.size(); ++i) {
             bool* flag = switches[i];
@@ -158,34 +156,36 @@ private:
         }
         // Shape entries through the panel's setters, each there and back.
         const std::vector<std::function<void(bool)>> shapes = {
-            [&model](bool there) {
-                geometrySetter(model, &AnemoneModel::radialSegments)(there ? 64 : 50);
+            [&model, &look](bool there) {
+                setAndRebuild(model, look, fields::radialSegments, there ? 64 : 50);
             },
-            [&model](bool there) {
-                geometrySetter(model, &AnemoneModel::heightSegments)(there ? 27 : 20);
+            [&model, &look](bool there) {
+                setAndRebuild(model, look, fields::heightSegments, there ? 27 : 20);
             },
-            [&model](bool there) {
-                geometrySetter(model, &AnemoneModel::hairInLine)(there ? 26 : 20);
+            [&model, &look](bool there) {
+                setAndRebuild(model, look, fields::tentaclesInLine, there ? 26 : 20);
             },
-            [&model](bool there) {
-                geometrySetter(model, &AnemoneModel::numberOfLines)(there ? 6 : 4);
+            [&model, &look](bool there) {
+                setAndRebuild(model, look, fields::numberOfLines, there ? 6 : 4);
             },
-            [&model](bool there) { geometrySetter(model, &AnemoneModel::hairCylindrical)(there); },
-            [&model](bool there) {
-                geometrySetter(model, &AnemoneModel::bendAngle)(there ? 60.0f : 0.0f);
+            [&model, &look](bool there) {
+                setAndRebuild(model, look, fields::tentacleCylindrical, there);
             },
-            [&model](bool there) {
-                geometrySetter(model, &AnemoneModel::bendAxis)(there ? reef::Vec3f(1, 0, 1)
-                                                                     : reef::Vec3f(0, 0, 1));
+            [&model, &look](bool there) {
+                setAndRebuild(model, look, fields::bendAngle, there ? 60.0f : 0.0f);
             },
-            [&model](bool there) {
-                geometrySetter(model, &AnemoneModel::hairRadius)(there ? 8.0f : 5.0f);
+            [&model, &look](bool there) {
+                setAndRebuild(model, look, fields::bendAxis,
+                              there ? reef::Vec3f(1, 0, 1) : reef::Vec3f(0, 0, 1));
             },
-            [&model](bool there) {
-                geometrySetter(model, &AnemoneModel::topRadius)(there ? 90.0f : 70.0f);
+            [&model, &look](bool there) {
+                setAndRebuild(model, look, fields::tentacleRadius, there ? 8.0f : 5.0f);
             },
-            [&model](bool there) {
-                geometrySetter(model, &AnemoneModel::numWaves)(there ? 3 : 10);
+            [&model, &look](bool there) {
+                setAndRebuild(model, look, fields::topRadius, there ? 90.0f : 70.0f);
+            },
+            [&model, &look](bool there) {
+                setAndRebuild(model, look, fields::numWaves, there ? 3 : 10);
             },
         };
         for (size_t i = 0; i < shapes.size(); ++i) {
@@ -195,7 +195,8 @@ private:
             actions_.push_back({kSession, phase + 100, [shape] { shape(false); }});
         }
         // Gradient colours: two added, then both removed again.
-        auto editor = std::make_shared<thalorin::ColorGradientEditor>(*app.getParams(), model);
+        auto editor =
+            std::make_shared<thalorin::ColorGradientEditor>(*app.getParams(), look.gradient);
         actions_.push_back({kSession, 30, [editor] { editor->addColor(); }});
         actions_.push_back({kSession, 60, [editor] { editor->addColor(); }});
         actions_.push_back({kSession, 130, [editor] { editor->removeColor(); }});

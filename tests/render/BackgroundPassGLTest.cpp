@@ -68,7 +68,6 @@ TEST_F(BackgroundPassGLTest, MarkersFloorAndBallStandWhereTheCameraSeesThem) {
     const reef::Vec3f middle(0, 100, 0);
     lights.positions = {middle, reef::Vec3f(0, 100, 1000), reef::Vec3f(0, 100, 1000)};
     lights.colors[0] = reef::Vec3f(1, 0, 0);  // the others stand behind the camera
-    model.ballPosition = middle;
     const struct {
         const char* name;
         std::function<void(const BackgroundPass&)> draw;
@@ -76,12 +75,20 @@ TEST_F(BackgroundPassGLTest, MarkersFloorAndBallStandWhereTheCameraSeesThem) {
         std::array<int, 3> color;
     } cases[] = {
         {"marker of light 0, in its colour",
-         [&](const BackgroundPass& pass) { pass.drawLightMarkers(lights); }, kPassSize / 2,
-         kPassSize / 2, {255, 0, 0}},
-        {"ball, black", [&](const BackgroundPass& pass) { pass.drawBall(model); }, kPassSize / 2,
-         kPassSize / 2, {0, 0, 0}},
+         [&](const BackgroundPass& pass) { pass.drawLightMarkers(lights); },
+         kPassSize / 2,
+         kPassSize / 2,
+         {255, 0, 0}},
+        {"ball, black",
+         [&](const BackgroundPass& pass) { pass.drawBall(middle); },
+         kPassSize / 2,
+         kPassSize / 2,
+         {0, 0, 0}},
         // The floor's colour (0.2125, 0.1275, 0.054), lighting off.
-        {"floor", [](const BackgroundPass& pass) { pass.drawFloor(); }, kPassSize / 2, 2,
+        {"floor",
+         [](const BackgroundPass& pass) { pass.drawFloor(); },
+         kPassSize / 2,
+         2,
          {54, 33, 14}},
     };
     const BackgroundPass pass;

@@ -39,7 +39,7 @@ TEST_F(CapsulesPassGLTest, DrawsTheLinksOfEveryChainInBlack) {
     ASSERT_EQ(model.getTentacleChains().size(), 1u);
     EXPECT_GT(blackPixels(), 0);
 
-    model.hairInLine = 0;
+    look.tentacles.inLine = 0;
     rebuildModel();
     ASSERT_TRUE(model.getTentacleChains().empty());
     EXPECT_EQ(blackPixels(), 0);

@@ -34,10 +34,10 @@ TEST_F(GradientPassGLTest, LaysTheColourStopsAlongTheStrip) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.gradientColors = c.colors;
-        model.gradientStarts = c.starts;
+        look.gradient.colors = c.colors;
+        look.gradient.starts = c.starts;
         const GlStateSnapshot before = GlStateSnapshot::take();
-        GradientPass().render(model, targets);
+        GradientPass().render(look.gradient, targets);
         EXPECT_EQ(GlStateSnapshot::take().describe(), before.describe());
         ASSERT_TRUE(targets.gradientTexture);
         const std::vector<uint8_t> rgb = reef::test::readTexels(targets.gradientTexture, GL_RGB, 3);
@@ -59,7 +59,7 @@ TEST_F(GradientPassGLTest, LaysTheColourStopsAlongTheStrip) {
 
 TEST_F(GradientPassGLTest, TargetsWithoutAStripAreLeftAlone) {
     RenderTargets none;
-    GradientPass().render(model, none);
+    GradientPass().render(look.gradient, none);
     EXPECT_FALSE(none.gradientTexture);
 }
 

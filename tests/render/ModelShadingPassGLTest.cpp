@@ -38,9 +38,9 @@ protected:
         PassGLTest::SetUp();
         pass.load(loadSourceAsset);
         // Dark enough that the lit colour stays below saturation.
-        model.gradientColors = {reef::Color(0.3f, 0, 0), reef::Color(0.3f, 0, 0)};
-        model.gradientStarts = {0, 1};
-        GradientPass().render(model, targets);
+        look.gradient.colors = {reef::Color(0.3f, 0, 0), reef::Color(0.3f, 0, 0)};
+        look.gradient.starts = {0, 1};
+        GradientPass().render(look.gradient, targets);
     }
 
     // The model's middle, drawn under the scene camera and light 0.
@@ -50,7 +50,7 @@ protected:
             PassState scene;
             scene.scene(camera);
             BackgroundPass().placeLight(lights);
-            pass.draw(options, model, targets, buffers, blackNoise, flatNormals);
+            pass.draw(options, targets, buffers, blackNoise, flatNormals);
         }
         return pixel(kPassSize / 2, kPassSize / 2);
     }
@@ -100,7 +100,7 @@ TEST_F(ModelShadingPassGLTest, LeavesTheStateAsItFoundIt) {
         ModelShadingOptions options;
         options.bumpMapping = p.bumpMapping;
         const GlStateSnapshot before = GlStateSnapshot::take();
-        pass.draw(options, model, targets, buffers, blackNoise, flatNormals);
+        pass.draw(options, targets, buffers, blackNoise, flatNormals);
         EXPECT_EQ(GlStateSnapshot::take().describe(), before.describe());
     }
 }

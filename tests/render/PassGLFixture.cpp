@@ -112,11 +112,11 @@ void expectColor(const std::array<int, 4>& actual, const std::array<int, 3>& exp
 
 void PassGLTest::SetUp() {
     GlTest::SetUp();
-    model.radialSegments = 8;
-    model.heightSegments = 4;
-    model.hairInLine = 1;
-    model.numberOfLines = 1;
-    model.tentacleContacts = false;
+    look.shape.radialSegments = 8;
+    look.shape.heightSegments = 4;
+    look.tentacles.inLine = 1;
+    look.tentacles.lines = 1;
+    look.tentacles.contacts = false;
     rebuildModel();
     camera = reef::CameraPersp(kPassSize, kPassSize, 60.0f, 10.0f, 2000.0f);
     camera.lookAt(reef::Vec3f(0, 100, 500), reef::Vec3f(0, 100, 0));
@@ -168,8 +168,8 @@ void PassGLTest::TearDown() {
 }
 
 void PassGLTest::rebuildModel() {
-    model.rebuild();
-    buffers.upload(model);
+    model.rebuild(look);
+    buffers.upload(model, ModelViewOptions());
 }
 
 std::array<int, 4> PassGLTest::pixel(int x, int y) const {

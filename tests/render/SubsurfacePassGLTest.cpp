@@ -21,9 +21,9 @@ protected:
         PassGLTest::SetUp();
         pass.load(loadSourceAsset);
         // A white strip and no occlusion: the colour is the options' own.
-        model.gradientColors = {reef::Color(1, 1, 1), reef::Color(1, 1, 1)};
-        model.gradientStarts = {0, 1};
-        GradientPass().render(model, targets);
+        look.gradient.colors = {reef::Color(1, 1, 1), reef::Color(1, 1, 1)};
+        look.gradient.starts = {0, 1};
+        GradientPass().render(look.gradient, targets);
         GLint bound = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
         targets.occlusion.bindFramebuffer();

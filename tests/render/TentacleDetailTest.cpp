@@ -11,14 +11,15 @@
 namespace thalorin {
 namespace {
 
-// A few tentacles: one line of hairInLine.
+// A few tentacles: one line of three.
 void smallLayout(AnemoneModel& model, int radial, int height, bool cylindrical) {
-    model.radialSegments = radial;
-    model.heightSegments = height;
-    model.hairCylindrical = cylindrical;
-    model.hairInLine = 3;
-    model.numberOfLines = 1;
-    model.rebuild();
+    AnemoneSettings look;
+    look.shape.radialSegments = radial;
+    look.shape.heightSegments = height;
+    look.tentacles.cylindrical = cylindrical;
+    look.tentacles.inLine = 3;
+    look.tentacles.lines = 1;
+    model.rebuild(look);
 }
 
 TEST(TentacleDetail, FullDetailIsTheModelsOwnTriangles) {
@@ -96,7 +97,8 @@ TEST(TentacleDetail, CoarserLevelsKeepTheirRingsAndColumns) {
 // coarsest; the list holds each tube's triangles over its own vertices.
 TEST(TentacleDetail, TheLevelFollowsTheWidthOnScreen) {
     AnemoneModel model;
-    model.rebuild();  // 52 tentacles of radius 5
+    AnemoneSettings look;
+    model.rebuild(look);  // 52 tentacles of radius 5
     const size_t tubes = model.getTentacleChains().size();
     const TubeSweep sweep = tubeSweep(model);
     const struct {
@@ -131,7 +133,8 @@ TEST(TentacleDetail, TheLevelFollowsTheWidthOnScreen) {
 // same list under the same revision, so it need not be sent again.
 TEST(TentacleDetail, TheListsRevisionChangesWithTheLevelsAndTheModel) {
     AnemoneModel model;
-    model.rebuild();
+    AnemoneSettings look;
+    model.rebuild(look);
     const auto cameraAt = [](float distance) {
         reef::CameraPersp camera;
         camera.setPerspective(35, 875.0f / 700.0f, 1, 100000);
@@ -150,24 +153,33 @@ TEST(TentacleDetail, TheListsRevisionChangesWithTheLevelsAndTheModel) {
     const uint64_t second = detail.listRevision();
     EXPECT_NE(second, first);
 
-    model.hairInLine = 10;
-    model.rebuild();
+    look.tentacles.inLine = 10;
+    model.rebuild(look);
     const std::vector<uint32_t> fewer = *detail.indicesFor(model, cameraAt(10000), 700);
     EXPECT_LT(fewer.size(), far.size());
     EXPECT_NE(detail.listRevision(), second);
 }
 
-// A shape changed but not rebuilt: the mesh is not laid out as the counts
-// say, and no coarser list is made.
-TEST(TentacleDetail, NoListForAMeshOfOtherCounts) {
+// The list follows the model as built: a setting changed but not rebuilt
+// leaves it as it was (the mesh is still laid out as the model's counts say),
+// the rebuild changes it.
+TEST(TentacleDetail, ListFollowsTheModelAsBuilt) {
     AnemoneModel model;
-    model.rebuild();
-    model.heightSegments = 7;
+    AnemoneSettings look;
+    model.rebuild(look);
     reef::CameraPersp camera;
     TentacleDetail detail;
-    EXPECT_EQ(detail.indicesFor(model, camera, 700), nullptr);
-    model.rebuild();
-    EXPECT_NE(detail.indicesFor(model, camera, 700), nullptr);
+    const std::vector<uint32_t>* built = detail.indicesFor(model, camera, 700);
+    ASSERT_NE(built, nullptr);
+    const std::vector<uint32_t> before = *built;
+    look.shape.heightSegments = 7;
+    const std::vector<uint32_t>* unchanged = detail.indicesFor(model, camera, 700);
+    ASSERT_NE(unchanged, nullptr);
+    EXPECT_EQ(*unchanged, before);
+    model.rebuild(look);
+    const std::vector<uint32_t>* rebuilt = detail.indicesFor(model, camera, 700);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(*rebuilt, before);
 }
 
 }  // namespace

@@ -58,10 +58,11 @@ void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
     reef::gl::GlslProg& normalDepthProg = renderer.occlusionPass().normalDepthProgram();
     normalDepthProg.bind();
     normalDepthProg.uniform("farPlane", camera.getFarClip());
-    if (model.viewModel) {
+    const thalorin::ModelViewOptions& view = renderer.options().view;
+    if (view.viewModel) {
         thalorin::drawMesh(model.getBodyMesh());
     }
-    if (model.viewHair) {
+    if (view.viewTentacles) {
         thalorin::drawMesh(model.getTentacleMesh());
     }
     reef::gl::GlslProg::unbind();

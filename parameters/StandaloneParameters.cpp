@@ -1,18 +1,16 @@
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 
-#include "panel/SimulationEntries.h"
-#include "panel/ViewEntries.h"
+#include "parameters/SimulationEntries.h"
+#include "parameters/ViewEntries.h"
 
 namespace thalorin {
 
 StandaloneParameters::StandaloneParameters(std::vector<std::string> normalMapNames)
     : normalMapNames_(std::move(normalMapNames)) {
-    // As the program's setup leaves it.
-    model_.viewModel = true;
     table_ = parameterTable(model_, settings_, renderOptions_, normalMapNames_, {});
     // Of the groups the program adds below the gradient stops, those whose
     // values presets keep.
-    for (ParameterEntry& entry : simulationEntries(model_, renderOptions_)) {
+    for (ParameterEntry& entry : simulationEntries(model_, settings_.anemone, renderOptions_)) {
         table_.push_back(std::move(entry));
     }
     for (ParameterEntry& entry : viewEntries(renderOptions_)) {
@@ -29,7 +27,7 @@ std::vector<const ParameterEntry*> StandaloneParameters::entries() const {
 }
 
 ParameterState StandaloneParameters::state() const {
-    return captureState(entries(), model_);
+    return captureState(entries(), settings_.anemone.gradient);
 }
 
 void StandaloneParameters::store(const ParameterState& state) {
@@ -38,9 +36,9 @@ void StandaloneParameters::store(const ParameterState& state) {
             storeValue(entry, *value);
         }
     }
-    model_.gradientColors = state.gradientColors;
-    model_.gradientStarts = state.gradientStarts;
-    model_.rebuild();
+    settings_.anemone.gradient.colors = state.gradientColors;
+    settings_.anemone.gradient.starts = state.gradientStarts;
+    model_.rebuild(settings_.anemone);
 }
 
 }  // namespace thalorin

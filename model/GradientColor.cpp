@@ -1,9 +1,9 @@
-#include "io/GradientColor.h"
+#include "model/GradientColor.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace thalorin::io {
+namespace thalorin {
 
 namespace {
 
@@ -40,4 +40,4 @@ reef::Color gradientColorAt(const std::vector<reef::Color>& colors,
     return {0, 0, 0};
 }
 
-}  // namespace thalorin::io
+}  // namespace thalorin

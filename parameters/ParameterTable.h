@@ -1,6 +1,6 @@
 #pragma once
-// The panel's entries as one table, in display order: label, binding and
-// option text. The panel is built from it, and presets and the undo history
+// The panel's entries as one table, in display order: label, binding, range
+// and option text. The panel is built from it, and presets and the undo history
 // read and store values through it, so no list of parameters is written twice.
 
 #include <cstdint>
@@ -13,23 +13,27 @@
 #include "framework/math/Color.h"
 #include "framework/math/Vector.h"
 #include "model/AnemoneModel.h"
+#include "model/AnemoneSettings.h"
 #include "render/RenderOptions.h"
 
 namespace thalorin {
 
-// The values the panel binds by address apart from the model's and the
-// renderer's (render/RenderOptions.h), with the values a session starts with.
+// The values the panel binds by address apart from the renderer's
+// (render/RenderOptions.h), with the values a session starts with.
 struct SceneSettings {
+    // What the model is built from and the gradient it is coloured with.
+    AnemoneSettings anemone;
     // The model follows the clock.
     bool animation = true;
 };
 
-// A shape field of the model: storing it takes effect with the next rebuild.
+// A field of the settings the model is built from: storing it takes effect
+// with the next rebuild.
 struct ShapeField {
-    using Member = std::variant<float AnemoneModel::*, int32_t AnemoneModel::*,
-                                bool AnemoneModel::*, reef::Vec3f AnemoneModel::*>;
-    AnemoneModel* model;
-    Member member;
+    using Target = std::variant<float*, int32_t*, bool*, reef::Vec3f*>;
+    Target target;
+    // Builds the model anew from the settings the target is part of.
+    std::function<void()> rebuild;
 };
 // A choice among names: the int holds the position of the chosen name.
 struct Choice {
@@ -59,9 +63,18 @@ using Binding = std::variant<std::monostate, Readout, ShapeField, bool*, float*,
 
 using ParameterValue = std::variant<bool, int32_t, float, reef::Vec3f, reef::Color>;
 
+// The bounds a number is held to and the step the panel's arrows and drags
+// take; an unset bound leaves the type's own, an unset step the panel's.
+struct Range {
+    std::optional<double> min;
+    std::optional<double> max;
+    std::optional<double> step;
+};
+
 struct ParameterEntry {
     std::string label;
     Binding binding;
+    // The panel's other options ("group=View", "opened=1").
     std::string options;
     // One line on what the entry does, shown when it is hovered (every entry
     // but a separator has one). No double quotes.
@@ -69,6 +82,7 @@ struct ParameterEntry {
     // Saved in presets and taken back by undo. Values only: separators,
     // readouts, actions and text fields never are.
     bool persistent = true;
+    Range range = {};
 };
 
 // One callable out of several lambdas, for visiting bindings.
@@ -88,13 +102,11 @@ std::optional<ParameterValue> readValue(const ParameterEntry& entry);
 // false when the type does not match.
 bool storeValue(const ParameterEntry& entry, const ParameterValue& value);
 // The value as a typed edit of the entry would leave it: numbers held to the
-// option text's min and max (floats to the float range), colours to 0..1,
+// range's min and max (floats to the float range), colours to 0..1,
 // directions normalised, choices to a listed position. Empty when no edit
 // could give it: a value that is not finite, a zero direction, a choice past
 // the list, a value of another type than the entry's.
 std::optional<ParameterValue> limitedValue(const ParameterEntry& entry, ParameterValue value);
-// A number in the option text ("min=0 max=20 step=1"), if it names one.
-std::optional<double> optionNumber(const std::string& options, const std::string& key);
 
 // The application's side of the table: what its buttons do and what it shows.
 struct PanelActions {
@@ -103,7 +115,8 @@ struct PanelActions {
     std::function<void()> removeColor;
 };
 
-// Every entry of the parameter panel above the gradient stops, top to bottom.
+// Every entry of the parameter panel above the gradient stops, top to bottom;
+// a change of a shape field rebuilds `model` from `settings.anemone`.
 std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& settings,
                                            RenderOptions& render,
                                            const std::vector<std::string>& normalMapNames,

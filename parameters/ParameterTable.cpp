@@ -1,11 +1,9 @@
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <sstream>
 
 namespace thalorin {
 
@@ -35,8 +33,7 @@ std::optional<ParameterValue> readValue(const ParameterEntry& entry) {
     return std::visit(
         Overloaded{
             [](const ShapeField& f) -> std::optional<ParameterValue> {
-                return std::visit([&](auto member) { return ParameterValue(f.model->*member); },
-                                  f.member);
+                return std::visit([](auto* target) { return ParameterValue(*target); }, f.target);
             },
             [](bool* p) -> std::optional<ParameterValue> { return *p; },
             [](float* p) -> std::optional<ParameterValue> { return *p; },
@@ -61,19 +58,18 @@ bool storeInto(T* target, const ParameterValue& value) {
 }  // namespace
 
 bool storeValue(const ParameterEntry& entry, const ParameterValue& value) {
-    return std::visit(
-        Overloaded{
-            [&](const ShapeField& f) {
-                return std::visit(
-                    [&](auto member) { return storeInto(&(f.model->*member), value); }, f.member);
-            },
-            [&](bool* p) { return storeInto(p, value); },
-            [&](float* p) { return storeInto(p, value); },
-            [&](reef::Color* p) { return storeInto(p, value); },
-            [&](const Choice& c) { return storeInto(c.selection, value); },
-            [](const auto&) { return false; },
-        },
-        entry.binding);
+    return std::visit(Overloaded{
+                          [&](const ShapeField& f) {
+                              return std::visit(
+                                  [&](auto* target) { return storeInto(target, value); }, f.target);
+                          },
+                          [&](bool* p) { return storeInto(p, value); },
+                          [&](float* p) { return storeInto(p, value); },
+                          [&](reef::Color* p) { return storeInto(p, value); },
+                          [&](const Choice& c) { return storeInto(c.selection, value); },
+                          [](const auto&) { return false; },
+                      },
+                      entry.binding);
 }
 
 std::optional<ParameterValue> limitedValue(const ParameterEntry& entry, ParameterValue value) {
@@ -82,11 +78,11 @@ std::optional<ParameterValue> limitedValue(const ParameterEntry& entry, Paramete
         return std::nullopt;
     }
     const auto limit = [&](double number) {
-        if (auto lo = optionNumber(entry.options, "min")) {
-            number = std::max(number, *lo);
+        if (entry.range.min) {
+            number = std::max(number, *entry.range.min);
         }
-        if (auto hi = optionNumber(entry.options, "max")) {
-            number = std::min(number, *hi);
+        if (entry.range.max) {
+            number = std::min(number, *entry.range.max);
         }
         return number;
     };
@@ -130,24 +126,6 @@ std::optional<ParameterValue> limitedValue(const ParameterEntry& entry, Paramete
         value);
 }
 
-std::optional<double> optionNumber(const std::string& options, const std::string& key) {
-    std::istringstream words(options);
-    std::string word;
-    const std::string prefix = key + "=";
-    while (words >> word) {
-        if (word.rfind(prefix, 0) != 0) {
-            continue;
-        }
-        const std::string text = word.substr(prefix.size());
-        char* end = nullptr;
-        const double number = std::strtod(text.c_str(), &end);
-        if (end != text.c_str()) {
-            return number;
-        }
-    }
-    return std::nullopt;
-}
-
 std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s,
                                            RenderOptions& render,
                                            const std::vector<std::string>& normalMapNames,
@@ -155,65 +133,73 @@ std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s
     ModelShadingOptions& shading = render.shading;
     OcclusionOptions& occlusion = render.occlusion;
     SubsurfaceOptions& sss = render.subsurface;
-    AnemoneModel* m = &model;
-    const auto shape = [m](const char* label, ShapeField::Member member, const std::string& options,
+    ShapeSettings& body = s.anemone.shape;
+    TentacleSettings& tentacles = s.anemone.tentacles;
+    const std::function<void()> rebuild = [m = &model, anemone = &s.anemone] {
+        m->rebuild(*anemone);
+    };
+    const auto shape = [&rebuild](const char* label, ShapeField::Target target, const Range& range,
+                                  const char* help) {
+        return ParameterEntry{label, ShapeField{target, rebuild}, "", help, true, range};
+    };
+    const auto ranged = [](const char* label, Binding binding, const Range& range,
                            const char* help) {
-        return ParameterEntry{label, ShapeField{m, member}, options, help};
+        return ParameterEntry{label, std::move(binding), "", help, true, range};
     };
     // The largest lengths and factors a rebuild builds with, so that the range
-    // text tells them and a value typed past them is held by the panel.
-    const std::string length = " max=" + std::to_string(int(AnemoneModel::kMaxLength));
-    const std::string factor = " max=" + std::to_string(int(AnemoneModel::kMaxFactor));
+    // tells them and a value typed past them is held by the panel.
+    const double length = AnemoneModel::kMaxLength;
+    const double factor = AnemoneModel::kMaxFactor;
+    const std::nullopt_t none = std::nullopt;
     const ParameterEntry separator{"", std::monostate{}, "", ""};
-    using M = AnemoneModel;
     return {
         separator,
         {"FPS", Readout{actions.averageFps}, "",
          "Frames drawn a second, averaged over the last ones; it only shows."},
         separator,
-        shape("r", &M::topRadius, "min=0" + length + " step=5",
+        shape("r", &body.topRadius, {0, length, 5},
               "Radius of the top of the body, where the dome and the tentacles sit."),
-        shape("R", &M::bottomRadius, "min=0.1" + length + " step=5",
-              "Radius of the body at the sole."),
-        shape("H", &M::bodyHeight, "min=0.1" + length + " step=10",
+        shape("R", &body.bottomRadius, {0.1, length, 5}, "Radius of the body at the sole."),
+        shape("H", &body.bodyHeight, {0.1, length, 10},
               "Height of the body from the sole to the dome, along its spine when bent."),
         separator,
-        shape("middle R", &M::middleRadius, "min=0.1" + length + " step=5",
-              "Radius of the body at its waist."),
-        shape("middle R H", &M::middleHeight, "min=0.0 max=1.0 step=0.1",
+        shape("middle R", &body.middleRadius, {0.1, length, 5}, "Radius of the body at its waist."),
+        shape("middle R H", &body.middleHeight, {0.0, 1.0, 0.1},
               "Height of the waist, as a share of H: 0 at the sole, 1 at the top."),
-        shape("vertical scale", &M::capScale, "min=0.0 max=1.0 step=0.05",
+        shape("vertical scale", &body.capScale, {0.0, 1.0, 0.05},
               "Height of the dome on top: 2 times this times r (0: flat)."),
         separator,
-        shape("Radial segments", &M::radialSegments, "min=1 step=10",
+        shape("Radial segments", &body.radialSegments, {1, none, 10},
               "Segments around the body; a tentacle gets 30 % of them, rounded down."),
-        shape("Height segments", &M::heightSegments, "min=1 step=10",
+        shape("Height segments", &body.heightSegments, {1, none, 10},
               "Rings along the body and along every tentacle, and rows of the dome and tips."),
         separator,
-        shape("sole clamp", &M::soleClamp, "min=0.0 max=1.0 step=0.1",
+        shape("sole clamp", &body.soleClamp, {0.0, 1.0, 0.1},
               "How far up the body the waves of the sole reach, as a share of H."),
-        shape("wave size", &M::waveSize, "min=0" + factor + " step=0.02",
+        shape("wave size", &body.waveSize, {0, factor, 0.02},
               "Depth of the waves round the sole, as a share of the radius there."),
-        shape("num waves", &M::numWaves, "min=0 max=20 step=1", "Number of waves round the sole."),
+        shape("num waves", &body.numWaves, {0, 20, 1}, "Number of waves round the sole."),
         separator,
-        shape("Bend Angle", &M::bendAngle, "min=0. max=180. step=1.",
+        shape("Bend Angle", &body.bendAngle, {0.0, 180.0, 1.0},
               "How far the body bends over, in degrees (0: upright)."),
-        shape("Bend Axis", &M::bendAxis, "opened=1", "The axis the body bends about."),
+        {"Bend Axis", ShapeField{&body.bendAxis, rebuild}, "opened=1",
+         "The axis the body bends about."},
         separator,
-        shape("Hair in line", &M::hairInLine, "min=0 step=1",
+        shape("Hair in line", &tentacles.inLine, {0, none, 1},
               "Tentacles on the outer line of the dome; each line further in holds fewer."),
-        shape("Number of lines", &M::numberOfLines, "min=0 max=20 step=1",
+        shape("Number of lines", &tentacles.lines, {0, 20, 1},
               "Lines of tentacles on the dome, from its rim inwards."),
-        shape("hair R", &M::hairRadius, "min=0.1" + length + " step=1",
+        shape("hair R", &tentacles.radius, {0.1, length, 1},
               "Radius of a tentacle and of the capsules its physics is made of."),
-        shape("hair H", &M::hairHeight, "min=0.1" + length + " step=1",
+        shape("hair H", &tentacles.height, {0.1, length, 1},
               "Length of each of the five capsules a tentacle is made of."),
-        shape("hair cylindrical", &M::hairCylindrical, "",
-              "Tentacles as cylinders with a rounded tip, in place of tubes ending in a ball."),
+        {"hair cylindrical", ShapeField{&tentacles.cylindrical, rebuild}, "",
+         "Tentacles as cylinders with a rounded tip, in place of tubes ending in a ball."},
         separator,
-        {"texture alpha", &shading.textureAlpha, "min=0.01 max=1.0 step=0.05",
-         "How strongly the noise texture mottles the colour (with use SSS off)."},
-        {"view texture", &render.background.viewTexture, "", "Shows the noise texture behind the scene."},
+        ranged("texture alpha", &shading.textureAlpha, {0.01, 1.0, 0.05},
+               "How strongly the noise texture mottles the colour (with use SSS off)."),
+        {"view texture", &render.background.viewTexture, "",
+         "Shows the noise texture behind the scene."},
         {"bump mapping", &shading.bumpMapping, "",
          "Roughens the surface with the normal map chosen below (with use SSS off)."},
         {"normal map", Choice{&normalMapNames, &shading.normalMapSelection}, "",
@@ -223,52 +209,56 @@ std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s
          "Shows the ambient-occlusion image in place of the scene."},
         {"view normal depth", &render.debugImages.viewNormalDepth, "",
          "Shows the normals and depths the ambient occlusion is worked out from."},
-        {"SSAO darkness", &occlusion.darkness, "min=0.0 max=1.0 step=0.1",
-         "How dark a fully occluded crease gets (0: no darkening)."},
-        {"SSAO totStrength", &occlusion.totStrength, "min=0.0 max=1.0 step=0.01",
-         "Weight of the occlusion summed over the samples round a point."},
-        {"SSAO strength", &occlusion.strength, "min=0.0 max=1.0 step=0.1",
-         "Depth difference past which a nearer surface no longer occludes."},
-        {"SSAO offset", &occlusion.offset, "min=0.0 max=1.0 step=0.001",
-         "Depth difference below which a surface does not occlude: keeps it from shading itself."},
-        {"SSAO falloff", &occlusion.falloff, "min=0.0 max=1.0 step=0.1",
-         "Depth difference from which an occluder counts less and less."},
-        {"SSAO rad", &occlusion.rad, "min=0.0 max=1.0 step=0.01",
-         "How far round a point the occlusion samples reach; nearer surfaces reach wider."},
+        ranged("SSAO darkness", &occlusion.darkness, {0.0, 1.0, 0.1},
+               "How dark a fully occluded crease gets (0: no darkening)."),
+        ranged("SSAO totStrength", &occlusion.totStrength, {0.0, 1.0, 0.01},
+               "Weight of the occlusion summed over the samples round a point."),
+        ranged("SSAO strength", &occlusion.strength, {0.0, 1.0, 0.1},
+               "Depth difference past which a nearer surface no longer occludes."),
+        ranged("SSAO offset", &occlusion.offset, {0.0, 1.0, 0.001},
+               "Depth difference below which a surface does not occlude: keeps it from shading "
+               "itself."),
+        ranged("SSAO falloff", &occlusion.falloff, {0.0, 1.0, 0.1},
+               "Depth difference from which an occluder counts less and less."),
+        ranged("SSAO rad", &occlusion.rad, {0.0, 1.0, 0.01},
+               "How far round a point the occlusion samples reach; nearer surfaces reach wider."),
         separator,
         {"use SSS", &sss.useSss, "",
          "Shades the anemone as translucent; off, as an opaque surface with texture and bumps."},
-        {"Power", &sss.power, "min=0.0 step=1.0",
-         "How tightly the light shining through gathers round the direction of the light."},
-        {"Scale", &sss.scale, "min=0.0 step=1.0", "Strength of the light shining through."},
-        {"Disortion", &sss.distortion, "min=0.0 max=1.0 step=0.005",
-         "How far the surface bends the light shining through it."},
-        {"Ambient", &sss.ambient, "min=0.0 step=0.5",
-         "Light scattered inside the body that reaches every point; creases get less."},
-        {"Shininess", &sss.shininess, "min=0.0 step=10.0",
-         "Sharpness of the highlights: higher makes them smaller."},
+        ranged("Power", &sss.power, {0.0, none, 1.0},
+               "How tightly the light shining through gathers round the direction of the light."),
+        ranged("Scale", &sss.scale, {0.0, none, 1.0}, "Strength of the light shining through."),
+        ranged("Disortion", &sss.distortion, {0.0, 1.0, 0.005},
+               "How far the surface bends the light shining through it."),
+        ranged("Ambient", &sss.ambient, {0.0, none, 0.5},
+               "Light scattered inside the body that reaches every point; creases get less."),
+        ranged("Shininess", &sss.shininess, {0.0, none, 10.0},
+               "Sharpness of the highlights: higher makes them smaller."),
         {"Diffuse", &sss.diffuse, "", "Colour the gradient is multiplied by when translucent."},
-        {"KC", &sss.kC, "min=0.0 max=1.0 step=0.1",
-         "Constant part of the lights' fall-off, 1 / (KC + KL d + KQ d^2) at distance d."},
-        {"KL", &sss.kL, "min=0.0 max=1.0 step=0.05",
-         "Part of the lights' fall-off that grows with the distance d."},
-        {"KQ", &sss.kQ, "min=0.0 max=1.0 step=0.0001",
-         "Part of the lights' fall-off that grows with the square of the distance."},
-        {"Spec scale", &sss.specScale, "min=0.0 max=30.0 step=0.1",
-         "Strength of the highlights when translucent (0: none)."},
+        ranged("KC", &sss.kC, {0.0, 1.0, 0.1},
+               "Constant part of the lights' fall-off, 1 / (KC + KL d + KQ d^2) at distance d."),
+        ranged("KL", &sss.kL, {0.0, 1.0, 0.05},
+               "Part of the lights' fall-off that grows with the distance d."),
+        ranged("KQ", &sss.kQ, {0.0, 1.0, 0.0001},
+               "Part of the lights' fall-off that grows with the square of the distance."),
+        ranged("Spec scale", &sss.specScale, {0.0, 30.0, 0.1},
+               "Strength of the highlights when translucent (0: none)."),
         separator,
-        {"view triangles", &m->viewTriangles, "", "Draws the edges of the triangles."},
-        {"view normals", &m->viewNormals, "", "Draws the normal of every triangle as an arrow."},
-        {"view model", &m->viewModel, "", "Draws the body; off, it is left out of the frame."},
-        {"view hair", &m->viewHair, "",
+        {"view triangles", &render.view.viewTriangles, "", "Draws the edges of the triangles."},
+        {"view normals", &render.view.viewNormals, "",
+         "Draws the normal of every triangle as an arrow."},
+        {"view model", &render.view.viewModel, "",
+         "Draws the body; off, it is left out of the frame."},
+        {"view hair", &render.view.viewTentacles, "",
          "Draws the tentacles; off, they are left out of the frame."},
         {"view capsules", &render.capsules.viewCapsules, "",
          "Draws the capsules the tentacles' physics is made of."},
-        {"view bloom", &render.bloom.viewBloom, "", "Makes the anemone glow: it is blurred over itself."},
+        {"view bloom", &render.bloom.viewBloom, "",
+         "Makes the anemone glow: it is blurred over itself."},
         {"animation", &s.animation, "",
          "Moves the tentacles in the current and steps the physics; off, all holds still."},
-        {"normals lengths", &m->normalsLength, "min=1 step=2",
-         "Length of the arrows view normals draws."},
+        ranged("normals lengths", &render.view.normalsLength, {1, none, 2},
+               "Length of the arrows view normals draws."),
         separator,
         {"Add color", Action{actions.addColor}, "",
          "Adds a colour stop between the last two, halfway and in their mean colour."},

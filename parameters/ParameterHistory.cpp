@@ -1,4 +1,4 @@
-#include "panel/ParameterHistory.h"
+#include "parameters/ParameterHistory.h"
 
 #include <utility>
 

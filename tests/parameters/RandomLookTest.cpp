@@ -3,7 +3,7 @@
 // the panel's limits, and the groups not varied keep their values.
 // Variations: small steps of the same rows, within the same ranges.
 
-#include "panel/RandomLook.h"
+#include "parameters/RandomLook.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 
 namespace thalorin {
 namespace {
@@ -98,10 +98,10 @@ TEST(RandomLook, TableRowsLieWithinThePanelsLimits) {
             EXPECT_EQ(row.min, 0);
             EXPECT_EQ(row.max, 1);
         }
-        if (const auto lo = optionNumber(entry->options, "min")) {
+        if (const auto lo = entry->range.min) {
             EXPECT_GE(row.min, *lo);
         }
-        if (const auto hi = optionNumber(entry->options, "max")) {
+        if (const auto hi = entry->range.max) {
             EXPECT_LE(row.max, *hi);
         }
     }
@@ -397,9 +397,9 @@ TEST(Variation, BringsValuesIntoTheirRows) {
             const float r = std::get<float>(*varied.find("r"));
             EXPECT_GE(r, 50.0f);
             EXPECT_LE(r, 95.0f);
-            const int32_t hair = std::get<int32_t>(*varied.find("Hair in line"));
-            EXPECT_GE(hair, 34);  // 36 less a step of at most 2
-            EXPECT_LE(hair, 36);
+            const int32_t inLine = std::get<int32_t>(*varied.find("Hair in line"));
+            EXPECT_GE(inLine, 34);  // 36 less a step of at most 2
+            EXPECT_LE(inLine, 36);
             const float bend = std::get<float>(*varied.find("Bend Angle"));
             EXPECT_GE(bend, 0.0f);
             EXPECT_LE(bend, 3.5f);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "panel/ParameterState.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterState.h"
+#include "parameters/ParameterTable.h"
 
 namespace thalorin {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/math/Color.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 namespace thalorin {
 
@@ -27,8 +27,8 @@ struct ParameterState {
     bool operator!=(const ParameterState& other) const { return !(*this == other); }
 };
 
-// The kept values of `entries` and the model's gradient stops.
+// The kept values of `entries` and the gradient's stops.
 ParameterState captureState(const std::vector<const ParameterEntry*>& entries,
-                            const AnemoneModel& model);
+                            const GradientSettings& gradient);
 
 }  // namespace thalorin

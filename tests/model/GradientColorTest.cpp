@@ -1,7 +1,7 @@
 // The gradient's colour at a height against values worked out by hand from
 // how the strip is drawn (one quad per pair of stops, in list order, over
 // black) and read (at the height clamped to 0..1). No window width enters.
-#include "io/GradientColor.h"
+#include "model/GradientColor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 using reef::Color;
-using thalorin::io::gradientColorAt;
+using thalorin::gradientColorAt;
 
 const Color kBlack(0, 0, 0);
 const Color kWhite(1, 1, 1);
@@ -87,12 +87,13 @@ TEST(GradientColor, AtAndBetweenStopsAsTheStripIsDrawn) {
 // The model's start gradient: each stop's own colour at its start, exactly.
 TEST(GradientColor, TheModelsStartGradientHoldsItsStops) {
     const thalorin::AnemoneModel model;
-    ASSERT_EQ(model.gradientColors.size(), model.gradientStarts.size());
-    for (size_t i = 0; i < model.gradientStarts.size(); ++i) {
+    thalorin::AnemoneSettings look;
+    ASSERT_EQ(look.gradient.colors.size(), look.gradient.starts.size());
+    for (size_t i = 0; i < look.gradient.starts.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(
-            gradientColorAt(model.gradientColors, model.gradientStarts, model.gradientStarts[i]),
-            model.gradientColors[i]);
+            gradientColorAt(look.gradient.colors, look.gradient.starts, look.gradient.starts[i]),
+            look.gradient.colors[i]);
     }
 }
 

@@ -10,7 +10,7 @@
 #include <deque>
 #include <optional>
 
-#include "panel/ParameterState.h"
+#include "parameters/ParameterState.h"
 
 namespace thalorin {
 

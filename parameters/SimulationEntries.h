@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "model/AnemoneModel.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "render/RenderOptions.h"
 
 namespace thalorin {
 
-// The group's entries, bound to `model` and `render`, which must outlive them.
-std::vector<ParameterEntry> simulationEntries(AnemoneModel& model, RenderOptions& render);
+// The group's entries, bound to `anemone` and `render`, which must outlive
+// them with `model`, rebuilt from `anemone` when a shape field changes.
+std::vector<ParameterEntry> simulationEntries(AnemoneModel& model, AnemoneSettings& anemone,
+                                              RenderOptions& render);
 
 }  // namespace thalorin

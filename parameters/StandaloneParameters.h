@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/AnemoneModel.h"
-#include "panel/ParameterState.h"
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterState.h"
+#include "parameters/ParameterTable.h"
 
 namespace thalorin {
 
@@ -26,8 +26,12 @@ public:
     // they do in the running program.
     void store(const ParameterState& state);
 
-    // The model the values are stored in, built as they say.
+    // Builds the model from the values as they stand.
+    void rebuild() { model_.rebuild(settings_.anemone); }
+    // The model built from the values.
     AnemoneModel& model() { return model_; }
+    // The anemone's settings the values are stored in.
+    const AnemoneSettings& anemone() const { return settings_.anemone; }
     // The renderer's settings the values are stored in.
     const RenderOptions& renderOptions() const { return renderOptions_; }
 

@@ -1,13 +1,15 @@
-#include "panel/SimulationEntries.h"
+#include "parameters/SimulationEntries.h"
 
 #include <string>
 
 namespace thalorin {
 
-std::vector<ParameterEntry> simulationEntries(AnemoneModel& model, RenderOptions& render) {
+std::vector<ParameterEntry> simulationEntries(AnemoneModel& model, AnemoneSettings& anemone,
+                                              RenderOptions& render) {
     const std::string group = "group=Simulation";
+    const auto rebuild = [m = &model, a = &anemone] { m->rebuild(*a); };
     return {
-        {"tentacle contacts", ShapeField{&model, &AnemoneModel::tentacleContacts}, group,
+        {"tentacle contacts", ShapeField{&anemone.tentacles.contacts, rebuild}, group,
          "Tentacles collide with each other too; off, only with the ball, and many keep up.", true},
         {"tentacle detail", Choice{&tentacleDetailNames(), &render.detail.tentacleDetail}, group,
          "full draws every triangle; adaptive draws tentacles small on screen with fewer.", true},

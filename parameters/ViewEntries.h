@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "panel/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "render/RenderOptions.h"
 
 namespace thalorin {

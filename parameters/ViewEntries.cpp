@@ -1,4 +1,4 @@
-#include "panel/ViewEntries.h"
+#include "parameters/ViewEntries.h"
 
 #include <string>
 

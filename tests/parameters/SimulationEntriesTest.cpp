@@ -1,6 +1,6 @@
 // The panel's "Simulation" group: its entries, and presets carrying them
 // through the table the command line reads and writes them with. No GL needed.
-#include "panel/SimulationEntries.h"
+#include "parameters/SimulationEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "io/PresetFile.h"
-#include "panel/StandaloneParameters.h"
+#include "parameters/StandaloneParameters.h"
 #include "tests/support/TestImages.h"
 
 namespace thalorin {
@@ -27,9 +27,10 @@ const ParameterEntry* findEntry(const std::vector<ParameterEntry>& entries, cons
 // stored value waits for the next rebuild as every shape field's does.
 TEST(SimulationEntries, TentacleContactsIsAKeptShapeField) {
     AnemoneModel model;
+    AnemoneSettings look;
     RenderOptions render;
-    model.rebuild();
-    const std::vector<ParameterEntry> entries = simulationEntries(model, render);
+    model.rebuild(look);
+    const std::vector<ParameterEntry> entries = simulationEntries(model, look, render);
     const ParameterEntry* found = findEntry(entries, "tentacle contacts");
     ASSERT_NE(found, nullptr);
     const ParameterEntry& entry = *found;
@@ -40,20 +41,21 @@ TEST(SimulationEntries, TentacleContactsIsAKeptShapeField) {
     EXPECT_EQ(limitedValue(entry, false), ParameterValue(false));
 
     EXPECT_TRUE(storeValue(entry, false));
-    EXPECT_FALSE(model.tentacleContacts);
-    EXPECT_TRUE(model.physicsWorld.tentacleContacts());
-    model.rebuild();
-    EXPECT_FALSE(model.physicsWorld.tentacleContacts());
+    EXPECT_FALSE(look.tentacles.contacts);
+    EXPECT_TRUE(model.physicsWorld().tentacleContacts());
+    model.rebuild(look);
+    EXPECT_FALSE(model.physicsWorld().tentacleContacts());
 }
 
 // A choice of "full" (the start) and "adaptive", bound to the renderer's
 // options; storing it rebuilds nothing, and no position past the two is taken.
 TEST(SimulationEntries, TentacleDetailIsAKeptChoiceOfTheRenderer) {
     AnemoneModel model;
+    AnemoneSettings look;
     RenderOptions render;
-    model.rebuild();
+    model.rebuild(look);
     const uint64_t rebuilds = model.rebuildCount();
-    const std::vector<ParameterEntry> entries = simulationEntries(model, render);
+    const std::vector<ParameterEntry> entries = simulationEntries(model, look, render);
     const ParameterEntry* found = findEntry(entries, "tentacle detail");
     ASSERT_NE(found, nullptr);
     const ParameterEntry& entry = *found;
@@ -101,8 +103,8 @@ TEST(SimulationEntries, PresetsCarryTheGroup) {
     EXPECT_EQ(reading.state, changed);
 
     parameters.store(reading.state);
-    EXPECT_FALSE(parameters.model().tentacleContacts);
-    EXPECT_FALSE(parameters.model().physicsWorld.tentacleContacts());
+    EXPECT_FALSE(parameters.anemone().tentacles.contacts);
+    EXPECT_FALSE(parameters.model().physicsWorld().tentacleContacts());
     EXPECT_EQ(parameters.state(), changed);
 
     const io::PresetReading older =

@@ -1,4 +1,4 @@
-#include "panel/ParameterState.h"
+#include "parameters/ParameterState.h"
 
 namespace thalorin {
 
@@ -22,15 +22,15 @@ bool ParameterState::operator==(const ParameterState& other) const {
 }
 
 ParameterState captureState(const std::vector<const ParameterEntry*>& entries,
-                            const AnemoneModel& model) {
+                            const GradientSettings& gradient) {
     ParameterState state;
     for (const ParameterEntry* entry : entries) {
         if (std::optional<ParameterValue> value = readValue(*entry)) {
             state.values.emplace_back(entry->label, *value);
         }
     }
-    state.gradientColors = model.gradientColors;
-    state.gradientStarts = model.gradientStarts;
+    state.gradientColors = gradient.colors;
+    state.gradientStarts = gradient.starts;
     return state;
 }
 

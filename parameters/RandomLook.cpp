@@ -8,7 +8,7 @@
 // [SECTION] Drawing a look
 // [SECTION] Stepping a variation
 
-#include "panel/RandomLook.h"
+#include "parameters/RandomLook.h"
 
 #include <algorithm>
 #include <cassert>
