@@ -5,6 +5,8 @@
 
 #include "framework/math/Quaternion.h"
 
+namespace thalorin::app {
+
 using reef::Quatf;
 using reef::Vec2i;
 using reef::Vec3f;
@@ -94,3 +96,5 @@ void CameraDragControl::mouseDrag(const Vec2i& p, bool left, bool middle, bool r
         currentCamera_.setOrientation(qy * qu * initialCamera_.getOrientation());
     }
 }
+
+}  // namespace thalorin::app

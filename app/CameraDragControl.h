@@ -7,6 +7,8 @@
 #include "framework/Camera.h"
 #include "framework/math/Vector.h"
 
+namespace thalorin::app {
+
 class CameraDragControl {
 public:
     enum Action { None = 0, Zoom = 1, Pan = 2, Tumble = 3 };
@@ -35,3 +37,5 @@ private:
     reef::CameraPersp initialCamera_;
     int lastAction_ = None;
 };
+
+}  // namespace thalorin::app

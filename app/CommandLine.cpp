@@ -27,6 +27,8 @@
 #include "parameters/StandaloneParameters.h"
 #include "render/TextureDirectory.h"
 
+namespace thalorin::app {
+
 namespace {
 
 constexpr double kMaxTime = 3600.0;
@@ -90,11 +92,12 @@ const CLI::Validator kPlainDecimal(
 const CLI::Validator kSeed(
     [](std::string& text) -> std::string {
         static const std::regex form("\\+?[0-9]{1,10}");
-        if (std::regex_match(text, form) && std::stoll(text) <= thalorin::kMaxLookSeed) {
+        if (std::regex_match(text, form) &&
+            std::stoll(text) <= thalorin::parameters::kMaxLookSeed) {
             return "";
         }
         return "\"" + text + "\" is not a whole number from 0 to " +
-               std::to_string(thalorin::kMaxLookSeed);
+               std::to_string(thalorin::parameters::kMaxLookSeed);
     },
     "");
 
@@ -193,9 +196,10 @@ std::string folderOfFile(const std::string& path) {
 // The sway from `time` on for `duration` seconds, written to `path`; the exit
 // code. Stepping to `time` and sampling show their progress on `errors` once
 // they take more than a second.
-int exportSway(thalorin::AnemoneModel& model, const thalorin::GradientSettings& gradient,
-               const std::string& path, double time, double duration, double fps,
-               const StartOptions& options, std::ostream& output, std::ostream& errors) {
+int exportSway(thalorin::model::AnemoneModel& model,
+               const thalorin::model::GradientSettings& gradient, const std::string& path,
+               double time, double duration, double fps, const StartOptions& options,
+               std::ostream& output, std::ostream& errors) {
     const size_t count = swaySampleCount(duration, fps);
     const thalorin::io::MeshFormat format = *thalorin::io::meshFormatForPath(path);
     const double bytes = thalorin::io::swayFileBytes(model, count, format);
@@ -208,7 +212,7 @@ int exportSway(thalorin::AnemoneModel& model, const thalorin::GradientSettings& 
         return 2;
     }
     try {
-        const std::vector<double> times = thalorin::sequenceTimes(time, count, fps);
+        const std::vector<double> times = thalorin::model::sequenceTimes(time, count, fps);
         ProgressLine stepping(errors, options.errorsOnTerminal, 1.0, options.progressClock);
         std::optional<ProgressLine> sampling;
         const auto progress = [&](double now, size_t samples) {
@@ -504,10 +508,10 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         errors << "thalorin: cannot find the assets folder beside the program" << std::endl;
         return 1;
     }
-    std::unique_ptr<thalorin::StandaloneParameters> start;
+    std::unique_ptr<thalorin::parameters::StandaloneParameters> start;
     try {
-        start = std::make_unique<thalorin::StandaloneParameters>(
-            thalorin::textureNamesInDirectory((assets / "normalMaps").string()));
+        start = std::make_unique<thalorin::parameters::StandaloneParameters>(
+            thalorin::render::textureNamesInDirectory((assets / "normalMaps").string()));
     } catch (const std::exception& e) {
         errors << "thalorin: " << e.what() << std::endl;
         return 1;
@@ -549,11 +553,12 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     const bool changed =
         !options.presetPath.empty() || options.randomSeed || !options.settings.empty();
     if (options.randomSeed) {
-        start->store(thalorin::randomLook(start->state(), start->entries(), *options.randomSeed,
-                                          thalorin::VariedGroups()));
+        start->store(thalorin::parameters::randomLook(start->state(), start->entries(),
+                                                      *options.randomSeed,
+                                                      thalorin::parameters::VariedGroups()));
     }
     if (!options.settings.empty()) {
-        thalorin::ParameterState state = start->state();
+        thalorin::parameters::ParameterState state = start->state();
         for (const std::string& setting : options.settings) {
             if (const std::string why =
                     thalorin::io::storeSetting(setting, start->entries(), state);
@@ -570,7 +575,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         }
     }
     if (!exportPath.empty()) {
-        thalorin::AnemoneModel& model = start->model();
+        thalorin::model::AnemoneModel& model = start->model();
         if (!changed) {
             start->rebuild();  // a stored state has built it already
         }
@@ -579,7 +584,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                               options, output, errors);
         }
         ProgressLine stepping(errors, options.errorsOnTerminal, 1.0, options.progressClock);
-        thalorin::FixedStepClock(model).advanceTo(
+        thalorin::model::FixedStepClock(model).advanceTo(
             time, [&](double now) { showStepping(stepping, now, time); });
         stepping.finish(steppingText(time, 1.0));
         const std::vector<thalorin::io::ExportedMesh> meshes =
@@ -619,3 +624,5 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     }
     return 0;
 }
+
+}  // namespace thalorin::app

@@ -23,6 +23,8 @@
 #include "app/ProgressLine.h"
 #include "app/RenderJob.h"
 
+namespace thalorin::app {
+
 struct StartOptions {
     // "-" for standard input, then read into presetText.
     std::string presetPath;
@@ -46,3 +48,5 @@ struct StartOptions {
 // on `errors`.
 std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& options,
                                      std::ostream& output, std::ostream& errors);
+
+}  // namespace thalorin::app

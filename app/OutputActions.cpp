@@ -9,6 +9,8 @@
 #include "io/OutputFolder.h"
 #include "io/PngFile.h"
 
+namespace thalorin::app {
+
 namespace {
 
 constexpr double kNoticeSeconds = 4.0;
@@ -17,7 +19,7 @@ constexpr int kNameAttempts = 100;
 
 }  // namespace
 
-OutputActions::OutputActions(thalorin::ParameterSet& parameters, Hooks hooks,
+OutputActions::OutputActions(thalorin::panel::ParameterSet& parameters, Hooks hooks,
                              std::ostream& messages, std::string folder)
     : parameters_(parameters),
       hooks_(std::move(hooks)),
@@ -26,24 +28,23 @@ OutputActions::OutputActions(thalorin::ParameterSet& parameters, Hooks hooks,
 
 void OutputActions::addPanelEntries() {
     const std::string group = "group=Output";
-    std::vector<thalorin::ParameterEntry> entries = {
-        {"Export mesh", thalorin::Action{[this] { exportMesh(); }}, group,
+    std::vector<thalorin::parameters::ParameterEntry> entries = {
+        {"Export mesh", thalorin::parameters::Action{[this] { exportMesh(); }}, group,
          "Writes the model as drawn now as a GLB file into the folder below.", false},
-        {"Screenshot", thalorin::Action{[this] { requestScreenshot(); }}, group,
+        {"Screenshot", thalorin::parameters::Action{[this] { requestScreenshot(); }}, group,
          "Saves the frame, without the panel, as a PNG file into the folder below.", false},
     };
     if (hooks_.record && hooks_.recordingLine) {
         // The panel reads the line at every draw; it never edits it.
-        entries.push_back({"Record", thalorin::Action{hooks_.record}, group,
+        entries.push_back({"Record", thalorin::parameters::Action{hooks_.record}, group,
                            "Starts recording the scene, or stops and saves it as an MP4 video "
                            "and a GLB animation into the folder below (key r).",
                            false});
-        entries.push_back({"recording", thalorin::Text{hooks_.recordingLine},
+        entries.push_back({"recording", thalorin::parameters::Text{hooks_.recordingLine},
                            group + " readonly=true",
-                           "How long the recording runs; empty while nothing is recorded.",
-                           false});
+                           "How long the recording runs; empty while nothing is recorded.", false});
     }
-    entries.push_back({"folder", thalorin::Text{&folder_}, group,
+    entries.push_back({"folder", thalorin::parameters::Text{&folder_}, group,
                        "Where meshes, screenshots and recordings go; ~ stands for your home "
                        "folder.",
                        false});
@@ -120,11 +121,11 @@ void OutputActions::takeScreenshot() {
     }
     std::string path;
     try {
-        const thalorin::StillImage still = hooks_.screenshot();
+        const thalorin::render::StillImage still = hooks_.screenshot();
         path = saveNew(
             folder, "png",
             thalorin::io::encodePng(still.width, still.height, still.pixels, still.channels));
-    } catch (const thalorin::StillExc& e) {
+    } catch (const thalorin::render::StillExc& e) {
         notify(std::string("Could not save the screenshot: ") + e.what());
         return;
     } catch (const thalorin::io::FileWriteExc& e) {
@@ -149,3 +150,5 @@ std::vector<std::string> OutputActions::notice() const {
     }
     return {notice_};
 }
+
+}  // namespace thalorin::app

@@ -16,13 +16,15 @@
 #include "panel/ParameterSet.h"
 #include "render/StillImage.h"
 
+namespace thalorin::app {
+
 class OutputActions {
 public:
     struct Hooks {
         // The meshes as they are drawn now.
         std::function<std::vector<thalorin::io::ExportedMesh>()> meshes;
         // The frame at the window's size; throws StillExc.
-        std::function<thalorin::StillImage()> screenshot;
+        std::function<thalorin::render::StillImage()> screenshot;
         // Seconds, for the notices' lifetime.
         std::function<double()> clock;
         // "Record" starts or ends a recording; the line beside it says it
@@ -32,7 +34,7 @@ public:
     };
 
     // `parameters` and `messages` must outlive this object.
-    OutputActions(thalorin::ParameterSet& parameters, Hooks hooks, std::ostream& messages,
+    OutputActions(thalorin::panel::ParameterSet& parameters, Hooks hooks, std::ostream& messages,
                   std::string folder);
 
     // Adds the "Output" group below every other entry of the panel.
@@ -60,7 +62,7 @@ private:
     std::string saveNew(const std::string& folder, const std::string& extension,
                         const std::string& bytes);
 
-    thalorin::ParameterSet& parameters_;
+    thalorin::panel::ParameterSet& parameters_;
     Hooks hooks_;
     std::ostream& messages_;
     // The panel binds it by address.
@@ -69,3 +71,5 @@ private:
     std::string notice_;
     double noticeEnd_ = 0;
 };
+
+}  // namespace thalorin::app

@@ -7,6 +7,8 @@
 #include "framework/gl/State.h"
 #include "tweakbar/TextOverlay.h"
 
+namespace thalorin::app {
+
 using thalorin::tweakbar::TextOverlay;
 
 namespace {
@@ -20,7 +22,7 @@ void Overlays::start() {
     text_ = std::make_unique<TextOverlay>();
 }
 
-void Overlays::noteRebuilds(const thalorin::AnemoneModel& model, double now,
+void Overlays::noteRebuilds(const thalorin::model::AnemoneModel& model, double now,
                             std::ostream& messages) {
     if (model.rebuildCount() == rebuildsSeen_) {
         return;
@@ -111,3 +113,5 @@ const std::vector<std::string>& Overlays::helpLines() {
     }();
     return lines;
 }
+
+}  // namespace thalorin::app

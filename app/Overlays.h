@@ -18,6 +18,8 @@ namespace thalorin::tweakbar {
 class TextOverlay;
 }
 
+namespace thalorin::app {
+
 class Overlays {
 public:
     Overlays();
@@ -36,7 +38,8 @@ public:
     // Once a frame: after a rebuild that held values to the model's limits,
     // they show for a few seconds from `now`, and go to `messages` as a line
     // whenever they change (a drag rebuilds every frame).
-    void noteRebuilds(const thalorin::AnemoneModel& model, double now, std::ostream& messages);
+    void noteRebuilds(const thalorin::model::AnemoneModel& model, double now,
+                      std::ostream& messages);
     void toggleHelp() { helpShown_ = !helpShown_; }
     // "REC 0:12" while recording, shown at the top right after a red dot;
     // empty for none.
@@ -66,3 +69,5 @@ private:
     double heldNoticeEnd_ = 0;
     std::string recordingMark_;
 };
+
+}  // namespace thalorin::app

@@ -5,23 +5,26 @@
 #include "parameters/SimulationEntries.h"
 #include "parameters/ViewEntries.h"
 
+namespace thalorin::app {
+
 using reef::ColorA;
 
 void PanelGroups::make(Bound bound, Hooks hooks, const std::string& presetsFolder,
                        const StartLook& start) {
     bound_ = std::make_unique<Bound>(bound);
     hooks_ = std::move(hooks);
-    thalorin::AnemoneModel& model = bound_->model;
+    thalorin::model::AnemoneModel& model = bound_->model;
     makeLookEntries();
     model.rebuild(bound_->settings.anemone);
     // Made before the start look, which it may draw; its group goes last.
-    explore_ = std::make_unique<thalorin::ExploreEntries>(*parameterSet_);
+    explore_ = std::make_unique<thalorin::panel::ExploreEntries>(*parameterSet_);
     gallery_ = std::make_unique<VariationGallery>(*parameterSet_, *explore_, bound_->renderer);
     explore_->setGalleryHooks({[this] { gallery_->toggle(); }, [this] { gallery_->renew(); }});
     makePresetsAndUndo(presetsFolder);
     makeOutput();
     // Below "Output"; before the defaults and the start preset, so that both hold it.
-    parameterSet_->addTrailingEntries(thalorin::viewEntries(bound_->renderer.options()));
+    parameterSet_->addTrailingEntries(
+        thalorin::parameters::viewEntries(bound_->renderer.options()));
     explore_->addPanelEntries();
 
     presetsAndUndo_->takeDefaults();
@@ -31,19 +34,19 @@ void PanelGroups::make(Bound bound, Hooks hooks, const std::string& presetsFolde
 }
 
 void PanelGroups::makeLookEntries() {
-    thalorin::AnemoneModel& model = bound_->model;
-    thalorin::Renderer& renderer = bound_->renderer;
-    thalorin::PanelActions actions;
+    thalorin::model::AnemoneModel& model = bound_->model;
+    thalorin::render::Renderer& renderer = bound_->renderer;
+    thalorin::parameters::PanelActions actions;
     actions.averageFps = hooks_.averageFps;
     actions.addColor = [this] { addColor(); };
     actions.removeColor = [this] { removeColor(); };
-    parameterSet_ = std::make_unique<thalorin::ParameterSet>(
+    parameterSet_ = std::make_unique<thalorin::panel::ParameterSet>(
         bound_->panel, model, bound_->settings.anemone,
-        thalorin::parameterTable(model, bound_->settings, renderer.options(),
-                                 renderer.normalMapNames(), actions));
+        thalorin::parameters::parameterTable(model, bound_->settings, renderer.options(),
+                                             renderer.normalMapNames(), actions));
     // Before the presets take their defaults, so that those hold it too.
-    parameterSet_->addTrailingEntries(
-        thalorin::simulationEntries(model, bound_->settings.anemone, renderer.options()));
+    parameterSet_->addTrailingEntries(thalorin::parameters::simulationEntries(
+        model, bound_->settings.anemone, renderer.options()));
 }
 
 void PanelGroups::makePresetsAndUndo(const std::string& presetsFolder) {
@@ -105,10 +108,12 @@ void PanelGroups::toggleRecording() {
 void PanelGroups::addColor() {
     if (!parameterSet_->addColor()) {
         output_->notify("\"Add color\": a gradient holds at most " +
-                        std::to_string(thalorin::kMaxGradientStops) + " colors");
+                        std::to_string(thalorin::parameters::kMaxGradientStops) + " colors");
     }
 }
 
 void PanelGroups::removeColor() {
     parameterSet_->removeColor();
 }
+
+}  // namespace thalorin::app

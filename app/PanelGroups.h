@@ -25,13 +25,15 @@
 #include "render/Renderer.h"
 #include "render/StillImage.h"
 
+namespace thalorin::app {
+
 class PanelGroups {
 public:
     // What the groups ask of the program.
     struct Hooks {
         std::function<float()> averageFps;
         // The window's frame as a still, for "Screenshot".
-        std::function<thalorin::StillImage()> screenshot;
+        std::function<thalorin::render::StillImage()> screenshot;
         std::function<double()> clock;
         std::function<reef::Vec2i()> windowSize;
     };
@@ -39,9 +41,9 @@ public:
     // takes what the presets and the output write.
     struct Bound {
         reef::params::CallbackMenu& panel;
-        thalorin::AnemoneModel& model;
-        thalorin::SceneSettings& settings;
-        thalorin::Renderer& renderer;
+        thalorin::model::AnemoneModel& model;
+        thalorin::parameters::SceneSettings& settings;
+        thalorin::render::Renderer& renderer;
         SceneView& view;
         std::ostream& messages;
     };
@@ -62,11 +64,11 @@ public:
     void toggleRecording();
 
     // Null until made.
-    thalorin::ParameterSet* parameterSet() const { return parameterSet_.get(); }
+    thalorin::panel::ParameterSet* parameterSet() const { return parameterSet_.get(); }
     PresetsAndUndo* presetsAndUndo() const { return presetsAndUndo_.get(); }
     OutputActions* output() const { return output_.get(); }
     SessionRecorder* recorder() const { return recorder_.get(); }
-    thalorin::ExploreEntries* explore() const { return explore_.get(); }
+    thalorin::panel::ExploreEntries* explore() const { return explore_.get(); }
     VariationGallery* gallery() const { return gallery_.get(); }
 
 private:
@@ -78,9 +80,9 @@ private:
     Hooks hooks_;
     // The panel's entries; declared first, destroyed after the groups that
     // use them.
-    std::unique_ptr<thalorin::ParameterSet> parameterSet_;
+    std::unique_ptr<thalorin::panel::ParameterSet> parameterSet_;
     // Applies looks to the parameter set, which it must not outlive.
-    std::unique_ptr<thalorin::ExploreEntries> explore_;
+    std::unique_ptr<thalorin::panel::ExploreEntries> explore_;
     // Holds GL textures and refers to the renderer, the parameter set and the
     // explore group: declared after them, destroyed before.
     std::unique_ptr<VariationGallery> gallery_;
@@ -90,3 +92,5 @@ private:
     // destroyed before.
     std::unique_ptr<SessionRecorder> recorder_;
 };
+
+}  // namespace thalorin::app

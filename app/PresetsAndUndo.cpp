@@ -3,6 +3,8 @@
 #include "io/AtomicFile.h"
 #include "io/PresetFile.h"
 
+namespace thalorin::app {
+
 using reef::app::KeyEvent;
 
 namespace {
@@ -11,7 +13,7 @@ constexpr const char* kNoPreset = "(none)";
 
 }  // namespace
 
-PresetsAndUndo::PresetsAndUndo(thalorin::ParameterSet& parameters,
+PresetsAndUndo::PresetsAndUndo(thalorin::panel::ParameterSet& parameters,
                                thalorin::io::PresetLibrary library, std::ostream& messages)
     : parameters_(parameters), library_(std::move(library)), messages_(messages) {
     refreshNames("");
@@ -27,14 +29,15 @@ void PresetsAndUndo::takeDefaults() {
 void PresetsAndUndo::addPanelEntries() {
     const std::string group = "group=Presets";
     parameters_.addTrailingEntries({
-        {"preset", thalorin::Choice{&presetNames_, &selection_}, group,
+        {"preset", thalorin::parameters::Choice{&presetNames_, &selection_}, group,
          "A bundled preset or one of yours, for Load preset.", false},
-        {"Load preset", thalorin::Action{[this] { loadSelected(); }}, group,
+        {"Load preset", thalorin::parameters::Action{[this] { loadSelected(); }}, group,
          "Applies the preset chosen above; Ctrl+Z takes it back.", false},
-        {"name", thalorin::Text{&name_}, group, "The name Save preset saves under.", false},
-        {"Save preset", thalorin::Action{[this] { saveNamed(); }}, group,
+        {"name", thalorin::parameters::Text{&name_}, group, "The name Save preset saves under.",
+         false},
+        {"Save preset", thalorin::parameters::Action{[this] { saveNamed(); }}, group,
          "Saves every value as your preset of the name above.", false},
-        {"Reset to defaults", thalorin::Action{[this] { resetToDefaults(); }}, group,
+        {"Reset to defaults", thalorin::parameters::Action{[this] { resetToDefaults(); }}, group,
          "Returns every value to what the program started with.", false},
     });
 }
@@ -169,18 +172,18 @@ void PresetsAndUndo::restartHistory() {
 }
 
 bool PresetsAndUndo::undo() {
-    return step(&thalorin::ParameterHistory::undo);
+    return step(&thalorin::parameters::ParameterHistory::undo);
 }
 
 bool PresetsAndUndo::redo() {
-    return step(&thalorin::ParameterHistory::redo);
+    return step(&thalorin::parameters::ParameterHistory::redo);
 }
 
-bool PresetsAndUndo::step(
-    std::optional<thalorin::ParameterState> (thalorin::ParameterHistory::*move)()) {
+bool PresetsAndUndo::step(std::optional<thalorin::parameters::ParameterState> (
+    thalorin::parameters::ParameterHistory::*move)()) {
     // An edit finished since the last frame is a step of its own first.
     noteFrame(false);
-    const std::optional<thalorin::ParameterState> state = (history_.*move)();
+    const std::optional<thalorin::parameters::ParameterState> state = (history_.*move)();
     if (!state) {
         return false;
     }
@@ -203,3 +206,5 @@ bool PresetsAndUndo::keyDown(const KeyEvent& event) {
     }
     return false;
 }
+
+}  // namespace thalorin::app

@@ -18,11 +18,13 @@
 #include "panel/ParameterSet.h"
 #include "parameters/ParameterHistory.h"
 
+namespace thalorin::app {
+
 class PresetsAndUndo {
 public:
     // The current values become the defaults (takeDefaults). `parameters`
     // and `messages` must outlive this object.
-    PresetsAndUndo(thalorin::ParameterSet& parameters, thalorin::io::PresetLibrary library,
+    PresetsAndUndo(thalorin::panel::ParameterSet& parameters, thalorin::io::PresetLibrary library,
                    std::ostream& messages);
     // The current values become the defaults that "Reset to defaults"
     // returns to and the start of the history: again once entries that keep
@@ -71,7 +73,7 @@ public:
     // Takes the undo and redo keys; true when the event was one of them.
     bool keyDown(const reef::app::KeyEvent& event);
 
-    const thalorin::ParameterHistory& history() const { return history_; }
+    const thalorin::parameters::ParameterHistory& history() const { return history_; }
     // The chooser's list, "(none)" first, and the name it shows.
     const std::vector<std::string>& choices() const { return presetNames_; }
     const std::string& chosen() const { return presetNames_[size_t(selection_)]; }
@@ -82,17 +84,18 @@ private:
     // Applies a reading, or says why not; `from` ends "Loaded preset ...".
     bool apply(const thalorin::io::PresetReading& reading, const std::string& from);
     // Moves through the history and applies the state it arrives at.
-    bool step(std::optional<thalorin::ParameterState> (thalorin::ParameterHistory::*move)());
+    bool step(std::optional<thalorin::parameters::ParameterState> (
+        thalorin::parameters::ParameterHistory::*move)());
 
-    thalorin::ParameterSet& parameters_;
+    thalorin::panel::ParameterSet& parameters_;
     thalorin::io::PresetLibrary library_;
     std::ostream& messages_;
     std::function<void(const std::string&)> notify_;
     ViewHooks view_;
-    thalorin::ParameterState defaults_;
+    thalorin::parameters::ParameterState defaults_;
     // After the start preset, if any.
-    thalorin::ParameterState sessionStart_;
-    thalorin::ParameterHistory history_;
+    thalorin::parameters::ParameterState sessionStart_;
+    thalorin::parameters::ParameterHistory history_;
     // The panel binds these by address.
     std::vector<std::string> presetNames_;
     int32_t selection_ = 0;
@@ -100,3 +103,5 @@ private:
     // The missing user folder is told once a session.
     bool toldNoUserFolder_ = false;
 };
+
+}  // namespace thalorin::app

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace thalorin::app {
+
 double ProgressLine::wallSeconds() {
     using Steady = std::chrono::steady_clock;
     return std::chrono::duration<double>(Steady::now().time_since_epoch()).count();
@@ -63,3 +65,5 @@ std::string countText(const char* noun, size_t done, size_t total, double elapse
                   rate, noun, left);
     return line;
 }
+
+}  // namespace thalorin::app

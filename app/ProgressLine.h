@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+namespace thalorin::app {
+
 class ProgressLine {
 public:
     // Seconds on a steady clock.
@@ -43,3 +45,5 @@ private:
 std::string steppingText(double to, double share);
 // "frame 12 of 120, 3.4 frames/s, 32 s left", with `noun` "frame".
 std::string countText(const char* noun, size_t done, size_t total, double elapsedSeconds);
+
+}  // namespace thalorin::app

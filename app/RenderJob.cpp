@@ -9,6 +9,8 @@
 #include "io/VideoEncoder.h"
 #include "model/FixedStepClock.h"
 
+namespace thalorin::app {
+
 namespace {
 
 // Times closer than this are the same frame.
@@ -93,7 +95,7 @@ RenderJob::RenderJob(RenderRequest request, std::ostream& progress, bool progres
       clipFormat_(thalorin::io::videoFormatForPath(request_.path)) {
     const int count = request_.frames > 0 ? request_.frames : 1;
     captureTimes_ =
-        thalorin::sequenceTimes(request_.time, static_cast<size_t>(count), request_.fps);
+        thalorin::model::sequenceTimes(request_.time, static_cast<size_t>(count), request_.fps);
 }
 
 RenderJob::~RenderJob() = default;
@@ -114,7 +116,7 @@ bool RenderJob::afterFrame(Scene& scene) {
         // now.
         try {
             scene.checkStillSize(request_.width, request_.height);
-        } catch (const thalorin::StillExc& e) {
+        } catch (const thalorin::render::StillExc& e) {
             progress_ << "thalorin: " << e.what() << std::endl;
             exitCode_ = 2;
             return false;
@@ -155,7 +157,7 @@ bool RenderJob::captureDue() const {
 
 void RenderJob::advanceClock() {
     // The next tick of the clock, or the next capture when it comes first.
-    const double nextTick = (tick_ + 1) * thalorin::FixedStepClock::kStep;
+    const double nextTick = (tick_ + 1) * thalorin::model::FixedStepClock::kStep;
     const double due = captureTimes_[nextCapture_];
     if (due < nextTick - kSameTime) {
         now_ = due;
@@ -186,13 +188,14 @@ bool RenderJob::capture(Scene& scene) {
     const std::string path = stillPath(static_cast<int>(nextCapture_));
     std::string failure;
     try {
-        const thalorin::StillImage still = scene.renderStill(request_.width, request_.height);
+        const thalorin::render::StillImage still =
+            scene.renderStill(request_.width, request_.height);
         if (clip_) {
             return addToClip(still);
         }
         thalorin::io::writePngFile(path, still.width, still.height, still.pixels, still.channels);
         return true;
-    } catch (const thalorin::StillExc& e) {
+    } catch (const thalorin::render::StillExc& e) {
         failure = e.what();
     } catch (const thalorin::io::FileWriteExc& e) {
         failure = std::string("cannot write ") + e.what();
@@ -232,7 +235,7 @@ bool RenderJob::openClip() {
     return true;
 }
 
-bool RenderJob::addToClip(const thalorin::StillImage& still) {
+bool RenderJob::addToClip(const thalorin::render::StillImage& still) {
     if (still.channels == 4 && !saidTransparency_) {
         saidTransparency_ = true;
         if (terminal_ && nextCapture_ > 0) {
@@ -280,3 +283,5 @@ void RenderJob::showProgress(int written) {
         frameProgress_->show(line());
     }
 }
+
+}  // namespace thalorin::app

@@ -16,6 +16,8 @@
 #include "app/Scene.h"
 #include "io/VideoEncoder.h"
 
+namespace thalorin::app {
+
 struct RenderRequest {
     // A PNG file, or a pattern with a counter when frames > 0; or a clip of
     // `frames` frames, by its extension (io::videoFormatForPath).
@@ -54,7 +56,7 @@ public:
 private:
     bool capture(Scene& scene);
     bool openClip();
-    bool addToClip(const thalorin::StillImage& still);
+    bool addToClip(const thalorin::render::StillImage& still);
     bool finishClip();
     void sayFailure(const std::string& failure);
     bool captureDue() const;
@@ -79,3 +81,5 @@ private:
     // The frames' progress, from the job's start: set up once the first frame is drawn.
     std::optional<ProgressLine> frameProgress_;
 };
+
+}  // namespace thalorin::app

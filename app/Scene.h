@@ -4,6 +4,8 @@
 
 #include "render/StillImage.h"
 
+namespace thalorin::app {
+
 class Scene {
 public:
     virtual ~Scene() = default;
@@ -14,8 +16,10 @@ public:
     virtual void checkStillSize(int width, int height) const = 0;
     // The frame as the window shows it, drawn off-screen at width x height.
     // Throws StillExc when it cannot be drawn.
-    virtual thalorin::StillImage renderStill(int width, int height) = 0;
+    virtual thalorin::render::StillImage renderStill(int width, int height) = 0;
     // The work of an update without the frame: the model moves on to the
     // clock's time.
     virtual void advanceSimulation() = 0;
 };
+
+}  // namespace thalorin::app

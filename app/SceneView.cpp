@@ -2,13 +2,15 @@
 
 #include "render/ClipPlanes.h"
 
+namespace thalorin::app {
+
 using reef::Vec3f;
 
 namespace {
 constexpr float kFieldOfView = 60.0f;
 // The camera control's lens; each frame's planes follow the scene
 // (render/ClipPlanes.h) and are never nearer.
-constexpr thalorin::ClipPlanes kPlanes = thalorin::kLeastClipPlanes;
+constexpr thalorin::render::ClipPlanes kPlanes = thalorin::render::kLeastClipPlanes;
 }  // namespace
 
 void SceneView::start(int width, int height) {
@@ -48,13 +50,16 @@ void SceneView::showPresetView(const thalorin::io::PresetCamera& view) {
     control_.setCurrentCam(camera);
 }
 
-reef::CameraPersp SceneView::framing(const thalorin::Box& shownModel) const {
-    return thalorin::withClipPlanesFor(shownModel, control_.getCamera());
+reef::CameraPersp SceneView::framing(const thalorin::render::Box& shownModel) const {
+    return thalorin::render::withClipPlanesFor(shownModel, control_.getCamera());
 }
 
-bool SceneView::modelLeftView(const thalorin::Box& shownModel, const reef::CameraPersp& camera) {
-    const bool outOfView = thalorin::outOfView(shownModel, camera);
+bool SceneView::modelLeftView(const thalorin::render::Box& shownModel,
+                              const reef::CameraPersp& camera) {
+    const bool outOfView = thalorin::render::outOfView(shownModel, camera);
     const bool left = outOfView && !modelOutOfView_;
     modelOutOfView_ = outOfView;
     return left;
 }
+
+}  // namespace thalorin::app

@@ -9,6 +9,8 @@
 #include "io/PresetFile.h"
 #include "render/ScreenBounds.h"
 
+namespace thalorin::app {
+
 class SceneView {
 public:
     // The start pose for a window of width x height, made the current view.
@@ -23,10 +25,10 @@ public:
     void showPresetView(const thalorin::io::PresetCamera& view);
 
     // The current view with clip planes that take in `shownModel`.
-    reef::CameraPersp framing(const thalorin::Box& shownModel) const;
+    reef::CameraPersp framing(const thalorin::render::Box& shownModel) const;
     // True when `camera` shows nothing of `shownModel` and the last frame's
     // showed some: once each time the model leaves the view.
-    bool modelLeftView(const thalorin::Box& shownModel, const reef::CameraPersp& camera);
+    bool modelLeftView(const thalorin::render::Box& shownModel, const reef::CameraPersp& camera);
 
     const CameraDragControl& control() const { return control_; }
     CameraDragControl& control() { return control_; }
@@ -40,3 +42,5 @@ private:
     // The last frame showed nothing of the model.
     bool modelOutOfView_ = false;
 };
+
+}  // namespace thalorin::app

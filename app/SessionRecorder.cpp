@@ -24,6 +24,8 @@
 #include "io/VideoEncoder.h"
 #include "model/AnemoneModel.h"
 
+namespace thalorin::app {
+
 using thalorin::io::QueuedVideoEncoder;
 using thalorin::io::SwayRecorder;
 using thalorin::io::VideoEncoder;
@@ -172,7 +174,7 @@ SessionRecorder::~SessionRecorder() {
     finishAll();
 }
 
-void SessionRecorder::toggle(const thalorin::AnemoneModel& model, int width, int height) {
+void SessionRecorder::toggle(const thalorin::model::AnemoneModel& model, int width, int height) {
     if (current_) {
         stop(End::Asked);
     } else {
@@ -180,7 +182,7 @@ void SessionRecorder::toggle(const thalorin::AnemoneModel& model, int width, int
     }
 }
 
-void SessionRecorder::start(const thalorin::AnemoneModel& model, int width, int height) {
+void SessionRecorder::start(const thalorin::model::AnemoneModel& model, int width, int height) {
     if (width <= 0 || height <= 0) {
         hooks_.notify("Could not start recording: the window has no size (minimised?)");
         return;
@@ -282,13 +284,13 @@ void SessionRecorder::finishAll() {
 
 // [SECTION] Frames
 
-double SessionRecorder::animationBytes(const thalorin::AnemoneModel& model, size_t frames) {
+double SessionRecorder::animationBytes(const thalorin::model::AnemoneModel& model, size_t frames) {
     return thalorin::io::swayFileBytes(model, frames, thalorin::io::MeshFormat::Glb);
 }
 
-void SessionRecorder::addFrame(const thalorin::AnemoneModel& model,
-                               const thalorin::GradientSettings& gradient, double time, int width,
-                               int height, std::vector<uint8_t> rgb) {
+void SessionRecorder::addFrame(const thalorin::model::AnemoneModel& model,
+                               const thalorin::model::GradientSettings& gradient, double time,
+                               int width, int height, std::vector<uint8_t> rgb) {
     if (!current_) {
         return;
     }
@@ -344,8 +346,8 @@ void SessionRecorder::addFrame(const thalorin::AnemoneModel& model,
     job.lastSeconds = seconds;
 }
 
-void SessionRecorder::captureFrame(const thalorin::AnemoneModel& model,
-                                   const thalorin::GradientSettings& gradient, double time,
+void SessionRecorder::captureFrame(const thalorin::model::AnemoneModel& model,
+                                   const thalorin::model::GradientSettings& gradient, double time,
                                    int width, int height) {
     if (!current_ || width <= 0 || height <= 0) {
         return;
@@ -369,3 +371,5 @@ SessionRecorder::Status SessionRecorder::status() const {
 std::string SessionRecorder::elapsedText() const {
     return current_ ? "REC " + minutesAndSeconds(current_->lastSeconds) : "";
 }
+
+}  // namespace thalorin::app

@@ -24,10 +24,12 @@
 #include <string>
 #include <vector>
 
-namespace thalorin {
+namespace thalorin::model {
 class AnemoneModel;
 struct GradientSettings;
-}
+}  // namespace thalorin::model
+
+namespace thalorin::app {
 
 class SessionRecorder {
 public:
@@ -65,7 +67,7 @@ public:
 
     // Starts a recording of `model` as it is built now, of frames of width x
     // height, or ends the one running and writes its files.
-    void toggle(const thalorin::AnemoneModel& model, int width, int height);
+    void toggle(const thalorin::model::AnemoneModel& model, int width, int height);
     bool isRecording() const { return current_ != nullptr; }
 
     // One frame drawn from `model` after its update to `time` (seconds of the
@@ -73,12 +75,13 @@ public:
     // bottom first as glReadPixels gives them. The first frame is at 0 s in
     // the video; each other frame at its time after the first. Ends the
     // recording instead when a limit or a change says so. Main thread only.
-    void addFrame(const thalorin::AnemoneModel& model, const thalorin::GradientSettings& gradient,
-                  double time, int width, int height, std::vector<uint8_t> rgb);
+    void addFrame(const thalorin::model::AnemoneModel& model,
+                  const thalorin::model::GradientSettings& gradient, double time, int width,
+                  int height, std::vector<uint8_t> rgb);
     // addFrame() with the pixels of the framebuffer bound for reading, from
     // its lower-left corner; does nothing while not recording.
-    void captureFrame(const thalorin::AnemoneModel& model,
-                      const thalorin::GradientSettings& gradient, double time, int width,
+    void captureFrame(const thalorin::model::AnemoneModel& model,
+                      const thalorin::model::GradientSettings& gradient, double time, int width,
                       int height);
 
     // Once a frame: notices of recordings whose files are written, and the
@@ -97,7 +100,7 @@ public:
     };
     Status status() const;
     // The most a glb of `frames` frames of `model` takes, as the limit counts it.
-    static double animationBytes(const thalorin::AnemoneModel& model, size_t frames);
+    static double animationBytes(const thalorin::model::AnemoneModel& model, size_t frames);
     // "REC 0:12" while recording; empty otherwise.
     std::string elapsedText() const;
     // The line the panel shows beside "Record", bound by address.
@@ -107,7 +110,7 @@ public:
 
 private:
     enum class End { Asked, Limit, AnimationLimit, Rebuilt, Resized, Failed, Quit };
-    void start(const thalorin::AnemoneModel& model, int width, int height);
+    void start(const thalorin::model::AnemoneModel& model, int width, int height);
     void stop(End why);
 
     Hooks hooks_;
@@ -120,3 +123,5 @@ private:
     double lastSeconds_ = 0;
     std::string panelLine_;
 };
+
+}  // namespace thalorin::app

@@ -3,8 +3,10 @@
 #include "app/PresetsAndUndo.h"
 #include "io/PresetFile.h"
 
-void StartLook::apply(PresetsAndUndo& presets, thalorin::ExploreEntries& explore,
-                      thalorin::ParameterSet& parameters, std::ostream& messages) const {
+namespace thalorin::app {
+
+void StartLook::apply(PresetsAndUndo& presets, thalorin::panel::ExploreEntries& explore,
+                      thalorin::panel::ParameterSet& parameters, std::ostream& messages) const {
     if (presetPath_ == "-") {
         presets.loadText("standard input", presetText_);
     } else if (!presetPath_.empty()) {
@@ -14,7 +16,7 @@ void StartLook::apply(PresetsAndUndo& presets, thalorin::ExploreEntries& explore
         explore.applySeed(*seed_);
     }
     if (!settings_.empty()) {
-        thalorin::ParameterState state = parameters.state();
+        thalorin::parameters::ParameterState state = parameters.state();
         for (const std::string& setting : settings_) {
             if (const std::string why =
                     thalorin::io::storeSetting(setting, parameters.entries(), state);
@@ -28,3 +30,5 @@ void StartLook::apply(PresetsAndUndo& presets, thalorin::ExploreEntries& explore
         presets.restartHistory();
     }
 }
+
+}  // namespace thalorin::app

@@ -12,6 +12,8 @@
 #include "panel/ExploreEntries.h"
 #include "panel/ParameterSet.h"
 
+namespace thalorin::app {
+
 class PresetsAndUndo;
 
 class StartLook {
@@ -30,8 +32,8 @@ public:
 
     // Applies what was set, once the defaults are taken; the undo history
     // starts from the result. Why a setting was refused goes to `messages`.
-    void apply(PresetsAndUndo& presets, thalorin::ExploreEntries& explore,
-               thalorin::ParameterSet& parameters, std::ostream& messages) const;
+    void apply(PresetsAndUndo& presets, thalorin::panel::ExploreEntries& explore,
+               thalorin::panel::ParameterSet& parameters, std::ostream& messages) const;
 
 private:
     std::string presetPath_;
@@ -39,3 +41,5 @@ private:
     std::optional<int32_t> seed_;
     std::vector<std::string> settings_;
 };
+
+}  // namespace thalorin::app

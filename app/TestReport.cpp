@@ -13,6 +13,8 @@
 #include "io/AtomicFile.h"
 #include "io/PresetFile.h"
 
+namespace thalorin::app {
+
 using nlohmann::json;
 
 namespace {
@@ -66,12 +68,12 @@ void TestReport::beforeUpdate() {
 }
 
 void TestReport::followTentacles() {
-    const thalorin::AnemoneModel& model = parts_.model;
+    const thalorin::model::AnemoneModel& model = parts_.model;
     const auto& chains = model.getTentacleChains();
     if (model.rebuildCount() != rebuildSeen_ || restingTips_.size() != chains.size()) {
         rebuildSeen_ = model.rebuildCount();
         restingTips_.clear();
-        for (const thalorin::TentacleChain& chain : chains) {
+        for (const thalorin::physics::TentacleChain& chain : chains) {
             restingTips_.push_back(chain.linkCentre(chain.linkCount() - 1));
         }
         largestTipTravel_ = 0;
@@ -105,7 +107,7 @@ std::string TestReport::text() const {
                         {"viewDirection", vec(camera.getViewDirection())},
                         {"centerOfInterest", camera.getCenterOfInterest()},
                         {"aspectRatio", camera.getAspectRatio()}};
-    const thalorin::ParameterSet* parameterSet = parts_.panel.parameterSet();
+    const thalorin::panel::ParameterSet* parameterSet = parts_.panel.parameterSet();
     report["setupFinished"] = parameterSet != nullptr;
     report["setupFault"] = parts_.setupFault.empty() ? json() : json(parts_.setupFault);
     report["skippedImages"] = parts_.skippedImages;
@@ -121,8 +123,8 @@ std::string TestReport::text() const {
         report["values"] = std::move(values["values"]);
         report["gradient"] = std::move(values["gradient"]);
     }
-    if (const thalorin::ExploreEntries* explore = parts_.panel.explore()) {
-        const thalorin::VariedGroups& vary = explore->varied();
+    if (const thalorin::panel::ExploreEntries* explore = parts_.panel.explore()) {
+        const thalorin::parameters::VariedGroups& vary = explore->varied();
         report["explore"] = {{"seed", explore->seed()},
                              {"vary shape", vary.shape},
                              {"vary tentacles", vary.tentacles},
@@ -175,7 +177,7 @@ std::string TestReport::text() const {
                                {"seconds", status.seconds},
                                {"filesWritten", status.filesWritten}};
     }
-    const thalorin::AnemoneModel& model = parts_.model;
+    const thalorin::model::AnemoneModel& model = parts_.model;
     report["model"] = {{"bodyVertices", model.bodyVertexCount()},
                        {"tentacleVertices", model.tentacleVertexCount()},
                        {"tentacles", model.getTentacleChains().size()},
@@ -198,3 +200,5 @@ void TestReport::write() const {
         std::cerr << "test report: " << e.what() << std::endl;
     }
 }
+
+}  // namespace thalorin::app

@@ -27,14 +27,16 @@
 #include "model/AnemoneModel.h"
 #include "render/Renderer.h"
 
+namespace thalorin::app {
+
 class TestReport {
 public:
     // What the record reads, held by the application; setup makes the panel
     // and its groups, missing until it has (for good when it stopped early).
     struct Parts {
-        const thalorin::AnemoneModel& model;
+        const thalorin::model::AnemoneModel& model;
         const CameraDragControl& cameraControl;
-        const thalorin::Renderer& renderer;
+        const thalorin::render::Renderer& renderer;
         const Overlays& overlays;
         const std::string& setupFault;
         const std::vector<std::string>& skippedImages;
@@ -75,3 +77,5 @@ private:
     int throws_ = 0;
     int ballTouchFrames_ = 0;
 };
+
+}  // namespace thalorin::app

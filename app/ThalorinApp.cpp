@@ -8,6 +8,8 @@
 #include "render/ClipPlanes.h"
 #include "render/GlRequirements.h"
 
+namespace thalorin::app {
+
 using reef::ColorA;
 using reef::app::KeyEvent;
 using reef::app::MouseEvent;
@@ -41,7 +43,7 @@ void ThalorinApp::setRenderJob(std::shared_ptr<RenderJob> job) {
 }
 
 void ThalorinApp::setup() {
-    if (const std::string missing = thalorin::missingGlFeatures(); !missing.empty()) {
+    if (const std::string missing = thalorin::render::missingGlFeatures(); !missing.empty()) {
         throw reef::Exception("this OpenGL driver lacks what the program needs: " + missing);
     }
     testReport = TestReport::fromEnvironment(*this, {model, view.control(), renderer, overlays,
@@ -106,8 +108,8 @@ void ThalorinApp::update() {
         panel.gallery()->update(getWindowSize(), params.get(), view.control().getCamera());
         return;
     }
-    frameModelBox = thalorin::shownModelBox(model, renderer.options().view);
-    const thalorin::FrameInputs frame = frameInputs(frameModelBox);
+    frameModelBox = thalorin::render::shownModelBox(model, renderer.options().view);
+    const thalorin::render::FrameInputs frame = frameInputs(frameModelBox);
     if (view.modelLeftView(frameModelBox, frame.camera) && panel.output()) {
         // A render job has no keys to take.
         panel.output()->notify(
@@ -150,16 +152,16 @@ void ThalorinApp::draw() {
                   getElapsedSeconds());
 }
 
-thalorin::FrameInputs ThalorinApp::frameInputs() {
-    return frameInputs(thalorin::shownModelBox(model, renderer.options().view));
+thalorin::render::FrameInputs ThalorinApp::frameInputs() {
+    return frameInputs(thalorin::render::shownModelBox(model, renderer.options().view));
 }
 
-thalorin::FrameInputs ThalorinApp::frameInputs(const thalorin::Box& shownModel) {
+thalorin::render::FrameInputs ThalorinApp::frameInputs(const thalorin::render::Box& shownModel) {
     return {model, settings.anemone.gradient, view.framing(shownModel),
-            thalorin::lightRigAt(frameTime)};
+            thalorin::render::lightRigAt(frameTime)};
 }
 
-thalorin::StillImage ThalorinApp::renderStill(int width, int height) {
+thalorin::render::StillImage ThalorinApp::renderStill(int width, int height) {
     return renderer.renderStill(frameInputs(), width, height);
 }
 
@@ -245,3 +247,5 @@ void ThalorinApp::mouseWheel(MouseEvent event) {
     }
     view.control().mouseWheel(event.getWheelIncrement());
 }
+
+}  // namespace thalorin::app

@@ -29,6 +29,8 @@
 #include "render/Renderer.h"
 #include "render/StillImage.h"
 
+namespace thalorin::app {
+
 class RenderJob;
 class TestReport;
 
@@ -68,34 +70,34 @@ public:
 
     // What the window's frame is drawn from now: the model, the camera, and
     // the lights where the clock of the last update puts them.
-    thalorin::FrameInputs frameInputs();
+    thalorin::render::FrameInputs frameInputs();
     // Without the panel and overlays (Renderer::renderStill). Throws StillExc
     // when the size is outside 1x1..maxStillSize(), the targets would not fit
     // in memory or the driver cannot render it. Call between frames.
-    thalorin::StillImage renderStill(int width, int height) override;
+    thalorin::render::StillImage renderStill(int width, int height) override;
     // Renderer::checkStillSize.
     void checkStillSize(int width, int height) const override {
         renderer.checkStillSize(width, height);
     }
     // Largest still the driver renders.
-    reef::Vec2i maxStillSize() const { return thalorin::Renderer::maxStillSize(); }
+    reef::Vec2i maxStillSize() const { return thalorin::render::Renderer::maxStillSize(); }
 
     // The panel's "Add color" and "Remove color" buttons.
     void addColor() { panel.addColor(); }
     void removeColor() { panel.removeColor(); }
 
     // --- the parts, for tests and tools ---
-    const thalorin::AnemoneModel& getModel() const { return model; }
-    thalorin::AnemoneModel& getModel() { return model; }
+    const thalorin::model::AnemoneModel& getModel() const { return model; }
+    thalorin::model::AnemoneModel& getModel() { return model; }
     const CameraDragControl& getCameraControl() const { return view.control(); }
     CameraDragControl& getCameraControl() { return view.control(); }
-    const thalorin::Renderer& getRenderer() const { return renderer; }
-    thalorin::Renderer& getRenderer() { return renderer; }
-    thalorin::SceneSettings& getSceneSettings() { return settings; }
+    const thalorin::render::Renderer& getRenderer() const { return renderer; }
+    thalorin::render::Renderer& getRenderer() { return renderer; }
+    thalorin::parameters::SceneSettings& getSceneSettings() { return settings; }
     const reef::params::CallbackMenuRef& getParams() const { return params; }
     // The panel's entries, the presets and undo, and the "Output" group; null
     // until setup made them (never, when it stopped early).
-    thalorin::ParameterSet* getParameterSet() const { return panel.parameterSet(); }
+    thalorin::panel::ParameterSet* getParameterSet() const { return panel.parameterSet(); }
     PresetsAndUndo* getPresetsAndUndo() const { return panel.presetsAndUndo(); }
     OutputActions* getOutput() const { return panel.output(); }
     // "Record" and the key R; null until setup made it.
@@ -103,7 +105,7 @@ public:
     // Starts recording the window's frames, or ends the recording and writes its files.
     void toggleRecording() { panel.toggleRecording(); }
     // The "Explore" group; null until setup made it.
-    thalorin::ExploreEntries* getExplore() const { return panel.explore(); }
+    thalorin::panel::ExploreEntries* getExplore() const { return panel.explore(); }
     // The grid of variations ("v"); null until setup made it.
     VariationGallery* getGallery() const { return panel.gallery(); }
     const Overlays& getOverlays() const { return overlays; }
@@ -115,7 +117,7 @@ public:
 
 private:
     // The frame's inputs, its planes around `shownModel`: what the model shows.
-    thalorin::FrameInputs frameInputs(const thalorin::Box& shownModel);
+    thalorin::render::FrameInputs frameInputs(const thalorin::render::Box& shownModel);
     void loadResources();
 
     // Members in the order of their roles; destroyed in reverse.
@@ -123,10 +125,10 @@ private:
     reef::params::CallbackMenuRef params;
     // The values the panel binds by address, apart from the model's and the
     // renderer's options.
-    thalorin::SceneSettings settings;
+    thalorin::parameters::SceneSettings settings;
     // Every GL object of the frame; goes before the window and its context.
-    thalorin::Renderer renderer;
-    thalorin::AnemoneModel model;
+    thalorin::render::Renderer renderer;
+    thalorin::model::AnemoneModel model;
     // The panel's groups; declared after the model, the settings, the
     // renderer and the view they bind, destroyed before them.
     PanelGroups panel;
@@ -134,7 +136,7 @@ private:
     double frameTime = 0;
     // The box of what the model shows, taken once a frame after its update
     // for the update's preparation and the draw.
-    thalorin::Box frameModelBox;
+    thalorin::render::Box frameModelBox;
     std::string setupFault;
     std::vector<std::string> skippedImages;
     StartLook startLook;
@@ -144,3 +146,5 @@ private:
     // above, so it goes first.
     std::unique_ptr<TestReport> testReport;
 };
+
+}  // namespace thalorin::app

@@ -15,6 +15,8 @@
 #include "render/ClipPlanes.h"
 #include "render/Lights.h"
 
+namespace thalorin::app {
+
 using reef::Rectf;
 using reef::Vec2i;
 using reef::app::KeyEvent;
@@ -33,14 +35,15 @@ uint32_t variationIndex(int cell) {
 
 }  // namespace
 
-VariationGallery::VariationGallery(thalorin::ParameterSet& parameters,
-                                   const thalorin::ExploreEntries& explore,
-                                   thalorin::Renderer& renderer)
+VariationGallery::VariationGallery(thalorin::panel::ParameterSet& parameters,
+                                   const thalorin::panel::ExploreEntries& explore,
+                                   thalorin::render::Renderer& renderer)
     : parameters_(parameters),
       explore_(explore),
       renderer_(renderer),
       thumbnailValues_(
-          std::make_unique<thalorin::StandaloneParameters>(renderer.normalMapNames())) {}
+          std::make_unique<thalorin::parameters::StandaloneParameters>(renderer.normalMapNames())) {
+}
 
 VariationGallery::~VariationGallery() = default;
 
@@ -72,17 +75,17 @@ void VariationGallery::renew() {
     makeRing(cells_[kCentre].look.values.empty() ? parameters_.state() : cells_[kCentre].look);
 }
 
-void VariationGallery::makeRing(const thalorin::ParameterState& centre) {
+void VariationGallery::makeRing(const thalorin::parameters::ParameterState& centre) {
     // Whole numbers from 0 up, as the seeds of random looks.
-    ringSeed_ = ringSeed_ == thalorin::kMaxLookSeed ? 0 : ringSeed_ + 1;
+    ringSeed_ = ringSeed_ == thalorin::parameters::kMaxLookSeed ? 0 : ringSeed_ + 1;
     ringVaried_ = explore_.varied();
-    const std::vector<const thalorin::ParameterEntry*> entries = parameters_.entries();
+    const std::vector<const thalorin::parameters::ParameterEntry*> entries = parameters_.entries();
     for (int i = 0; i < kCells; ++i) {
         Cell& cell = cells_[size_t(i)];
-        thalorin::ParameterState look =
+        thalorin::parameters::ParameterState look =
             i == kCentre ? centre
-                         : thalorin::variation(centre, entries, ringSeed_, variationIndex(i),
-                                               ringVaried_);
+                         : thalorin::parameters::variation(centre, entries, ringSeed_,
+                                                           variationIndex(i), ringVaried_);
         if (look != cell.look) {
             cell.look = std::move(look);
             cell.thumbnail = Thumbnail::Pending;
@@ -97,7 +100,7 @@ void VariationGallery::adopt(int index) {
     }
     Cell& chosen = cells_[size_t(index)];
     parameters_.apply(chosen.look);
-    const thalorin::ParameterState adopted = parameters_.state();
+    const thalorin::parameters::ParameterState adopted = parameters_.state();
     // Its thumbnail is the new centre's, unless the panel's limits changed the look.
     if (index != kCentre && adopted == chosen.look) {
         std::swap(cells_[kCentre].texture, chosen.texture);
@@ -131,11 +134,11 @@ void VariationGallery::update(Vec2i window, const reef::params::CallbackMenu* pa
     }
     // The panel, undo or a preset changed the look, or other groups vary now.
     if (!panelEditing) {
-        const thalorin::VariedGroups& varied = explore_.varied();
+        const thalorin::parameters::VariedGroups& varied = explore_.varied();
         const bool variedChanged =
             varied.shape != ringVaried_.shape || varied.tentacles != ringVaried_.tentacles ||
             varied.colours != ringVaried_.colours || varied.shading != ringVaried_.shading;
-        const thalorin::ParameterState live = parameters_.state();
+        const thalorin::parameters::ParameterState live = parameters_.state();
         if (variedChanged || live != cells_[kCentre].look) {
             makeRing(live);
         }
@@ -162,7 +165,8 @@ namespace {
 // panel's back however it ends.
 class OptionsLent {
 public:
-    OptionsLent(thalorin::RenderOptions& options, const thalorin::RenderOptions& lent)
+    OptionsLent(thalorin::render::RenderOptions& options,
+                const thalorin::render::RenderOptions& lent)
         : options_(options), kept_(options) {
         options_ = lent;
     }
@@ -171,8 +175,8 @@ public:
     OptionsLent& operator=(const OptionsLent&) = delete;
 
 private:
-    thalorin::RenderOptions& options_;
-    thalorin::RenderOptions kept_;
+    thalorin::render::RenderOptions& options_;
+    thalorin::render::RenderOptions kept_;
 };
 
 }  // namespace
@@ -185,31 +189,32 @@ void VariationGallery::renderThumbnail(Cell& cell, const reef::CameraPersp& came
         return;
     }
     thumbnailValues_->store(cell.look);
-    thalorin::AnemoneModel& model = thumbnailValues_->model();
+    thalorin::model::AnemoneModel& model = thumbnailValues_->model();
     model.update(kThumbnailTime);
 
     // The frame at rest with the backdrop, and without the ball and the
     // lights' markers, which stand in front of the model at this time and
     // would hide it at this size.
-    thalorin::RenderOptions options = thumbnailValues_->renderOptions();
+    thalorin::render::RenderOptions options = thumbnailValues_->renderOptions();
     options.background.showBall = false;
     options.background.showLightMarkers = false;
     options.still.transparentBackground = false;
-    thalorin::StillImage image;
+    thalorin::render::StillImage image;
     try {
         const OptionsLent lent(renderer_.options(), options);
         // The lens's planes follow this cell's model, which may reach farther than the window's.
         image = renderer_.renderStill(
             {model, thumbnailValues_->anemone().gradient,
-             thalorin::withClipPlanesFor(thalorin::shownModelBox(model, options.view), camera),
-             thalorin::lightRigAt(kThumbnailTime)},
+             thalorin::render::withClipPlanesFor(
+                 thalorin::render::shownModelBox(model, options.view), camera),
+             thalorin::render::lightRigAt(kThumbnailTime)},
             width, height);
-    } catch (const thalorin::StillExc&) {
+    } catch (const thalorin::render::StillExc&) {
         // A size the driver cannot draw: the cell stays empty until the layout changes.
         cell.thumbnail = Thumbnail::Failed;
         return;
     }
-    cell.texture = thalorin::ThumbnailGridPass::thumbnailTexture(image);
+    cell.texture = thalorin::render::ThumbnailGridPass::thumbnailTexture(image);
     cell.thumbnail = Thumbnail::Ready;
 }
 
@@ -246,8 +251,8 @@ int VariationGallery::cellAt(Vec2i point) const {
     return -1;
 }
 
-void VariationGallery::draw(const thalorin::RenderTargets& windowTargets) const {
-    std::vector<thalorin::ThumbnailGridPass::Cell> grid;
+void VariationGallery::draw(const thalorin::render::RenderTargets& windowTargets) const {
+    std::vector<thalorin::render::ThumbnailGridPass::Cell> grid;
     for (int i = 0; i < kCells; ++i) {
         const Cell& cell = cells_[size_t(i)];
         grid.push_back(
@@ -292,3 +297,5 @@ bool VariationGallery::keyDown(const KeyEvent& event) {
             return false;
     }
 }
+
+}  // namespace thalorin::app

@@ -26,6 +26,8 @@
 #include "render/Renderer.h"
 #include "render/ThumbnailGridPass.h"
 
+namespace thalorin::app {
+
 class VariationGallery {
 public:
     static constexpr int kCells = 9;
@@ -39,7 +41,7 @@ public:
     enum class Thumbnail { Pending, Ready, Failed };
 
     struct Cell {
-        thalorin::ParameterState look;
+        thalorin::parameters::ParameterState look;
         // In window coordinates, whole pixels.
         reef::Rectf bounds;
         Thumbnail thumbnail = Thumbnail::Pending;
@@ -50,8 +52,9 @@ public:
     // `parameters`, `explore` and `renderer` must outlive the gallery, and the
     // renderer must be loaded. Holds GL textures: destroy it while the
     // context is current.
-    VariationGallery(thalorin::ParameterSet& parameters, const thalorin::ExploreEntries& explore,
-                     thalorin::Renderer& renderer);
+    VariationGallery(thalorin::panel::ParameterSet& parameters,
+                     const thalorin::panel::ExploreEntries& explore,
+                     thalorin::render::Renderer& renderer);
     ~VariationGallery();
     VariationGallery(const VariationGallery&) = delete;
     VariationGallery& operator=(const VariationGallery&) = delete;
@@ -74,7 +77,7 @@ public:
     void update(reef::Vec2i window, const reef::params::CallbackMenu* panel,
                 const reef::CameraPersp& camera, int budget = kThumbnailsPerFrame);
     // The grid over the whole of the window's targets, in place of the scene.
-    void draw(const thalorin::RenderTargets& windowTargets) const;
+    void draw(const thalorin::render::RenderTargets& windowTargets) const;
 
     // Input while open: a left click adopts the cell under it, a right click
     // anywhere makes a new ring. Returns whether the gallery took the event:
@@ -98,19 +101,21 @@ public:
     static std::array<reef::Rectf, kCells> layout(reef::Vec2i window, float left);
 
 private:
-    void makeRing(const thalorin::ParameterState& centre);
+    void makeRing(const thalorin::parameters::ParameterState& centre);
     void renderThumbnail(Cell& cell, const reef::CameraPersp& camera);
 
-    thalorin::ParameterSet& parameters_;
-    const thalorin::ExploreEntries& explore_;
-    thalorin::Renderer& renderer_;
+    thalorin::panel::ParameterSet& parameters_;
+    const thalorin::panel::ExploreEntries& explore_;
+    thalorin::render::Renderer& renderer_;
     // The model and render settings the thumbnails are drawn from.
-    std::unique_ptr<thalorin::StandaloneParameters> thumbnailValues_;
+    std::unique_ptr<thalorin::parameters::StandaloneParameters> thumbnailValues_;
     std::array<Cell, kCells> cells_;
-    thalorin::VariedGroups ringVaried_;
+    thalorin::parameters::VariedGroups ringVaried_;
     int32_t ringSeed_ = -1;
     bool open_ = false;
     // The right edge of the widest panel rows seen.
     float panelEdge_ = 0;
-    thalorin::ThumbnailGridPass gridPass_;
+    thalorin::render::ThumbnailGridPass gridPass_;
 };
+
+}  // namespace thalorin::app

@@ -9,18 +9,19 @@
 #include "framework/app/GlWindowBackEnd.h"
 
 int main(int argc, char* argv[]) {
-    StartOptions options;
+    thalorin::app::StartOptions options;
     options.errorsOnTerminal = isatty(STDERR_FILENO) != 0;
     if (const std::optional<int> exitCode =
-            handleCommandLine(argc, argv, options, std::cout, std::cerr)) {
+            thalorin::app::handleCommandLine(argc, argv, options, std::cout, std::cerr)) {
         return *exitCode;
     }
-    auto app = std::make_unique<ThalorinApp>();
+    auto app = std::make_unique<thalorin::app::ThalorinApp>();
     app->setStartPreset(options.presetPath, options.presetText);
     app->setStartLook(options.randomSeed, options.settings);
-    std::shared_ptr<RenderJob> job;
+    std::shared_ptr<thalorin::app::RenderJob> job;
     if (options.render) {
-        job = std::make_shared<RenderJob>(*options.render, std::cerr, isatty(STDERR_FILENO) != 0);
+        job = std::make_shared<thalorin::app::RenderJob>(*options.render, std::cerr,
+                                                         isatty(STDERR_FILENO) != 0);
         app->setRenderJob(job);
     }
     auto renderer = std::make_shared<reef::app::GlWindowBackEnd>(5);

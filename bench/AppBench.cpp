@@ -60,7 +60,7 @@ void BM_RenderStill(benchmark::State& state) {
             return;
         }
         for (auto _ : state) {
-            const thalorin::StillImage still = app.renderStill(width, height);
+            const thalorin::render::StillImage still = app.renderStill(width, height);
             benchmark::DoNotOptimize(still.pixels.data());
         }
         app.quit();
@@ -84,9 +84,9 @@ namespace {
 // Its cells at the window's launch size (875 x 700), laid out beside the
 // panel as the program lays them out, with the defaults at the centre.
 
-bool allReady(const VariationGallery& gallery) {
-    for (const VariationGallery::Cell& cell : gallery.cells()) {
-        if (cell.thumbnail != VariationGallery::Thumbnail::Ready) {
+bool allReady(const thalorin::app::VariationGallery& gallery) {
+    for (const thalorin::app::VariationGallery::Cell& cell : gallery.cells()) {
+        if (cell.thumbnail != thalorin::app::VariationGallery::Thumbnail::Ready) {
             return false;
         }
     }
@@ -116,13 +116,13 @@ void inApplication(benchmark::State& state, const std::function<void(ThalorinHar
 // to rest, its still at the cell's size and the upload into a texture.
 void BM_GalleryNineThumbnails(benchmark::State& state) {
     inApplication(state, [&](ThalorinHarness& app) {
-        VariationGallery& gallery = *app.getGallery();
+        thalorin::app::VariationGallery& gallery = *app.getGallery();
         const reef::Vec2i window = app.getWindowSize();
         for (auto _ : state) {
             gallery.close();
             gallery.open();
             gallery.update(window, app.getParams().get(), app.getCameraControl().getCamera(),
-                           VariationGallery::kCells);
+                           thalorin::app::VariationGallery::kCells);
             glFinish();
             if (!allReady(gallery)) {
                 state.SkipWithError("a thumbnail was not drawn");
@@ -142,15 +142,15 @@ BENCHMARK(BM_GalleryNineThumbnails)->Unit(benchmark::kMillisecond)->Iterations(5
 // texture ("upload_ms").
 void BM_GalleryThumbnailParts(benchmark::State& state) {
     inApplication(state, [&](ThalorinHarness& app) {
-        VariationGallery& gallery = *app.getGallery();
+        thalorin::app::VariationGallery& gallery = *app.getGallery();
         gallery.open();
         gallery.update(app.getWindowSize(), app.getParams().get(),
                        app.getCameraControl().getCamera(), 0);
         const reef::Rectf cell = gallery.cells().front().bounds;
         const int width = int(cell.getWidth());
         const int height = int(cell.getHeight());
-        thalorin::StandaloneParameters values(app.getRenderer().normalMapNames());
-        const thalorin::ParameterState look = app.getParameterSet()->state();
+        thalorin::parameters::StandaloneParameters values(app.getRenderer().normalMapNames());
+        const thalorin::parameters::ParameterState look = app.getParameterSet()->state();
         using Clock = std::chrono::steady_clock;
         const auto ms = [](Clock::duration d) {
             return std::chrono::duration<double, std::milli>(d).count();
@@ -159,11 +159,11 @@ void BM_GalleryThumbnailParts(benchmark::State& state) {
         for (auto _ : state) {
             const auto t0 = Clock::now();
             values.store(look);
-            values.model().update(VariationGallery::kThumbnailTime);
+            values.model().update(thalorin::app::VariationGallery::kThumbnailTime);
             const auto t1 = Clock::now();
-            const thalorin::StillImage image = app.getRenderer().renderStill(
+            const thalorin::render::StillImage image = app.getRenderer().renderStill(
                 {values.model(), values.anemone().gradient, app.getCameraControl().getCamera(),
-                 thalorin::lightRigAt(VariationGallery::kThumbnailTime)},
+                 thalorin::render::lightRigAt(thalorin::app::VariationGallery::kThumbnailTime)},
                 width, height);
             glFinish();
             const auto t2 = Clock::now();

@@ -21,8 +21,8 @@ constexpr int kHeight = 720;
 constexpr int kFrames = 30;
 
 // The frames of a second of the sway at 30 frames a second, drawn on the first call.
-const std::vector<thalorin::StillImage>& clipFrames() {
-    static std::vector<thalorin::StillImage> frames;
+const std::vector<thalorin::render::StillImage>& clipFrames() {
+    static std::vector<thalorin::render::StillImage> frames;
     if (!frames.empty()) {
         return frames;
     }
@@ -64,7 +64,7 @@ void perFrame(benchmark::State& state) {
 }
 
 void encodeClip(benchmark::State& state, thalorin::io::VideoFormat format, const char* name) {
-    const std::vector<thalorin::StillImage>& frames = clipFrames();
+    const std::vector<thalorin::render::StillImage>& frames = clipFrames();
     if (frames.empty()) {
         state.SkipWithError("the application could not draw the frames");
         return;
@@ -93,7 +93,7 @@ void BM_ClipGif(benchmark::State& state) {
 
 // The PNG sequence's cost for the same frames: encoding and the atomic write.
 void BM_PngStills(benchmark::State& state) {
-    const std::vector<thalorin::StillImage>& frames = clipFrames();
+    const std::vector<thalorin::render::StillImage>& frames = clipFrames();
     if (frames.empty()) {
         state.SkipWithError("the application could not draw the frames");
         return;

@@ -17,17 +17,17 @@
 
 namespace {
 
-using thalorin::AnemoneModel;
 using thalorin::io::MeshFormat;
+using thalorin::model::AnemoneModel;
 
 void exportTo(benchmark::State& state, MeshFormat format) {
     AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneSettings look;
     model.rebuild(look);
     size_t bytes = 0;
     for (auto _ : state) {
         const std::string file = thalorin::io::encodeMeshes(
-            thalorin::io::exportedMeshes(model, thalorin::GradientSettings()), format);
+            thalorin::io::exportedMeshes(model, thalorin::model::GradientSettings()), format);
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }
@@ -43,7 +43,7 @@ void BM_ExportPly(benchmark::State& state) {
 void BM_ExportObj(benchmark::State& state) {
     exportTo(state, MeshFormat::Obj);
 }
-const std::vector<double> kSwayTimes = thalorin::sequenceTimes(0.0, 301, 30.0);
+const std::vector<double> kSwayTimes = thalorin::model::sequenceTimes(0.0, 301, 30.0);
 // The samples' spool goes where temporary files go.
 const std::string kSpoolFolder = boost::filesystem::temp_directory_path().string();
 
@@ -51,10 +51,10 @@ void BM_SwayStepping(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         AnemoneModel model;
-        thalorin::AnemoneSettings look;
+        thalorin::model::AnemoneSettings look;
         model.rebuild(look);
         state.ResumeTiming();
-        thalorin::FixedStepClock clock(model);
+        thalorin::model::FixedStepClock clock(model);
         for (double time : kSwayTimes) {
             clock.advanceTo(time);
         }
@@ -65,20 +65,20 @@ void BM_SwayRecording(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         AnemoneModel model;
-        thalorin::AnemoneSettings look;
+        thalorin::model::AnemoneSettings look;
         model.rebuild(look);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(thalorin::io::recordSway(model, thalorin::GradientSettings(),
-                                                          kSwayTimes, kSpoolFolder));
+        benchmark::DoNotOptimize(thalorin::io::recordSway(
+            model, thalorin::model::GradientSettings(), kSwayTimes, kSpoolFolder));
     }
 }
 
 void BM_ExportSwayGlb(benchmark::State& state) {
     AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneSettings look;
     model.rebuild(look);
-    const thalorin::io::SwayRecorder recorder =
-        thalorin::io::recordSway(model, thalorin::GradientSettings(), kSwayTimes, kSpoolFolder);
+    const thalorin::io::SwayRecorder recorder = thalorin::io::recordSway(
+        model, thalorin::model::GradientSettings(), kSwayTimes, kSpoolFolder);
     size_t bytes = 0;
     for (auto _ : state) {
         std::string file;

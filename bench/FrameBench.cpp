@@ -40,7 +40,7 @@
 
 namespace {
 
-using thalorin::Renderer;
+using thalorin::render::Renderer;
 
 double processCpuSeconds() {
     timespec t{};
@@ -98,18 +98,20 @@ void registerBenchmarks(ThalorinHarness& app) {
     });
     // An update at the time of the last one steps nothing: the tubes alone.
     add("Model/tubes", [&app](benchmark::State& state) {
-        thalorin::AnemoneModel& model = app.getModel();
+        thalorin::model::AnemoneModel& model = app.getModel();
         timeGl(
             state, [] {}, [&] { model.update(model.lastUpdateTime()); });
     });
     add("Model/physics substep (current and one 1/60 s step)", [&app](benchmark::State& state) {
-        thalorin::AnemoneModel& model = app.getModel();
+        thalorin::model::AnemoneModel& model = app.getModel();
         float time = model.lastUpdateTime();
-        timeGl(state, [] {}, [&] {
-            time += thalorin::PhysicsWorld::kFixedTimeStep;
-            model.applyCurrent(time);
-            model.stepPhysics(thalorin::PhysicsWorld::kFixedTimeStep);
-        });
+        timeGl(
+            state, [] {},
+            [&] {
+                time += thalorin::physics::PhysicsWorld::kFixedTimeStep;
+                model.applyCurrent(time);
+                model.stepPhysics(thalorin::physics::PhysicsWorld::kFixedTimeStep);
+            });
     });
     add("Pass/model upload", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
@@ -156,14 +158,14 @@ void registerBenchmarks(ThalorinHarness& app) {
     // drew it.
     add("Pass/model, subsurface", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
-        const thalorin::FrameInputs frame = app.frameInputs();
-        thalorin::PassState scene;
+        const thalorin::render::FrameInputs frame = app.frameInputs();
+        thalorin::render::PassState scene;
         scene.scene(frame.camera);
         timeGl(state, clearDepth, [&] { renderer.drawModel(frame, renderer.windowTargets()); });
     });
     add("Pass/model, bump-gradient", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
-        thalorin::PassState scene;
+        thalorin::render::PassState scene;
         scene.scene(app.getCameraControl().getCamera());
         timeGl(state, clearDepth, [&] {
             renderer.modelShadingPass().draw(renderer.options().shading, renderer.windowTargets(),
@@ -173,18 +175,18 @@ void registerBenchmarks(ThalorinHarness& app) {
     });
     add("Pass/bloom branch (model included)", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
-        const thalorin::FrameInputs frame = app.frameInputs();
-        thalorin::PassState scene;
+        const thalorin::render::FrameInputs frame = app.frameInputs();
+        thalorin::render::PassState scene;
         scene.scene(frame.camera);
         timeGl(state, clearDepth, [&] { renderer.drawBloom(frame, renderer.windowTargets()); });
     });
     add("Pass/floor, markers and ball", [&app](benchmark::State& state) {
         Renderer& renderer = app.getRenderer();
-        const thalorin::FrameInputs frame = app.frameInputs();
-        thalorin::PassState scene;
+        const thalorin::render::FrameInputs frame = app.frameInputs();
+        thalorin::render::PassState scene;
         scene.scene(frame.camera);
         timeGl(state, clearDepth, [&] {
-            const thalorin::BackgroundPass& background = renderer.backgroundPass();
+            const thalorin::render::BackgroundPass& background = renderer.backgroundPass();
             background.drawLightMarkers(frame.lights);
             background.drawFloor();
             background.drawBall(frame.model.ballPosition());
@@ -221,12 +223,12 @@ void registerRecordingBenchmarks(ThalorinHarness& app) {
         timeGl(state, [] {}, wholeFrame);
     });
     add("Frame/whole, recording", [&app, wholeFrame](benchmark::State& state) {
-        SessionRecorder& recorder = *app.getRecorder();
+        thalorin::app::SessionRecorder& recorder = *app.getRecorder();
         const size_t filesBefore = recorder.status().filesWritten.size();
         app.toggleRecording();
         timeGl(state, [] {}, wholeFrame);
         recorder.finishAll();
-        const SessionRecorder::Status status = recorder.status();
+        const thalorin::app::SessionRecorder::Status status = recorder.status();
         state.counters["frames recorded"] = status.frames;
         for (size_t i = filesBefore; i < status.filesWritten.size(); ++i) {
             std::remove(status.filesWritten[i].c_str());
@@ -245,7 +247,7 @@ void registerRecordingBenchmarks(ThalorinHarness& app) {
 // one before it took. Leaves the detail as it found it.
 void registerDetailBenchmarks(ThalorinHarness& app) {
     const auto inTurn = [&app](benchmark::State& state) {
-        using Detail = thalorin::ModelDetailOptions;
+        using Detail = thalorin::render::ModelDetailOptions;
         int32_t& detail = app.getRenderer().options().detail.tentacleDetail;
         const int32_t before = detail;
         double seconds[2] = {0, 0};
@@ -299,7 +301,7 @@ std::string takeFlag(int* argc, char** argv, const char* flag, const char* absen
 }
 
 // The lush layout of BM_LushUpdate, contacts off.
-void makeLush(thalorin::AnemoneModel& model, thalorin::AnemoneSettings& look) {
+void makeLush(thalorin::model::AnemoneModel& model, thalorin::model::AnemoneSettings& look) {
     applyLushLayout(look);
     look.tentacles.contacts = false;
     model.rebuild(look);
@@ -332,7 +334,7 @@ int main(int argc, char** argv) {
         }
         if (detail == "adaptive") {
             app.getRenderer().options().detail.tentacleDetail =
-                thalorin::ModelDetailOptions::kAdaptive;
+                thalorin::render::ModelDetailOptions::kAdaptive;
         }
         benchmark::AddCustomContext("layout", layout);
         benchmark::AddCustomContext("tentacle detail", detail);
@@ -346,11 +348,10 @@ int main(int argc, char** argv) {
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
         benchmark::AddCustomContext("window samples", std::to_string(samples));
-        const thalorin::Renderer& renderer = app.getRenderer();
-        benchmark::AddCustomContext(
-            "tentacle triangles drawn",
-            std::to_string(renderer.modelBuffers().drawnTriangles(
-                thalorin::ModelBuffers::Part::Tentacles)));
+        const thalorin::render::Renderer& renderer = app.getRenderer();
+        benchmark::AddCustomContext("tentacle triangles drawn",
+                                    std::to_string(renderer.modelBuffers().drawnTriangles(
+                                        thalorin::render::ModelBuffers::Part::Tentacles)));
         // Drawn in full, no tube is given a level.
         if (detail == "adaptive") {
             std::string perLevel;

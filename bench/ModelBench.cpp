@@ -10,15 +10,15 @@
 
 namespace {
 
-using thalorin::AnemoneModel;
-using thalorin::TentacleSpline;
-using thalorin::Vec3d;
+using thalorin::model::AnemoneModel;
+using thalorin::model::TentacleSpline;
+using thalorin::model::Vec3d;
 
 // The body alone: without tentacles a rebuild makes no chains and no tubes
 // (the full rebuild is measured with the physics benchmarks).
 void BM_BodyRebuild(benchmark::State& state) {
     AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneSettings look;
     look.tentacles.lines = 0;
     look.shape.radialSegments = static_cast<int>(state.range(0));
     look.shape.heightSegments = static_cast<int>(state.range(1));

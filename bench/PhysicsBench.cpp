@@ -28,9 +28,9 @@
 
 namespace {
 
-using thalorin::AnemoneModel;
-using thalorin::PhysicsWorld;
-using thalorin::TentacleChain;
+using thalorin::model::AnemoneModel;
+using thalorin::physics::PhysicsWorld;
+using thalorin::physics::TentacleChain;
 
 // Contact figures of the world as it stands.
 void countContacts(const AnemoneModel& model, benchmark::State& state) {
@@ -64,7 +64,7 @@ int settle(AnemoneModel& model, int frames) {
 // The simulation first runs a second.
 void BM_ModelUpdate(benchmark::State& state) {
     AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneSettings look;
     look.tentacles.inLine = static_cast<int>(state.range(0));
     look.tentacles.contacts = state.range(1) != 0;
     model.rebuild(look);
@@ -91,7 +91,7 @@ BENCHMARK(BM_ModelUpdate)->Apply(modelUpdateCases);
 // The tube meshes alone: an update whose time does not move steps nothing.
 void BM_TubeRegeneration(benchmark::State& state) {
     AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneSettings look;
     model.rebuild(look);
     settle(model, 60);
     for (auto _ : state) {
@@ -106,11 +106,11 @@ BENCHMARK(BM_TubeRegeneration)->Apply(wallAndProcessTime);
 // The same tubes built one after another into growable arrays.
 void BM_TubeRegenerationReference(benchmark::State& state) {
     AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneSettings look;
     model.rebuild(look);
     settle(model, 60);
     for (auto _ : state) {
-        const thalorin::ReferenceTubes tubes(model);
+        const thalorin::test::ReferenceTubes tubes(model);
         benchmark::DoNotOptimize(tubes.positions.data());
         benchmark::ClobberMemory();
     }
@@ -120,7 +120,7 @@ BENCHMARK(BM_TubeRegenerationReference)->Apply(wallAndProcessTime);
 // Body, 52 chains destroyed and recreated, tubes and heights.
 void BM_Rebuild(benchmark::State& state) {
     AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneSettings look;
     model.rebuild(look);
     for (auto _ : state) {
         model.rebuild(look);
@@ -144,7 +144,7 @@ constexpr double kLushTolerance = 0.02;
 // for half a second; false (with the benchmark marked skipped) when the
 // layout does not hold about 1000 tentacles. Returns the next frame in `frame`.
 bool settledLush(AnemoneModel& model, bool contacts, benchmark::State& state, int& frame) {
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneSettings look;
     applyLushLayout(look);
     look.tentacles.contacts = contacts;
     model.rebuild(look);

@@ -10,7 +10,7 @@ namespace {
 
 void BM_MakeNoiseImage(benchmark::State& state) {
     for (auto _ : state) {
-        reef::Channel8u image = thalorin::makeNoiseImage();
+        reef::Channel8u image = thalorin::render::makeNoiseImage();
         benchmark::DoNotOptimize(image.getData());
     }
 }
@@ -19,7 +19,7 @@ BENCHMARK(BM_MakeNoiseImage)->Unit(benchmark::kMillisecond);
 // Fractions with a full mantissa: about 27 octaves run before both
 // coordinates turn integral and the rest add exact zeros.
 void BM_Fbm40Octaves(benchmark::State& state) {
-    const thalorin::PerlinNoise noise(40);
+    const thalorin::render::PerlinNoise noise(40);
     float x = 0.1234567f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(noise.fbm(reef::Vec2f(x, 0.7654321f)));

@@ -21,7 +21,7 @@ bool shortLine(const std::string& text) {
 }
 
 void read(const std::string& text, const thalorin::io::Entries& entries,
-          const thalorin::ParameterState& base) {
+          const thalorin::parameters::ParameterState& base) {
     const thalorin::io::PresetReading reading = thalorin::io::readPreset(text, entries, base);
     if (!shortLine(reading.error)) {
         std::abort();
@@ -45,9 +45,9 @@ std::string quoted(const std::string& label) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Built once: the model behind the table owns a physics world.
-    static const thalorin::StandaloneParameters* parameters =
-        new thalorin::StandaloneParameters({"bumps", "cells", "ridges", "scales"});
-    static const thalorin::ParameterState base = parameters->state();
+    static const thalorin::parameters::StandaloneParameters* parameters =
+        new thalorin::parameters::StandaloneParameters({"bumps", "cells", "ridges", "scales"});
+    static const thalorin::parameters::ParameterState base = parameters->state();
     const thalorin::io::Entries& entries = parameters->entries();
 
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -259,8 +259,8 @@ private:
 
 }  // namespace
 
-double swayBufferBytes(const AnemoneModel& model, size_t samples) {
-    const TubeSweep sweep = tubeSweep(model);
+double swayBufferBytes(const model::AnemoneModel& model, size_t samples) {
+    const model::TubeSweep sweep = model::tubeSweep(model);
     const double tubes = double(model.tubeKnots().size());
     const double rings = double(sweep.t.size());
     const double tips = sweep.cylindrical ? 0.0 : 1.0;
@@ -286,17 +286,17 @@ double swayBufferBytes(const AnemoneModel& model, size_t samples) {
 // and its index in the skin and the skeleton: 902 bytes. A tentacle's mesh
 // with its nine arrays, skin and two nodes take 2396; the body, the times
 // and the rest of the document 4 KB.
-double swayJsonBytes(const AnemoneModel& model) {
+double swayJsonBytes(const model::AnemoneModel& model) {
     constexpr double kJointBytes = 902;
     constexpr double kTentacleBytes = 2396;
     constexpr double kDocumentBytes = 4096;
-    const TubeSweep sweep = tubeSweep(model);
+    const model::TubeSweep sweep = model::tubeSweep(model);
     const double joints = double(sweep.t.size()) + (sweep.cylindrical ? 0.0 : 1.0);
     return kDocumentBytes +
            double(model.tubeKnots().size()) * (kTentacleBytes + joints * kJointBytes);
 }
 
-double swayFileBytes(const AnemoneModel& model, size_t samples, MeshFormat format) {
+double swayFileBytes(const model::AnemoneModel& model, size_t samples, MeshFormat format) {
     return swayJsonBytes(model) +
            gltfContainerBytes(swayBufferBytes(model, samples), format == MeshFormat::Glb);
 }

@@ -17,9 +17,9 @@
 #include "io/MeshExport.h"
 #include "io/SwayRecorder.h"
 
-namespace thalorin {
+namespace thalorin::model {
 class AnemoneModel;
-}
+}  // namespace thalorin::model
 
 namespace thalorin::io {
 
@@ -29,10 +29,10 @@ constexpr double kMaxSwayBytes = 1024.0 * 1024.0 * 1024.0;
 
 // The bytes the buffer takes for `samples` samples of the model's tentacles
 // as they stand, at most.
-double swayBufferBytes(const AnemoneModel& model, size_t samples);
+double swayBufferBytes(const model::AnemoneModel& model, size_t samples);
 // The file's bytes at most: its buffer as written (base64 text in a .gltf,
 // a third more), its JSON and the container's headers.
-double swayFileBytes(const AnemoneModel& model, size_t samples, MeshFormat format);
+double swayFileBytes(const model::AnemoneModel& model, size_t samples, MeshFormat format);
 
 // Writes the file to `out` as it goes: the buffer's poses come from the
 // recording's spool a block at a time. Throws std::invalid_argument for a

@@ -49,8 +49,8 @@ std::vector<uint32_t> nonFlatTriangles(const std::vector<reef::Vec3f>& positions
     return kept;
 }
 
-ExportedMesh exported(const char* name, const TriangleMesh& mesh, const std::vector<float>& heights,
-                      const GradientSettings& gradient) {
+ExportedMesh exported(const char* name, const model::TriangleMesh& mesh,
+                      const std::vector<float>& heights, const model::GradientSettings& gradient) {
     ExportedMesh out;
     out.name = name;
     out.positions = mesh.getVertices();
@@ -60,7 +60,7 @@ ExportedMesh exported(const char* name, const TriangleMesh& mesh, const std::vec
     out.heights = heights;
     out.colors.resize(heights.size());
     std::transform(heights.begin(), heights.end(), out.colors.begin(), [&](float height) {
-        return gradientColorAt(gradient.colors, gradient.starts, height);
+        return model::gradientColorAt(gradient.colors, gradient.starts, height);
     });
     return out;
 }
@@ -347,8 +347,8 @@ const char* knownMeshExtensions() {
     return ".glb, .gltf, .ply, .obj";
 }
 
-std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model,
-                                         const GradientSettings& gradient) {
+std::vector<ExportedMesh> exportedMeshes(const model::AnemoneModel& model,
+                                         const model::GradientSettings& gradient) {
     std::vector<ExportedMesh> meshes;
     meshes.push_back(exported("body", model.getBodyMesh(), model.bodyHeights(), gradient));
     meshes.push_back(

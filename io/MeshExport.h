@@ -14,10 +14,10 @@
 #include "framework/math/Color.h"
 #include "framework/math/Vector.h"
 
-namespace thalorin {
+namespace thalorin::model {
 class AnemoneModel;
 struct GradientSettings;
-}
+}  // namespace thalorin::model
 
 namespace thalorin::io {
 
@@ -52,8 +52,8 @@ bool isFlatTriangle(const reef::Vec3f& a, const reef::Vec3f& b, const reef::Vec3
 // its height from the gradient's stops (gradientColorAt), without the model's
 // flat triangles (viewers take them for lines). Every vertex stays, so the
 // model's vertex numbers hold in the files.
-std::vector<ExportedMesh> exportedMeshes(const AnemoneModel& model,
-                                         const GradientSettings& gradient);
+std::vector<ExportedMesh> exportedMeshes(const model::AnemoneModel& model,
+                                         const model::GradientSettings& gradient);
 
 // The vertices a file holds of `mesh`: none when it is left out as empty.
 size_t writtenVertexCount(const ExportedMesh& mesh);

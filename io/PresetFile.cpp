@@ -221,22 +221,22 @@ const std::string& labelOf(const std::string& key) {
     return key;
 }
 
-const ParameterEntry* findEntry(const Entries& entries, const std::string& label) {
-    for (const ParameterEntry* entry : entries) {
-        if (entry->label == label && keepsValue(*entry)) {
+const parameters::ParameterEntry* findEntry(const Entries& entries, const std::string& label) {
+    for (const parameters::ParameterEntry* entry : entries) {
+        if (entry->label == label && parameters::keepsValue(*entry)) {
             return entry;
         }
     }
     return nullptr;
 }
 
-json valueJson(const ParameterEntry& entry, const ParameterValue& value) {
-    if (const Choice* choice = std::get_if<Choice>(&entry.binding)) {
+json valueJson(const parameters::ParameterEntry& entry, const parameters::ParameterValue& value) {
+    if (const parameters::Choice* choice = std::get_if<parameters::Choice>(&entry.binding)) {
         const int32_t i = std::get<int32_t>(value);
         return i >= 0 && size_t(i) < choice->names->size() ? json((*choice->names)[size_t(i)])
                                                            : json(nullptr);
     }
-    return std::visit(Overloaded{
+    return std::visit(parameters::Overloaded{
                           [](bool b) { return json(b); },
                           [](int32_t i) { return json(i); },
                           [](float f) { return number(f); },
@@ -262,9 +262,10 @@ bool readTriple(const json& j, float out[3]) {
 }
 
 // The value of `j` for `entry`, before limits; sets `why` when it has none.
-std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const ParameterValue& current,
-                                         const json& j, std::string& why) {
-    if (const Choice* choice = std::get_if<Choice>(&entry.binding)) {
+std::optional<parameters::ParameterValue> parseValue(const parameters::ParameterEntry& entry,
+                                                     const parameters::ParameterValue& current,
+                                                     const json& j, std::string& why) {
+    if (const parameters::Choice* choice = std::get_if<parameters::Choice>(&entry.binding)) {
         if (!j.is_string()) {
             why = "expected the name of a choice";
             return std::nullopt;
@@ -278,15 +279,15 @@ std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const Para
         why = "no choice named " + quotedExcerpt(name);
         return std::nullopt;
     }
-    return std::visit(Overloaded{
-                          [&](bool) -> std::optional<ParameterValue> {
+    return std::visit(parameters::Overloaded{
+                          [&](bool) -> std::optional<parameters::ParameterValue> {
                               if (!j.is_boolean()) {
                                   why = "expected true or false";
                                   return std::nullopt;
                               }
                               return j.get<bool>();
                           },
-                          [&](int32_t) -> std::optional<ParameterValue> {
+                          [&](int32_t) -> std::optional<parameters::ParameterValue> {
                               const std::optional<double> d = numberOf(j);
                               if (!d || (std::isfinite(*d) && *d != std::floor(*d))) {
                                   why = "expected a whole number";
@@ -294,7 +295,7 @@ std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const Para
                               }
                               return heldToInt32(*d);
                           },
-                          [&](float) -> std::optional<ParameterValue> {
+                          [&](float) -> std::optional<parameters::ParameterValue> {
                               const std::optional<double> d = numberOf(j);
                               if (!d) {
                                   why = "expected a number";
@@ -302,7 +303,7 @@ std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const Para
                               }
                               return heldToFloat(*d);
                           },
-                          [&](const reef::Vec3f&) -> std::optional<ParameterValue> {
+                          [&](const reef::Vec3f&) -> std::optional<parameters::ParameterValue> {
                               float v[3];
                               if (!readTriple(j, v)) {
                                   why = "expected [x, y, z], three numbers";
@@ -310,7 +311,7 @@ std::optional<ParameterValue> parseValue(const ParameterEntry& entry, const Para
                               }
                               return reef::Vec3f(v[0], v[1], v[2]);
                           },
-                          [&](const reef::Color&) -> std::optional<ParameterValue> {
+                          [&](const reef::Color&) -> std::optional<parameters::ParameterValue> {
                               float c[3];
                               if (!readTriple(j, c)) {
                                   why = "expected [r, g, b], three numbers";
@@ -328,8 +329,8 @@ std::string readGradient(const json& j, std::vector<reef::Color>& colors,
     if (!j.is_array()) {
         return "expected a list of stops";
     }
-    if (j.size() < 2 || j.size() > kMaxGradientStops) {
-        return "expected 2 to " + std::to_string(kMaxGradientStops) + " stops, found " +
+    if (j.size() < 2 || j.size() > parameters::kMaxGradientStops) {
+        return "expected 2 to " + std::to_string(parameters::kMaxGradientStops) + " stops, found " +
                std::to_string(j.size());
     }
     for (size_t i = 0; i < j.size(); ++i) {
@@ -489,7 +490,7 @@ std::string readCamera(const json& j, PresetCamera& camera) {
 }
 
 // The stops as {"color": [r, g, b], "start": s} objects.
-json gradientJson(const ParameterState& state) {
+json gradientJson(const parameters::ParameterState& state) {
     json gradient = json::array();
     for (size_t i = 0; i < state.gradientColors.size() && i < state.gradientStarts.size(); ++i) {
         const reef::Color& c = state.gradientColors[i];
@@ -501,17 +502,17 @@ json gradientJson(const ParameterState& state) {
 
 }  // namespace
 
-json presetValues(const ParameterState& state, const Entries& entries) {
+json presetValues(const parameters::ParameterState& state, const Entries& entries) {
     json values = json::object();
     for (const auto& [label, value] : state.values) {
-        if (const ParameterEntry* entry = findEntry(entries, label)) {
+        if (const parameters::ParameterEntry* entry = findEntry(entries, label)) {
             values[label] = valueJson(*entry, value);
         }
     }
     return {{"values", values}, {"gradient", gradientJson(state)}};
 }
 
-std::string presetText(const ParameterState& state, const Entries& entries,
+std::string presetText(const parameters::ParameterState& state, const Entries& entries,
                        const std::optional<PresetCamera>& camera) {
     // Written by hand for the layout: the members in this order, one value or
     // stop a line, the values in the panel's order.
@@ -519,7 +520,7 @@ std::string presetText(const ParameterState& state, const Entries& entries,
                        ",\n  \"version\": " + std::to_string(kPresetVersion) + ",\n  \"values\": {";
     const char* separator = "\n";
     for (const auto& [label, value] : state.values) {
-        if (const ParameterEntry* entry = findEntry(entries, label)) {
+        if (const parameters::ParameterEntry* entry = findEntry(entries, label)) {
             text +=
                 separator + ("    " + inQuotes(label)) + ": " + onOneLine(valueJson(*entry, value));
             separator = ",\n";
@@ -542,7 +543,7 @@ std::string presetText(const ParameterState& state, const Entries& entries,
 }
 
 PresetReading readPreset(const std::string& text, const Entries& entries,
-                         const ParameterState& base) {
+                         const parameters::ParameterState& base) {
     PresetReading reading;
     reading.state = base;
     json preset;
@@ -581,16 +582,16 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
         } else {
             for (const auto& [key, j] : values.items()) {
                 const std::string& label = labelOf(key);
-                const ParameterEntry* entry = findEntry(entries, label);
-                ParameterValue* slot = reading.state.find(label);
+                const parameters::ParameterEntry* entry = findEntry(entries, label);
+                parameters::ParameterValue* slot = reading.state.find(label);
                 if (!entry || !slot) {
                     unknown.push_back(key);
                     continue;
                 }
                 std::string why;
-                std::optional<ParameterValue> value = parseValue(*entry, *slot, j, why);
+                std::optional<parameters::ParameterValue> value = parseValue(*entry, *slot, j, why);
                 if (value) {
-                    value = limitedValue(*entry, *value);
+                    value = parameters::limitedValue(*entry, *value);
                     if (!value) {
                         why = "cannot be used";
                     }
@@ -632,7 +633,7 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
 }
 
 PresetReading readPresetFile(const std::string& path, const Entries& entries,
-                             const ParameterState& base) {
+                             const parameters::ParameterState& base) {
     std::string text;
     const std::string why = readWholeFile(path, text, kMaxPresetBytes);
     if (!why.empty()) {
@@ -645,7 +646,7 @@ PresetReading readPresetFile(const std::string& path, const Entries& entries,
 }
 
 PresetReading readPresetFrom(const std::string& source, const std::string& text,
-                             const Entries& entries, const ParameterState& base) {
+                             const Entries& entries, const parameters::ParameterState& base) {
     PresetReading reading = readPreset(text, entries, base);
     if (!reading.error.empty()) {
         reading.error = source + ": " + reading.error;
@@ -657,7 +658,7 @@ PresetReading readPresetFrom(const std::string& source, const std::string& text,
 }
 
 std::string storeSetting(const std::string& assignment, const Entries& entries,
-                         ParameterState& state) {
+                         parameters::ParameterState& state) {
     const size_t equals = assignment.find('=');
     if (equals == std::string::npos) {
         return quotedExcerpt(assignment) + ": expected LABEL=VALUE";
@@ -665,8 +666,8 @@ std::string storeSetting(const std::string& assignment, const Entries& entries,
     const std::string key = assignment.substr(0, equals);
     const std::string text = assignment.substr(equals + 1);
     const std::string& label = labelOf(key);
-    const ParameterEntry* entry = findEntry(entries, label);
-    ParameterValue* slot = state.find(label);
+    const parameters::ParameterEntry* entry = findEntry(entries, label);
+    parameters::ParameterValue* slot = state.find(label);
     if (!entry || !slot) {
         return quotedExcerpt(key) + ": no entry of the panel has this label";
     }
@@ -675,7 +676,7 @@ std::string storeSetting(const std::string& assignment, const Entries& entries,
     // Text that is not JSON (a choice's name, a word where a number belongs)
     // is taken as a string, which the entry's parsing then names.
     json j = json(text);
-    if (!std::get_if<Choice>(&entry->binding)) {
+    if (!std::get_if<parameters::Choice>(&entry->binding)) {
         std::vector<std::string> duplicates;
         try {
             j = parsed(markOverflowingNumbers(triple ? "[" + text + "]" : text), duplicates);
@@ -684,13 +685,13 @@ std::string storeSetting(const std::string& assignment, const Entries& entries,
         }
     }
     std::string why;
-    std::optional<ParameterValue> value = parseValue(*entry, *slot, j, why);
+    std::optional<parameters::ParameterValue> value = parseValue(*entry, *slot, j, why);
     if (triple && !value) {
         why = std::holds_alternative<reef::Color>(*slot) ? "expected r,g,b, three numbers"
                                                          : "expected x,y,z, three numbers";
     }
     if (value) {
-        value = limitedValue(*entry, *value);
+        value = parameters::limitedValue(*entry, *value);
         if (!value) {
             why = "cannot be used";
         }
@@ -698,14 +699,15 @@ std::string storeSetting(const std::string& assignment, const Entries& entries,
     if (!value) {
         // A choice's message names the text already.
         return quotedExcerpt(key) + ": " + why +
-               (std::get_if<Choice>(&entry->binding) ? "" : ", not " + quotedExcerpt(text));
+               (std::get_if<parameters::Choice>(&entry->binding) ? ""
+                                                                 : ", not " + quotedExcerpt(text));
     }
     *slot = *value;
     return "";
 }
 
-void writePresetFile(const std::string& path, const ParameterState& state, const Entries& entries,
-                     const std::optional<PresetCamera>& camera) {
+void writePresetFile(const std::string& path, const parameters::ParameterState& state,
+                     const Entries& entries, const std::optional<PresetCamera>& camera) {
     writeFileAtomically(path, presetText(state, entries, camera));
 }
 

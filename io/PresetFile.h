@@ -27,7 +27,7 @@ constexpr size_t kMaxPresetBytes = 1 << 20;
 // is refused before anything walks it.
 constexpr size_t kMaxPresetDepth = 32;
 
-using Entries = std::vector<const ParameterEntry*>;
+using Entries = std::vector<const parameters::ParameterEntry*>;
 
 // A view kept in a preset: where the eye is, the point it looks at, and the
 // lens's vertical field of view; the clip planes follow the scene
@@ -43,10 +43,10 @@ constexpr float kMaxPresetFov = 179;
 
 // The "values" and "gradient" members of a preset holding `state`; `entries`
 // give the value types and the names behind choices.
-nlohmann::json presetValues(const ParameterState& state, const Entries& entries);
+nlohmann::json presetValues(const parameters::ParameterState& state, const Entries& entries);
 // The whole preset file, pretty-printed, with a final newline; with the
 // camera when there is one.
-std::string presetText(const ParameterState& state, const Entries& entries,
+std::string presetText(const parameters::ParameterState& state, const Entries& entries,
                        const std::optional<PresetCamera>& camera = std::nullopt);
 
 struct PresetReading {
@@ -54,7 +54,7 @@ struct PresetReading {
     // `state` is of no use.
     std::string error;
     // `base` with every valid value of the preset stored over it.
-    ParameterState state;
+    parameters::ParameterState state;
     // One line each: the unknown keys together, then every value skipped.
     std::vector<std::string> warnings;
     // The preset's view; none without one or when it cannot be used (a
@@ -71,27 +71,28 @@ struct PresetReading {
 // valid stops leaves the base's gradient. Bytes a syntax error quotes that
 // are not UTF-8 are shown as \xNN.
 PresetReading readPreset(const std::string& text, const Entries& entries,
-                         const ParameterState& base);
+                         const parameters::ParameterState& base);
 
 // Reads the preset file at `path` as readPreset does; a file that cannot be
 // read, is not a regular file or is larger than kMaxPresetBytes is an error.
 // Errors and warnings name the path.
 PresetReading readPresetFile(const std::string& path, const Entries& entries,
-                             const ParameterState& base);
+                             const parameters::ParameterState& base);
 // Reads `text` as readPreset does; errors and warnings name `source`.
 PresetReading readPresetFrom(const std::string& source, const std::string& text,
-                             const Entries& entries, const ParameterState& base);
+                             const Entries& entries, const parameters::ParameterState& base);
 // Stores one value given as "LABEL=VALUE" (the command line's --set) into
 // `state`, with a preset's labels, parsing and limits: VALUE is what a preset
 // would hold, a number, true or false, or a choice's name, with colours and
 // directions as "r,g,b" and "x,y,z". Returns why it cannot, in one line
 // naming the label, with `state` unchanged; empty when stored.
 std::string storeSetting(const std::string& assignment, const Entries& entries,
-                         ParameterState& state);
+                         parameters::ParameterState& state);
 
 // Writes the preset atomically (AtomicFile.h); throws FileWriteExc naming the
 // path and the reason.
-void writePresetFile(const std::string& path, const ParameterState& state, const Entries& entries,
+void writePresetFile(const std::string& path, const parameters::ParameterState& state,
+                     const Entries& entries,
                      const std::optional<PresetCamera>& camera = std::nullopt);
 
 }  // namespace thalorin::io

@@ -27,7 +27,7 @@ namespace {
 // root disc (centre and rim) after ring 0 and its dome after ring N, which
 // they follow; a tapering tube's tip sphere, N + 1 rings, after the last ring,
 // following joint N + 1.
-void layOutTube(const TubeSweep& s, std::vector<uint16_t>& joints,
+void layOutTube(const model::TubeSweep& s, std::vector<uint16_t>& joints,
                 std::vector<TentaclePart>& parts) {
     const size_t ring = s.M >= 0 ? static_cast<size_t>(s.M) + 1 : 0;
     const auto add = [&](size_t count, size_t joint, TentaclePart part) {
@@ -152,15 +152,15 @@ std::array<double, 9> rotationMatrix(const reef::Quatf& q) {
             2 * (x * z - y * w),     2 * (y * z + x * w),     1 - 2 * (x * x + y * y)};
 }
 
-std::vector<RingFrame> tubeRingFrames(const AnemoneModel& model) {
-    const TubeSweep sweep = tubeSweep(model);
-    std::vector<RingFrame> frames;
+std::vector<model::RingFrame> tubeRingFrames(const model::AnemoneModel& model) {
+    const model::TubeSweep sweep = model::tubeSweep(model);
+    std::vector<model::RingFrame> frames;
     frames.reserve(model.tubeKnots().size() * sweep.t.size());
-    TentacleSpline spline;
-    for (const LinkCentres& knots : model.tubeKnots()) {
-        fitTubeCurve(spline, knots);
+    model::TentacleSpline spline;
+    for (const model::LinkCentres& knots : model.tubeKnots()) {
+        model::fitTubeCurve(spline, knots);
         for (double t : sweep.t) {
-            frames.push_back(tubeRingFrame(spline, t));
+            frames.push_back(model::tubeRingFrame(spline, t));
         }
     }
     return frames;
@@ -169,9 +169,10 @@ std::vector<RingFrame> tubeRingFrames(const AnemoneModel& model) {
 static_assert(sizeof(JointPose) == 7 * sizeof(float) && std::is_trivially_copyable_v<JointPose>,
               "poses go to the spool as they lie in memory");
 
-SwayRecorder::SwayRecorder(const AnemoneModel& model, const GradientSettings& gradient,
+SwayRecorder::SwayRecorder(const model::AnemoneModel& model,
+                           const model::GradientSettings& gradient,
                            const std::string& spoolFolder) {
-    const TubeSweep sweep = tubeSweep(model);
+    const model::TubeSweep sweep = model::tubeSweep(model);
     const size_t tubes = model.tubeKnots().size();
     std::vector<ExportedMesh> meshes = exportedMeshes(model, gradient);
     recording_.body = std::move(meshes[0]);
@@ -209,14 +210,14 @@ SwayRecorder::SwayRecorder(const AnemoneModel& model, const GradientSettings& gr
     }
 }
 
-bool SwayRecorder::fits(const AnemoneModel& model) const {
-    const TubeSweep sweep = tubeSweep(model);
+bool SwayRecorder::fits(const model::AnemoneModel& model) const {
+    const model::TubeSweep sweep = model::tubeSweep(model);
     return model.tubeKnots().size() == recording_.tentacles.size() &&
            sweep.vertices == tubeVertices_ && sweep.cylindrical == cylindrical_ &&
            sweep.t.size() == recording_.ringsPerTentacle;
 }
 
-void SwayRecorder::add(double time, const std::vector<RingFrame>& rings) {
+void SwayRecorder::add(double time, const std::vector<model::RingFrame>& rings) {
     const size_t R = recording_.ringsPerTentacle;
     const size_t J = recording_.jointsPerTentacle;
     if (rings.size() != recording_.tentacles.size() * R) {
@@ -232,7 +233,7 @@ void SwayRecorder::add(double time, const std::vector<RingFrame>& rings) {
     std::vector<JointPose> sample(recording_.tentacles.size() * J);
     for (size_t t = 0; t < recording_.tentacles.size(); ++t) {
         for (size_t i = 0; i < R; ++i) {
-            const RingFrame& ring = rings[t * R + i];
+            const model::RingFrame& ring = rings[t * R + i];
             Quatd q = unit(ring.orientation);
             if (!finite(ring.centre) || !std::isfinite(q.x) || !std::isfinite(q.y) ||
                 !std::isfinite(q.z) || !std::isfinite(q.w)) {
@@ -265,7 +266,7 @@ void SwayRecorder::add(double time, const std::vector<RingFrame>& rings) {
     last_ = std::move(sample);
 }
 
-void SwayRecorder::sample(const AnemoneModel& model, double time) {
+void SwayRecorder::sample(const model::AnemoneModel& model, double time) {
     if (!fits(model)) {
         throw std::invalid_argument(
             "the model's tubes are no longer those the recording began with");
@@ -276,10 +277,10 @@ void SwayRecorder::sample(const AnemoneModel& model, double time) {
 
 // Each vertex skinned to the last sample, p_k + R_k R_0^T (v_0 - p_0), against
 // the model's own vertex now.
-void SwayRecorder::measure(const AnemoneModel& model) {
+void SwayRecorder::measure(const model::AnemoneModel& model) {
     const std::vector<JointPose>& first = recording_.bindPose;
     const std::vector<JointPose>& now = last_;
-    const TriangleMesh& mesh = model.getTentacleMesh();
+    const model::TriangleMesh& mesh = model.getTentacleMesh();
     const std::vector<reef::Vec3f>& positions = mesh.getVertices();
     const std::vector<reef::Vec3f>& normals = mesh.getNormals();
     const std::vector<reef::Vec2f>& texCoords = mesh.getTexCoords();
@@ -362,11 +363,11 @@ std::vector<std::string> SwayRecorder::deviations() const {
     return lines;
 }
 
-SwayRecorder recordSway(AnemoneModel& model, const GradientSettings& gradient,
+SwayRecorder recordSway(model::AnemoneModel& model, const model::GradientSettings& gradient,
                         const std::vector<double>& times, const std::string& spoolFolder,
                         const SwayProgress& progress) {
     assert(!times.empty() && "a recording needs a first sample for its bind pose");
-    FixedStepClock clock(model);
+    model::FixedStepClock clock(model);
     size_t taken = 0;
     const std::function<void(double)> stepped = [&](double time) {
         if (progress) {

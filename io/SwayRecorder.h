@@ -30,10 +30,10 @@
 #include "io/SpoolFile.h"
 #include "model/TentacleTube.h"
 
-namespace thalorin {
+namespace thalorin::model {
 class AnemoneModel;
 struct GradientSettings;
-}
+}  // namespace thalorin::model
 
 namespace thalorin::io {
 
@@ -72,7 +72,7 @@ std::array<double, 9> rotationMatrix(const reef::Quatf& q);
 
 // Every tube's N + 1 ring frames, tube after tube, as the tentacle mesh was
 // last built.
-std::vector<RingFrame> tubeRingFrames(const AnemoneModel& model);
+std::vector<model::RingFrame> tubeRingFrames(const model::AnemoneModel& model);
 
 class SwayRecorder {
 public:
@@ -81,20 +81,20 @@ public:
     // sample; the samples' spool file goes in `spoolFolder`. Throws
     // std::logic_error when the tubes' vertices are not laid out as the tube
     // builder lays them out, FileWriteExc when the spool cannot be made.
-    SwayRecorder(const AnemoneModel& model, const GradientSettings& gradient,
+    SwayRecorder(const model::AnemoneModel& model, const model::GradientSettings& gradient,
                  const std::string& spoolFolder);
 
     // Whether the model still has the tubes the recording began with; a
     // rebuild that changes them ends what can be recorded.
-    bool fits(const AnemoneModel& model) const;
+    bool fits(const model::AnemoneModel& model) const;
     // A sample at `time`, later than the last, from every tube's ring frames
     // (tubeRingFrames). Throws std::invalid_argument for an earlier time, a
     // count that does not fit or a frame that is not finite, FileWriteExc when
     // the spool's disk is full.
-    void add(double time, const std::vector<RingFrame>& rings);
+    void add(double time, const std::vector<model::RingFrame>& rings);
     // add() from the model as it stands, measuring how far the skinned
     // vertices land from the model's own.
-    void sample(const AnemoneModel& model, double time);
+    void sample(const model::AnemoneModel& model, double time);
 
     const SwayRecording& recording() const { return recording_; }
     // One line for each kind of vertex that strays from the model's own by more
@@ -102,7 +102,7 @@ public:
     std::vector<std::string> deviations() const;
 
 private:
-    void measure(const AnemoneModel& model);
+    void measure(const model::AnemoneModel& model);
 
     SwayRecording recording_;
     std::vector<JointPose> last_;  // the last sample's joints
@@ -125,7 +125,7 @@ using SwayProgress = std::function<void(double time, size_t samples)>;
 // The offline export's samples: `model`, freshly built at time 0, stepped at
 // 1/60 s (FixedStepClock) to each of `times` (increasing) and sampled there;
 // the spool file goes in `spoolFolder`. The meshes are coloured with `gradient`.
-SwayRecorder recordSway(AnemoneModel& model, const GradientSettings& gradient,
+SwayRecorder recordSway(model::AnemoneModel& model, const model::GradientSettings& gradient,
                         const std::vector<double>& times, const std::string& spoolFolder,
                         const SwayProgress& progress = {});
 

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cmath>
 
-namespace thalorin {
+namespace thalorin::model {
 
 namespace {
 
@@ -137,7 +137,8 @@ void AnemoneModel::applyCurrent(float time) {
                       });
 }
 
-void AnemoneModel::pushWithCurrent(const TentacleChain& chain, float a, float b, float c, float d) {
+void AnemoneModel::pushWithCurrent(const physics::TentacleChain& chain, float a, float b, float c,
+                                   float d) {
     for (size_t k = 0; k < chain.linkCount(); ++k) {
         btRigidBody& body = chain.link(k);
         if (body.isStaticObject()) {
@@ -156,4 +157,4 @@ void AnemoneModel::pushWithCurrent(const TentacleChain& chain, float a, float b,
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -31,7 +31,7 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/TentacleChain.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 class AnemoneModel {
 public:
@@ -120,8 +120,8 @@ public:
     // Segments around a tube ring: 30 % of radialSegments, truncated.
     int tubeSegments() const;
 
-    const std::vector<TentacleChain>& getTentacleChains() const { return tentacleChains_; }
-    TentacleChain& getTentacleChain(size_t i) {
+    const std::vector<physics::TentacleChain>& getTentacleChains() const { return tentacleChains_; }
+    physics::TentacleChain& getTentacleChain(size_t i) {
         assert(i < tentacleChains_.size() && "chain index past the list");
         return tentacleChains_[i];
     }
@@ -148,7 +148,7 @@ public:
     float maxBodyHeight() const { return maxBodyHeight_; }
     // Time argument of the last update().
     float lastUpdateTime() const { return lastUpdateTime_; }
-    const PhysicsWorld& physicsWorld() const { return physicsWorld_; }
+    const physics::PhysicsWorld& physicsWorld() const { return physicsWorld_; }
     // The ball's centre as update() last read it back; the application draws it there.
     const reef::Vec3f& ballPosition() const { return ballPosition_; }
     // Throws the ball at the model from where it starts (PhysicsWorld::throwBall).
@@ -164,8 +164,8 @@ private:
     float maxBodyHeight_ = 0;
     float lastUpdateTime_ = 0;
     // Declared before the chains, which remove their bodies from it when destroyed.
-    PhysicsWorld physicsWorld_;
-    std::vector<TentacleChain> tentacleChains_;
+    physics::PhysicsWorld physicsWorld_;
+    std::vector<physics::TentacleChain> tentacleChains_;
     reef::Vec3f ballPosition_;
 
     struct Ring {
@@ -216,7 +216,8 @@ private:
     void clearTentacleArrays();
     void stepWorld(float time, float dt, bool finite);
     // Pushes the chain's moving links with the current's time factors.
-    static void pushWithCurrent(const TentacleChain& chain, float a, float b, float c, float d);
+    static void pushWithCurrent(const physics::TentacleChain& chain, float a, float b, float c,
+                                float d);
 
     std::vector<reef::Vec3f> bodyPositions_;
     std::vector<reef::Vec3f> bodyNormals_;
@@ -279,4 +280,4 @@ private:
     std::vector<HeldValue> heldValues_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -12,7 +12,7 @@
 #include "framework/math/Color.h"
 #include "framework/math/Vector.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 // The body of revolution: rings from the sole up, a waist, waves round the
 // sole, a bend of the spine and the dome on top.
@@ -68,4 +68,4 @@ struct AnemoneSettings {
     GradientSettings gradient;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -8,7 +8,7 @@
 
 #include "model/GeometryPrimitives.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 using reef::Quatf;
 using reef::Vec3f;
@@ -145,4 +145,4 @@ void AnemoneModel::normaliseHeights() {
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -4,7 +4,7 @@
 
 #include "model/AnemoneModel.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 // An update at the time of the last one only rebuilds the tentacles: no time
 // passes in the world, and the forces it applies are dropped unused.
@@ -32,4 +32,4 @@ std::vector<double> sequenceTimes(double start, size_t count, double fps) {
     return times;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace thalorin {
+namespace thalorin::model {
 
 class AnemoneModel;
 
@@ -34,4 +34,4 @@ private:
 // stills or the samples of an animation take them.
 std::vector<double> sequenceTimes(double start, size_t count, double fps);
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cmath>
 
-namespace thalorin {
+namespace thalorin::model {
 
 using reef::Quatf;
 using reef::Vec2f;
@@ -459,4 +459,4 @@ void addSphereRing(const GeometryTarget& target, const RingAngles& angles, const
     sphereRingInto(target, angles, centre, v, connect, height, radius, sphereCentre);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

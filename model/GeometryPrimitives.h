@@ -12,7 +12,7 @@
 #include "model/GeometryTarget.h"
 #include "model/RingAngles.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 // Appends the indices a, b, c in that order.
 void addTriangle(const GeometryTarget& target, uint32_t a, uint32_t b, uint32_t c);
@@ -92,4 +92,4 @@ void addSphereRing(const GeometryTarget& target, const RingAngles& angles,
                    const reef::Vec3f& centre, float v, bool connect, float height, float radius,
                    const reef::Vec3f& sphereCentre);
 
-}  // namespace thalorin
+}  // namespace thalorin::model

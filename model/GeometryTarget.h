@@ -6,7 +6,7 @@
 
 #include "framework/math/Vector.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 // The five growable arrays a geometry primitive appends to. One vertex is one
 // entry in each of positions, normals, texCoords and heights; indices refer to
@@ -56,4 +56,4 @@ struct GeometryRange {
     size_t indexCount = 0;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace thalorin {
+namespace thalorin::model {
 
 namespace {
 
@@ -40,4 +40,4 @@ reef::Color gradientColorAt(const std::vector<reef::Color>& colors,
     return {0, 0, 0};
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -8,7 +8,7 @@
 
 #include "framework/math/Color.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 // The colour at `height`, clamped to 0..1 first (NaN reads as 0). Pair
 // (i, i + 1) covers the heights from starts[i] to starts[i + 1], either way
@@ -20,4 +20,4 @@ namespace thalorin {
 reef::Color gradientColorAt(const std::vector<reef::Color>& colors,
                             const std::vector<float>& starts, float height);
 
-}  // namespace thalorin
+}  // namespace thalorin::model

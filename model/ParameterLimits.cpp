@@ -9,7 +9,7 @@
 #include <limits>
 #include <unordered_map>
 
-namespace thalorin {
+namespace thalorin::model {
 
 namespace {
 
@@ -176,7 +176,7 @@ size_t AnemoneModel::touchingPairsAtRest() const {
     const float halfHeight = std::fabs(tentacles_.height) / 2.0f;
     const float step = 2.0f * tentacles_.radius + tentacles_.height;
     std::vector<Box> boxes;
-    boxes.reserve(roots.size() * TentacleChain::kLinkCount);
+    boxes.reserve(roots.size() * physics::TentacleChain::kLinkCount);
     for (size_t chain = 0; chain < roots.size(); ++chain) {
         const reef::Quatf& o = roots[chain].orientation;
         const reef::Vec3f across = o.rotate(reef::Vec3f(1, 0, 0));
@@ -187,7 +187,7 @@ size_t AnemoneModel::touchingPairsAtRest() const {
             half[a] = std::fabs(across[a]) * radius + std::fabs(along[a]) * (halfHeight + radius) +
                       std::fabs(through[a]) * radius;
         }
-        for (size_t k = 0; k < TentacleChain::kLinkCount; ++k) {
+        for (size_t k = 0; k < physics::TentacleChain::kLinkCount; ++k) {
             const reef::Vec3f centre =
                 roots[chain].position + along * (step * static_cast<float>(k));
             boxes.push_back({centre - half, centre + half, chain});
@@ -358,4 +358,4 @@ std::string AnemoneModel::heldValuesText() const {
     return text;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace thalorin {
+namespace thalorin::model {
 
 class RingAngles {
 public:
@@ -86,4 +86,4 @@ private:
     std::vector<float> sin_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::model

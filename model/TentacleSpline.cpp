@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cmath>
 
-namespace thalorin {
+namespace thalorin::model {
 
 using reef::Vec3f;
 
@@ -170,4 +170,4 @@ Vec3f TentacleSpline::tangentAt(double t) const {
     return Vec3f(0.0f, 1.0f, 0.0f);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

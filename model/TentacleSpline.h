@@ -10,7 +10,7 @@
 #include "framework/math/Vector.h"
 #include "model/Vec3d.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 class TentacleSpline {
 public:
@@ -47,4 +47,4 @@ private:
     Scratch scratch_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::model

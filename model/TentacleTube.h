@@ -17,13 +17,13 @@
 #include "model/Vec3d.h"
 #include "physics/TentacleChain.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 class AnemoneModel;
 
 // Link centres of one chain, root first.
-using LinkCentres = std::array<reef::Vec3f, TentacleChain::kLinkCount>;
-LinkCentres linkCentres(const TentacleChain& chain);
+using LinkCentres = std::array<reef::Vec3f, physics::TentacleChain::kLinkCount>;
+LinkCentres linkCentres(const physics::TentacleChain& chain);
 
 // What every tube of one build shares: the counts, radii, normal profile and
 // per-ring values. Every tube has the same number of vertices and indices, so
@@ -105,4 +105,4 @@ void sweepTube(Target& target, TentacleSpline& spline, const LinkCentres& p, con
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -17,7 +17,7 @@
 
 #include "model/TentacleTube.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 using reef::Quatf;
 using reef::Vec3f;
@@ -214,9 +214,9 @@ TubeSweep tubeSweep(const AnemoneModel& model) {
     return s;
 }
 
-LinkCentres linkCentres(const TentacleChain& chain) {
+LinkCentres linkCentres(const physics::TentacleChain& chain) {
     LinkCentres p;
-    for (size_t k = 0; k < TentacleChain::kLinkCount; ++k) {
+    for (size_t k = 0; k < physics::TentacleChain::kLinkCount; ++k) {
         p[k] = chain.linkCentre(k);
     }
     return p;
@@ -296,7 +296,7 @@ float largestHeight(const float* h, size_t count) {
 // Every chain of two links or more, in the chains' order.
 void AnemoneModel::readTubeKnots() {
     tubeKnots_.clear();
-    for (const TentacleChain& chain : tentacleChains_) {
+    for (const physics::TentacleChain& chain : tentacleChains_) {
         if (chain.linkCount() < 2) {
             continue;
         }
@@ -383,4 +383,4 @@ void AnemoneModel::keepScaledConstants() {
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

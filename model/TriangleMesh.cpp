@@ -1,6 +1,6 @@
 #include "model/TriangleMesh.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 void TriangleMesh::clear() {
     positions_.clear();
@@ -50,4 +50,4 @@ void TriangleMesh::appendFaceNormals(std::vector<reef::Vec3f>& faceNormals) cons
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -7,7 +7,7 @@
 #include "framework/math/Color.h"
 #include "framework/math/Vector.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 // Indexed triangle container drawn from client arrays: positions, normals,
 // RGB and RGBA colours, texture coordinates and three 32-bit indices per triangle.
@@ -53,4 +53,4 @@ private:
     std::vector<uint32_t> indices_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::model

@@ -6,7 +6,7 @@
 
 #include "framework/math/Vector.h"
 
-namespace thalorin {
+namespace thalorin::model {
 
 struct Vec3d {
     double x = 0, y = 0, z = 0;
@@ -36,4 +36,4 @@ constexpr Vec3d operator*(double s, const Vec3d& v) {
     return v * s;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::model

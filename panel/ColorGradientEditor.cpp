@@ -7,7 +7,7 @@
 
 #include "model/GradientColor.h"
 
-namespace thalorin {
+namespace thalorin::panel {
 
 namespace {
 
@@ -60,7 +60,7 @@ void ColorGradientEditor::addStrip() {
     // The colours the shaders read: the same stops, the same interpolation.
     panel_.addColorStrip(
         kStripLabel,
-        [this](float x) { return gradientColorAt(gradient_.colors, gradient_.starts, x); },
+        [this](float x) { return model::gradientColorAt(gradient_.colors, gradient_.starts, x); },
         "help='The gradient the anemone is coloured with, from the sole (left) to the "
         "tentacle tips (right).'");
 }
@@ -87,7 +87,7 @@ void ColorGradientEditor::addStopEntries() {
 
 bool ColorGradientEditor::addColor() {
     const size_t n = gradient_.colors.size();
-    if (n >= kMaxGradientStops) {
+    if (n >= parameters::kMaxGradientStops) {
         return false;
     }
     for (size_t i = 0; i < n; ++i) {
@@ -147,4 +147,4 @@ void ColorGradientEditor::markOrder() {
     marked_ = starts;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::panel

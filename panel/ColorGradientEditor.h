@@ -13,12 +13,12 @@
 #include "model/AnemoneSettings.h"
 #include "parameters/ParameterState.h"
 
-namespace thalorin {
+namespace thalorin::panel {
 
 class ColorGradientEditor {
 public:
     // The panel and the gradient must outlive the editor.
-    ColorGradientEditor(reef::params::CallbackMenu& panel, GradientSettings& gradient)
+    ColorGradientEditor(reef::params::CallbackMenu& panel, model::GradientSettings& gradient)
         : panel_(panel), gradient_(gradient) {}
 
     // The strip, once, above the stops' entries.
@@ -49,9 +49,9 @@ private:
     void removeEntries(size_t stop);
 
     reef::params::CallbackMenu& panel_;
-    GradientSettings& gradient_;
+    model::GradientSettings& gradient_;
     // The starts the marks were last set for; none after the entries were made anew.
     std::optional<std::vector<float>> marked_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::panel

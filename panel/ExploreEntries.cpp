@@ -4,18 +4,17 @@
 #include <random>
 #include <string>
 
-namespace thalorin {
+namespace thalorin::panel {
 
 void ExploreEntries::addPanelEntries() {
     const std::string group = "group=Explore";
     parameters_.addTrailingEntries({
-        {"seed", WholeNumber{[this] { return seed_; }, [this](int32_t s) { applySeed(s); }},
-         group + " min=0 max=" + std::to_string(kMaxLookSeed) + " step=1",
-         "The look drawn from this number: the same seed gives the same values everywhere.",
-         false},
-        {"Random look", Action{[this] { randomLook(); }}, group,
-         "Draws a new seed and applies its look to the groups chosen below; one undo step.",
-         false},
+        {"seed",
+         parameters::WholeNumber{[this] { return seed_; }, [this](int32_t s) { applySeed(s); }},
+         group + " min=0 max=" + std::to_string(parameters::kMaxLookSeed) + " step=1",
+         "The look drawn from this number: the same seed gives the same values everywhere.", false},
+        {"Random look", parameters::Action{[this] { randomLook(); }}, group,
+         "Draws a new seed and applies its look to the groups chosen below; one undo step.", false},
         {"vary shape", &varied_.shape, group,
          "Lets a random look change the body: radii, height, waist, dome, sole waves and bend.",
          false},
@@ -23,19 +22,18 @@ void ExploreEntries::addPanelEntries() {
          "Lets a random look change the tentacles: how many, their lines, radius and length.",
          false},
         {"vary colours", &varied_.colours, group,
-         "Lets a random look draw a new gradient, dark at the sole and light at the tips.",
-         false},
+         "Lets a random look draw a new gradient, dark at the sole and light at the tips.", false},
         {"vary shading", &varied_.shading, group,
          "Lets a random look change the texture, the occlusion's darkness and the translucency.",
          false},
     });
     if (gallery_.toggle && gallery_.renew) {
         parameters_.addTrailingEntries({
-            {"Variations", Action{[this] { gallery_.toggle(); }}, group,
+            {"Variations", parameters::Action{[this] { gallery_.toggle(); }}, group,
              "Opens or closes a grid of eight small steps around the current look (key v); a "
              "click on one adopts it.",
              false},
-            {"New variations", Action{[this] { gallery_.renew(); }}, group,
+            {"New variations", parameters::Action{[this] { gallery_.renew(); }}, group,
              "Makes eight new steps around the same look in the grid of variations.", false},
         });
     }
@@ -44,13 +42,14 @@ void ExploreEntries::addPanelEntries() {
 void ExploreEntries::randomLook() {
     // Only the choice of seed is left to chance; the look follows from it.
     std::random_device entropy;
-    LookRandom random((uint64_t(entropy()) << 32) ^ entropy());
-    applySeed(static_cast<int32_t>(random.below(uint64_t(kMaxLookSeed) + 1)));
+    parameters::LookRandom random((uint64_t(entropy()) << 32) ^ entropy());
+    applySeed(static_cast<int32_t>(random.below(uint64_t(parameters::kMaxLookSeed) + 1)));
 }
 
 void ExploreEntries::applySeed(int32_t seed) {
-    seed_ = std::clamp(seed, 0, kMaxLookSeed);
-    parameters_.apply(thalorin::randomLook(parameters_.state(), parameters_.entries(), seed_, varied_));
+    seed_ = std::clamp(seed, 0, parameters::kMaxLookSeed);
+    parameters_.apply(thalorin::parameters::randomLook(parameters_.state(), parameters_.entries(),
+                                                       seed_, varied_));
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::panel

@@ -13,7 +13,7 @@
 #include "panel/ParameterSet.h"
 #include "parameters/RandomLook.h"
 
-namespace thalorin {
+namespace thalorin::panel {
 
 class ExploreEntries {
 public:
@@ -40,14 +40,14 @@ public:
 
     int32_t seed() const { return seed_; }
     // The panel binds its switches by address.
-    VariedGroups& varied() { return varied_; }
-    const VariedGroups& varied() const { return varied_; }
+    parameters::VariedGroups& varied() { return varied_; }
+    const parameters::VariedGroups& varied() const { return varied_; }
 
 private:
     ParameterSet& parameters_;
     int32_t seed_ = 0;
-    VariedGroups varied_;
+    parameters::VariedGroups varied_;
     GalleryHooks gallery_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::panel

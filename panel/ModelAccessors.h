@@ -7,7 +7,7 @@
 
 #include "framework/params/CallbackMenu.h"
 
-namespace thalorin {
+namespace thalorin::panel {
 
 // Adds one entry bound to `target`, a field of the settings the model is
 // built from: its setter stores the value, then runs `rebuild`, which may
@@ -25,4 +25,4 @@ void addGeometryParam(reef::params::CallbackMenu& panel, const std::string& labe
         [target] { return *target; }, options);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::panel

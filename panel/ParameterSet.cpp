@@ -9,7 +9,7 @@
 #include "panel/ModelAccessors.h"
 #include "tweakbar/NumberText.h"
 
-namespace thalorin {
+namespace thalorin::panel {
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string number(double value) {
 
 }  // namespace
 
-std::string panelOptions(const ParameterEntry& e) {
+std::string panelOptions(const parameters::ParameterEntry& e) {
     std::string options;
     const auto append = [&options](const std::string& option) {
         options += (options.empty() ? "" : " ") + option;
@@ -46,18 +46,18 @@ std::string panelOptions(const ParameterEntry& e) {
     return options;
 }
 
-void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry) {
-    ParameterEntry e = entry;
+void addEntry(reef::params::CallbackMenu& panel, const parameters::ParameterEntry& entry) {
+    parameters::ParameterEntry e = entry;
     e.options = panelOptions(entry);
     std::visit(
-        Overloaded{
+        parameters::Overloaded{
             [&](std::monostate) { panel.addSeparator(e.label, e.options); },
-            [&](const Readout& r) {
+            [&](const parameters::Readout& r) {
                 // Edits are ignored: the entry always shows the figure.
                 panel.addParam<float>(
                     e.label, [](float) {}, r.read, e.options);
             },
-            [&](const ShapeField& f) {
+            [&](const parameters::ShapeField& f) {
                 std::visit(
                     [&](auto* target) {
                         addGeometryParam(panel, e.label, target, f.rebuild, e.options);
@@ -67,45 +67,48 @@ void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry) {
             [&](bool* p) { panel.addParam(e.label, p, e.options); },
             [&](float* p) { panel.addParam(e.label, p, e.options); },
             [&](reef::Color* p) { panel.addParam(e.label, p, e.options); },
-            [&](const Choice& c) { panel.addParam(e.label, *c.names, c.selection, e.options); },
-            [&](const Action& a) { panel.addButton(e.label, a.run, e.options); },
-            [&](const Text& t) { panel.addParam(e.label, t.text, e.options); },
-            [&](const WholeNumber& n) {
+            [&](const parameters::Choice& c) {
+                panel.addParam(e.label, *c.names, c.selection, e.options);
+            },
+            [&](const parameters::Action& a) { panel.addButton(e.label, a.run, e.options); },
+            [&](const parameters::Text& t) { panel.addParam(e.label, t.text, e.options); },
+            [&](const parameters::WholeNumber& n) {
                 panel.addParam<int32_t>(e.label, n.set, n.get, e.options);
             },
         },
         e.binding);
 }
 
-ParameterSet::ParameterSet(reef::params::CallbackMenu& panel, AnemoneModel& model,
-                           AnemoneSettings& anemone, std::vector<ParameterEntry> table)
+ParameterSet::ParameterSet(reef::params::CallbackMenu& panel, model::AnemoneModel& model,
+                           model::AnemoneSettings& anemone,
+                           std::vector<parameters::ParameterEntry> table)
     : panel_(panel),
       model_(model),
       anemone_(anemone),
       table_(std::move(table)),
       gradient_(panel, anemone.gradient) {
-    for (const ParameterEntry& entry : table_) {
+    for (const parameters::ParameterEntry& entry : table_) {
         addEntry(panel_, entry);
     }
     gradient_.addStrip();
     gradient_.addStopEntries();
 }
 
-void ParameterSet::addTrailingEntries(std::vector<ParameterEntry> entries) {
-    for (ParameterEntry& entry : entries) {
+void ParameterSet::addTrailingEntries(std::vector<parameters::ParameterEntry> entries) {
+    for (parameters::ParameterEntry& entry : entries) {
         addEntry(panel_, entry);
         trailing_.push_back(std::move(entry));
     }
 }
 
 void ParameterSet::addTrailingToPanel() {
-    for (const ParameterEntry& entry : trailing_) {
+    for (const parameters::ParameterEntry& entry : trailing_) {
         addEntry(panel_, entry);
     }
 }
 
 void ParameterSet::removeTrailingFromPanel() {
-    for (const ParameterEntry& entry : trailing_) {
+    for (const parameters::ParameterEntry& entry : trailing_) {
         if (!std::holds_alternative<std::monostate>(entry.binding)) {
             panel_.removeParam(entry.label);
         }
@@ -118,7 +121,7 @@ void ParameterSet::refreshTrailingEntries() {
 }
 
 bool ParameterSet::addColor() {
-    if (anemone_.gradient.colors.size() >= kMaxGradientStops) {
+    if (anemone_.gradient.colors.size() >= parameters::kMaxGradientStops) {
         return false;
     }
     // New stops are appended to the panel: the trailing groups move below them.
@@ -138,14 +141,14 @@ void ParameterSet::markStopOrder() {
 
 namespace {
 
-bool isCount(const ParameterEntry& entry) {
-    const ShapeField* field = std::get_if<ShapeField>(&entry.binding);
+bool isCount(const parameters::ParameterEntry& entry) {
+    const parameters::ShapeField* field = std::get_if<parameters::ShapeField>(&entry.binding);
     return field && std::holds_alternative<int32_t*>(field->target);
 }
 
 }  // namespace
 
-std::optional<int32_t> ParameterSet::countMax(const ParameterEntry& entry) {
+std::optional<int32_t> ParameterSet::countMax(const parameters::ParameterEntry& entry) {
     std::optional<int32_t> largest = model_.largestCount(entry.label, anemone_);
     if (largest && *largest == std::numeric_limits<int32_t>::max()) {
         largest.reset();
@@ -175,9 +178,9 @@ std::vector<std::string> ParameterSet::noteFrame(bool interacting) {
         rebuildsSeen_ = model_.rebuildCount();
         countsToLimit_ = true;
         const size_t tentacles = model_.getTentacleChains().size();
-        if (tentacles > AnemoneModel::kSlowTentacles && tentacles != tentaclesSeen_) {
+        if (tentacles > model::AnemoneModel::kSlowTentacles && tentacles != tentaclesSeen_) {
             lines.push_back("Slow frames: " + std::to_string(tentacles) + " tentacles; past " +
-                            std::to_string(AnemoneModel::kSlowTentacles) +
+                            std::to_string(model::AnemoneModel::kSlowTentacles) +
                             " each frame takes several times as long as at the defaults' 52");
         }
         tentaclesSeen_ = tentacles;
@@ -186,7 +189,7 @@ std::vector<std::string> ParameterSet::noteFrame(bool interacting) {
     // edit is over, not at every frame of it.
     if (countsToLimit_ && !interacting) {
         countsToLimit_ = false;
-        for (const ParameterEntry& entry : table_) {
+        for (const parameters::ParameterEntry& entry : table_) {
             if (!isCount(entry)) {
                 continue;
             }
@@ -203,39 +206,40 @@ std::vector<std::string> ParameterSet::noteFrame(bool interacting) {
     return lines;
 }
 
-std::vector<const ParameterEntry*> ParameterSet::entries() const {
-    std::vector<const ParameterEntry*> all;
+std::vector<const parameters::ParameterEntry*> ParameterSet::entries() const {
+    std::vector<const parameters::ParameterEntry*> all;
     for (const auto* list : {&table_, &trailing_}) {
-        for (const ParameterEntry& entry : *list) {
+        for (const parameters::ParameterEntry& entry : *list) {
             all.push_back(&entry);
         }
     }
     return all;
 }
 
-const ParameterEntry* ParameterSet::find(const std::string& label) const {
-    for (const ParameterEntry* entry : entries()) {
-        if (entry->label == label && keepsValue(*entry)) {
+const parameters::ParameterEntry* ParameterSet::find(const std::string& label) const {
+    for (const parameters::ParameterEntry* entry : entries()) {
+        if (entry->label == label && parameters::keepsValue(*entry)) {
             return entry;
         }
     }
     return nullptr;
 }
 
-ParameterState ParameterSet::state() const {
-    return captureState(entries(), anemone_.gradient);
+parameters::ParameterState ParameterSet::state() const {
+    return parameters::captureState(entries(), anemone_.gradient);
 }
 
-bool ParameterSet::apply(const ParameterState& state) {
+bool ParameterSet::apply(const parameters::ParameterState& state) {
     bool changed = false;
     bool shapeChanged = false;
     for (const auto& [label, value] : state.values) {
-        const ParameterEntry* entry = find(label);
-        if (!entry || readValue(*entry) == value || !storeValue(*entry, value)) {
+        const parameters::ParameterEntry* entry = find(label);
+        if (!entry || parameters::readValue(*entry) == value ||
+            !parameters::storeValue(*entry, value)) {
             continue;
         }
         changed = true;
-        shapeChanged = shapeChanged || isShape(*entry);
+        shapeChanged = shapeChanged || parameters::isShape(*entry);
     }
     const size_t stops = std::min(state.gradientColors.size(), state.gradientStarts.size());
     if (stops >= 2 && (state.gradientColors != anemone_.gradient.colors ||
@@ -254,4 +258,4 @@ bool ParameterSet::apply(const ParameterState& state) {
     return changed;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::panel

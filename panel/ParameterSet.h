@@ -18,25 +18,25 @@
 #include "parameters/ParameterState.h"
 #include "parameters/ParameterTable.h"
 
-namespace thalorin {
+namespace thalorin::panel {
 
 // Adds one entry to the panel as its binding asks: shape fields through a
 // store-and-rebuild setter, the rest by address, as buttons or separators.
-void addEntry(reef::params::CallbackMenu& panel, const ParameterEntry& entry);
+void addEntry(reef::params::CallbackMenu& panel, const parameters::ParameterEntry& entry);
 // The option text the panel gets for the entry: its range, its options and its help.
-std::string panelOptions(const ParameterEntry& entry);
+std::string panelOptions(const parameters::ParameterEntry& entry);
 
 class ParameterSet {
 public:
     // Adds every entry of `table`, then the gradient stops of `anemone`, the
     // settings `model` is built from. The panel, the model and the settings
     // must outlive this object.
-    ParameterSet(reef::params::CallbackMenu& panel, AnemoneModel& model, AnemoneSettings& anemone,
-                 std::vector<ParameterEntry> table);
+    ParameterSet(reef::params::CallbackMenu& panel, model::AnemoneModel& model,
+                 model::AnemoneSettings& anemone, std::vector<parameters::ParameterEntry> table);
 
     // Entries after the gradient stops (in groups): they stay below the stops
     // when a stop is added.
-    void addTrailingEntries(std::vector<ParameterEntry> entries);
+    void addTrailingEntries(std::vector<parameters::ParameterEntry> entries);
     // Rebinds the trailing entries, for instance after a choice's names changed.
     void refreshTrailingEntries();
 
@@ -52,31 +52,31 @@ public:
     std::vector<std::string> noteFrame(bool interacting);
     // A count's max as the panel shows it: its own and the model's, the
     // lower; none when neither applies.
-    std::optional<int32_t> countMax(const ParameterEntry& entry);
+    std::optional<int32_t> countMax(const parameters::ParameterEntry& entry);
 
     // The table's entries followed by the trailing ones.
-    std::vector<const ParameterEntry*> entries() const;
-    const ParameterEntry* find(const std::string& label) const;
+    std::vector<const parameters::ParameterEntry*> entries() const;
+    const parameters::ParameterEntry* find(const std::string& label) const;
 
-    ParameterState state() const;
+    parameters::ParameterState state() const;
     // Stores every value of `state` that differs from the current one (values
     // of unknown labels or of the wrong type are skipped), and its gradient
     // when it has at least two stops; rebuilds the model once if a shape value
     // changed. Returns whether anything changed.
-    bool apply(const ParameterState& state);
+    bool apply(const parameters::ParameterState& state);
 
-    AnemoneModel& model() { return model_; }
-    AnemoneSettings& anemone() { return anemone_; }
+    model::AnemoneModel& model() { return model_; }
+    model::AnemoneSettings& anemone() { return anemone_; }
 
 private:
     void addTrailingToPanel();
     void removeTrailingFromPanel();
 
     reef::params::CallbackMenu& panel_;
-    AnemoneModel& model_;
-    AnemoneSettings& anemone_;
-    std::vector<ParameterEntry> table_;
-    std::vector<ParameterEntry> trailing_;
+    model::AnemoneModel& model_;
+    model::AnemoneSettings& anemone_;
+    std::vector<parameters::ParameterEntry> table_;
+    std::vector<parameters::ParameterEntry> trailing_;
     ColorGradientEditor gradient_;
     uint64_t rebuildsSeen_ = 0;
     bool countsToLimit_ = true;
@@ -84,4 +84,4 @@ private:
     std::map<std::string, int32_t> countMaxShown_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::panel

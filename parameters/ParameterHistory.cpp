@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 void ParameterHistory::reset(const ParameterState& current) {
     current_ = current;
@@ -40,4 +40,4 @@ std::optional<ParameterState> ParameterHistory::step(std::deque<ParameterState>&
     return current_;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

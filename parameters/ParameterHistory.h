@@ -12,7 +12,7 @@
 
 #include "parameters/ParameterState.h"
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 class ParameterHistory {
 public:
@@ -52,4 +52,4 @@ private:
     std::deque<ParameterState> future_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

@@ -1,6 +1,6 @@
 #include "parameters/ParameterState.h"
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 const ParameterValue* ParameterState::find(const std::string& label) const {
     for (const auto& [name, value] : values) {
@@ -22,7 +22,7 @@ bool ParameterState::operator==(const ParameterState& other) const {
 }
 
 ParameterState captureState(const std::vector<const ParameterEntry*>& entries,
-                            const GradientSettings& gradient) {
+                            const model::GradientSettings& gradient) {
     ParameterState state;
     for (const ParameterEntry* entry : entries) {
         if (std::optional<ParameterValue> value = readValue(*entry)) {
@@ -34,4 +34,4 @@ ParameterState captureState(const std::vector<const ParameterEntry*>& entries,
     return state;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

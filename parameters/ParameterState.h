@@ -9,7 +9,7 @@
 #include "framework/math/Color.h"
 #include "parameters/ParameterTable.h"
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 // The most colour stops a gradient holds: "Add color" stops there, and a
 // preset with more is not read.
@@ -29,6 +29,6 @@ struct ParameterState {
 
 // The kept values of `entries` and the gradient's stops.
 ParameterState captureState(const std::vector<const ParameterEntry*>& entries,
-                            const GradientSettings& gradient);
+                            const model::GradientSettings& gradient);
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

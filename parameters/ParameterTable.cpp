@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 bool keepsValue(const ParameterEntry& entry) {
     if (!entry.persistent) {
@@ -126,15 +126,15 @@ std::optional<ParameterValue> limitedValue(const ParameterEntry& entry, Paramete
         value);
 }
 
-std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s,
-                                           RenderOptions& render,
+std::vector<ParameterEntry> parameterTable(model::AnemoneModel& model, SceneSettings& s,
+                                           render::RenderOptions& render,
                                            const std::vector<std::string>& normalMapNames,
                                            const PanelActions& actions) {
-    ModelShadingOptions& shading = render.shading;
-    OcclusionOptions& occlusion = render.occlusion;
-    SubsurfaceOptions& sss = render.subsurface;
-    ShapeSettings& body = s.anemone.shape;
-    TentacleSettings& tentacles = s.anemone.tentacles;
+    render::ModelShadingOptions& shading = render.shading;
+    render::OcclusionOptions& occlusion = render.occlusion;
+    render::SubsurfaceOptions& sss = render.subsurface;
+    model::ShapeSettings& body = s.anemone.shape;
+    model::TentacleSettings& tentacles = s.anemone.tentacles;
     const std::function<void()> rebuild = [m = &model, anemone = &s.anemone] {
         m->rebuild(*anemone);
     };
@@ -148,8 +148,8 @@ std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s
     };
     // The largest lengths and factors a rebuild builds with, so that the range
     // tells them and a value typed past them is held by the panel.
-    const double length = AnemoneModel::kMaxLength;
-    const double factor = AnemoneModel::kMaxFactor;
+    const double length = model::AnemoneModel::kMaxLength;
+    const double factor = model::AnemoneModel::kMaxFactor;
     const std::nullopt_t none = std::nullopt;
     const ParameterEntry separator{"", std::monostate{}, "", ""};
     return {
@@ -267,4 +267,4 @@ std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& s
     };
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

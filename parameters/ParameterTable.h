@@ -16,13 +16,13 @@
 #include "model/AnemoneSettings.h"
 #include "render/RenderOptions.h"
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 // The values the panel binds by address apart from the renderer's
 // (render/RenderOptions.h), with the values a session starts with.
 struct SceneSettings {
     // What the model is built from and the gradient it is coloured with.
-    AnemoneSettings anemone;
+    model::AnemoneSettings anemone;
     // The model follows the clock.
     bool animation = true;
 };
@@ -117,9 +117,9 @@ struct PanelActions {
 
 // Every entry of the parameter panel above the gradient stops, top to bottom;
 // a change of a shape field rebuilds `model` from `settings.anemone`.
-std::vector<ParameterEntry> parameterTable(AnemoneModel& model, SceneSettings& settings,
-                                           RenderOptions& render,
+std::vector<ParameterEntry> parameterTable(model::AnemoneModel& model, SceneSettings& settings,
+                                           render::RenderOptions& render,
                                            const std::vector<std::string>& normalMapNames,
                                            const PanelActions& actions);
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

@@ -14,7 +14,7 @@
 #include <cassert>
 #include <cmath>
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 // [SECTION] The curated ranges
 
@@ -458,4 +458,4 @@ ParameterState variation(const ParameterState& base,
     return varied;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

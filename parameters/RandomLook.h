@@ -12,7 +12,7 @@
 #include "parameters/ParameterState.h"
 #include "parameters/ParameterTable.h"
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 // Seeds are the panel's whole numbers from 0 up.
 constexpr int32_t kMaxLookSeed = INT32_MAX;
@@ -82,4 +82,4 @@ ParameterState variation(const ParameterState& base,
                          const std::vector<const ParameterEntry*>& entries, int32_t seed,
                          uint32_t index, const VariedGroups& vary);
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

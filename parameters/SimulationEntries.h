@@ -9,11 +9,12 @@
 #include "parameters/ParameterTable.h"
 #include "render/RenderOptions.h"
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 // The group's entries, bound to `anemone` and `render`, which must outlive
 // them with `model`, rebuilt from `anemone` when a shape field changes.
-std::vector<ParameterEntry> simulationEntries(AnemoneModel& model, AnemoneSettings& anemone,
-                                              RenderOptions& render);
+std::vector<ParameterEntry> simulationEntries(model::AnemoneModel& model,
+                                              model::AnemoneSettings& anemone,
+                                              render::RenderOptions& render);
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

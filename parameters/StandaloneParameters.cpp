@@ -3,7 +3,7 @@
 #include "parameters/SimulationEntries.h"
 #include "parameters/ViewEntries.h"
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 StandaloneParameters::StandaloneParameters(std::vector<std::string> normalMapNames)
     : normalMapNames_(std::move(normalMapNames)) {
@@ -41,4 +41,4 @@ void StandaloneParameters::store(const ParameterState& state) {
     model_.rebuild(settings_.anemone);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

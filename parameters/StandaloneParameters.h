@@ -11,7 +11,7 @@
 #include "parameters/ParameterState.h"
 #include "parameters/ParameterTable.h"
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 class StandaloneParameters {
 public:
@@ -29,19 +29,19 @@ public:
     // Builds the model from the values as they stand.
     void rebuild() { model_.rebuild(settings_.anemone); }
     // The model built from the values.
-    AnemoneModel& model() { return model_; }
+    model::AnemoneModel& model() { return model_; }
     // The anemone's settings the values are stored in.
-    const AnemoneSettings& anemone() const { return settings_.anemone; }
+    const model::AnemoneSettings& anemone() const { return settings_.anemone; }
     // The renderer's settings the values are stored in.
-    const RenderOptions& renderOptions() const { return renderOptions_; }
+    const render::RenderOptions& renderOptions() const { return renderOptions_; }
 
 private:
-    AnemoneModel model_;
+    model::AnemoneModel model_;
     SceneSettings settings_;
-    RenderOptions renderOptions_;
+    render::RenderOptions renderOptions_;
     std::vector<std::string> normalMapNames_;
     // Binds the members above by address.
     std::vector<ParameterEntry> table_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

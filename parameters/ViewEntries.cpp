@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace thalorin {
+namespace thalorin::parameters {
 
-std::vector<ParameterEntry> viewEntries(RenderOptions& render) {
+std::vector<ParameterEntry> viewEntries(render::RenderOptions& render) {
     const std::string group = "group=View";
     return {
         {"show ball", &render.background.showBall, group,
@@ -16,4 +16,4 @@ std::vector<ParameterEntry> viewEntries(RenderOptions& render) {
     };
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

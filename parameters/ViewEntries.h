@@ -8,9 +8,9 @@
 #include "parameters/ParameterTable.h"
 #include "render/RenderOptions.h"
 
-namespace thalorin {
+namespace thalorin::parameters {
 
 // The group's entries, bound to `render`, which must outlive them.
-std::vector<ParameterEntry> viewEntries(RenderOptions& render);
+std::vector<ParameterEntry> viewEntries(render::RenderOptions& render);
 
-}  // namespace thalorin
+}  // namespace thalorin::parameters

@@ -16,7 +16,7 @@
 // [SECTION] Bodies on every core
 // [SECTION] Unsplit islands in groups
 
-namespace thalorin {
+namespace thalorin::physics {
 
 namespace {
 
@@ -490,4 +490,4 @@ bool IslandSearchWorld::solveInGroups(btCollisionObject** bodies, int numBodies,
     return true;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::physics

@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-namespace thalorin {
+namespace thalorin::physics {
 
 class IslandSearchWorld : public btDiscreteDynamicsWorld {
 public:
@@ -84,4 +84,4 @@ private:
     std::vector<int> groupOfIsland_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::physics

@@ -9,7 +9,7 @@
 
 #include "physics/IslandSearchWorld.h"
 
-namespace thalorin {
+namespace thalorin::physics {
 
 static_assert(sizeof(btScalar) == sizeof(float), "the rigid-body library must use floats");
 
@@ -149,4 +149,4 @@ bool PhysicsWorld::resetBallIfBroken() {
     return true;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::physics

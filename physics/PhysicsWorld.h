@@ -17,7 +17,7 @@ class btSequentialImpulseConstraintSolver;
 class btSphereShape;
 struct btDefaultMotionState;
 
-namespace thalorin {
+namespace thalorin::physics {
 
 class IslandSearchWorld;
 
@@ -105,4 +105,4 @@ private:
     std::unique_ptr<IslandSearchWorld> world_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::physics

@@ -9,7 +9,7 @@
 
 #include "physics/PhysicsWorld.h"
 
-namespace thalorin {
+namespace thalorin::physics {
 
 namespace {
 
@@ -212,4 +212,4 @@ btConeTwistConstraint& TentacleChain::joint(size_t k) const {
     return *joints_[k];
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::physics

@@ -19,7 +19,7 @@ class btCapsuleShape;
 class btConeTwistConstraint;
 class btRigidBody;
 
-namespace thalorin {
+namespace thalorin::physics {
 
 class PhysicsWorld;
 
@@ -90,4 +90,4 @@ private:
     PhysicsWorld* world_ = nullptr;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::physics

@@ -5,7 +5,7 @@
 #include "framework/gl/Draw.h"
 #include "framework/gl/Light.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 using reef::Vec3f;
 
@@ -54,4 +54,4 @@ void BackgroundPass::drawBall(const reef::Vec3f& position) const {
     reef::gl::drawSphere(position, 30.0f, 30);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -16,7 +16,7 @@
 #include "render/RenderOptions.h"
 #include "render/RenderTargets.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class BackgroundPass {
 public:
@@ -37,4 +37,4 @@ private:
                                       reef::ColorA(0.3935f, 0.2719f, 0.1667f, 1), 25.6f};
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

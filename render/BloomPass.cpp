@@ -6,7 +6,7 @@
 #include "framework/gl/State.h"
 #include "render/PassState.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 using reef::ColorA;
 using reef::Rectf;
@@ -85,4 +85,4 @@ void BloomPass::draw(const RenderTargets& targets, const std::function<void()>& 
     drawModelDepth();
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -17,7 +17,7 @@
 #include "render/ProgramLoader.h"
 #include "render/RenderTargets.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class BloomPass {
 public:
@@ -38,4 +38,4 @@ private:
     reef::gl::GlslProg blur_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -5,13 +5,13 @@
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 using reef::Vec3f;
 
-void CapsulesPass::draw(const AnemoneModel& model) const {
+void CapsulesPass::draw(const model::AnemoneModel& model) const {
     glColor4f(0, 0, 0, 1);
-    for (const TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
         const float radius = chain.radius();
         const float height = chain.height();
         for (size_t k = 0; k < chain.linkCount(); ++k) {
@@ -26,4 +26,4 @@ void CapsulesPass::draw(const AnemoneModel& model) const {
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

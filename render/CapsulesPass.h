@@ -8,11 +8,11 @@
 
 #include "model/AnemoneModel.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class CapsulesPass {
 public:
-    void draw(const AnemoneModel& model) const;
+    void draw(const model::AnemoneModel& model) const;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace thalorin {
+namespace thalorin::render {
 
 namespace {
 
@@ -77,7 +77,7 @@ bool outOfView(const Box& box, const reef::CameraPersp& camera) {
     return std::any_of(std::begin(pastAll), std::end(pastAll), [](bool past) { return past; });
 }
 
-Box shownModelBox(const AnemoneModel& model, const ModelViewOptions& view) {
+Box shownModelBox(const model::AnemoneModel& model, const ModelViewOptions& view) {
     Box box;
     if (view.viewModel) {
         box.add(model.getBodyMesh().getVertices());
@@ -88,4 +88,4 @@ Box shownModelBox(const AnemoneModel& model, const ModelViewOptions& view) {
     return box;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -11,7 +11,7 @@
 #include "render/RenderOptions.h"
 #include "render/ScreenBounds.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 struct ClipPlanes {
     float nearClip;
@@ -42,6 +42,6 @@ bool outOfView(const Box& box, const reef::CameraPersp& camera);
 
 // The box of the model's parts that are drawn: the body with viewModel, the
 // tentacles with viewTentacles.
-Box shownModelBox(const AnemoneModel& model, const ModelViewOptions& view);
+Box shownModelBox(const model::AnemoneModel& model, const ModelViewOptions& view);
 
-}  // namespace thalorin
+}  // namespace thalorin::render

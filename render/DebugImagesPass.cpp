@@ -4,7 +4,7 @@
 
 #include "framework/gl/Draw.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 void DebugImagesPass::draw(const DebugImageOptions& options, const RenderTargets& targets) const {
     const reef::Rectf frame(0, 0, static_cast<float>(targets.width()),
@@ -19,4 +19,4 @@ void DebugImagesPass::draw(const DebugImageOptions& options, const RenderTargets
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -12,11 +12,11 @@
 #include "render/RenderOptions.h"
 #include "render/RenderTargets.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class DebugImagesPass {
 public:
     void draw(const DebugImageOptions& options, const RenderTargets& targets) const;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-namespace thalorin {
+namespace thalorin::render {
 
 namespace {
 
@@ -16,7 +16,7 @@ void setClientState(GLenum array, bool enable) {
 
 }  // namespace
 
-void drawMesh(const TriangleMesh& mesh) {
+void drawMesh(const model::TriangleMesh& mesh) {
     const size_t vertexCount = mesh.getVertices().size();
     if (vertexCount == 0 || mesh.getIndices().empty()) {
         return;
@@ -51,4 +51,4 @@ void drawMesh(const TriangleMesh& mesh) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -5,11 +5,11 @@
 
 #include "model/TriangleMesh.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 // Indexed triangles with whichever of normals, RGB (else RGBA) colours and
 // texture coordinates the mesh holds; an attribute array shorter than the
 // positions is left out.
-void drawMesh(const TriangleMesh& mesh);
+void drawMesh(const model::TriangleMesh& mesh);
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -8,12 +8,12 @@
 #include "model/AnemoneSettings.h"
 #include "render/Lights.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 struct FrameInputs {
-    const AnemoneModel& model;
+    const model::AnemoneModel& model;
     // The colours of the model's heights.
-    const GradientSettings& gradient;
+    const model::GradientSettings& gradient;
     // The pose, with a lens of the targets' aspect.
     reef::CameraPersp camera;
     LightRig lights;
@@ -22,4 +22,4 @@ struct FrameInputs {
     bool transparentBackground = false;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

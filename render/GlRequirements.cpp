@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace thalorin {
+namespace thalorin::render {
 
 std::string missingGlFeatures() {
     const int version = epoxy_gl_version();  // 21 for 2.1
@@ -31,4 +31,4 @@ std::string missingGlFeatures() {
     return text;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -6,11 +6,11 @@
 
 #include <string>
 
-namespace thalorin {
+namespace thalorin::render {
 
 // The features the current context lacks, named for a person with the
 // extension in brackets ("framebuffer objects (GL_EXT_framebuffer_object)"),
 // joined with ", "; empty when it has them all.
 std::string missingGlFeatures();
 
-}  // namespace thalorin
+}  // namespace thalorin::render

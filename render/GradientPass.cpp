@@ -6,9 +6,9 @@
 
 #include "render/PassState.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
-void GradientPass::render(const GradientSettings& gradient, RenderTargets& targets) const {
+void GradientPass::render(const model::GradientSettings& gradient, RenderTargets& targets) const {
     if (!targets.gradient) {
         return;
     }
@@ -39,4 +39,4 @@ void GradientPass::render(const GradientSettings& gradient, RenderTargets& targe
     targets.gradientTexture = targets.gradient.getTexture();
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -11,12 +11,12 @@
 #include "model/AnemoneSettings.h"
 #include "render/RenderTargets.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class GradientPass {
 public:
     // Nothing without a gradient target.
-    void render(const GradientSettings& gradient, RenderTargets& targets) const;
+    void render(const model::GradientSettings& gradient, RenderTargets& targets) const;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace thalorin {
+namespace thalorin::render {
 
 namespace {
 
@@ -27,4 +27,4 @@ LightRig lightRigAt(double time) {
     return rig;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -5,7 +5,7 @@
 
 #include "framework/math/Vector.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 struct LightRig {
     std::array<reef::Vec3f, 3> positions{};
@@ -14,4 +14,4 @@ struct LightRig {
 
 LightRig lightRigAt(double t);
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-namespace thalorin {
+namespace thalorin::render {
 
 namespace {
 
@@ -17,7 +17,7 @@ const void* bufferOffset(size_t bytes) {
 // remade only when its size changes: a driver that hands out fresh storage for
 // every orphaned buffer (llvmpipe, from the C heap) otherwise allocates and
 // frees megabytes a frame, and the heap fragments as the shape's size changes.
-void ModelBuffers::sendVertices(Mesh& mesh, const TriangleMesh& source,
+void ModelBuffers::sendVertices(Mesh& mesh, const model::TriangleMesh& source,
                                 const std::vector<float>& heights) {
     const size_t n = source.getVertices().size();
     const bool normals = source.getNormals().size() >= n;
@@ -56,7 +56,7 @@ void ModelBuffers::sendIndices(Mesh& mesh, const std::vector<uint32_t>& indices)
     mesh.indexCount = indices.size();
 }
 
-void ModelBuffers::upload(const AnemoneModel& model, const ModelViewOptions& view) {
+void ModelBuffers::upload(const model::AnemoneModel& model, const ModelViewOptions& view) {
     view_ = view;
     sendVertices(body_, model.getBodyMesh(), model.bodyHeights());
     sendVertices(tentacles_, model.getTentacleMesh(), model.tentacleHeights());
@@ -144,4 +144,4 @@ void ModelBuffers::drawShown(int heightLocation) const {
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -13,7 +13,7 @@
 #include "model/AnemoneModel.h"
 #include "render/RenderOptions.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class ModelBuffers {
 public:
@@ -26,7 +26,7 @@ public:
     // changed since the last upload, and keeps which parts `view` shows. The
     // tentacles are drawn through their own indices until drawTentaclesThrough
     // says otherwise.
-    void upload(const AnemoneModel& model, const ModelViewOptions& view);
+    void upload(const model::AnemoneModel& model, const ModelViewOptions& view);
     // The tentacles are drawn through `indices` (over the same vertices) in
     // place of their own, until the next upload; sent now unless the list of
     // `revision` (never 0) is the one sent last.
@@ -58,7 +58,7 @@ private:
         size_t normals = 0, texCoords = 0, heights = 0;
     };
 
-    static void sendVertices(Mesh& mesh, const TriangleMesh& source,
+    static void sendVertices(Mesh& mesh, const model::TriangleMesh& source,
                              const std::vector<float>& heights);
     static void sendIndices(Mesh& mesh, const std::vector<uint32_t>& indices);
 
@@ -74,4 +74,4 @@ private:
     ModelViewOptions view_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -7,11 +7,11 @@
 #include "framework/gl/Draw.h"
 #include "framework/gl/State.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 namespace {
 
-void drawNormalArrows(const TriangleMesh& mesh, const std::vector<reef::Vec3f>& faceNormals,
+void drawNormalArrows(const model::TriangleMesh& mesh, const std::vector<reef::Vec3f>& faceNormals,
                       size_t first, float length) {
     const size_t count = mesh.getNumTriangles();
     for (size_t t = 0; t < count && first + t < faceNormals.size(); ++t) {
@@ -24,12 +24,12 @@ void drawNormalArrows(const TriangleMesh& mesh, const std::vector<reef::Vec3f>& 
 
 }  // namespace
 
-void drawModelDebug(const AnemoneModel& model, const ModelViewOptions& view,
+void drawModelDebug(const model::AnemoneModel& model, const ModelViewOptions& view,
                     const ModelBuffers& buffers) {
     if (view.viewNormals) {
         // Body triangles first, then tentacle triangles.
         std::vector<reef::Vec3f> faceNormals;
-        const TriangleMesh& body = model.getBodyMesh();
+        const model::TriangleMesh& body = model.getBodyMesh();
         body.appendFaceNormals(faceNormals);
         model.getTentacleMesh().appendFaceNormals(faceNormals);
         glColor4f(1, 1, 1, 1);
@@ -51,4 +51,4 @@ void drawModelDebug(const AnemoneModel& model, const ModelViewOptions& view,
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

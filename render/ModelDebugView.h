@@ -7,11 +7,11 @@
 #include "render/ModelBuffers.h"
 #include "render/RenderOptions.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 // The overlays `view` switches on; the wireframe is of the triangles
 // `buffers` draw.
-void drawModelDebug(const AnemoneModel& model, const ModelViewOptions& view,
+void drawModelDebug(const model::AnemoneModel& model, const ModelViewOptions& view,
                     const ModelBuffers& buffers);
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -2,7 +2,7 @@
 
 #include "render/PassState.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 void ModelShadingPass::load(const AssetLoader& loadAsset) {
     phong_ = loadProgram(loadAsset, "phong");
@@ -44,4 +44,4 @@ void ModelShadingPass::draw(const ModelShadingOptions& options, const RenderTarg
     buffers.drawShown(heights);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

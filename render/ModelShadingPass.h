@@ -18,7 +18,7 @@
 #include "render/RenderOptions.h"
 #include "render/RenderTargets.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class ModelShadingPass {
 public:
@@ -37,4 +37,4 @@ private:
                                  reef::ColorA(0, 0, 0, 1), 0.0f};
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

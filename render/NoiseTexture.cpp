@@ -5,7 +5,7 @@
 
 #include "render/PerlinNoise.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 reef::Channel8u makeNoiseImage() {
     constexpr int size = kNoiseTextureSize;
@@ -55,4 +55,4 @@ reef::gl::Texture makeNoiseTexture() {
     return reef::gl::Texture(makeNoiseImage(), reef::gl::Texture::Format());
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -6,7 +6,7 @@
 #include "framework/gl/Texture.h"
 #include "framework/image/ChannelT.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 constexpr int kNoiseTextureSize = 256;
 
@@ -17,4 +17,4 @@ reef::Channel8u makeNoiseImage();
 // linear, clamped). Needs a current GL context; leaves the texture bound.
 reef::gl::Texture makeNoiseTexture();
 
-}  // namespace thalorin
+}  // namespace thalorin::render

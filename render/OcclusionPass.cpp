@@ -10,7 +10,7 @@
 #include "render/PassState.h"
 #include "render/ScreenBounds.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 using reef::Area;
 using reef::ColorA;
@@ -134,4 +134,4 @@ void OcclusionPass::setKernelUniforms(const reef::gl::GlslProg& program,
     program.uniform("rad", options.rad);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

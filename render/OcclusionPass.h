@@ -19,7 +19,7 @@
 #include "render/RenderOptions.h"
 #include "render/RenderTargets.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class OcclusionPass {
 public:
@@ -50,4 +50,4 @@ private:
     reef::gl::GlslProg occlusion_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -7,7 +7,7 @@
 
 #include "framework/gl/State.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 PassState::~PassState() {
     while (switchCount_ > 0) {
@@ -196,4 +196,4 @@ void PassState::clearDepth() {
     reef::gl::clearDepth();
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -22,7 +22,7 @@
 #include "framework/math/Area.h"
 #include "framework/math/Color.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class PassState {
 public:
@@ -93,4 +93,4 @@ private:
     size_t switchCount_ = 0;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

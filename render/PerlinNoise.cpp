@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-namespace thalorin {
+namespace thalorin::render {
 namespace {
 
 float fade(float t) {
@@ -73,4 +73,4 @@ float PerlinNoise::noise(float x, float y) const {
                      grad(table_[table_[B + 1]], fx - 1, fy - 1)));
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

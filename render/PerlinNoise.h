@@ -8,7 +8,7 @@
 
 #include "framework/math/Vector.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class PerlinNoise {
 public:
@@ -28,4 +28,4 @@ private:
     std::array<uint8_t, 512> table_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -6,7 +6,7 @@
 
 #include "framework/Exception.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 namespace {
 
@@ -133,4 +133,4 @@ reef::gl::GlslProg loadProgram(const AssetLoader& loadAsset, const std::string& 
     return program;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -17,7 +17,7 @@
 #include "framework/DataSource.h"
 #include "framework/gl/GlslProg.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 // Location bound to "in_height" in every program before linking, so that the
 // location looked up in one program holds in the others. Not 0: in the
@@ -39,4 +39,4 @@ using AssetLoader = std::function<reef::DataSourceRef(const std::string&)>;
 // declarations compiles, and would otherwise draw nothing without a word).
 reef::gl::GlslProg loadProgram(const AssetLoader& loadAsset, const std::string& name);
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -10,7 +10,7 @@
 
 #include "framework/math/Color.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 // The backdrop and what stands round the model (render/BackgroundPass.h).
 struct BackgroundOptions {
@@ -119,4 +119,4 @@ struct RenderOptions {
     StillOptions still;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

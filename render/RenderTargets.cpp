@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-namespace thalorin {
+namespace thalorin::render {
 
 using reef::gl::Fbo;
 
@@ -40,4 +40,4 @@ void RenderTargets::bindOutput() const {
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

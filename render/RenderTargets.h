@@ -10,7 +10,7 @@
 #include "framework/gl/Texture.h"
 #include "framework/math/Area.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class RenderTargets {
 public:
@@ -52,4 +52,4 @@ private:
     reef::gl::Fbo output_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

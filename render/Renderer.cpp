@@ -10,7 +10,7 @@
 #include "render/NoiseTexture.h"
 #include "render/PassState.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
@@ -142,4 +142,4 @@ void Renderer::draw(const FrameInputs& frame, RenderTargets& targets) {
     debugImagesPass_.draw(options_.debugImages, targets);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

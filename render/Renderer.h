@@ -42,7 +42,7 @@
 #include "render/TentacleDetail.h"
 #include "render/TextureDirectory.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class Renderer {
 public:
@@ -147,4 +147,4 @@ private:
     TentacleDetail tentacleDetail_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

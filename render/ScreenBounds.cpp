@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace thalorin {
+namespace thalorin::render {
 
 void Box::add(const std::vector<reef::Vec3f>& points) {
     for (const reef::Vec3f& p : points) {
@@ -57,4 +57,4 @@ reef::Area projectedBounds(const Box& box, const reef::CameraPersp& camera, int 
     return reef::Area(left, bottom, right, top);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

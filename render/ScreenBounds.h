@@ -8,7 +8,7 @@
 #include "framework/math/Area.h"
 #include "framework/math/Vector.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 // Smallest and largest corner of the points; {hi < lo} when there are none.
 struct Box {
@@ -26,4 +26,4 @@ struct Box {
 reef::Area projectedBounds(const Box& box, const reef::CameraPersp& camera, int width,
                            int height);
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <fstream>
 
-namespace thalorin {
+namespace thalorin::render {
 
 namespace {
 
@@ -76,4 +76,4 @@ reef::Vec2i largestStillWithin(int width, int height, uint64_t bytesPerPixel,
     return w > 0 && h > 0 ? reef::Vec2i(w, h) : reef::Vec2i(0, 0);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -8,7 +8,7 @@
 
 #include "framework/math/Vector.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 // At most this much for the targets of one still, whatever the machine has.
 constexpr uint64_t kStillMemoryBudget = 4000000000;  // 4 GB
@@ -30,4 +30,4 @@ uint64_t stillMemoryAllowance();
 reef::Vec2i largestStillWithin(int width, int height, uint64_t bytesPerPixel,
                                uint64_t allowedBytes);
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -6,7 +6,7 @@
 
 #include "framework/Exception.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 // A picture of the frame: 8-bit RGB, or RGBA with straight alpha when its
 // background is transparent (StillOptions); rows top first.
@@ -23,4 +23,4 @@ public:
     using reef::Exception::Exception;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -22,7 +22,7 @@
 #include "render/Renderer.h"
 #include "render/StillBudget.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 using reef::Area;
 using reef::Vec2i;
@@ -172,4 +172,4 @@ StillImage Renderer::renderStill(const FrameInputs& frame, int width, int height
     return image;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -2,7 +2,7 @@
 
 #include "render/PassState.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 using reef::Vec2f;
 using reef::Vec3f;
@@ -49,4 +49,4 @@ void SubsurfacePass::draw(const SubsurfaceOptions& options, const FrameInputs& f
     buffers.drawShown(heights);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

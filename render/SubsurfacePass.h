@@ -15,7 +15,7 @@
 #include "render/RenderOptions.h"
 #include "render/RenderTargets.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class SubsurfacePass {
 public:
@@ -34,4 +34,4 @@ private:
     reef::gl::GlslProg program_;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

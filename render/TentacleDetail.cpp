@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace thalorin {
+namespace thalorin::render {
 
 using reef::Vec3f;
 
@@ -80,7 +80,7 @@ std::vector<size_t> rowsFrom(size_t first, size_t count, size_t ring) {
 // joining nothing. Cylindrical: ring 0 (joined to nothing), the root disc (a
 // centre and a rim, which ring 1 joins), rings 1 .. N, then the dome's rings
 // N / 2 .. N, the first joining ring N unless it is ring 0 of the dome.
-std::vector<uint32_t> tubeIndices(const TubeSweep& sweep, const TubeDetail& detail) {
+std::vector<uint32_t> tubeIndices(const model::TubeSweep& sweep, const TubeDetail& detail) {
     std::vector<uint32_t> out;
     const int64_t M = sweep.M;
     const int64_t N = sweep.N;
@@ -128,7 +128,7 @@ std::vector<uint32_t> tubeIndices(const TubeSweep& sweep, const TubeDetail& deta
     return out;
 }
 
-bool TentacleDetail::readyLevels(const AnemoneModel& model) {
+bool TentacleDetail::readyLevels(const model::AnemoneModel& model) {
     if (model.indexRevision() == indexRevision_) {
         return levelsMatch_;
     }
@@ -138,8 +138,8 @@ bool TentacleDetail::readyLevels(const AnemoneModel& model) {
     levels_.clear();
     indices_.clear();
     ++listRevision_;
-    const TubeSweep sweep = tubeSweep(model);
-    const TriangleMesh& mesh = model.getTentacleMesh();
+    const model::TubeSweep sweep = model::tubeSweep(model);
+    const model::TriangleMesh& mesh = model.getTentacleMesh();
     const size_t V = sweep.vertices;
     const size_t I = sweep.indices;
     const std::vector<uint32_t>& own = mesh.getIndices();
@@ -162,7 +162,7 @@ bool TentacleDetail::readyLevels(const AnemoneModel& model) {
     return true;
 }
 
-const std::vector<uint32_t>* TentacleDetail::indicesFor(const AnemoneModel& model,
+const std::vector<uint32_t>* TentacleDetail::indicesFor(const model::AnemoneModel& model,
                                                         const reef::CameraPersp& camera,
                                                         int heightPixels) {
     tubesPerLevel_.fill(0);
@@ -216,4 +216,4 @@ const std::vector<uint32_t>* TentacleDetail::indicesFor(const AnemoneModel& mode
     return &indices_;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -17,7 +17,7 @@
 #include "model/AnemoneModel.h"
 #include "model/TentacleTube.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 // How coarse a tube is drawn: every ringStride-th ring along it and every
 // columnStride-th vertex around a ring, its tip sphere (or dome) every
@@ -32,7 +32,7 @@ struct TubeDetail {
 
 // One tube's triangles at `detail`, its vertices counted from 0, in the order
 // and winding the model's own are (at all strides 1 they are the same list).
-std::vector<uint32_t> tubeIndices(const TubeSweep& sweep, const TubeDetail& detail);
+std::vector<uint32_t> tubeIndices(const model::TubeSweep& sweep, const TubeDetail& detail);
 
 class TentacleDetail {
 public:
@@ -51,7 +51,7 @@ public:
     // picks. Null when the tentacle mesh is not laid out as the model's
     // current tube counts say (a shape changed but not rebuilt yet): then
     // the tentacles are drawn through their own indices.
-    const std::vector<uint32_t>* indicesFor(const AnemoneModel& model,
+    const std::vector<uint32_t>* indicesFor(const model::AnemoneModel& model,
                                             const reef::CameraPersp& camera, int heightPixels);
     // The tubes at each level in the last list made.
     const std::array<size_t, kLevelCount>& tubesPerLevel() const { return tubesPerLevel_; }
@@ -63,7 +63,7 @@ public:
 private:
     // Remakes the levels' lists when the model's indices changed; false when
     // the mesh does not match them.
-    bool readyLevels(const AnemoneModel& model);
+    bool readyLevels(const model::AnemoneModel& model);
 
     uint64_t indexRevision_ = 0;
     bool levelsMatch_ = false;
@@ -77,4 +77,4 @@ private:
     uint64_t listRevision_ = 1;
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

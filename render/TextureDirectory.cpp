@@ -6,7 +6,7 @@
 #include "framework/Exception.h"
 #include "framework/image/LoadImage.h"
 
-namespace thalorin {
+namespace thalorin::render {
 namespace {
 
 // The regular files of the directory, sorted by name. Boost's own errors are
@@ -110,4 +110,4 @@ std::vector<std::string> loadTextureDirectory(const AssetPathResolver& getAssetP
     return loadFiles(full, directory, textures, names, wrap);
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

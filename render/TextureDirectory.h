@@ -9,7 +9,7 @@
 
 #include "framework/gl/Texture.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 // Empties both lists, then appends one texture per regular file of
 // `directoryPath` (the full path, normally ending in "/"), in file-name order
@@ -46,4 +46,4 @@ std::vector<std::string> textureNamesInDirectory(const std::string& directoryPat
 // name when it has none.
 std::string textureNameFromFile(const std::string& fileName);
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -8,7 +8,7 @@
 #include "framework/gl/State.h"
 #include "render/PassState.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 using reef::Rectf;
 
@@ -88,4 +88,4 @@ reef::gl::Texture ThumbnailGridPass::thumbnailTexture(const StillImage& image) {
     return texture;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::render

@@ -15,7 +15,7 @@
 #include "render/RenderTargets.h"
 #include "render/StillImage.h"
 
-namespace thalorin {
+namespace thalorin::render {
 
 class ThumbnailGridPass {
 public:
@@ -34,4 +34,4 @@ public:
     static reef::gl::Texture thumbnailTexture(const StillImage& image);
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::render

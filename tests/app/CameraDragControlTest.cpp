@@ -11,11 +11,11 @@ using reef::Vec2i;
 using reef::Vec3f;
 
 // The application's start view: eye (0, 100, 600) looking at (0, 100, 0).
-CameraDragControl startView() {
+thalorin::app::CameraDragControl startView() {
     reef::CameraPersp camera(875, 700, 60.0f, 10.0f, 1000.0f);
     camera.setEyePoint(Vec3f(0, 100, 600));
     camera.setCenterOfInterestPoint(Vec3f(0, 100, 0));
-    CameraDragControl control;
+    thalorin::app::CameraDragControl control;
     control.setCurrentCam(camera);
     return control;
 }
@@ -27,7 +27,7 @@ void expectNear(const Vec3f& actual, const Vec3f& expected, float tolerance) {
 }
 
 TEST(CameraDragControl, RightDragDolliesTowardsTheCentreOfInterest) {
-    CameraDragControl control = startView();
+    thalorin::app::CameraDragControl control = startView();
     control.mouseDown(Vec2i(400, 300));
     control.mouseDrag(Vec2i(400, 300), false, false, true);
     control.mouseDrag(Vec2i(500, 300), false, false, true);
@@ -40,7 +40,7 @@ TEST(CameraDragControl, RightDragDolliesTowardsTheCentreOfInterest) {
 }
 
 TEST(CameraDragControl, LeftDragSwingsAboutTheVerticalThroughTheTarget) {
-    CameraDragControl control = startView();
+    thalorin::app::CameraDragControl control = startView();
     control.mouseDown(Vec2i(100, 300));
     control.mouseDrag(Vec2i(100, 300), true, false, false);
     control.mouseDrag(Vec2i(257, 300), true, false, false);
@@ -53,7 +53,7 @@ TEST(CameraDragControl, LeftDragSwingsAboutTheVerticalThroughTheTarget) {
 }
 
 TEST(CameraDragControl, MiddleDragDownPansAlongTheCameraUpAxis) {
-    CameraDragControl control = startView();
+    thalorin::app::CameraDragControl control = startView();
     control.mouseDown(Vec2i(200, 200));
     control.mouseDrag(Vec2i(200, 200), false, true, false);
     control.mouseDrag(Vec2i(200, 300), false, true, false);
@@ -63,7 +63,7 @@ TEST(CameraDragControl, MiddleDragDownPansAlongTheCameraUpAxis) {
 }
 
 TEST(CameraDragControl, SwitchingButtonsMidDragDoesNotJump) {
-    CameraDragControl control = startView();
+    thalorin::app::CameraDragControl control = startView();
     control.mouseDown(Vec2i(100, 300));
     control.mouseDrag(Vec2i(100, 300), true, false, false);
     control.mouseDrag(Vec2i(150, 320), true, false, false);
@@ -76,7 +76,7 @@ TEST(CameraDragControl, SwitchingButtonsMidDragDoesNotJump) {
 }
 
 TEST(CameraDragControl, DragWithoutButtonsChangesNothing) {
-    CameraDragControl control = startView();
+    thalorin::app::CameraDragControl control = startView();
     control.mouseDown(Vec2i(10, 10));
     control.mouseDrag(Vec2i(300, 300), false, false, false);
     expectNear(control.getCamera().getEyePoint(), Vec3f(0, 100, 600), 0.0f);
@@ -86,7 +86,7 @@ TEST(CameraDragControl, TumbleStaysFiniteWhenLookingStraightDown) {
     reef::CameraPersp camera(875, 700, 60.0f, 10.0f, 1000.0f);
     camera.setEyePoint(Vec3f(0, 600, 0));
     camera.setCenterOfInterestPoint(Vec3f(0, 0, 0));
-    CameraDragControl control;
+    thalorin::app::CameraDragControl control;
     control.setCurrentCam(camera);
     control.mouseDown(Vec2i(0, 0));
     control.mouseDrag(Vec2i(0, 0), true, false, false);
@@ -110,7 +110,7 @@ TEST(CameraDragControl, RepeatedDolliesStayBetweenTheClipPlanes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CameraDragControl control = startView();
+        thalorin::app::CameraDragControl control = startView();
         for (int drag = 0; drag < 40; ++drag) {
             control.mouseDown(Vec2i(500, 300));
             control.mouseDrag(Vec2i(500, 300), false, false, true);
@@ -149,7 +149,7 @@ TEST(CameraDragControl, WheelNotchesDollyWithinTheDragsLimits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CameraDragControl control = startView();
+        thalorin::app::CameraDragControl control = startView();
         for (float n : c.notches) {
             control.mouseWheel(n);
         }
@@ -180,7 +180,7 @@ TEST(CameraDragControl, ACameraPastTheLimitsIsNotPulledToThem) {
         reef::CameraPersp camera(875, 700, 60.0f, 10.0f, 1000.0f);
         camera.setEyePoint(Vec3f(0, 100, c.distance));
         camera.setCenterOfInterestPoint(Vec3f(0, 100, 0));
-        CameraDragControl control;
+        thalorin::app::CameraDragControl control;
         control.setCurrentCam(camera);
         control.mouseWheel(c.notches);
         EXPECT_NEAR(control.getCamera().getCenterOfInterest(), c.expected, 1e-3f * c.distance);
@@ -191,7 +191,7 @@ TEST(CameraDragControl, ACameraPastTheLimitsIsNotPulledToThem) {
 // A wheel turn or a new camera during a drag: the drag goes on from there,
 // its next move taken as where it starts (as a change of buttons is).
 TEST(CameraDragControl, ADragGoesOnFromAWheelTurnOrANewCamera) {
-    CameraDragControl control = startView();
+    thalorin::app::CameraDragControl control = startView();
     control.mouseDown(Vec2i(400, 300));
     control.mouseDrag(Vec2i(400, 300), false, false, true);
     control.mouseDrag(Vec2i(500, 300), false, false, true);  // 600 e^-0.2

@@ -19,7 +19,7 @@ namespace {
 // exit code, or none when the program goes on, with what it wrote.
 struct Outcome {
     std::optional<int> exitCode;
-    StartOptions options;
+    thalorin::app::StartOptions options;
     std::string errors;
 };
 
@@ -30,8 +30,8 @@ Outcome commandLine(std::vector<std::string> words) {
     }
     Outcome outcome;
     std::ostringstream output, errors;
-    outcome.exitCode = handleCommandLine(static_cast<int>(argv.size()), argv.data(),
-                                         outcome.options, output, errors);
+    outcome.exitCode = thalorin::app::handleCommandLine(static_cast<int>(argv.size()), argv.data(),
+                                                        outcome.options, output, errors);
     outcome.errors = errors.str();
     return outcome;
 }

@@ -32,7 +32,7 @@ TEST(PresetCamera, ASavedViewIsShownAgainByTheLoadedPreset) {
     const std::string name = "framed view";
     const std::string path = ThalorinHarness::userPresetFolder() + "/" + name + ".json";
     boost::filesystem::remove(path);
-    thalorin::StillImage framed, startView, loaded;
+    thalorin::render::StillImage framed, startView, loaded;
     // A view of the user's own, with a narrower lens, saved at frame 2.
     auto saving = fixedFrames(3);
     saving.afterDraw = [&](ThalorinHarness& app, int f) {
@@ -47,9 +47,9 @@ TEST(PresetCamera, ASavedViewIsShownAgainByTheLoadedPreset) {
                               camera.getFarClip());
         app.getCameraControl().setCurrentCam(camera);
         framed = app.renderStill(200, 160);
-        for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
+        for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
             if (entry->label == "name") {
-                *std::get<thalorin::Text>(entry->binding).text = name;
+                *std::get<thalorin::parameters::Text>(entry->binding).text = name;
             }
         }
         app.getPresetsAndUndo()->saveNamed();
@@ -132,7 +132,7 @@ double shareShown(const Frame& frame, const reef::Rectf& cell) {
 // the window and in the grid of variations.
 TEST(PresetCamera, AFarCameraShowsTheWholeModelAndTheFloor) {
     Frame window, gallery;
-    std::array<reef::Rectf, VariationGallery::kCells> cells;
+    std::array<reef::Rectf, thalorin::app::VariationGallery::kCells> cells;
     ThalorinHarness::Options options;
     options.fixedClock = true;
     options.frames = 200;
@@ -150,12 +150,13 @@ TEST(PresetCamera, AFarCameraShowsTheWholeModelAndTheFloor) {
         }
         if (f > 2 && app.getGallery()->isOpen()) {
             bool ready = true;
-            for (const VariationGallery::Cell& cell : app.getGallery()->cells()) {
-                ready = ready && cell.thumbnail == VariationGallery::Thumbnail::Ready;
+            for (const thalorin::app::VariationGallery::Cell& cell : app.getGallery()->cells()) {
+                ready =
+                    ready && cell.thumbnail == thalorin::app::VariationGallery::Thumbnail::Ready;
             }
             if (ready) {
                 gallery = app.readFrame();
-                for (int i = 0; i < VariationGallery::kCells; ++i) {
+                for (int i = 0; i < thalorin::app::VariationGallery::kCells; ++i) {
                     cells[size_t(i)] = app.getGallery()->cells()[size_t(i)].bounds;
                 }
                 app.quit();
@@ -172,7 +173,7 @@ TEST(PresetCamera, AFarCameraShowsTheWholeModelAndTheFloor) {
     // Each cell's model covers a tenth of it or more; cut at 1000 units, the
     // ring's showed only the floor's front edge, which spans whole rows.
     ASSERT_FALSE(gallery.rgba.empty()) << "the thumbnails never came";
-    for (int i = 0; i < VariationGallery::kCells; ++i) {
+    for (int i = 0; i < thalorin::app::VariationGallery::kCells; ++i) {
         SCOPED_TRACE(i);
         EXPECT_GT(shareShown(gallery, cells[size_t(i)]), 0.05);
     }

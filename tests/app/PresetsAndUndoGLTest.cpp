@@ -28,8 +28,8 @@
 namespace {
 
 using Message = reef::platform::Message;
-using thalorin::ParameterState;
-using thalorin::ParameterValue;
+using thalorin::parameters::ParameterState;
+using thalorin::parameters::ParameterValue;
 
 // Work spread over frames: one action in each frame, before its update.
 class FrameScript {
@@ -248,9 +248,9 @@ namespace {
 
 // The text the panel's "name" entry edits.
 std::string& nameField(ThalorinHarness& app) {
-    for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
+    for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
         if (entry->label == "name") {
-            return *std::get<thalorin::Text>(entry->binding).text;
+            return *std::get<thalorin::parameters::Text>(entry->binding).text;
         }
     }
     throw std::logic_error("no \"name\" entry");
@@ -305,7 +305,7 @@ TEST(PresetsAndUndo, TheChooserShowsThePresetLoadedOrNone) {
     std::vector<std::string> choices;
     FrameScript script;
     script.then([&](ThalorinHarness& app) {
-        PresetsAndUndo& presets = *app.getPresetsAndUndo();
+        thalorin::app::PresetsAndUndo& presets = *app.getPresetsAndUndo();
         choices = presets.choices();
         shown.push_back(presets.chosen());
         presets.load(mine);
@@ -345,7 +345,7 @@ TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
     int waves = 0;
     FrameScript next;
     next.then([&](ThalorinHarness& app) {
-        PresetsAndUndo& presets = *app.getPresetsAndUndo();
+        thalorin::app::PresetsAndUndo& presets = *app.getPresetsAndUndo();
         choices = presets.choices();
         nameField(app) = "last session";
         presets.saveNamed();
@@ -387,7 +387,7 @@ TEST(PresetsAndUndo, WithoutAUserFolderTheLastSessionSaysWhyItIsNotKept) {
         std::ostringstream messages;
         FrameScript script;
         script.then([&](ThalorinHarness& app) {
-            PresetsAndUndo presets(
+            thalorin::app::PresetsAndUndo presets(
                 *app.getParameterSet(),
                 thalorin::io::PresetLibrary(app.getAssetPath("presets/").string(), ""), messages);
             presets.setNotifier([&](const std::string& line) { said.push_back(line); });

@@ -41,7 +41,7 @@ TEST(ProgressLine, ShowsLongWorkOnly) {
         SCOPED_TRACE(c.name);
         double now = 0;
         std::ostringstream out;
-        ProgressLine line(out, c.terminal, c.quiet, [&now] { return now; });
+        thalorin::app::ProgressLine line(out, c.terminal, c.quiet, [&now] { return now; });
         for (double t : c.updates) {
             now = t;
             if (line.due()) {
@@ -56,10 +56,11 @@ TEST(ProgressLine, ShowsLongWorkOnly) {
 }
 
 TEST(ProgressLine, Texts) {
-    EXPECT_EQ(steppingText(3599, 0.456), "Stepping to 3599.0 s: 45 %");
-    EXPECT_EQ(steppingText(2, 1.2), "Stepping to 2.0 s: 100 %");
+    EXPECT_EQ(thalorin::app::steppingText(3599, 0.456), "Stepping to 3599.0 s: 45 %");
+    EXPECT_EQ(thalorin::app::steppingText(2, 1.2), "Stepping to 2.0 s: 100 %");
     // 12 of 120 in 4 s: 3 a second, 108 left take 36 s.
-    EXPECT_EQ(countText("sample", 12, 120, 4.0), "sample 12 of 120, 3.0 samples/s, 36 s left");
+    EXPECT_EQ(thalorin::app::countText("sample", 12, 120, 4.0),
+              "sample 12 of 120, 3.0 samples/s, 36 s left");
 }
 
 }  // namespace

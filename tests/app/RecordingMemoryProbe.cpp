@@ -21,20 +21,20 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const int frames = std::atoi(argv[2]);
-    thalorin::AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneModel model;
+    thalorin::model::AnemoneSettings look;
     if (argc == 4) {
         applyLushLayout(look);
     }
     model.rebuild(look);
-    SessionRecorder::Hooks hooks;
+    thalorin::app::SessionRecorder::Hooks hooks;
     hooks.folder = [&folder] { return folder; };
     hooks.notify = [](const std::string& line) { std::cout << line << std::endl; };
-    SessionRecorder recorder(hooks);
+    thalorin::app::SessionRecorder recorder(hooks);
     constexpr int kSide = 16;
     recorder.toggle(model, kSide, kSide);
     for (int k = 0; k < frames; ++k) {
-        recorder.addFrame(model, thalorin::GradientSettings(), 1.0 + k / 60.0, kSide, kSide,
+        recorder.addFrame(model, thalorin::model::GradientSettings(), 1.0 + k / 60.0, kSide, kSide,
                           std::vector<uint8_t>(kSide * kSide * 3, uint8_t(k)));
     }
     if (recorder.isRecording()) {

@@ -25,7 +25,7 @@ std::string fileBytes(const std::string& path) {
 
 // The job's clock: ticks of 1/60 s from 0, with each still's own time among
 // them; a tick within 1e-9 s of a still's time is that time.
-std::vector<double> jobClock(const RenderRequest& request) {
+std::vector<double> jobClock(const thalorin::app::RenderRequest& request) {
     std::vector<double> stills;
     const int count = request.frames > 0 ? request.frames : 1;
     for (int k = 0; k < count; ++k) {
@@ -45,7 +45,7 @@ std::vector<double> jobClock(const RenderRequest& request) {
 }
 
 // Every frame of the job's clock drawn, and a still taken at each still's time.
-std::vector<std::string> drawnPath(const RenderRequest& request) {
+std::vector<std::string> drawnPath(const thalorin::app::RenderRequest& request) {
     const std::vector<double> times = jobClock(request);
     const int count = request.frames > 0 ? request.frames : 1;
     size_t frame = 0;
@@ -60,7 +60,8 @@ std::vector<std::string> drawnPath(const RenderRequest& request) {
     options.afterDraw = [&](ThalorinHarness& app, int) {
         const double due = request.time + written / request.fps;
         if (std::fabs(times[frame] - due) < 1e-9) {
-            const thalorin::StillImage still = app.renderStill(request.width, request.height);
+            const thalorin::render::StillImage still =
+                app.renderStill(request.width, request.height);
             paths.push_back(testing::TempDir() + "drawn-" + std::to_string(++written) + ".png");
             thalorin::io::writePngFile(paths.back(), still.width, still.height, still.pixels,
                                        still.channels);
@@ -76,9 +77,9 @@ std::vector<std::string> drawnPath(const RenderRequest& request) {
 }
 
 // The job itself, after each frame the harness draws.
-std::vector<std::string> steppedPath(RenderRequest request, int& framesDrawn) {
+std::vector<std::string> steppedPath(thalorin::app::RenderRequest request, int& framesDrawn) {
     std::ostringstream progress;
-    auto job = std::make_shared<RenderJob>(request, progress, false);
+    auto job = std::make_shared<thalorin::app::RenderJob>(request, progress, false);
     ThalorinHarness::Options options;
     framesDrawn = 0;
     options.beforeUpdate = [&](ThalorinHarness& app, int f) {
@@ -96,7 +97,8 @@ std::vector<std::string> steppedPath(RenderRequest request, int& framesDrawn) {
     EXPECT_EQ(job->exitCode(), 0) << progress.str();
     std::vector<std::string> paths;
     for (int k = 1; k <= std::max(request.frames, 1); ++k) {
-        paths.push_back(request.frames > 0 ? framePath(request.path, k) : request.path);
+        paths.push_back(request.frames > 0 ? thalorin::app::framePath(request.path, k)
+                                           : request.path);
     }
     return paths;
 }
@@ -118,7 +120,7 @@ TEST(RenderJob, StillsMatchEveryFrameDrawnAndOnlyTheirFramesAreDrawn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RenderRequest request;
+        thalorin::app::RenderRequest request;
         request.width = 160;
         request.height = 120;
         request.time = c.time;

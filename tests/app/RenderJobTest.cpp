@@ -18,8 +18,8 @@ TEST(FramePattern, TheCounterBecomesTheFrameNumber) {
         {"%d", 1, "1"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(framePatternError(c.pattern), "") << c.pattern;
-        EXPECT_EQ(framePath(c.pattern, c.number), c.path) << c.pattern;
+        EXPECT_EQ(thalorin::app::framePatternError(c.pattern), "") << c.pattern;
+        EXPECT_EQ(thalorin::app::framePath(c.pattern, c.number), c.path) << c.pattern;
     }
 }
 
@@ -38,7 +38,7 @@ TEST(FramePattern, PatternsWithoutExactlyOneCounterAreRefused) {
         {"f-%n.png", "a counter is %d or %0Nd"},
     };
     for (const auto& c : cases) {
-        EXPECT_NE(framePatternError(c.pattern).find(c.reason), std::string::npos)
-            << c.pattern << ": " << framePatternError(c.pattern);
+        EXPECT_NE(thalorin::app::framePatternError(c.pattern).find(c.reason), std::string::npos)
+            << c.pattern << ": " << thalorin::app::framePatternError(c.pattern);
     }
 }

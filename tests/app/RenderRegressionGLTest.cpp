@@ -40,15 +40,15 @@ struct View {
     std::vector<Step> later = {};
 };
 
-thalorin::RenderOptions& options(ThalorinHarness& h) {
+thalorin::render::RenderOptions& options(ThalorinHarness& h) {
     return h.getRenderer().options();
 }
 
-thalorin::AnemoneModel& model(ThalorinHarness& h) {
+thalorin::model::AnemoneModel& model(ThalorinHarness& h) {
     return h.getModel();
 }
 
-thalorin::AnemoneSettings& look(ThalorinHarness& h) {
+thalorin::model::AnemoneSettings& look(ThalorinHarness& h) {
     return h.getSceneSettings().anemone;
 }
 
@@ -277,18 +277,18 @@ TEST(RenderRegression, AdaptiveTentacleDetailStaysWithinTheTolerance) {
             if (frame != kWarmUpFrames - 1) {
                 return;
             }
-            thalorin::Renderer& renderer = h.getRenderer();
+            thalorin::render::Renderer& renderer = h.getRenderer();
             const auto drawn = [&](Frame& picture, size_t& triangles) {
                 renderer.prepare(h.frameInputs(), renderer.windowTargets());
                 renderer.draw(h.frameInputs(), renderer.windowTargets());
                 picture = h.readFrame();
                 triangles = renderer.modelBuffers().drawnTriangles(
-                    thalorin::ModelBuffers::Part::Tentacles);
+                    thalorin::render::ModelBuffers::Part::Tentacles);
             };
             drawn(full, fullTriangles);
-            options(h).detail.tentacleDetail = thalorin::ModelDetailOptions::kAdaptive;
+            options(h).detail.tentacleDetail = thalorin::render::ModelDetailOptions::kAdaptive;
             drawn(adaptive, adaptiveTriangles);
-            options(h).detail.tentacleDetail = thalorin::ModelDetailOptions::kFull;
+            options(h).detail.tentacleDetail = thalorin::render::ModelDetailOptions::kFull;
         }));
     ASSERT_EQ(outcome.firstProblem(), "");
     ASSERT_EQ(full.rgba.size(), size_t(kWidth) * kHeight * 4);
@@ -338,7 +338,7 @@ TEST(GlErrors, ScriptedSessionLeavesNoErrors) {
         [](auto& h) -> bool& { return options(h).view.viewTentacles; },
         [](auto& h) -> bool& { return look(h).tentacles.cylindrical; },
     };
-    using Change = std::function<void(thalorin::AnemoneSettings&)>;
+    using Change = std::function<void(thalorin::model::AnemoneSettings&)>;
     const std::vector<Change> shapes = {
         [](auto& m) { m.shape.topRadius = 50; },
         [](auto& m) { m.shape.bottomRadius = 140; },

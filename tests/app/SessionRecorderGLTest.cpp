@@ -68,7 +68,7 @@ std::vector<uint8_t> cropped(const std::vector<uint8_t>& rgb, int fromWidth, int
 TEST(SessionRecorder, TheVideoHoldsTheSceneAsDrawnFrameByFrame) {
     reef::test::TempDir temp;
     const std::string folder = temp.path() + "/recordings";
-    thalorin::StillImage still;
+    thalorin::render::StillImage still;
     Frame drawn;
     reef::Rectf panel;
     bool markShown = false;

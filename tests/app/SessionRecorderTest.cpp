@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = boost::filesystem;
-using thalorin::AnemoneModel;
+using thalorin::model::AnemoneModel;
 
 constexpr int kWidth = 33;  // odd: the video pads it to 34
 constexpr int kHeight = 41;
@@ -66,17 +66,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    SessionRecorder::Hooks hooks() {
-        SessionRecorder::Hooks hooks;
+    thalorin::app::SessionRecorder::Hooks hooks() {
+        thalorin::app::SessionRecorder::Hooks hooks;
         hooks.folder = [this] { return folder_; };
         hooks.notify = [this](const std::string& line) { notices_.push_back(line); };
         return hooks;
     }
     // The model moved on to `time`, and its frame handed over.
-    void frameAt(SessionRecorder& recorder, double time, int k, int width = kWidth,
+    void frameAt(thalorin::app::SessionRecorder& recorder, double time, int k, int width = kWidth,
                  int height = kHeight) {
         model_->update(float(time));
-        recorder.addFrame(*model_, thalorin::GradientSettings(), time, width, height,
+        recorder.addFrame(*model_, thalorin::model::GradientSettings(), time, width, height,
                           barFrame(k, width, height));
     }
     // The folder's names in order, so that a left-over temporary file shows.
@@ -92,7 +92,7 @@ protected:
     fs::path dir_;
     std::string folder_ = "";
     std::unique_ptr<AnemoneModel> model_ = std::make_unique<AnemoneModel>();
-    thalorin::AnemoneSettings look_;
+    thalorin::model::AnemoneSettings look_;
     std::vector<std::string> notices_;
 
     void useTempFolder() { folder_ = dir_.string(); }
@@ -106,7 +106,7 @@ TEST_F(SessionRecorderTest, BothFilesHoldEveryFrameAtItsOwnTime) {
     useTempFolder();
     const double start = 1.25;
     const std::vector<double> offsets = {0, 0.016, 0.035, 0.05, 0.083, 0.1, 0.117, 0.15};
-    SessionRecorder recorder(hooks());
+    thalorin::app::SessionRecorder recorder(hooks());
     recorder.toggle(*model_, kWidth, kHeight);
     ASSERT_TRUE(recorder.isRecording()) << lastNotice();
     EXPECT_EQ(recorder.elapsedText(), "REC 0:00");
@@ -118,7 +118,7 @@ TEST_F(SessionRecorderTest, BothFilesHoldEveryFrameAtItsOwnTime) {
     EXPECT_EQ(recorder.elapsedText(), "");
     recorder.finishAll();
 
-    const SessionRecorder::Status status = recorder.status();
+    const thalorin::app::SessionRecorder::Status status = recorder.status();
     EXPECT_FALSE(status.active);
     EXPECT_EQ(status.frames, 8);
     EXPECT_NEAR(status.seconds, 0.15, 1e-9);
@@ -189,16 +189,17 @@ TEST_F(SessionRecorderTest, LimitsAndChangesEndTheRecording) {
         fs::create_directories(dir_);
         notices_.clear();
         model_ = std::make_unique<AnemoneModel>();
-        look_ = thalorin::AnemoneSettings();
+        look_ = thalorin::model::AnemoneSettings();
         model_->rebuild(look_);
-        SessionRecorder::Limits limits;
+        thalorin::app::SessionRecorder::Limits limits;
         limits.seconds = c.seconds;
         if (c.framesThatFit > 0) {
-            const double none = SessionRecorder::animationBytes(*model_, 0);
+            const double none = thalorin::app::SessionRecorder::animationBytes(*model_, 0);
             limits.animationBytes =
-                none + c.framesThatFit * (SessionRecorder::animationBytes(*model_, 1) - none);
+                none + c.framesThatFit *
+                           (thalorin::app::SessionRecorder::animationBytes(*model_, 1) - none);
         }
-        SessionRecorder recorder(hooks(), limits);
+        thalorin::app::SessionRecorder recorder(hooks(), limits);
         recorder.toggle(*model_, kWidth, kHeight);
         int width = kWidth;
         for (int k = 0; k < 10 && recorder.isRecording(); ++k) {
@@ -242,7 +243,7 @@ TEST_F(SessionRecorderTest, LimitsAndChangesEndTheRecording) {
 // on: the next recording works.
 TEST_F(SessionRecorderTest, NothingHalfWrittenAndTheRecorderGoesOn) {
     useTempFolder();
-    SessionRecorder recorder(hooks());
+    thalorin::app::SessionRecorder recorder(hooks());
 
     recorder.toggle(*model_, kWidth, kHeight);
     recorder.toggle(*model_, kWidth, kHeight);
@@ -283,7 +284,7 @@ TEST_F(SessionRecorderTest, NothingHalfWrittenAndTheRecorderGoesOn) {
 // recording takes the next name free for both of its files.
 TEST_F(SessionRecorderTest, NeverWritesOverAFile) {
     useTempFolder();
-    SessionRecorder recorder(hooks());
+    thalorin::app::SessionRecorder recorder(hooks());
     recorder.toggle(*model_, kWidth, kHeight);
     // The names of this second and the next few, taken by others meanwhile.
     std::vector<std::string> taken;

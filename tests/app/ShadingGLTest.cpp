@@ -37,9 +37,9 @@ using reef::ColorA;
 using reef::Vec2f;
 using reef::Vec3f;
 using reef::gl::Fbo;
-using thalorin::FrameInputs;
-using thalorin::Renderer;
-using thalorin::RenderOptions;
+using thalorin::render::FrameInputs;
+using thalorin::render::Renderer;
+using thalorin::render::RenderOptions;
 
 // [SECTION] Helpers
 
@@ -171,7 +171,7 @@ float meanAmongFrontRoots(const Image& image, const ThalorinHarness& app) {
     const reef::CameraPersp camera = app.getCameraControl().getCamera();
     double sum = 0;
     int roots = 0;
-    for (const thalorin::TentacleChain& chain : app.getModel().getTentacleChains()) {
+    for (const thalorin::physics::TentacleChain& chain : app.getModel().getTentacleChains()) {
         const btVector3& root = chain.rootPosition();
         if (root.z() < 40) {
             continue;
@@ -189,7 +189,7 @@ RenderOptions& options(ThalorinHarness& app) {
     return app.getRenderer().options();
 }
 
-const thalorin::RenderTargets& targets(ThalorinHarness& app) {
+const thalorin::render::RenderTargets& targets(ThalorinHarness& app) {
     return app.getRenderer().windowTargets();
 }
 
@@ -197,7 +197,7 @@ const thalorin::RenderTargets& targets(ThalorinHarness& app) {
 // at kLightTime, so that frames drawn one after another compare.
 FrameInputs heldFrame(ThalorinHarness& app) {
     FrameInputs frame = app.frameInputs();
-    frame.lights = thalorin::lightRigAt(kLightTime);
+    frame.lights = thalorin::render::lightRigAt(kLightTime);
     return frame;
 }
 
@@ -214,8 +214,8 @@ void renderPrePass(ThalorinHarness& app) {
 
 reef::Area modelPrePassArea(ThalorinHarness& app) {
     Renderer& renderer = app.getRenderer();
-    return thalorin::OcclusionPass::modelArea(app.frameInputs(), renderer.windowTargets(),
-                                              renderer.options().view);
+    return thalorin::render::OcclusionPass::modelArea(app.frameInputs(), renderer.windowTargets(),
+                                                      renderer.options().view);
 }
 
 // The renderer's frame in the window, without the panel.
@@ -272,7 +272,7 @@ TEST(ShadingPrePass, LeavesTheFramebufferViewportAndStateAsItFoundThem) {
     };
     const auto outcome = ThalorinHarness::runAt(0, [&](ThalorinHarness& app) {
         app.resizeWindow(160, 120);
-        thalorin::OcclusionPass& pass = app.getRenderer().occlusionPass();
+        thalorin::render::OcclusionPass& pass = app.getRenderer().occlusionPass();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             std::optional<ProgramRemoval> normalDepthRemoved, occlusionRemoved;
@@ -501,7 +501,7 @@ TEST(ShadingSss, EachLightAndItsMovementColourTheBody) {
         }
         // Half a turn later lights 1 and 2 stand elsewhere.
         FrameInputs frame = app.frameInputs();
-        frame.lights = thalorin::lightRigAt(kLightTime + 3.0);
+        frame.lights = thalorin::render::lightRigAt(kLightTime + 3.0);
         const Image later = drawFrame(app, frame);
         EXPECT_GT(countDiffering(lit, later, body, kByteTolerance), boxArea(body) / 10);
     });
@@ -527,7 +527,7 @@ TEST(ShadingSss, OcclusionDarkensTheCreasesOfTheShadedModel) {
 TEST(ShadingBloom, OffLeavesItsTargetsAlone) {
     runAtImageSize([](ThalorinHarness& app) {
         const ColorA marker(0.2f, 0.4f, 0.6f, 0.8f);
-        const thalorin::RenderTargets& window = targets(app);
+        const thalorin::render::RenderTargets& window = targets(app);
         const Fbo* bloomTargets[] = {&window.scene, &window.blurA, &window.blurB};
         for (const Fbo* target : bloomTargets) {
             fill(*target, marker);
@@ -658,11 +658,11 @@ TEST(ShadingDebugImages, DepthTextureShowsTheOcclusionImageTheRightWayUp) {
 TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
     const struct {
         const char* name;
-        bool thalorin::ModelViewOptions::*view;
+        bool thalorin::render::ModelViewOptions::*view;
         float r, g, b;
     } cases[] = {
-        {"view normals", &thalorin::ModelViewOptions::viewNormals, 1, 1, 1},
-        {"view triangles", &thalorin::ModelViewOptions::viewTriangles, 0.96f, 0.48f, 0.51f},
+        {"view normals", &thalorin::render::ModelViewOptions::viewNormals, 1, 1, 1},
+        {"view triangles", &thalorin::render::ModelViewOptions::viewTriangles, 0.96f, 0.48f, 0.51f},
     };
     runAtImageSize([&](ThalorinHarness& app) {
         const Box body = bodyFront(app.getCameraControl().getCamera(), kWidth, kHeight);
@@ -701,8 +701,8 @@ TEST(ShadingFrame, NoGlErrorInAnyCombinationOfTheViewSwitches) {
         app.getSceneSettings().animation = false;
         // A coarse model with a few tentacles: the normals view alone draws
         // an arrow per triangle, some hundred thousand at the defaults.
-        thalorin::AnemoneModel& model = app.getModel();
-        thalorin::AnemoneSettings& look = app.getSceneSettings().anemone;
+        thalorin::model::AnemoneModel& model = app.getModel();
+        thalorin::model::AnemoneSettings& look = app.getSceneSettings().anemone;
         look.shape.radialSegments = 8;
         look.shape.heightSegments = 4;
         look.tentacles.inLine = 3;

@@ -61,14 +61,14 @@ double differingShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 }  // namespace
 
 TEST(Stills, AtTheWindowsSizeAStillIsTheFrameWithoutThePanel) {
-    thalorin::StillImage still;
+    thalorin::render::StillImage still;
     Frame frame;
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(4);
         options.afterDraw = [&](ThalorinHarness& app, int f) {
             if (f == 2) {
                 // The frame once more without the panel, as the window's draw makes it.
-                thalorin::Renderer& renderer = app.getRenderer();
+                thalorin::render::Renderer& renderer = app.getRenderer();
                 renderer.draw(app.frameInputs(), renderer.windowTargets());
                 frame = app.readFrame();
                 still = app.renderStill(app.getWindowWidth(), app.getWindowHeight());
@@ -116,7 +116,7 @@ TEST(Stills, AStillLeavesTheWindowsTargetsAndLensAsTheyWere) {
             if (f != 1) {
                 return;
             }
-            const thalorin::RenderTargets& window = app.getRenderer().windowTargets();
+            const thalorin::render::RenderTargets& window = app.getRenderer().windowTargets();
             const auto ids = [&] {
                 return std::vector<GLuint>{window.scene.getId(),     window.blurA.getId(),
                                            window.blurB.getId(),     window.normalDepth.getId(),
@@ -142,7 +142,7 @@ TEST(Stills, AStillLeavesTheWindowsTargetsAndLensAsTheyWere) {
 }
 
 TEST(Stills, ALargeStillHasItsSizeAndShowsTheAnemone) {
-    thalorin::StillImage withModel, withoutModel;
+    thalorin::render::StillImage withModel, withoutModel;
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(3);
         options.antiAliasing = 5;  // multisampled, as the program draws
@@ -151,7 +151,7 @@ TEST(Stills, ALargeStillHasItsSizeAndShowsTheAnemone) {
                 return;
             }
             withModel = app.renderStill(1920, 1080);
-            thalorin::ModelViewOptions& view = app.getRenderer().options().view;
+            thalorin::render::ModelViewOptions& view = app.getRenderer().options().view;
             view.viewModel = false;
             view.viewTentacles = false;
             withoutModel = app.renderStill(1920, 1080);
@@ -183,7 +183,7 @@ TEST(Stills, SizesOutsideTheDriversRangeAreRefusedAndTheFramesGoOn) {
                 try {
                     app.renderStill(w, h);
                     ADD_FAILURE() << "a still of " << w << "x" << h << " was rendered";
-                } catch (const thalorin::StillExc& e) {
+                } catch (const thalorin::render::StillExc& e) {
                     messages.emplace_back(e.what());
                 }
             }
@@ -208,7 +208,7 @@ TEST(Stills, StillsTooLargeForMemoryAreRefusedNamingOneThatFits) {
             try {
                 app.renderStill(8192, 8192);
                 ADD_FAILURE() << "a still of 8192x8192 was rendered";
-            } catch (const thalorin::StillExc& e) {
+            } catch (const thalorin::render::StillExc& e) {
                 message = e.what();
             }
         };
@@ -251,7 +251,7 @@ TEST(OutputGroup, ScreenshotAndMeshExportSaveIntoTheFolderAndSayWhere) {
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(6);
         options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-            OutputActions& output = *app.getOutput();
+            thalorin::app::OutputActions& output = *app.getOutput();
             if (f == 1) {
                 folderField(app) = folder;  // as typed into "folder"
                 output.requestScreenshot();
@@ -300,7 +300,7 @@ TEST(OutputGroup, AFolderThatCannotBeMadeIsNoticedAndNothingIsWritten) {
         const auto outcome = ThalorinHarness::run([&] {
             auto options = fixedFrames(4);
             options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-                OutputActions& output = *app.getOutput();
+                thalorin::app::OutputActions& output = *app.getOutput();
                 if (f == 1) {
                     folderField(app) = c.folder;
                     output.requestScreenshot();
@@ -332,7 +332,7 @@ TEST(OutputGroup, QuickScreenshotsEachGetAFileThatSortsInOrder) {
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(4);
         options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-            OutputActions& output = *app.getOutput();
+            thalorin::app::OutputActions& output = *app.getOutput();
             if (f == 1) {
                 folderField(app) = "~/shots";
                 for (int click = 0; click < 15; ++click) {
@@ -402,10 +402,11 @@ TEST(OutputGroup, ThePanelAndTheCommandLineExportTheSameColours) {
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }
-    StartOptions options;
+    thalorin::app::StartOptions options;
     std::ostringstream output, errors;
-    EXPECT_EQ(handleCommandLine(int(argv.size()), argv.data(), options, output, errors),
-              std::optional<int>(0))
+    EXPECT_EQ(
+        thalorin::app::handleCommandLine(int(argv.size()), argv.data(), options, output, errors),
+        std::optional<int>(0))
         << errors.str();
 
     thalorin::test::MeshFileContents panel, commandLine;

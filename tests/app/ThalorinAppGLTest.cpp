@@ -18,7 +18,7 @@ namespace {
 
 TEST(ThalorinApp, RenderTargetsFollowTheWindowFromTheFirstFrame) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
-        const thalorin::RenderTargets& targets = app.getRenderer().windowTargets();
+        const thalorin::render::RenderTargets& targets = app.getRenderer().windowTargets();
         const auto& nd = targets.normalDepth;
         EXPECT_EQ(nd.getWidth(), 875);
         EXPECT_EQ(nd.getHeight(), 700);
@@ -40,7 +40,7 @@ TEST(ThalorinApp, RenderTargetsFollowTheWindowFromTheFirstFrame) {
 
 TEST(ThalorinApp, ResizeRecreatesTheWindowSizedTargets) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
-        const thalorin::RenderTargets& targets = app.getRenderer().windowTargets();
+        const thalorin::render::RenderTargets& targets = app.getRenderer().windowTargets();
         app.resizeWindow(400, 300);
         EXPECT_EQ(targets.scene.getWidth(), 400);
         EXPECT_EQ(targets.scene.getHeight(), 300);
@@ -110,7 +110,7 @@ TEST(ThalorinApp, F1AndHToggleTheHelpAndEscapeStillQuits) {
 }
 
 TEST(ThalorinApp, TheHelpsSecondColumnStartsAtOnePlaceWellClearOfEveryKey) {
-    const std::vector<std::string>& lines = Overlays::helpLines();
+    const std::vector<std::string>& lines = thalorin::app::Overlays::helpLines();
     ASSERT_GT(lines.size(), 2u);
     // Key, a gap of two spaces or more, action: one column for every action.
     const std::regex entry("(\\S.*?\\S?) {2,}(\\S.*)");
@@ -130,7 +130,7 @@ TEST(ThalorinApp, TheHelpsSecondColumnStartsAtOnePlaceWellClearOfEveryKey) {
 TEST(ThalorinApp, EveryPanelEntryHasAHelpLine) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
         std::set<std::string> seen;
-        for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
+        for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
             if (std::holds_alternative<std::monostate>(entry->binding)) {
                 continue;  // a separator
             }
@@ -139,7 +139,7 @@ TEST(ThalorinApp, EveryPanelEntryHasAHelpLine) {
             EXPECT_GT(entry->help.size(), entry->label.size() + 10);
             EXPECT_EQ(entry->help.find_first_of("\n\""), std::string::npos);
             EXPECT_EQ(entry->help.back(), '.');
-            EXPECT_NE(thalorin::panelOptions(*entry).find("help=\"" + entry->help + "\""),
+            EXPECT_NE(thalorin::panel::panelOptions(*entry).find("help=\"" + entry->help + "\""),
                       std::string::npos);
         }
         // The groups below the stops are there too.

@@ -19,7 +19,7 @@
 namespace {
 
 using Message = reef::platform::Message;
-using Thumbnail = VariationGallery::Thumbnail;
+using Thumbnail = thalorin::app::VariationGallery::Thumbnail;
 
 void mouse(ThalorinHarness& app, Message::Kind kind, reef::Vec2i at, reef::platform::MouseButton button,
            bool held) {
@@ -41,9 +41,9 @@ reef::Vec2i middle(const reef::Rectf& r) {
     return {int((r.x1 + r.x2) / 2), int((r.y1 + r.y2) / 2)};
 }
 
-int count(const VariationGallery& gallery, Thumbnail state) {
+int count(const thalorin::app::VariationGallery& gallery, Thumbnail state) {
     int n = 0;
-    for (const VariationGallery::Cell& cell : gallery.cells()) {
+    for (const thalorin::app::VariationGallery::Cell& cell : gallery.cells()) {
         n += cell.thumbnail == state;
     }
     return n;
@@ -51,9 +51,9 @@ int count(const VariationGallery& gallery, Thumbnail state) {
 
 // Runs the panel's button `label` as a click on it does.
 void press(ThalorinHarness& app, const std::string& label) {
-    for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
+    for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
         if (entry->label == label) {
-            std::get<thalorin::Action>(entry->binding).run();
+            std::get<thalorin::parameters::Action>(entry->binding).run();
             return;
         }
     }
@@ -100,9 +100,9 @@ TEST(VariationGallery, CellsFillTheWindowBesideThePanel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto cells = VariationGallery::layout(c.window, c.left);
+        const auto cells = thalorin::app::VariationGallery::layout(c.window, c.left);
         EXPECT_EQ(cells[0], c.first);
-        EXPECT_EQ(cells[VariationGallery::kCentre], c.centre);
+        EXPECT_EQ(cells[thalorin::app::VariationGallery::kCentre], c.centre);
         for (const reef::Rectf& cell : cells) {
             EXPECT_EQ(cell.getWidth(), c.first.getWidth());
             EXPECT_EQ(cell.getHeight(), c.first.getHeight());
@@ -118,12 +118,12 @@ TEST(VariationGallery, CellsFillTheWindowBesideThePanel) {
 // program runs on, and then Space throws the ball again.
 TEST(VariationGallery, TakesTheInputWhileOpenAndLeavesTheLiveModelAlone) {
     uint64_t rebuilds = 0;
-    thalorin::ParameterState values;
+    thalorin::parameters::ParameterState values;
     reef::Vec3f eye;
     std::vector<int> readyByFrame;
     int phase = 0;
     const auto outcome = runSteps([&](ThalorinHarness& app, int) {
-        VariationGallery& gallery = *app.getGallery();
+        thalorin::app::VariationGallery& gallery = *app.getGallery();
         switch (phase) {
             case 0:
                 rebuilds = app.getModel().rebuildCount();
@@ -135,10 +135,10 @@ TEST(VariationGallery, TakesTheInputWhileOpenAndLeavesTheLiveModelAlone) {
                 return true;
             case 1:
                 readyByFrame.push_back(count(gallery, Thumbnail::Ready));
-                if (readyByFrame.back() < VariationGallery::kCells) {
+                if (readyByFrame.back() < thalorin::app::VariationGallery::kCells) {
                     return readyByFrame.size() < 100;
                 }
-                for (const VariationGallery::Cell& cell : gallery.cells()) {
+                for (const thalorin::app::VariationGallery::Cell& cell : gallery.cells()) {
                     if (!cell.texture) {
                         ADD_FAILURE() << "a ready cell without a texture";
                         return false;
@@ -194,12 +194,12 @@ TEST(VariationGallery, TakesTheInputWhileOpenAndLeavesTheLiveModelAlone) {
 // grid gathers round it. A right click makes a new ring round the same
 // centre; so do the panel's "New variations", and "Variations" closes it.
 TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
-    thalorin::ParameterState before, chosen;
+    thalorin::parameters::ParameterState before, chosen;
     size_t undoSteps = 0;
     int32_t ring = 0;
     int phase = 0;
     const auto outcome = runSteps([&](ThalorinHarness& app, int) {
-        VariationGallery& gallery = *app.getGallery();
+        thalorin::app::VariationGallery& gallery = *app.getGallery();
         const auto& cells = gallery.cells();
         switch (phase) {
             case 0:
@@ -218,7 +218,7 @@ TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
                 return true;
             case 2:
                 EXPECT_EQ(app.getPresetsAndUndo()->history().undoSteps(), undoSteps + 1);
-                EXPECT_EQ(cells[VariationGallery::kCentre].look, chosen);
+                EXPECT_EQ(cells[thalorin::app::VariationGallery::kCentre].look, chosen);
                 EXPECT_NE(gallery.ringSeed(), ring);
                 EXPECT_NE(cells[2].look, chosen);
                 app.pressKey('z', 'z');  // without Control: no undo
@@ -233,12 +233,12 @@ TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
                 phase = 3;
                 return true;
             case 3:
-                EXPECT_EQ(cells[VariationGallery::kCentre].look, before);
+                EXPECT_EQ(cells[thalorin::app::VariationGallery::kCentre].look, before);
                 ring = gallery.ringSeed();
                 chosen = cells[0].look;
                 click(app, middle(cells[0].bounds), reef::platform::MouseButton::Right);
                 EXPECT_EQ(gallery.ringSeed(), ring + 1);
-                EXPECT_EQ(cells[VariationGallery::kCentre].look, before);
+                EXPECT_EQ(cells[thalorin::app::VariationGallery::kCentre].look, before);
                 EXPECT_NE(cells[0].look, chosen);
                 EXPECT_EQ(app.getParameterSet()->state(), before);
                 press(app, "New variations");

@@ -20,10 +20,10 @@ namespace {
 
 // Stills of frame 2 at 320x256, one per setting of the View group's entries
 // (label and value each), the default first.
-std::vector<thalorin::StillImage> stillsWith(
+std::vector<thalorin::render::StillImage> stillsWith(
     const std::vector<std::vector<std::pair<const char*, bool>>>& settings, int antiAliasing,
-    thalorin::LightRig* lights = nullptr) {
-    std::vector<thalorin::StillImage> stills;
+    thalorin::render::LightRig* lights = nullptr) {
+    std::vector<thalorin::render::StillImage> stills;
     ThalorinHarness::Options options;
     options.fixedClock = true;
     options.frames = 3;
@@ -37,11 +37,12 @@ std::vector<thalorin::StillImage> stillsWith(
         }
         stills.push_back(app.renderStill(320, 256));
         for (const auto& setting : settings) {
-            const thalorin::ParameterState defaults = app.getParameterSet()->state();
+            const thalorin::parameters::ParameterState defaults = app.getParameterSet()->state();
             for (const auto& [label, value] : setting) {
-                const thalorin::ParameterEntry* entry = app.getParameterSet()->find(label);
+                const thalorin::parameters::ParameterEntry* entry =
+                    app.getParameterSet()->find(label);
                 ASSERT_NE(entry, nullptr) << label;
-                ASSERT_TRUE(thalorin::storeValue(*entry, value)) << label;
+                ASSERT_TRUE(thalorin::parameters::storeValue(*entry, value)) << label;
             }
             stills.push_back(app.renderStill(320, 256));
             app.getParameterSet()->apply(defaults);
@@ -51,7 +52,7 @@ std::vector<thalorin::StillImage> stillsWith(
     return stills;
 }
 
-const uint8_t* pixel(const thalorin::StillImage& still, size_t i) {
+const uint8_t* pixel(const thalorin::render::StillImage& still, size_t i) {
     return &still.pixels[i * size_t(still.channels)];
 }
 
@@ -60,8 +61,8 @@ const uint8_t* pixel(const thalorin::StillImage& still, size_t i) {
 // Without multisampling a pixel is wholly one surface: every pixel the switch
 // changes was the ball's black, or a light marker's colour (flat, unlit).
 TEST(ViewGroup, TheBallAndTheLightMarkersLeaveTheFrameAndNothingElseDoes) {
-    thalorin::LightRig lights;
-    const std::vector<thalorin::StillImage> stills =
+    thalorin::render::LightRig lights;
+    const std::vector<thalorin::render::StillImage> stills =
         stillsWith({{{"show ball", false}}, {{"show light markers", false}}}, 0, &lights);
     ASSERT_EQ(stills.size(), 3u);
     const auto isMarker = [&](const uint8_t* p) {
@@ -77,7 +78,7 @@ TEST(ViewGroup, TheBallAndTheLightMarkersLeaveTheFrameAndNothingElseDoes) {
     };
     const struct {
         const char* name;
-        const thalorin::StillImage& without;
+        const thalorin::render::StillImage& without;
         std::function<bool(const uint8_t*)> wasIt;
     } cases[] = {
         {"show ball", stills[1], [](const uint8_t* p) { return p[0] + p[1] + p[2] == 0; }},
@@ -101,11 +102,11 @@ TEST(ViewGroup, TheBallAndTheLightMarkersLeaveTheFrameAndNothingElseDoes) {
 
 TEST(ViewGroup, ATransparentStillHasTheBackdropClearAndTheSceneOpaque) {
     // The program's multisampling, so that edges have coverage between.
-    const std::vector<thalorin::StillImage> stills =
+    const std::vector<thalorin::render::StillImage> stills =
         stillsWith({{{"transparent background", true}}}, 5);
     ASSERT_EQ(stills.size(), 2u);
-    const thalorin::StillImage& opaque = stills[0];
-    const thalorin::StillImage& clear = stills[1];
+    const thalorin::render::StillImage& opaque = stills[0];
+    const thalorin::render::StillImage& clear = stills[1];
     ASSERT_EQ(opaque.channels, 3);
     ASSERT_EQ(clear.channels, 4);
     ASSERT_EQ(clear.pixels.size(), size_t(320) * 256 * 4);
@@ -140,7 +141,7 @@ TEST(ViewGroup, ATransparentStillHasTheBackdropClearAndTheSceneOpaque) {
 TEST(ViewGroup, ComesAfterOutputAndPresetsUndoAndResetKeepIt) {
     const auto outcome = ThalorinHarness::runAt(2, [](ThalorinHarness& app) {
         std::vector<std::string> labels;
-        for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
+        for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
             labels.push_back(entry->label);
         }
         const auto at = [&](const char* label) {
@@ -149,11 +150,11 @@ TEST(ViewGroup, ComesAfterOutputAndPresetsUndoAndResetKeepIt) {
         EXPECT_GT(at("show ball"), at("folder"));
         EXPECT_LT(at("transparent background"), static_cast<long>(labels.size()));
 
-        const thalorin::RenderOptions& options = app.getRenderer().options();
+        const thalorin::render::RenderOptions& options = app.getRenderer().options();
         EXPECT_TRUE(options.background.showBall);
         EXPECT_TRUE(options.background.showLightMarkers);
         EXPECT_FALSE(options.still.transparentBackground);
-        PresetsAndUndo& presets = *app.getPresetsAndUndo();
+        thalorin::app::PresetsAndUndo& presets = *app.getPresetsAndUndo();
         ASSERT_TRUE(presets.loadText("a test", R"({"format": "thalorin-preset", "values": {
             "show ball": false, "show light markers": false, "transparent background": true}})"));
         EXPECT_FALSE(options.background.showBall);

@@ -40,18 +40,18 @@ struct Outcome {
 // Progress is timed by `clock`; by default one that stands still, so that
 // no line shows however slow the machine.
 Outcome commandLine(
-    std::vector<std::string> words, ProgressLine::Clock clock = [] { return 0.0; }) {
+    std::vector<std::string> words, thalorin::app::ProgressLine::Clock clock = [] { return 0.0; }) {
     words.insert(words.begin(), "thalorin");
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
-    StartOptions options;
+    thalorin::app::StartOptions options;
     options.progressClock = std::move(clock);
     std::ostringstream output, errors;
     Outcome outcome;
-    outcome.exitCode =
-        handleCommandLine(static_cast<int>(argv.size()), argv.data(), options, output, errors);
+    outcome.exitCode = thalorin::app::handleCommandLine(static_cast<int>(argv.size()), argv.data(),
+                                                        options, output, errors);
     outcome.output = output.str();
     outcome.errors = errors.str();
     return outcome;
@@ -375,8 +375,8 @@ TEST(AnimatedExport, TheSizeLimitHoldsForTheFileWritten) {
         {"10 s as .gltf", ".gltf", thalorin::io::MeshFormat::Gltf, "10", 301},
         {"one sample as .gltf", ".gltf", thalorin::io::MeshFormat::Gltf, "0.01", 1},
     };
-    thalorin::AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneModel model;
+    thalorin::model::AnemoneSettings look;
     model.rebuild(look);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

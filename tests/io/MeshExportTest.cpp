@@ -23,11 +23,11 @@ namespace {
 
 using reef::Color;
 using reef::Vec3f;
-using thalorin::AnemoneModel;
 using thalorin::io::encodeMeshes;
 using thalorin::io::ExportedMesh;
 using thalorin::io::FileWriteExc;
 using thalorin::io::MeshFormat;
+using thalorin::model::AnemoneModel;
 using thalorin::test::MeshFileContents;
 
 const struct {
@@ -70,7 +70,7 @@ class DefaultModelExport : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         model_ = new AnemoneModel;
-        thalorin::AnemoneSettings look;
+        thalorin::model::AnemoneSettings look;
         model_->rebuild(look);
     }
     static void TearDownTestSuite() {
@@ -86,7 +86,7 @@ private:
 AnemoneModel* DefaultModelExport::model_ = nullptr;
 
 TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
-    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::GradientSettings());
+    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::model::GradientSettings());
     ASSERT_EQ(meshes.size(), 2u);
     EXPECT_EQ(meshes[0].name, "body");
     EXPECT_EQ(meshes[1].name, "tentacles");
@@ -94,7 +94,7 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
     EXPECT_EQ(meshes[1].positions.size(), 34944u);
     const struct {
         const ExportedMesh& exported;
-        const thalorin::TriangleMesh& mesh;
+        const thalorin::model::TriangleMesh& mesh;
         const std::vector<float>& heights;
     } pairs[] = {
         {meshes[0], model().getBodyMesh(), model().bodyHeights()},
@@ -109,8 +109,9 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
         ASSERT_EQ(p.exported.colors.size(), p.heights.size());
         for (size_t i = 0; i < p.heights.size(); ++i) {
             ASSERT_EQ(p.exported.colors[i],
-                      thalorin::gradientColorAt(thalorin::GradientSettings().colors,
-                                                thalorin::GradientSettings().starts, p.heights[i]))
+                      thalorin::model::gradientColorAt(thalorin::model::GradientSettings().colors,
+                                                       thalorin::model::GradientSettings().starts,
+                                                       p.heights[i]))
                 << "vertex " << i;
         }
     }
@@ -125,8 +126,8 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
 }
 
 // The model's triangles, in order, less those whose corners lie on one line.
-void expectModelLessFlat(const std::vector<uint32_t>& exported, const thalorin::TriangleMesh& mesh,
-                         size_t flat) {
+void expectModelLessFlat(const std::vector<uint32_t>& exported,
+                         const thalorin::model::TriangleMesh& mesh, size_t flat) {
     const auto& model = mesh.getIndices();
     const auto& p = mesh.getVertices();
     ASSERT_EQ(exported.size(), model.size() - 3 * flat);
@@ -171,7 +172,7 @@ TEST(MeshExport, FlatTrianglesAtThePolesAreLeftOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnemoneModel model;
-        thalorin::AnemoneSettings look;
+        thalorin::model::AnemoneSettings look;
         look.shape.radialSegments = c.radial;
         look.shape.heightSegments = c.height;
         look.tentacles.inLine = c.inLine;
@@ -181,7 +182,8 @@ TEST(MeshExport, FlatTrianglesAtThePolesAreLeftOut) {
         model.rebuild(look);
         ASSERT_EQ(model.getBodyMesh().getNumTriangles(), c.bodyTriangles);
         ASSERT_EQ(model.getTentacleMesh().getNumTriangles(), c.tubes * c.tubeTriangles);
-        const auto meshes = thalorin::io::exportedMeshes(model, thalorin::GradientSettings());
+        const auto meshes =
+            thalorin::io::exportedMeshes(model, thalorin::model::GradientSettings());
         expectModelLessFlat(meshes[0].indices, model.getBodyMesh(), c.bodyFlat);
         expectModelLessFlat(meshes[1].indices, model.getTentacleMesh(), c.tubes * c.tubeFlat);
         // Every vertex stays, with its colour and height.
@@ -216,7 +218,7 @@ TEST(MeshExport, FlatTriangles) {
 // Every format read back strictly holds the model's counts, positions,
 // texture coordinates, colours and triangles.
 TEST_F(DefaultModelExport, EveryFormatReadsBackAsTheModel) {
-    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::GradientSettings());
+    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::model::GradientSettings());
     const ExportedMesh& body = meshes[0];
     const ExportedMesh& tentacles = meshes[1];
     const size_t vertices = body.positions.size() + tentacles.positions.size();
@@ -264,7 +266,7 @@ TEST_F(DefaultModelExport, EveryFormatReadsBackAsTheModel) {
 // glTF wants unit normals; are the model's? PLY and OBJ carry them as they
 // are, glTF normalised, parallel to the model's.
 TEST_F(DefaultModelExport, GltfNormalsAreTheModelsMadeUnitLength) {
-    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::GradientSettings());
+    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::model::GradientSettings());
     MeshFileContents glb;
     MeshFileContents ply;
     ASSERT_EQ(readBack(encodeMeshes(meshes, MeshFormat::Glb), MeshFormat::Glb, glb), "");
@@ -282,7 +284,7 @@ TEST_F(DefaultModelExport, GltfNormalsAreTheModelsMadeUnitLength) {
 // The glTF structure the readers do not look at: the generator, one buffer
 // (embedded in .gltf as a data URI) and POSITION bounds equal to the data's.
 TEST_F(DefaultModelExport, GltfHoldsOneBufferAndTheBounds) {
-    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::GradientSettings());
+    const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::model::GradientSettings());
     for (const auto& f : {kFormats[0], kFormats[1]}) {
         SCOPED_TRACE(f.name);
         const std::string bytes = encodeMeshes(meshes, f.format);
@@ -406,10 +408,10 @@ TEST(MeshExport, EmptyMeshesAreLeftOut) {
 // vertices make no triangle, so the file holds none of them.
 TEST(MeshExport, TubesWithoutTrianglesCountNoVertex) {
     AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneSettings look;
     look.shape.radialSegments = 3;
     model.rebuild(look);
-    const auto meshes = thalorin::io::exportedMeshes(model, thalorin::GradientSettings());
+    const auto meshes = thalorin::io::exportedMeshes(model, thalorin::model::GradientSettings());
     ASSERT_EQ(meshes.size(), 2u);
     EXPECT_GT(model.tentacleVertexCount(), 0u);
     EXPECT_EQ(thalorin::io::writtenVertexCount(meshes[1]), 0u);

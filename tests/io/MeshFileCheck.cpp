@@ -26,17 +26,17 @@
 
 namespace {
 
-using thalorin::AnemoneModel;
+using thalorin::model::AnemoneModel;
 using thalorin::test::MeshFileContents;
 
 struct ExpectedMesh {
     const char* name;
-    const thalorin::TriangleMesh* mesh;
+    const thalorin::model::TriangleMesh* mesh;
     const std::vector<float>* heights;
     std::vector<uint32_t> indices;  // the mesh's, less its flat triangles
 };
 
-ExpectedMesh expected(const char* name, const thalorin::TriangleMesh& mesh,
+ExpectedMesh expected(const char* name, const thalorin::model::TriangleMesh& mesh,
                       const std::vector<float>& heights) {
     ExpectedMesh out{name, &mesh, &heights, {}};
     const auto& p = mesh.getVertices();
@@ -89,7 +89,7 @@ bool near(const reef::Vec3f& a, const reef::Vec3f& b) {
 std::string compare(const std::string& path, const MeshFileContents& file,
                     const std::vector<ExpectedMesh>& meshes) {
     // The default model's colours.
-    const thalorin::GradientSettings gradient;
+    const thalorin::model::GradientSettings gradient;
     const std::string extension = path.substr(std::min(path.rfind('.'), path.size()));
     const bool ply = extension == ".ply";
     const bool gltf = extension == ".glb" || extension == ".gltf";
@@ -137,7 +137,7 @@ std::string compare(const std::string& path, const MeshFileContents& file,
             const reef::Vec2f texCoord = m.mesh->getTexCoords()[i];
             const float height = (*m.heights)[i];
             const reef::Color color =
-                thalorin::gradientColorAt(gradient.colors, gradient.starts, height);
+                thalorin::model::gradientColorAt(gradient.colors, gradient.starts, height);
             if (file.positions[v] != positions[i]) {
                 return where + "position " + text(file.positions[v]) + ", expected " +
                        text(positions[i]);
@@ -204,11 +204,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    thalorin::model::AnemoneSettings look;
     model.rebuild(look);
     int status = 0;
     if (exporting) {
-        auto meshes = thalorin::io::exportedMeshes(model, thalorin::GradientSettings());
+        auto meshes = thalorin::io::exportedMeshes(model, thalorin::model::GradientSettings());
         if (mode == "--export-empty") {
             meshes.clear();
         }

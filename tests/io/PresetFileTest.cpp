@@ -11,15 +11,15 @@
 
 namespace {
 
-using thalorin::ParameterEntry;
-using thalorin::ParameterState;
-using thalorin::ParameterValue;
 using thalorin::io::readPreset;
+using thalorin::parameters::ParameterEntry;
+using thalorin::parameters::ParameterState;
+using thalorin::parameters::ParameterValue;
 
 // The panel's table with the program's start values, and the bundled
 // normal maps' names.
-struct Table : thalorin::StandaloneParameters {
-    Table() : StandaloneParameters({"bumps", "cells", "ridges", "scales"}) {}
+struct Table : thalorin::parameters::StandaloneParameters {
+    Table() : thalorin::parameters::StandaloneParameters({"bumps", "cells", "ridges", "scales"}) {}
 };
 
 std::string preset(const std::string& values, const std::string& gradient = "") {
@@ -37,7 +37,7 @@ TEST(PresetFile, SaveThenLoadGivesBackEveryValueAndTheGradient) {
     int n = 0;
     for (auto& [label, value] : edited.values) {
         ++n;
-        std::visit(thalorin::Overloaded{
+        std::visit(thalorin::parameters::Overloaded{
                        [](bool& b) { b = !b; },
                        [&](int32_t& i) { i = label == "normal map" ? 2 : i + 1; },
                        [&](float& f) { f = std::nextafter(0.1f * float(n), 1.0f); },
@@ -50,7 +50,7 @@ TEST(PresetFile, SaveThenLoadGivesBackEveryValueAndTheGradient) {
             entry = e->label == label ? e : entry;
         }
         ASSERT_TRUE(entry);
-        const auto limited = thalorin::limitedValue(*entry, value);
+        const auto limited = thalorin::parameters::limitedValue(*entry, value);
         ASSERT_TRUE(limited) << label;
         value = *limited;
     }
@@ -209,8 +209,8 @@ TEST(PresetFile, DistortionIsReadByEitherSpelling) {
 TEST(PresetFile, TheFullestGradientReadsBack) {
     Table table;
     ParameterState full = table.state();
-    full.gradientColors.assign(thalorin::kMaxGradientStops, reef::Color(0.5f, 0, 1));
-    full.gradientStarts.assign(thalorin::kMaxGradientStops, 0.25f);
+    full.gradientColors.assign(thalorin::parameters::kMaxGradientStops, reef::Color(0.5f, 0, 1));
+    full.gradientStarts.assign(thalorin::parameters::kMaxGradientStops, 0.25f);
     const auto reading =
         readPreset(thalorin::io::presetText(full, table.entries()), table.entries(), table.state());
     EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();

@@ -26,8 +26,8 @@ constexpr size_t kCapacity = 2;
 
 // A frame whose row r from the top is filled with `number` * 10 + r, handed
 // over bottom row first.
-QueuedVideoEncoder::Frame numberedFrame(int number, double seconds) {
-    QueuedVideoEncoder::Frame frame;
+io::QueuedVideoEncoder::Frame numberedFrame(int number, double seconds) {
+    io::QueuedVideoEncoder::Frame frame;
     frame.seconds = seconds;
     for (int bottomUp = 0; bottomUp < kHeight; ++bottomUp) {
         const int fromTop = kHeight - 1 - bottomUp;
@@ -45,7 +45,7 @@ public:
         double seconds;
     };
 
-    QueuedVideoEncoder::EncodeFrame step() {
+    io::QueuedVideoEncoder::EncodeFrame step() {
         return [this](const uint8_t* rgb, double seconds) {
             std::unique_lock<std::mutex> lock(mutex_);
             opened_.wait(lock, [this] { return open_; });
@@ -56,7 +56,7 @@ public:
             }
             seen_.push_back({number, topFirst, seconds});
             if (number == failOn_) {
-                throw VideoExc("cannot write clip.mp4: No space left on device");
+                throw io::VideoExc("cannot write clip.mp4: No space left on device");
             }
             return number != leaveOut_;
         };
@@ -96,8 +96,8 @@ struct Finished {
     std::string failure;
 };
 
-QueuedVideoEncoder::Finish noteFinish(Finished& finished) {
-    return [&finished](const QueuedVideoEncoder& encoded) {
+io::QueuedVideoEncoder::Finish noteFinish(Finished& finished) {
+    return [&finished](const io::QueuedVideoEncoder& encoded) {
         ++finished.calls;
         finished.frames = encoded.frames();
         finished.failed = encoded.failed();
@@ -112,10 +112,10 @@ TEST(QueuedVideoEncoder, FramesReachTheEncoderInTheirOrderTopRowFirst) {
     encoder.leaveOut(2);
     Finished finished;
     std::vector<int> kept;  // the worker's until it is done
-    QueuedVideoEncoder queue(kWidth, kHeight, kCapacity, encoder.step(), noteFinish(finished));
+    io::QueuedVideoEncoder queue(kWidth, kHeight, kCapacity, encoder.step(), noteFinish(finished));
     const double times[] = {0.0, 0.016, 0.016, 0.05, 0.07, 0.1};
     for (int n = 0; n < 6; ++n) {
-        QueuedVideoEncoder::Frame frame = numberedFrame(n, times[n]);
+        io::QueuedVideoEncoder::Frame frame = numberedFrame(n, times[n]);
         frame.kept = [&kept, n] { kept.push_back(n); };
         queue.push(std::move(frame));
     }
@@ -158,11 +158,12 @@ TEST(QueuedVideoEncoder, AFailureReachesTheCallerAndEndsTheEncoding) {
             encoder.failOn(1);
         }
         Finished finished;
-        QueuedVideoEncoder queue(kWidth, kHeight, kCapacity, encoder.step(), noteFinish(finished));
+        io::QueuedVideoEncoder queue(kWidth, kHeight, kCapacity, encoder.step(),
+                                     noteFinish(finished));
         for (int n = 0; n < 2; ++n) {
-            QueuedVideoEncoder::Frame frame = numberedFrame(n, 0.1 * n);
+            io::QueuedVideoEncoder::Frame frame = numberedFrame(n, 0.1 * n);
             if (c.keptFails && n == 1) {
-                frame.kept = [] { throw VideoExc("cannot write spool: Disk quota exceeded"); };
+                frame.kept = [] { throw io::VideoExc("cannot write spool: Disk quota exceeded"); };
             }
             queue.push(std::move(frame));
         }
@@ -196,8 +197,8 @@ TEST(QueuedVideoEncoder, ClosingWaitsForTheFramesStillQueued) {
         StandInEncoder encoder;
         encoder.shut();
         Finished finished;
-        auto queue = std::make_unique<QueuedVideoEncoder>(kWidth, kHeight, kCapacity,
-                                                          encoder.step(), noteFinish(finished));
+        auto queue = std::make_unique<io::QueuedVideoEncoder>(kWidth, kHeight, kCapacity,
+                                                              encoder.step(), noteFinish(finished));
         // One frame at the shut gate and the queue full behind it: nothing
         // encoded yet.
         for (int n = 0; n <= int(kCapacity); ++n) {

@@ -14,14 +14,14 @@
 #include "tests/model/ModelTestUtil.h"
 #include "tests/support/TouchingPairs.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using reef::Vec3f;
 
-std::vector<Vec3f> linkCentres(const AnemoneModel& model) {
+std::vector<Vec3f> linkCentres(const model::AnemoneModel& model) {
     std::vector<Vec3f> centres;
-    for (const TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
         for (size_t k = 0; k < chain.linkCount(); ++k) {
             centres.push_back(chain.linkCentre(k));
         }
@@ -31,8 +31,8 @@ std::vector<Vec3f> linkCentres(const AnemoneModel& model) {
 
 // The mesh and the ball an update shows are those from before its step.
 TEST(ModelUpdate, ShowsTheStateBeforeItsStep) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     const std::vector<Vec3f> atRest = model.getTentacleMesh().getVertices();
 
@@ -69,8 +69,8 @@ TEST(ModelUpdate, TimeThatDoesNotMoveForwardStepsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         model.rebuild(look);
         model.update(5.0f);
         const std::vector<Vec3f> links = linkCentres(model);
@@ -91,7 +91,7 @@ TEST(ModelUpdate, TimeThatDoesNotMoveForwardStepsNothing) {
 }
 
 // Substeps the world runs during `work`, counted by the library's tick callback.
-int substepsDuring(AnemoneModel& model, const std::function<void()>& work) {
+int substepsDuring(model::AnemoneModel& model, const std::function<void()>& work) {
     int ticks = 0;
     btDynamicsWorld* world = model.physicsWorld().dynamicsWorld();
     world->setInternalTickCallback(
@@ -107,8 +107,8 @@ int substepsDuring(AnemoneModel& model, const std::function<void()>& work) {
 // put a frame's boundary a hair early or late now and then, so that one frame
 // runs none and the next two: the counts are summed over a few frames.
 TEST(ModelUpdate, TheUKeysTimeZeroLeavesTheNextFramesOneSubstepEach) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     const auto framesUpTo = [&](int& frame, int last) {
         return substepsDuring(model, [&] {
@@ -129,11 +129,11 @@ TEST(ModelUpdate, TheUKeysTimeZeroLeavesTheNextFramesOneSubstepEach) {
 // At t = 0 the current is (0, 400 sin(Z X + X), 400 cos(Y X + Z)) with
 // X, Y, Z the link centre over 100; the static roots are not pushed.
 TEST(ModelUpdate, CurrentAtTimeZeroHasNoXComponent) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     model.applyCurrent(0.0f);
-    for (const TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
         EXPECT_EQ(chain.link(0).getTotalForce(), btVector3(0, 0, 0));
         for (size_t k = 1; k < chain.linkCount(); ++k) {
             const Vec3f p = chain.linkCentre(k) / 100.0f;
@@ -147,11 +147,11 @@ TEST(ModelUpdate, CurrentAtTimeZeroHasNoXComponent) {
 
 // At t = 10: a = cos 3, b = sin 2, c = cos 1.4, d = cos 4.
 TEST(ModelUpdate, CurrentVariesWithTime) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     model.applyCurrent(10.0f);
-    const TentacleChain& chain = model.getTentacleChains()[5];
+    const physics::TentacleChain& chain = model.getTentacleChains()[5];
     const Vec3f p = chain.linkCentre(3) / 100.0f;
     const btVector3 force = chain.link(3).getTotalForce();
     const double sum = std::sin(p.x) + std::cos(3.0);
@@ -163,8 +163,8 @@ TEST(ModelUpdate, CurrentVariesWithTime) {
 // A chain whose numbers have gone bad is put back at rest before any mesh is
 // built from it; the other chains keep moving.
 TEST(ModelUpdate, BrokenChainIsResetBeforeItReachesTheMesh) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     const std::vector<Vec3f> atRest = model.getTentacleMesh().getVertices();
     for (int frame = 1; frame <= 30; ++frame) {
@@ -199,8 +199,8 @@ TEST(ModelUpdate, StaysFiniteForAMinute) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.tentacles.radius = c.radius;
         look.tentacles.height = c.height;
         look.shape.radialSegments = c.radial;
@@ -214,7 +214,7 @@ TEST(ModelUpdate, StaysFiniteForAMinute) {
             model.update(frame / 6.0f);
         }
         EXPECT_TRUE(tentaclesFinite(model));
-        for (const TentacleChain& chain : model.getTentacleChains()) {
+        for (const physics::TentacleChain& chain : model.getTentacleChains()) {
             EXPECT_TRUE(chain.isSound());
         }
     }
@@ -239,8 +239,8 @@ TEST(ModelUpdate, GivesTheFramesOfTheReferenceUpdate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.tentacles.contacts = c.contacts;
         look.tentacles.cylindrical = c.cylindrical;
         look.tentacles.inLine = c.inLine;
@@ -277,8 +277,8 @@ TEST(ModelUpdate, WithoutContactsOnlyTheBallTouchesTheTentacles) {
     } cases[] = {{"contacts", true}, {"no contacts", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.tentacles.contacts = c.contacts;
         model.rebuild(look);
         model.throwBall();
@@ -300,8 +300,8 @@ TEST(ModelUpdate, WithoutContactsOnlyTheBallTouchesTheTentacles) {
 }
 
 TEST(AnemoneModel, GradientStartValues) {
-    const AnemoneModel model;
-    AnemoneSettings look;
+    const model::AnemoneModel model;
+    model::AnemoneSettings look;
     ASSERT_EQ(look.gradient.colors.size(), 6u);
     ASSERT_EQ(look.gradient.starts.size(), 6u);
     const float starts[] = {0.0f, 0.35f, 0.63f, 0.78f, 0.88f, 1.0f};
@@ -317,16 +317,16 @@ TEST(AnemoneModel, GradientStartValues) {
 }
 
 TEST(AnemoneModel, ConstructorBuildsNoGeometry) {
-    const AnemoneModel model;
-    AnemoneSettings look;
+    const model::AnemoneModel model;
+    model::AnemoneSettings look;
     EXPECT_EQ(model.bodyVertexCount(), 0u);
     EXPECT_TRUE(model.bodyHeights().empty());
     EXPECT_EQ(model.maxBodyHeight(), 0.0f);
 }
 
 TEST(ModelDebug, FaceNormalsAreMeanCornerNormalsBodyFirst) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     std::vector<reef::Vec3f> faceNormals;
     model.getBodyMesh().appendFaceNormals(faceNormals);
@@ -350,4 +350,4 @@ TEST(ModelDebug, FaceNormalsAreMeanCornerNormalsBodyFirst) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using reef::Vec2f;
@@ -34,14 +34,14 @@ float horizontalDistance(const Vec3f& p) {
     return std::sqrt(p.x * p.x + p.z * p.z);
 }
 
-Vec3f faceNormal(const TriangleMesh& mesh, size_t t) {
+Vec3f faceNormal(const model::TriangleMesh& mesh, size_t t) {
     Vec3f a, b, c;
     mesh.getTriangleVertices(t, &a, &b, &c);
     return (b - a).cross(c - a);
 }
 
-testing::AssertionResult allFinite(const AnemoneModel& model) {
-    const TriangleMesh& mesh = model.getBodyMesh();
+testing::AssertionResult allFinite(const model::AnemoneModel& model) {
+    const model::TriangleMesh& mesh = model.getBodyMesh();
     const auto check = [](float value, const char* what, size_t i) {
         return std::isfinite(value)
                    ? testing::AssertionSuccess()
@@ -97,8 +97,8 @@ TEST(BodyMesh, VertexAndTriangleCounts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.shape.radialSegments = c.radial;
         look.shape.heightSegments = c.height;
         for (int pass = 0; pass < 2; ++pass) {  // a rebuild starts from empty arrays
@@ -117,8 +117,8 @@ TEST(BodyMesh, VertexAndTriangleCounts) {
 // Radius 100 at the sole, 60 at 0.9 of the height, 70 at the top ring, linear
 // in between; rings 10 apart. Waves are switched off to see the bare profile.
 TEST(BodyMesh, RadiusProfile) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.shape.waveSize = 0;
     model.rebuild(look);
     const auto& positions = model.getBodyMesh().getVertices();
@@ -137,8 +137,8 @@ TEST(BodyMesh, RadiusProfile) {
 }
 
 TEST(BodyMesh, DomeRisesAboveTheTopRing) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     const auto& positions = model.getBodyMesh().getVertices();
     float top = -1;
@@ -161,11 +161,11 @@ TEST(BodyMesh, DomeRisesAboveTheTopRing) {
 // soleClamp 0.2 with N = 20: rings 0..4 are waved by
 // 1 + 0.1 (0.2 - v) cos((pi - theta) 10); ring 4's factor is exactly 1.
 TEST(BodyMesh, SoleWaves) {
-    AnemoneModel waved;
-    AnemoneSettings wavedLook;
+    model::AnemoneModel waved;
+    model::AnemoneSettings wavedLook;
     waved.rebuild(wavedLook);
-    AnemoneModel round;
-    AnemoneSettings roundLook;
+    model::AnemoneModel round;
+    model::AnemoneSettings roundLook;
     roundLook.shape.waveSize = 0;
     round.rebuild(roundLook);
     const auto& p = waved.getBodyMesh().getVertices();
@@ -223,13 +223,13 @@ TEST(BodyMesh, BendMovesAndTurnsTheTopRing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.shape.bendAngle = c.angle;
         look.shape.bendAxis = c.axis;
         look.shape.waveSize = 0;
         model.rebuild(look);
-        const AnemoneModel::Frame frame = model.topFrame();
+        const model::AnemoneModel::Frame frame = model.topFrame();
         expectVecNear(frame.centre, c.centre, 2e-3f);
         expectVecNear(frame.orientation.rotate(Vec3f(0, 1, 0)), c.up, 1e-5f);
 
@@ -247,8 +247,8 @@ TEST(BodyMesh, BendMovesAndTurnsTheTopRing) {
 // N = 5: the dome starts at i = 2 (alpha = 72 degrees), below the ellipsoid's
 // equator, with a ring smaller than the top ring and normals leaning down.
 TEST(BodyMesh, OddHeightSegmentsStartTheDomeBelowItsEquator) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.shape.heightSegments = 5;
     model.rebuild(look);
     const size_t first = domeRingStart(0, 50, 5);
@@ -264,8 +264,8 @@ TEST(BodyMesh, OddHeightSegmentsStartTheDomeBelowItsEquator) {
 // N = 1: dome ring 0 has radius 0 at the top ring's centre and does not
 // connect, so the body is open at the top.
 TEST(BodyMesh, SingleHeightSegmentLeavesTheTopOpen) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.shape.heightSegments = 1;
     model.rebuild(look);
     const auto& positions = model.getBodyMesh().getVertices();
@@ -288,8 +288,8 @@ TEST(BodyMesh, SingleHeightSegmentLeavesTheTopOpen) {
 
 // theta = 0 and 2 pi: the two vertices of every ring coincide.
 TEST(BodyMesh, OneRadialSegmentGivesCoincidentRingVertices) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.shape.radialSegments = 1;
     model.rebuild(look);
     const auto& positions = model.getBodyMesh().getVertices();
@@ -300,8 +300,8 @@ TEST(BodyMesh, OneRadialSegmentGivesCoincidentRingVertices) {
 }
 
 TEST(BodyMesh, HeightsAreRingCentreHeights) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.buildBody();
     ASSERT_EQ(model.bodyHeights().size(), 1684u);
     EXPECT_EQ(model.bodyHeights()[soleCentre(50)], 0.0f);
@@ -316,8 +316,8 @@ TEST(BodyMesh, HeightsAreRingCentreHeights) {
 
 // Without tentacles the body's highest point (the pole at 235) becomes 1.
 TEST(BodyMesh, RebuildWithoutTentaclesNormalisesHeightsByTheBodyTop) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.tentacles.inLine = 0;
     model.rebuild(look);
     EXPECT_NEAR(model.maxBodyHeight(), 235.0f, 1e-3f);
@@ -330,8 +330,8 @@ TEST(BodyMesh, RebuildWithoutTentaclesNormalisesHeightsByTheBodyTop) {
 // A body of no height and no dome has no positive top to divide by; 0 / 0
 // must not reach the heights.
 TEST(BodyMesh, HeightsStayUnscaledWithoutAPositiveTop) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.shape.bodyHeight = 0;
     look.shape.topRadius = 0;
     model.rebuild(look);
@@ -344,10 +344,10 @@ TEST(BodyMesh, HeightsStayUnscaledWithoutAPositiveTop) {
 // Right-hand normals point out: down on the sole, away from the axis on the
 // wall, away from the ellipsoid's centre on the dome.
 TEST(BodyMesh, TrianglesAreCounterClockwiseFromOutside) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
-    const TriangleMesh& mesh = model.getBodyMesh();
+    const model::TriangleMesh& mesh = model.getBodyMesh();
     const size_t n = 50;
     const size_t wallEnd = n + 2 * n * 20;
     for (size_t t = 0; t < mesh.getNumTriangles(); ++t) {
@@ -372,8 +372,8 @@ TEST(BodyMesh, TrianglesAreCounterClockwiseFromOutside) {
 // Ring 0 keeps the bottom radius instead of 0 / 0; every other ring is on the
 // way from the waist (at the sole) to the top: 60 + 10 i / 20.
 TEST(BodyMesh, WaistAtTheSole) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.shape.middleHeight = 0;
     look.shape.waveSize = 0;
     model.rebuild(look);
@@ -394,8 +394,8 @@ TEST(BodyMesh, WaistAtTheSole) {
 TEST(BodyMesh, ExtremeParametersGiveFiniteGeometry) {
     // One model for every combination: a rebuild starts from empty arrays, and
     // each model would otherwise set up a physics world of its own.
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.tentacles.inLine = 0;  // tentacles: TentacleTubesTest
     int combinations = 0;
     for (int N : {0, 1, 2, 5}) {
@@ -429,53 +429,53 @@ TEST(BodyMesh, ExtremeParametersGiveFiniteGeometry) {
 
     const struct {
         const char* name;
-        void (*apply)(AnemoneSettings&);
+        void (*apply)(model::AnemoneSettings&);
     } cases[] = {
         {"no radii",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.bottomRadius = m.shape.topRadius = m.shape.middleRadius = 0;
          }},
         {"minimum radii",
-         [](AnemoneSettings& m) { m.shape.bottomRadius = m.shape.middleRadius = 0.1f; }},
-        {"sole clamp 0", [](AnemoneSettings& m) { m.shape.soleClamp = 0; }},
+         [](model::AnemoneSettings& m) { m.shape.bottomRadius = m.shape.middleRadius = 0.1f; }},
+        {"sole clamp 0", [](model::AnemoneSettings& m) { m.shape.soleClamp = 0; }},
         {"sole clamp 1, big waves",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.soleClamp = 1;
              m.shape.waveSize = 50;
              m.shape.numWaves = 20;
          }},
-        {"no waves", [](AnemoneSettings& m) { m.shape.numWaves = 0; }},
-        {"tall", [](AnemoneSettings& m) { m.shape.bodyHeight = 1e6f; }},
+        {"no waves", [](model::AnemoneSettings& m) { m.shape.numWaves = 0; }},
+        {"tall", [](model::AnemoneSettings& m) { m.shape.bodyHeight = 1e6f; }},
         {"many segments",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.radialSegments = 1001;
              m.shape.heightSegments = 301;
          }},
         {"tiny axis",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.bendAngle = 45;
              m.shape.bendAxis = Vec3f(1e-30f, 0, 0);
          }},
         {"huge axis",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.bendAngle = 45;
              m.shape.bendAxis = Vec3f(0, 3e38f, 3e38f);
          }},
         {"tiny bend on a tall body",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.bendAngle = 1e-30f;
              m.shape.bodyHeight = 1e10f;
          }},
         {"flat cap, odd N",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.capScale = 0;
              m.shape.heightSegments = 7;
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         c.apply(look);
         model.rebuild(look);
         EXPECT_TRUE(allFinite(model));
@@ -493,8 +493,8 @@ TEST(BodyMesh, TinyAndHugeAxesAreNormalised) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.shape.bendAngle = 90;
         look.shape.bendAxis = c.axis;
         model.rebuild(look);
@@ -503,4 +503,4 @@ TEST(BodyMesh, TinyAndHugeAxesAreNormalised) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

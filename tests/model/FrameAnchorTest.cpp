@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 // FNV-1a over the bytes of each value in turn.
@@ -40,8 +40,8 @@ private:
     uint64_t value_ = 0xcbf29ce484222325ull;
 };
 
-uint64_t meshHash(const AnemoneModel& model) {
-    const TriangleMesh& mesh = model.getTentacleMesh();
+uint64_t meshHash(const model::AnemoneModel& model) {
+    const model::TriangleMesh& mesh = model.getTentacleMesh();
     BitHash hash;
     hash.add(mesh.getVertices());
     hash.add(mesh.getNormals());
@@ -61,9 +61,9 @@ void addBody(BitHash& hash, const btRigidBody& body) {
     hash.add(body.getAngularVelocity());
 }
 
-uint64_t physicsHash(const AnemoneModel& model) {
+uint64_t physicsHash(const model::AnemoneModel& model) {
     BitHash hash;
-    for (const TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
         for (size_t k = 0; k < chain.linkCount(); ++k) {
             addBody(hash, chain.link(k));
         }
@@ -73,7 +73,7 @@ uint64_t physicsHash(const AnemoneModel& model) {
     return hash.value();
 }
 
-int touchingManifolds(const AnemoneModel& model) {
+int touchingManifolds(const model::AnemoneModel& model) {
     btCollisionDispatcher* dispatcher = model.physicsWorld().dispatcher();
     int touching = 0;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
@@ -85,7 +85,7 @@ int touchingManifolds(const AnemoneModel& model) {
 // A crowded crown like bench/PhysicsBench.cpp's lush one at a fifth of its
 // tentacles: 60 in the first of 5 lines (60, 40, 30, 24, 20: 174 tentacles)
 // on a dome of top radius 200, with capsules of radius 3 and height 10.
-void crowded(AnemoneSettings& look) {
+void crowded(model::AnemoneSettings& look) {
     look.tentacles.inLine = 60;
     look.tentacles.lines = 5;
     look.shape.topRadius = 200;
@@ -101,22 +101,23 @@ void crowded(AnemoneSettings& look) {
 TEST(FrameAnchor, MeshesAndPhysicsAfterASecond) {
     const struct {
         const char* name;
-        std::function<void(AnemoneSettings&)> setUp;
+        std::function<void(model::AnemoneSettings&)> setUp;
         uint64_t mesh;
         uint64_t physics;
     } cases[] = {
-        {"defaults", [](AnemoneSettings&) {}, 0xbee045c720e6de40ull, 0xd22942eae900f8baull},
-        {"defaults without contacts", [](AnemoneSettings& m) { m.tentacles.contacts = false; },
-         0x038775294e16fed5ull, 0x3f4d2214cd6c3eb1ull},
+        {"defaults", [](model::AnemoneSettings&) {}, 0xbee045c720e6de40ull, 0xd22942eae900f8baull},
+        {"defaults without contacts",
+         [](model::AnemoneSettings& m) { m.tentacles.contacts = false; }, 0x038775294e16fed5ull,
+         0x3f4d2214cd6c3eb1ull},
         {"crowded without contacts",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              crowded(m);
              m.tentacles.contacts = false;
          },
          0x7c501fd4f8c36fa1ull, 0x617db10d42665e23ull},
         {"crowded with contacts", crowded, 0x80be65169f07956bull, 0xa68856abf76c7a80ull},
         {"cylindrical tentacles without contacts",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.tentacles.cylindrical = true;
              m.tentacles.contacts = false;
          },
@@ -124,8 +125,8 @@ TEST(FrameAnchor, MeshesAndPhysicsAfterASecond) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         c.setUp(look);
         model.rebuild(look);
         int touching = 0;
@@ -147,4 +148,4 @@ TEST(FrameAnchor, MeshesAndPhysicsAfterASecond) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

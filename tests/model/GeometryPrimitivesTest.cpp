@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using reef::Quatf;
@@ -22,7 +22,7 @@ struct Arrays {
     std::vector<uint32_t> indices;
     std::vector<Vec2f> texCoords;
     std::vector<float> heights;
-    GeometryTarget target{positions, normals, indices, texCoords, heights};
+    model::GeometryTarget target{positions, normals, indices, texCoords, heights};
 };
 
 using thalorin::test::expectVecNear;
@@ -50,7 +50,7 @@ Vec3f faceNormal(const Arrays& a, size_t triangle) {
 
 TEST(GeometryPrimitives, AddTriangleAppendsIndicesInOrder) {
     Arrays a;
-    addTriangle(a.target, 7, 3, 5);
+    model::addTriangle(a.target, 7, 3, 5);
     EXPECT_EQ(a.indices, (std::vector<uint32_t>{7, 3, 5}));
 }
 
@@ -75,18 +75,20 @@ TEST(GeometryPrimitives, RingVertexAndIndexCounts) {
         SCOPED_TRACE(c.name);
         {
             Arrays a;
-            addRing(a.target, c.n, Vec3f(), 0, false, false, 0, 0, 0, -1, Quatf(), 1);
+            model::addRing(a.target, c.n, Vec3f(), 0, false, false, 0, 0, 0, -1, Quatf(), 1);
             const size_t before = a.positions.size();
-            addRing(a.target, c.n, Vec3f(0, 1, 0), 1, c.connect, false, 0, 0, 0, -1, Quatf(), 1);
+            model::addRing(a.target, c.n, Vec3f(0, 1, 0), 1, c.connect, false, 0, 0, 0, -1, Quatf(),
+                           1);
             EXPECT_EQ(a.positions.size() - before, c.vertices);
             EXPECT_EQ(a.indices.size(), c.indices);
             EXPECT_TRUE(allFinite(a));
         }
         {
             Arrays a;
-            addProfileRing(a.target, c.n, Vec3f(), 0, false, -1, Quatf(), 0, 1, 1);
+            model::addProfileRing(a.target, c.n, Vec3f(), 0, false, -1, Quatf(), 0, 1, 1);
             const size_t before = a.positions.size();
-            addProfileRing(a.target, c.n, Vec3f(0, 1, 0), 1, c.connect, -1, Quatf(), 0, 1, 1);
+            model::addProfileRing(a.target, c.n, Vec3f(0, 1, 0), 1, c.connect, -1, Quatf(), 0, 1,
+                                  1);
             EXPECT_EQ(a.positions.size() - before, c.vertices);
             EXPECT_EQ(a.indices.size(), c.indices);
             EXPECT_TRUE(allFinite(a));
@@ -109,12 +111,12 @@ TEST(GeometryPrimitives, SoleDiscAndDomeCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Arrays disc;
-        addSoleDisc(disc.target, c.n, Vec3f(), false, 0, 0, 0, -1, Quatf(), 1);
+        model::addSoleDisc(disc.target, c.n, Vec3f(), false, 0, 0, 0, -1, Quatf(), 1);
         EXPECT_EQ(disc.positions.size(), c.discVertices);
         EXPECT_EQ(disc.indices.size(), c.discIndices);
 
         Arrays dome;
-        addDomeCap(dome.target, 1, Vec3f(), c.n, c.N, 0.5f, -1, Quatf());
+        model::addDomeCap(dome.target, 1, Vec3f(), c.n, c.N, 0.5f, -1, Quatf());
         EXPECT_EQ(dome.positions.size(), c.domeVertices);
         EXPECT_TRUE(allFinite(dome));
     }
@@ -123,7 +125,7 @@ TEST(GeometryPrimitives, SoleDiscAndDomeCounts) {
 // A ring of no segments has one vertex; it sits at angle 0 instead of 0 * inf.
 TEST(GeometryPrimitives, RingWithoutSegmentsPutsItsVertexAtAngleZero) {
     Arrays a;
-    addRing(a.target, 0, Vec3f(1, 2, 3), 0.25f, false, false, 0, 0, 0, -1, Quatf(), 2);
+    model::addRing(a.target, 0, Vec3f(1, 2, 3), 0.25f, false, false, 0, 0, 0, -1, Quatf(), 2);
     ASSERT_EQ(a.positions.size(), 1u);
     expectVecNear(a.positions[0], Vec3f(3, 2, 3), 1e-6f);
     expectVecNear(a.normals[0], Vec3f(1, 0, 0), 1e-6f);
@@ -132,7 +134,7 @@ TEST(GeometryPrimitives, RingWithoutSegmentsPutsItsVertexAtAngleZero) {
 
 TEST(GeometryPrimitives, RingPlacesVerticesFromXTowardsZ) {
     Arrays a;
-    addRing(a.target, 4, Vec3f(0, 5, 0), 0.5f, false, false, 0, 0, 0, 7, Quatf(), 2);
+    model::addRing(a.target, 4, Vec3f(0, 5, 0), 0.5f, false, false, 0, 0, 0, 7, Quatf(), 2);
     ASSERT_EQ(a.positions.size(), 5u);
     const Vec3f expected[] = {{2, 5, 0}, {0, 5, 2}, {-2, 5, 0}, {0, 5, -2}, {2, 5, 0}};
     for (size_t j = 0; j < 5; ++j) {
@@ -146,7 +148,7 @@ TEST(GeometryPrimitives, RingPlacesVerticesFromXTowardsZ) {
 
 TEST(GeometryPrimitives, RingTakesCentreHeightWhenHeightIsNegative) {
     Arrays a;
-    addRing(a.target, 2, Vec3f(0, 42, 0), 0, false, false, 0, 0, 0, -1, Quatf(), 1);
+    model::addRing(a.target, 2, Vec3f(0, 42, 0), 0, false, false, 0, 0, 0, -1, Quatf(), 1);
     for (float h : a.heights) {
         EXPECT_EQ(h, 42.0f);
     }
@@ -157,8 +159,8 @@ TEST(GeometryPrimitives, RingTakesCentreHeightWhenHeightIsNegative) {
 TEST(GeometryPrimitives, ConnectedRingsAndSoleFanAreCounterClockwiseFromOutside) {
     Arrays a;
     const int n = 8;
-    addSoleDisc(a.target, n, Vec3f(), false, 0, 0, 0, -1, Quatf(), 1);
-    addRing(a.target, n, Vec3f(0, 1, 0), 1, true, false, 0, 0, 0, -1, Quatf(), 1);
+    model::addSoleDisc(a.target, n, Vec3f(), false, 0, 0, 0, -1, Quatf(), 1);
+    model::addRing(a.target, n, Vec3f(0, 1, 0), 1, true, false, 0, 0, 0, -1, Quatf(), 1);
     ASSERT_EQ(a.indices.size(), 3u * (n + 2 * n));
     for (size_t t = 0; t < static_cast<size_t>(n); ++t) {
         SCOPED_TRACE(t);
@@ -173,15 +175,15 @@ TEST(GeometryPrimitives, ConnectedRingsAndSoleFanAreCounterClockwiseFromOutside)
 
 TEST(GeometryPrimitives, ConnectionJoinsTheVertexNPlusOnePlacesEarlier) {
     Arrays a;
-    addRing(a.target, 2, Vec3f(), 0, false, false, 0, 0, 0, -1, Quatf(), 1);
-    addRing(a.target, 2, Vec3f(0, 1, 0), 1, true, false, 0, 0, 0, -1, Quatf(), 1);
+    model::addRing(a.target, 2, Vec3f(), 0, false, false, 0, 0, 0, -1, Quatf(), 1);
+    model::addRing(a.target, 2, Vec3f(0, 1, 0), 1, true, false, 0, 0, 0, -1, Quatf(), 1);
     // Vertex 4 (K) with P = 1: (K, P, K - 1) and (P, P - 1, K - 1); then K = 5.
     EXPECT_EQ(a.indices, (std::vector<uint32_t>{4, 1, 3, 1, 0, 3, 5, 2, 4, 2, 1, 4}));
 }
 
 TEST(GeometryPrimitives, SoleDiscIsFlatFacingDownWithPlanarTexCoords) {
     Arrays a;
-    addSoleDisc(a.target, 4, Vec3f(0, 3, 0), false, 0, 0, 0, -1, Quatf(), 10);
+    model::addSoleDisc(a.target, 4, Vec3f(0, 3, 0), false, 0, 0, 0, -1, Quatf(), 10);
     ASSERT_EQ(a.positions.size(), 6u);
     EXPECT_EQ(a.positions[0], Vec3f(0, 3, 0));
     EXPECT_EQ(a.texCoords[0], Vec2f(0.5f, 0.5f));
@@ -201,7 +203,7 @@ TEST(GeometryPrimitives, SoleDiscIsFlatFacingDownWithPlanarTexCoords) {
 TEST(GeometryPrimitives, WavesScaleRadiusAndNormal) {
     Arrays a;
     // n = 4, numWaves 2: theta = 0 gives cos(2 pi) = 1, theta = pi / 2 gives cos(pi) = -1.
-    addRing(a.target, 4, Vec3f(), 0, false, true, 2, 0.5f, 0.4f, -1, Quatf(), 10);
+    model::addRing(a.target, 4, Vec3f(), 0, false, true, 2, 0.5f, 0.4f, -1, Quatf(), 10);
     expectVecNear(a.positions[0], Vec3f(12, 0, 0), 1e-5f);
     expectVecNear(a.normals[0], Vec3f(1.2f, 0, 0), 1e-6f);
     expectVecNear(a.positions[1], Vec3f(0, 0, 8), 1e-5f);
@@ -210,7 +212,7 @@ TEST(GeometryPrimitives, WavesScaleRadiusAndNormal) {
 
 TEST(GeometryPrimitives, ProfileRingNormal) {
     Arrays a;
-    addProfileRing(a.target, 4, Vec3f(), 0, false, -1, Quatf(), -0.6f, 0.8f, 3);
+    model::addProfileRing(a.target, 4, Vec3f(), 0, false, -1, Quatf(), -0.6f, 0.8f, 3);
     expectVecNear(a.positions[1], Vec3f(0, 0, 3), 1e-6f);
     expectVecNear(a.normals[1], Vec3f(0, 0.6f, 0.8f), 1e-6f);
 }
@@ -219,8 +221,8 @@ TEST(GeometryPrimitives, ProfileRingNormal) {
 // 3pi/4, pi; D = 5, so they sit 5, 5 (1 + sqrt(1/2)) and 10 above the centre.
 TEST(GeometryPrimitives, DomeCapRingsAndNormals) {
     Arrays a;
-    addRing(a.target, 4, Vec3f(), 0, false, false, 0, 0, 0, -1, Quatf(), 10);
-    addDomeCap(a.target, 10, Vec3f(), 4, 4, 0.5f, -1, Quatf());
+    model::addRing(a.target, 4, Vec3f(), 0, false, false, 0, 0, 0, -1, Quatf(), 10);
+    model::addDomeCap(a.target, 10, Vec3f(), 4, 4, 0.5f, -1, Quatf());
     ASSERT_EQ(a.positions.size(), 5u * 4);
     const float s = std::sqrt(0.5f);
     // First dome ring: same radius, horizontal normals, joined to the ring below.
@@ -248,7 +250,7 @@ TEST(GeometryPrimitives, FlatDomeStaysFinite) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Arrays a;
-        addDomeCap(a.target, 10, Vec3f(), 4, 4, c.f, -1, Quatf());
+        model::addDomeCap(a.target, 10, Vec3f(), 4, 4, c.f, -1, Quatf());
         EXPECT_TRUE(allFinite(a));
         // Rings at alpha = pi/2, 3pi/4 and pi, five vertices each.
         EXPECT_NEAR(a.normals[0].length(), 1.0f, 1e-6f);
@@ -260,7 +262,7 @@ TEST(GeometryPrimitives, FlatDomeStaysFinite) {
 
 TEST(GeometryPrimitives, DomeWithoutHeightSegmentsIsFinite) {
     Arrays a;
-    addDomeCap(a.target, 10, Vec3f(), 4, 0, 0.5f, -1, Quatf());
+    model::addDomeCap(a.target, 10, Vec3f(), 4, 0, 0.5f, -1, Quatf());
     EXPECT_EQ(a.positions.size(), 5u);
     EXPECT_TRUE(allFinite(a));
 }
@@ -268,7 +270,7 @@ TEST(GeometryPrimitives, DomeWithoutHeightSegmentsIsFinite) {
 // The connection rule only joins to vertices that exist.
 TEST(GeometryPrimitives, ConnectingTheFirstRingOfATargetAddsNoTriangles) {
     Arrays a;
-    addRing(a.target, 3, Vec3f(), 0, true, false, 0, 0, 0, -1, Quatf(), 1);
+    model::addRing(a.target, 3, Vec3f(), 0, true, false, 0, 0, 0, -1, Quatf(), 1);
     EXPECT_EQ(a.positions.size(), 4u);
     EXPECT_TRUE(a.indices.empty());
 }
@@ -277,7 +279,7 @@ TEST(GeometryPrimitives, OrientationTurnsRing) {
     Arrays a;
     // Quarter turn about +Z: the ring's local +X goes to +Y.
     const Quatf q(0, 0, std::sqrt(0.5f), std::sqrt(0.5f));
-    addRing(a.target, 4, Vec3f(), 0, false, false, 0, 0, 0, -1, q, 2);
+    model::addRing(a.target, 4, Vec3f(), 0, false, false, 0, 0, 0, -1, q, 2);
     expectVecNear(a.positions[0], Vec3f(0, 2, 0), 1e-5f);
     expectVecNear(a.normals[1], Vec3f(0, 0, 1), 1e-5f);
 }
@@ -287,7 +289,7 @@ TEST(GeometryPrimitives, OrientationTurnsRing) {
 TEST(GeometryPrimitives, TipSphere) {
     Arrays a;
     const Vec3f centre(10, 50, -3);
-    addTipSphere(a.target, 2, centre, 8, 4, 0.7f);
+    model::addTipSphere(a.target, 2, centre, 8, 4, 0.7f);
     ASSERT_EQ(a.positions.size(), 5u * 9);
     EXPECT_EQ(a.indices.size(), 3u * 2 * 8 * 4);
     for (size_t v = 0; v < a.positions.size(); ++v) {
@@ -331,7 +333,7 @@ TEST(GeometryPrimitives, TipSphereDegenerateCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Arrays a;
-        addTipSphere(a.target, 1, Vec3f(1, 2, 3), c.n, c.N, 1);
+        model::addTipSphere(a.target, 1, Vec3f(1, 2, 3), c.n, c.N, 1);
         EXPECT_EQ(a.positions.size(), c.vertices);
         EXPECT_TRUE(allFinite(a));
         EXPECT_EQ(a.texCoords.back().y, c.lastRow);
@@ -350,7 +352,7 @@ bool sameBits(const T* a, const T* b, size_t count) {
 template <class Append, class Fill>
 void expectRangeGetsWhatTargetGets(Append append, Fill fill) {
     Arrays appended;
-    addRing(appended.target, 5, Vec3f(0, -1, 0), 0, false, false, 0, 0, 0, -1, Quatf(), 2);
+    model::addRing(appended.target, 5, Vec3f(0, -1, 0), 0, false, false, 0, 0, 0, -1, Quatf(), 2);
     append(appended.target);
     const size_t first = 6;
     const size_t vertices = appended.positions.size() - first;
@@ -361,7 +363,7 @@ void expectRangeGetsWhatTargetGets(Append append, Fill fill) {
     std::vector<Vec2f> texCoords(vertices);
     std::vector<float> heights(vertices);
     std::vector<uint32_t> filledIndices(indices);
-    GeometryRange range;
+    model::GeometryRange range;
     range.positions = positions.data();
     range.normals = normals.data();
     range.texCoords = texCoords.data();
@@ -387,42 +389,48 @@ void expectRangeGetsWhatTargetGets(Append append, Fill fill) {
 }
 
 TEST(GeometryPrimitives, RangesGetWhatTargetsGetAppended) {
-    const RingAngles angles(5);
+    const model::RingAngles angles(5);
     const Quatf q = Quatf::fromTo(Vec3f(0, 1, 0), Vec3f(0.3f, 0.9f, 0.1f).normalized());
     const Vec3f centre(1.5f, 2.25f, -3.0f);
     {
         SCOPED_TRACE("waved ring");
         const auto ring = [&](auto& target) {
-            addRing(target, 5, centre, 0.5f, true, true, 3, 0.2f, 0.1f, 7, q, 2);
+            model::addRing(target, 5, centre, 0.5f, true, true, 3, 0.2f, 0.1f, 7, q, 2);
         };
         expectRangeGetsWhatTargetGets(ring, ring);
     }
     {
         SCOPED_TRACE("sole disc");
         const auto disc = [&](auto& target) {
-            addSoleDisc(target, 5, centre, true, 3, 0.2f, 0.1f, -1, q, 2);
+            model::addSoleDisc(target, 5, centre, true, 3, 0.2f, 0.1f, -1, q, 2);
         };
         expectRangeGetsWhatTargetGets(disc, disc);
     }
     {
         SCOPED_TRACE("profile ring");
         const auto ring = [&](auto& target) {
-            addProfileRing(target, angles, centre, 0.5f, true, 7, q, 0.1f, 0.9f, 2);
+            model::addProfileRing(target, angles, centre, 0.5f, true, 7, q, 0.1f, 0.9f, 2);
         };
         expectRangeGetsWhatTargetGets(ring, ring);
     }
     {
         SCOPED_TRACE("dome cap");
         expectRangeGetsWhatTargetGets(
-            [&](const GeometryTarget& t) { addDomeCap(t, 2, centre, 5, 7, 0.5f, -1, q); },
-            [&](GeometryRange& r) { addDomeCap(r, 2, centre, angles, 7, 0.5f, -1, q); });
+            [&](const model::GeometryTarget& t) {
+                model::addDomeCap(t, 2, centre, 5, 7, 0.5f, -1, q);
+            },
+            [&](model::GeometryRange& r) {
+                model::addDomeCap(r, 2, centre, angles, 7, 0.5f, -1, q);
+            });
     }
     {
         SCOPED_TRACE("tip sphere");
-        const auto sphere = [&](auto& target) { addTipSphere(target, 1.5f, centre, angles, 7, 9); };
+        const auto sphere = [&](auto& target) {
+            model::addTipSphere(target, 1.5f, centre, angles, 7, 9);
+        };
         expectRangeGetsWhatTargetGets(sphere, sphere);
     }
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -13,7 +13,7 @@
 namespace {
 
 using reef::Color;
-using thalorin::gradientColorAt;
+using thalorin::model::gradientColorAt;
 
 const Color kBlack(0, 0, 0);
 const Color kWhite(1, 1, 1);
@@ -86,8 +86,8 @@ TEST(GradientColor, AtAndBetweenStopsAsTheStripIsDrawn) {
 
 // The model's start gradient: each stop's own colour at its start, exactly.
 TEST(GradientColor, TheModelsStartGradientHoldsItsStops) {
-    const thalorin::AnemoneModel model;
-    thalorin::AnemoneSettings look;
+    const thalorin::model::AnemoneModel model;
+    thalorin::model::AnemoneSettings look;
     ASSERT_EQ(look.gradient.colors.size(), look.gradient.starts.size());
     for (size_t i = 0; i < look.gradient.starts.size(); ++i) {
         SCOPED_TRACE(i);

@@ -13,12 +13,12 @@
 #include "model/AnemoneModel.h"
 #include "tests/support/ReferenceTubes.h"
 
-namespace thalorin {
+namespace thalorin::test {
 
 // Every number in the tentacle mesh and its heights is finite and every index
 // refers to a vertex.
-inline testing::AssertionResult tentaclesFinite(const AnemoneModel& model) {
-    const TriangleMesh& mesh = model.getTentacleMesh();
+inline testing::AssertionResult tentaclesFinite(const model::AnemoneModel& model) {
+    const model::TriangleMesh& mesh = model.getTentacleMesh();
     const size_t count = mesh.getVertices().size();
     if (mesh.getNormals().size() != count || mesh.getTexCoords().size() != count ||
         model.tentacleHeights().size() != count) {
@@ -75,7 +75,7 @@ struct TentacleArrays {
     std::vector<uint32_t> indices;
     std::vector<float> heights;
 
-    explicit TentacleArrays(const AnemoneModel& model)
+    explicit TentacleArrays(const model::AnemoneModel& model)
         : positions(model.getTentacleMesh().getVertices()),
           normals(model.getTentacleMesh().getNormals()),
           texCoords(model.getTentacleMesh().getTexCoords()),
@@ -97,4 +97,4 @@ inline void expectSameBits(const TentacleArrays& actual, const TentacleArrays& e
     EXPECT_TRUE(sameBits(actual.heights, expected.heights)) << "heights";
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::test

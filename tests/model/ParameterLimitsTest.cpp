@@ -15,7 +15,7 @@
 #include "physics/PhysicsWorld.h"
 #include "tests/model/ModelTestUtil.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 // A typed-in huge count is thinned to at most kMaxTentacles (1000) tentacles:
@@ -23,7 +23,7 @@ namespace {
 // lines keep their proportions (389, 260, 195 and 156 tentacles). Past 1000
 // lines the last lines are left out.
 TEST(ParameterLimits, HugeTentacleCountsAreCapped) {
-    ASSERT_EQ(AnemoneModel::kMaxTentacles, 1000u);
+    ASSERT_EQ(model::AnemoneModel::kMaxTentacles, 1000u);
     const struct {
         const char* name;
         int32_t inLine, lines;
@@ -37,8 +37,8 @@ TEST(ParameterLimits, HugeTentacleCountsAreCapped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.tentacles.inLine = c.inLine;
         look.tentacles.lines = c.lines;
         look.shape.radialSegments = 3;  // the tube geometry is not what is looked at here
@@ -62,7 +62,7 @@ TEST(ParameterLimits, HugeTentacleCountsAreCapped) {
 
 // The group a moving link was added to the world with: the library's
 // default with contacts, a group of its own without.
-int linkGroup(const AnemoneModel& model) {
+int linkGroup(const model::AnemoneModel& model) {
     return model.getTentacleChains()[7].link(3).getBroadphaseHandle()->m_collisionFilterGroup;
 }
 
@@ -92,8 +92,8 @@ TEST(ParameterLimits, LargestCountsAreWhatARebuildBuilds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.tentacles.inLine = c.inLine;
         look.tentacles.lines = c.lines;
         look.tentacles.contacts = c.contacts;
@@ -121,14 +121,14 @@ TEST(ParameterLimits, LargestCountsAreWhatARebuildBuilds) {
         model.rebuild(look);
         EXPECT_EQ(count, *largest);
     }
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     EXPECT_FALSE(model.largestCount("num waves", look));
 }
 
 TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     ASSERT_TRUE(model.physicsWorld().tentacleContacts());
     ASSERT_EQ(linkGroup(model), btBroadphaseProxy::DefaultFilter);
@@ -137,7 +137,7 @@ TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
         bool contacts;
         int group;
     } steps[] = {
-        {"off", false, PhysicsWorld::kLinkGroup},
+        {"off", false, physics::PhysicsWorld::kLinkGroup},
         {"back on", true, btBroadphaseProxy::DefaultFilter},
     };
     for (const auto& s : steps) {
@@ -159,7 +159,7 @@ TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
 }
 
 // Pairs of bodies whose bounds overlap in the physics world now.
-int overlappingPairs(const AnemoneModel& model) {
+int overlappingPairs(const model::AnemoneModel& model) {
     return model.physicsWorld()
         .dynamicsWorld()
         ->getBroadphase()
@@ -186,8 +186,8 @@ TEST(ParameterLimits, TouchingCapsulesAreHeldToTheBudget) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.tentacles.lines = 1;
         look.tentacles.inLine = c.inLine;
         if (c.tentacleSize > 0.0f) {
@@ -210,7 +210,7 @@ TEST(ParameterLimits, TouchingCapsulesAreHeldToTheBudget) {
         // Besides the pairs of different tentacles: the 10 pairs of one chain's own
         // links, the ball's, and a margin for the world's slightly larger bounds.
         EXPECT_LE(size_t(overlappingPairs(model)),
-                  AnemoneModel::kMaxTouchingPairs * 11 / 10 + 15 * tentacles);
+                  model::AnemoneModel::kMaxTouchingPairs * 11 / 10 + 15 * tentacles);
         ASSERT_EQ(model.heldValues().size(), 1u);
         EXPECT_STREQ(model.heldValues()[0].name, "Hair in line");
         EXPECT_EQ(model.heldValues()[0].asked, 100.0);
@@ -225,8 +225,8 @@ TEST(ParameterLimits, TouchingCapsulesAreHeldToTheBudget) {
 }
 
 TEST(ParameterLimits, DefaultsAreBuiltAsGiven) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     EXPECT_TRUE(model.heldValues().empty());
     EXPECT_EQ(look.tentacles.inLine, 20);
@@ -235,4 +235,4 @@ TEST(ParameterLimits, DefaultsAreBuiltAsGiven) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -14,7 +14,7 @@
 #include "tests/model/ModelTestUtil.h"
 #include "tests/support/VectorCompare.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using thalorin::test::expectVecNear;
@@ -31,14 +31,14 @@ float yawDegrees(const Vec3f& p) {
     return degrees < 0 ? degrees + 360.0f : degrees;
 }
 
-Vec3f rootUp(const TentacleChain& chain) {
+Vec3f rootUp(const physics::TentacleChain& chain) {
     return chain.linkTransform(0).orientation.rotate(Vec3f(0, 1, 0));
 }
 
 // Lines at 15, 30, 45, 60 degrees of the dome (R 70, f 0.25, top ring at y 200).
 TEST(TentacleLayout, DefaultLines) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     ASSERT_EQ(model.getTentacleChains().size(), 52u);
 
@@ -57,7 +57,7 @@ TEST(TentacleLayout, DefaultLines) {
         const auto& line = lines[c];
         for (int i = 0; i < line.count; ++i) {
             SCOPED_TRACE(i);
-            const TentacleChain& chain = model.getTentacleChains()[first + i];
+            const physics::TentacleChain& chain = model.getTentacleChains()[first + i];
             const Vec3f root = chain.linkCentre(0);
             EXPECT_NEAR(root.y - 200, line.height, 0.06f);
             EXPECT_NEAR(std::hypot(root.x, root.z), line.radius, 0.06f);
@@ -81,8 +81,8 @@ TEST(TentacleLayout, DefaultLines) {
 }
 
 TEST(TentacleLayout, OneLineAtThirtyDegrees) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.tentacles.lines = 1;
     model.rebuild(look);
     ASSERT_EQ(model.getTentacleChains().size(), 20u);
@@ -97,10 +97,10 @@ TEST(TentacleLayout, OneLineAtThirtyDegrees) {
 
 // Link centres 0, 20, .., 80 along the root's axis, every chain at rest.
 TEST(TentacleLayout, ChainsStartAtRestAlongTheDomeNormal) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
-    for (const TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
         const Vec3f root = chain.linkCentre(0);
         const Vec3f up = rootUp(chain);
         for (size_t k = 0; k < 5; ++k) {
@@ -112,15 +112,15 @@ TEST(TentacleLayout, ChainsStartAtRestAlongTheDomeNormal) {
 // Bent by 90 degrees the top ring's axis is -X: every line centre lies X_c
 // along it from the top ring's centre and every root rho_c away from that.
 TEST(TentacleLayout, RootsFollowABentBody) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.shape.bendAngle = 90;
     look.tentacles.lines = 1;
     model.rebuild(look);
-    const AnemoneModel::Frame top = model.topFrame();
+    const model::AnemoneModel::Frame top = model.topFrame();
     const Vec3f axis(-1, 0, 0);
     ASSERT_EQ(model.getTentacleChains().size(), 20u);
-    for (const TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
         const Vec3f fromTop = chain.linkCentre(0) - top.centre;
         const float along = fromTop.dot(axis);
         EXPECT_NEAR(along, 26.25f, 1e-3f);
@@ -143,8 +143,8 @@ TEST(TentacleLayout, NoTentacles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.tentacles.inLine = c.inLine;
         look.tentacles.lines = c.lines;
         model.rebuild(look);
@@ -163,7 +163,7 @@ TEST(TentacleLayout, NoTentacles) {
 // [SECTION] Tubes
 
 // Mean of a ring's first n vertices (the last repeats the first): its centre.
-Vec3f ringCentre(const AnemoneModel& model, size_t first, int n) {
+Vec3f ringCentre(const model::AnemoneModel& model, size_t first, int n) {
     Vec3f sum;
     for (int j = 0; j < n; ++j) {
         sum += model.getTentacleMesh().getVertices()[first + j];
@@ -192,8 +192,8 @@ TEST(TentacleTube, VertexAndTriangleCounts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.shape.radialSegments = c.radial;
         look.shape.heightSegments = c.height;
         look.tentacles.cylindrical = c.cylindrical;
@@ -214,10 +214,10 @@ TEST(TentacleTube, VertexAndTriangleCounts) {
 // perpendicular to it and centred on it, from 10 below the root to the last
 // link, tapering from 5 to 2.5; the tip sphere (radius 3.5) sits on the last link.
 TEST(TentacleTube, StraightChainGivesAStraightTaperedTube) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
-    const TentacleChain& chain = model.getTentacleChains()[21];  // tilted 23.4 degrees
+    const physics::TentacleChain& chain = model.getTentacleChains()[21];  // tilted 23.4 degrees
     const Vec3f root = chain.linkCentre(0);
     const Vec3f up = chain.linkTransform(0).orientation.rotate(Vec3f(0, 1, 0));
     const auto& positions = model.getTentacleMesh().getVertices();
@@ -262,11 +262,11 @@ TEST(TentacleTube, StraightChainGivesAStraightTaperedTube) {
 // The cylindrical variant: a flat root disc facing straight down even on a
 // tilted tentacle and a dome 2 x 2 x capScale x tentacle radius = 5 high.
 TEST(TentacleTube, CylindricalTubeHasARootDiscAndAnEndDome) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.tentacles.cylindrical = true;
     model.rebuild(look);
-    const TentacleChain& chain = model.getTentacleChains()[0];  // tilted 43 degrees
+    const physics::TentacleChain& chain = model.getTentacleChains()[0];  // tilted 43 degrees
     const Vec3f root = chain.linkCentre(0);
     const Vec3f up = chain.linkTransform(0).orientation.rotate(Vec3f(0, 1, 0));
     const auto& positions = model.getTentacleMesh().getVertices();
@@ -292,8 +292,8 @@ TEST(TentacleTube, CylindricalTubeHasARootDiscAndAnEndDome) {
 TEST(TentacleTube, HeightsContinueAboveTheBody) {
     for (bool cylindrical : {false, true}) {
         SCOPED_TRACE(cylindrical ? "cylindrical" : "tapered");
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.tentacles.cylindrical = cylindrical;
         model.rebuild(look);
         EXPECT_NEAR(model.maxBodyHeight(), 235, 1e-3f);
@@ -319,13 +319,13 @@ TEST(TentacleTube, HeightsContinueAboveTheBody) {
 // A tentacle hanging straight down: the shortest arc from +Y has no axis, so
 // its rings turn half a turn about X, which sends angle theta to -Z.
 TEST(TentacleTube, HangingTentacleTakesTheFallbackRotation) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     look.tentacles.inLine = 1;
     look.tentacles.lines = 1;
     model.rebuild(look);
     ASSERT_EQ(model.getTentacleChains().size(), 1u);
-    TentacleChain& chain = model.getTentacleChain(0);
+    physics::TentacleChain& chain = model.getTentacleChain(0);
     const Vec3f root = chain.linkCentre(0);
     for (size_t k = 0; k < 5; ++k) {
         chain.link(k).setWorldTransform(
@@ -358,54 +358,54 @@ TEST(TentacleTube, HangingTentacleTakesTheFallbackRotation) {
 TEST(TentacleTube, ExtremeParametersGiveFiniteGeometry) {
     const struct {
         const char* name;
-        void (*apply)(AnemoneSettings&);
+        void (*apply)(model::AnemoneSettings&);
     } cases[] = {
         {"tentacle minima",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.tentacles.radius = 0.1f;
              m.tentacles.height = 0.1f;
          }},
-        {"no tentacle radius", [](AnemoneSettings& m) { m.tentacles.radius = 0; }},
-        {"fat tentacles", [](AnemoneSettings& m) { m.tentacles.radius = 200; }},
+        {"no tentacle radius", [](model::AnemoneSettings& m) { m.tentacles.radius = 0; }},
+        {"fat tentacles", [](model::AnemoneSettings& m) { m.tentacles.radius = 200; }},
         {"segment minima",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.radialSegments = 1;
              m.shape.heightSegments = 1;
          }},
         {"no segments",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.radialSegments = 0;
              m.shape.heightSegments = 0;
          }},
         {"flat, shapeless body",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.capScale = 0;
              m.shape.topRadius = 0;
              m.shape.bodyHeight = 0.1f;
          }},
-        {"body of no height", [](AnemoneSettings& m) { m.shape.bodyHeight = 0; }},
+        {"body of no height", [](model::AnemoneSettings& m) { m.shape.bodyHeight = 0; }},
         {"bent over, cylindrical",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.bendAngle = 180;
              m.tentacles.cylindrical = true;
              m.shape.capScale = 1;
          }},
         {"zero bend axis",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.bendAngle = 30;
              m.shape.bendAxis = Vec3f(0, 0, 0);
          }},
-        {"twenty lines", [](AnemoneSettings& m) { m.tentacles.lines = 20; }},
+        {"twenty lines", [](model::AnemoneSettings& m) { m.tentacles.lines = 20; }},
         {"huge body",
-         [](AnemoneSettings& m) {
+         [](model::AnemoneSettings& m) {
              m.shape.bodyHeight = 1e6f;
              m.shape.topRadius = 1e5f;
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         c.apply(look);
         model.rebuild(look);
         EXPECT_TRUE(tentaclesFinite(model));
@@ -445,8 +445,8 @@ TEST(TentacleTube, ConcurrentTubesMatchSequentialOnesBitForBit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.shape.radialSegments = c.radial;
         look.shape.heightSegments = c.height;
         look.tentacles.cylindrical = c.cylindrical;
@@ -469,4 +469,4 @@ TEST(TentacleTube, ConcurrentTubesMatchSequentialOnesBitForBit) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

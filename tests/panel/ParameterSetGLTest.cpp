@@ -23,8 +23,8 @@
 
 namespace {
 
-using thalorin::AnemoneModel;
-using thalorin::ColorGradientEditor;
+using thalorin::model::AnemoneModel;
+using thalorin::panel::ColorGradientEditor;
 using Calls = std::vector<std::string>;
 
 class ParameterSetTest : public ::testing::Test {
@@ -41,12 +41,13 @@ protected:
         recording::clear();
     }
 
-    std::vector<thalorin::ParameterEntry> table() {
-        thalorin::PanelActions actions;
+    std::vector<thalorin::parameters::ParameterEntry> table() {
+        thalorin::parameters::PanelActions actions;
         actions.averageFps = [] { return 42.0f; };
         actions.addColor = [this] { set_->addColor(); };
         actions.removeColor = [this] { set_->removeColor(); };
-        return thalorin::parameterTable(model_, settings_, render_, normalMapNames_, actions);
+        return thalorin::parameters::parameterTable(model_, settings_, render_, normalMapNames_,
+                                                    actions);
     }
 
     // What a shape field's setter runs after storing.
@@ -55,8 +56,8 @@ protected:
     }
 
     void buildPanel() {
-        set_ =
-            std::make_unique<thalorin::ParameterSet>(*panel_, model_, settings_.anemone, table());
+        set_ = std::make_unique<thalorin::panel::ParameterSet>(*panel_, model_, settings_.anemone,
+                                                               table());
     }
 
     // The entry calls only, without the window-context selections and
@@ -84,11 +85,11 @@ protected:
     std::shared_ptr<reef::app::Window> window_;
     std::unique_ptr<reef::params::CallbackMenu> panel_;
     AnemoneModel model_;
-    thalorin::SceneSettings settings_;
-    thalorin::RenderOptions render_;
+    thalorin::parameters::SceneSettings settings_;
+    thalorin::render::RenderOptions render_;
     std::vector<std::string> normalMapNames_{"cells", "ridges", "scales"};
     std::unique_ptr<ColorGradientEditor> editor_;
-    std::unique_ptr<thalorin::ParameterSet> set_;
+    std::unique_ptr<thalorin::panel::ParameterSet> set_;
 };
 
 TEST_F(ParameterSetTest, EntriesTopToBottom) {
@@ -185,7 +186,8 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
 TEST_F(ParameterSetTest, GeometrySettersStoreAndRebuildEvenWithTheSameValue) {
     // A change made behind the model's back shows only after a rebuild.
     const size_t before = model_.getBodyMesh().getVertices().size();
-    thalorin::addGeometryParam(*panel_, "R", &settings_.anemone.shape.bottomRadius, rebuild(), "");
+    thalorin::panel::addGeometryParam(*panel_, "R", &settings_.anemone.shape.bottomRadius,
+                                      rebuild(), "");
     settings_.anemone.shape.radialSegments = 60;
     set(settings_.anemone.shape.bottomRadius);  // the value it already holds
     EXPECT_NE(model_.getBodyMesh().getVertices().size(), before);
@@ -193,8 +195,8 @@ TEST_F(ParameterSetTest, GeometrySettersStoreAndRebuildEvenWithTheSameValue) {
 }
 
 TEST_F(ParameterSetTest, CylindricalTentaclesToggledTwiceRebuildFourTimes) {
-    thalorin::addGeometryParam(*panel_, "hair cylindrical",
-                               &settings_.anemone.tentacles.cylindrical, rebuild(), "");
+    thalorin::panel::addGeometryParam(*panel_, "hair cylindrical",
+                                      &settings_.anemone.tentacles.cylindrical, rebuild(), "");
     int rebuilds = 0;
     for (bool value : {true, false, true, false}) {
         settings_.anemone.shape.radialSegments += 1;  // observable only through a rebuild
@@ -211,15 +213,16 @@ TEST_F(ParameterSetTest, CylindricalTentaclesToggledTwiceRebuildFourTimes) {
 }
 
 TEST_F(ParameterSetTest, BendAxisIsStoredAsDeliveredWithoutNormalising) {
-    thalorin::addGeometryParam(*panel_, "Bend Axis", &settings_.anemone.shape.bendAxis, rebuild(),
-                               "opened=1");
+    thalorin::panel::addGeometryParam(*panel_, "Bend Axis", &settings_.anemone.shape.bendAxis,
+                                      rebuild(), "opened=1");
     set(reef::Vec3f(0, 3, 4));
     EXPECT_EQ(settings_.anemone.shape.bendAxis, reef::Vec3f(0, 3, 4));
 }
 
 TEST_F(ParameterSetTest, FpsShowsTheMeasuredRateAndIgnoresEdits) {
     float fps = 0.0f;
-    thalorin::addEntry(*panel_, {"FPS", thalorin::Readout{[&] { return fps; }}, "", ""});
+    thalorin::panel::addEntry(*panel_,
+                              {"FPS", thalorin::parameters::Readout{[&] { return fps; }}, "", ""});
     set(1000.0f);
     float shown = -1.0f;
     recording::log().lastGetter(&shown, recording::log().lastClientData);
@@ -271,22 +274,22 @@ TEST_F(ParameterSetTest, AddAndRemoveColorRebindAndKeepAtLeastTwoStops) {
 // the panel makes is saved and read back.
 TEST_F(ParameterSetTest, AddColorStopsWhereAPresetDoes) {
     buildPanel();
-    while (settings_.anemone.gradient.colors.size() < thalorin::kMaxGradientStops) {
+    while (settings_.anemone.gradient.colors.size() < thalorin::parameters::kMaxGradientStops) {
         ASSERT_TRUE(set_->addColor());
     }
     recording::clear();
     EXPECT_FALSE(set_->addColor());
-    EXPECT_EQ(settings_.anemone.gradient.colors.size(), thalorin::kMaxGradientStops);
-    EXPECT_EQ(settings_.anemone.gradient.starts.size(), thalorin::kMaxGradientStops);
+    EXPECT_EQ(settings_.anemone.gradient.colors.size(), thalorin::parameters::kMaxGradientStops);
+    EXPECT_EQ(settings_.anemone.gradient.starts.size(), thalorin::parameters::kMaxGradientStops);
     EXPECT_TRUE(entries().empty());
     EXPECT_FALSE(editor_->addColor());
-    EXPECT_EQ(settings_.anemone.gradient.colors.size(), thalorin::kMaxGradientStops);
+    EXPECT_EQ(settings_.anemone.gradient.colors.size(), thalorin::parameters::kMaxGradientStops);
 }
 
 // A value of the same type as `value` that differs from it.
-thalorin::ParameterValue changed(const thalorin::ParameterValue& value) {
+thalorin::parameters::ParameterValue changed(const thalorin::parameters::ParameterValue& value) {
     return std::visit(
-        [](auto v) -> thalorin::ParameterValue {
+        [](auto v) -> thalorin::parameters::ParameterValue {
             using T = decltype(v);
             if constexpr (std::is_same_v<T, bool>) {
                 return !v;
@@ -303,7 +306,7 @@ thalorin::ParameterValue changed(const thalorin::ParameterValue& value) {
 
 TEST_F(ParameterSetTest, StateHoldsEveryValueInPanelOrderAndApplyRestoresItExactly) {
     buildPanel();
-    const thalorin::ParameterState start = set_->state();
+    const thalorin::parameters::ParameterState start = set_->state();
     ASSERT_FALSE(start.values.empty());
     EXPECT_EQ(start.values.front().first, "r");  // "FPS" is a readout, not a value
     EXPECT_EQ(start.values.back().first, "normals lengths");
@@ -311,13 +314,13 @@ TEST_F(ParameterSetTest, StateHoldsEveryValueInPanelOrderAndApplyRestoresItExact
     ASSERT_NE(start.find("normal map"), nullptr);
     EXPECT_EQ(start.gradientColors.size(), 6u);
 
-    for (const thalorin::ParameterEntry* entry : set_->entries()) {
-        if (auto value = thalorin::readValue(*entry)) {
-            ASSERT_TRUE(thalorin::storeValue(*entry, changed(*value))) << entry->label;
+    for (const thalorin::parameters::ParameterEntry* entry : set_->entries()) {
+        if (auto value = thalorin::parameters::readValue(*entry)) {
+            ASSERT_TRUE(thalorin::parameters::storeValue(*entry, changed(*value))) << entry->label;
         }
     }
     set_->addColor();
-    const thalorin::ParameterState edited = set_->state();
+    const thalorin::parameters::ParameterState edited = set_->state();
     for (size_t i = 0; i < start.values.size(); ++i) {
         EXPECT_NE(edited.values[i].second, start.values[i].second) << start.values[i].first;
     }
@@ -330,7 +333,7 @@ TEST_F(ParameterSetTest, StateHoldsEveryValueInPanelOrderAndApplyRestoresItExact
 
 TEST_F(ParameterSetTest, ApplyRebuildsOnceHoweverManyShapeValuesChange) {
     buildPanel();
-    thalorin::ParameterState state = set_->state();
+    thalorin::parameters::ParameterState state = set_->state();
     for (auto& [label, value] : state.values) {
         if (label == "R" || label == "H" || label == "num waves" || label == "Bend Axis") {
             value = changed(value);
@@ -354,7 +357,7 @@ TEST_F(ParameterSetTest, ApplyRebuildsOnceHoweverManyShapeValuesChange) {
 
 TEST_F(ParameterSetTest, ApplySkipsUnknownLabelsMistypedValuesAndShortGradients) {
     buildPanel();
-    thalorin::ParameterState state;
+    thalorin::parameters::ParameterState state;
     state.values = {{"no such entry", 1.0f}, {"R", int32_t(3)}, {"FPS", 10.0f}};
     state.gradientColors = {reef::Color(1, 0, 0)};
     state.gradientStarts = {0.0f};
@@ -367,7 +370,7 @@ TEST_F(ParameterSetTest, TrailingEntriesStayBelowTheGradientStops) {
     buildPanel();
     bool pressed = false;
     set_->addTrailingEntries(
-        {{"Load", thalorin::Action{[&] { pressed = true; }}, "group=G", "Loads."}});
+        {{"Load", thalorin::parameters::Action{[&] { pressed = true; }}, "group=G", "Loads."}});
     recording::clear();
     set_->addColor();
     const Calls calls = entries();
@@ -481,7 +484,7 @@ TEST_F(ParameterSetTest, NoteFrameTellsWhatWasHeldAndSetsTheCountsMax) {
     for (const char* count :
          {"Radial segments", "Height segments", "Hair in line", "Number of lines"}) {
         SCOPED_TRACE(count);
-        const thalorin::ParameterEntry* entry = set_->find(count);
+        const thalorin::parameters::ParameterEntry* entry = set_->find(count);
         ASSERT_NE(entry, nullptr);
         const std::optional<int32_t> max = set_->countMax(*entry);
         ASSERT_TRUE(max);
@@ -517,19 +520,19 @@ namespace {
 // not varied keeps its values; the group's own entries are no kept values.
 TEST_F(ParameterSetTest, ExploreAppliesTheLookOfTheSeedShown) {
     buildPanel();
-    thalorin::ExploreEntries explore(*set_);
+    thalorin::panel::ExploreEntries explore(*set_);
     recording::clear();
     explore.addPanelEntries();
     EXPECT_EQ(entries().front(), "TwAddVarCB(seed, 10, group=Explore min=0 max=2147483647 step=1)");
-    const thalorin::WholeNumber* seedEntry = nullptr;
-    for (const thalorin::ParameterEntry* entry : set_->entries()) {
+    const thalorin::parameters::WholeNumber* seedEntry = nullptr;
+    for (const thalorin::parameters::ParameterEntry* entry : set_->entries()) {
         if (entry->label == "seed") {
-            seedEntry = std::get_if<thalorin::WholeNumber>(&entry->binding);
+            seedEntry = std::get_if<thalorin::parameters::WholeNumber>(&entry->binding);
         }
     }
     ASSERT_NE(seedEntry, nullptr);
 
-    const thalorin::ParameterState start = set_->state();
+    const thalorin::parameters::ParameterState start = set_->state();
     for (const auto& [label, value] : start.values) {
         EXPECT_TRUE(label != "seed" && label.rfind("vary ", 0) != 0) << label << " is kept";
     }
@@ -539,15 +542,16 @@ TEST_F(ParameterSetTest, ExploreAppliesTheLookOfTheSeedShown) {
     EXPECT_EQ(explore.seed(), 4242);
     EXPECT_EQ(model_.rebuildCount(), rebuilds + 1);
     EXPECT_EQ(set_->state(),
-              thalorin::randomLook(start, set_->entries(), 4242, thalorin::VariedGroups()));
+              thalorin::parameters::randomLook(start, set_->entries(), 4242,
+                                               thalorin::parameters::VariedGroups()));
 
     explore.varied().colours = false;
-    const thalorin::ParameterState before = set_->state();
+    const thalorin::parameters::ParameterState before = set_->state();
     explore.randomLook();
     EXPECT_NE(explore.seed(), 4242);
-    const thalorin::ParameterState look = set_->state();
-    EXPECT_EQ(look,
-              thalorin::randomLook(before, set_->entries(), explore.seed(), explore.varied()));
+    const thalorin::parameters::ParameterState look = set_->state();
+    EXPECT_EQ(look, thalorin::parameters::randomLook(before, set_->entries(), explore.seed(),
+                                                     explore.varied()));
     EXPECT_EQ(look.gradientColors, before.gradientColors);
     EXPECT_NE(*look.find("H"), *before.find("H"));
 }

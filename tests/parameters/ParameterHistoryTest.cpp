@@ -4,8 +4,8 @@
 
 namespace {
 
-using thalorin::ParameterHistory;
-using thalorin::ParameterState;
+using thalorin::parameters::ParameterHistory;
+using thalorin::parameters::ParameterState;
 
 ParameterState withR(float r) {
     ParameterState s;

@@ -17,26 +17,27 @@
 
 #include "parameters/StandaloneParameters.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 const std::vector<std::string> kNormalMaps = {"bumps", "cells", "ridges"};
 
-std::string groupName(LookGroup group) {
+std::string groupName(parameters::LookGroup group) {
     const char* names[] = {"shape", "tentacles", "colours", "shading"};
     return names[static_cast<int>(group)];
 }
 
-const ParameterEntry* keptEntry(const StandaloneParameters& parameters, const std::string& label) {
-    for (const ParameterEntry* entry : parameters.entries()) {
-        if (entry->label == label && keepsValue(*entry)) {
+const parameters::ParameterEntry* keptEntry(const parameters::StandaloneParameters& parameters,
+                                            const std::string& label) {
+    for (const parameters::ParameterEntry* entry : parameters.entries()) {
+        if (entry->label == label && parameters::keepsValue(*entry)) {
             return entry;
         }
     }
     return nullptr;
 }
 
-double asNumber(const ParameterValue& value) {
+double asNumber(const parameters::ParameterValue& value) {
     if (const bool* b = std::get_if<bool>(&value)) {
         return *b ? 1 : 0;
     }
@@ -53,14 +54,14 @@ float brightness(const reef::Color& c) {
 TEST(LookRandom, FollowsThePublishedAlgorithm) {
     // xoshiro256** with its state filled by splitmix64 from 0; the figures
     // come from a separate implementation of the authors' reference code.
-    LookRandom random(0);
+    parameters::LookRandom random(0);
     EXPECT_EQ(random.next(), 0x99ec5f36cb75f2b4ull);
     EXPECT_EQ(random.next(), 0xbf6e1f784956452aull);
     EXPECT_EQ(random.next(), 0x1a5f849d4933e6e0ull);
 }
 
 TEST(LookRandom, DistributionsStayInTheirRanges) {
-    LookRandom random(7, "ranges");
+    parameters::LookRandom random(7, "ranges");
     std::set<uint64_t> seenBelowThree;
     for (int i = 0; i < 1000; ++i) {
         const float u = random.unit();
@@ -81,18 +82,18 @@ TEST(LookRandom, DistributionsStayInTheirRanges) {
 // The table's rows name kept entries of the panel, of the kind the row
 // draws, inside the entry's limits; the colours rows draw the gradient.
 TEST(RandomLook, TableRowsLieWithinThePanelsLimits) {
-    StandaloneParameters parameters(kNormalMaps);
+    parameters::StandaloneParameters parameters(kNormalMaps);
     std::set<std::string> labels;
-    for (const LookRange& row : lookRanges()) {
+    for (const parameters::LookRange& row : parameters::lookRanges()) {
         SCOPED_TRACE(row.label);
         EXPECT_TRUE(labels.insert(row.label).second) << "listed twice";
         EXPECT_LT(row.min, row.max);
-        if (row.group == LookGroup::Colours) {
+        if (row.group == parameters::LookGroup::Colours) {
             continue;
         }
-        const ParameterEntry* entry = keptEntry(parameters, row.label);
+        const parameters::ParameterEntry* entry = keptEntry(parameters, row.label);
         ASSERT_NE(entry, nullptr) << "no kept entry of the panel";
-        const ParameterValue value = *readValue(*entry);
+        const parameters::ParameterValue value = *parameters::readValue(*entry);
         EXPECT_EQ(row.whole, !std::holds_alternative<float>(value));
         if (std::holds_alternative<bool>(value)) {
             EXPECT_EQ(row.min, 0);
@@ -111,9 +112,9 @@ TEST(RandomLook, TableRowsLieWithinThePanelsLimits) {
 // 50 + 45 u for the first u of the stream seed 42 ^ FNV-1a("r"), rounded to a
 // float; "num waves" 4 + below(13) of its own stream.
 TEST(RandomLook, ASeedGivesTheSameValuesEverywhere) {
-    StandaloneParameters parameters(kNormalMaps);
-    const ParameterState look =
-        randomLook(parameters.state(), parameters.entries(), 42, VariedGroups());
+    parameters::StandaloneParameters parameters(kNormalMaps);
+    const parameters::ParameterState look = parameters::randomLook(
+        parameters.state(), parameters.entries(), 42, parameters::VariedGroups());
     const float r = std::get<float>(*look.find("r"));
     uint32_t bits = 0;
     std::memcpy(&bits, &r, sizeof bits);
@@ -121,35 +122,41 @@ TEST(RandomLook, ASeedGivesTheSameValuesEverywhere) {
     EXPECT_EQ(std::get<int32_t>(*look.find("num waves")), 11);
     EXPECT_EQ(std::get<bool>(*look.find("hair cylindrical")), true);
 
-    EXPECT_EQ(randomLook(parameters.state(), parameters.entries(), 42, VariedGroups()), look);
-    EXPECT_NE(randomLook(parameters.state(), parameters.entries(), 43, VariedGroups()), look);
+    EXPECT_EQ(parameters::randomLook(parameters.state(), parameters.entries(), 42,
+                                     parameters::VariedGroups()),
+              look);
+    EXPECT_NE(parameters::randomLook(parameters.state(), parameters.entries(), 43,
+                                     parameters::VariedGroups()),
+              look);
 }
 
 // Over many seeds and every combination of the four switches: varied values
 // within their rows, the others as they were, the gradient dark at the sole
 // and light at the tips, and each varied value the same whatever else varies.
 TEST(RandomLook, ValuesStayInRangeAndFixedGroupsStay) {
-    StandaloneParameters parameters(kNormalMaps);
-    const ParameterState base = parameters.state();
+    parameters::StandaloneParameters parameters(kNormalMaps);
+    const parameters::ParameterState base = parameters.state();
     const auto entries = parameters.entries();
-    for (int32_t seed : {0, 1, 2, 99, 12345, kMaxLookSeed}) {
-        for (int64_t i = seed; i < int64_t(seed) + 60 && i <= kMaxLookSeed; ++i) {
-            const ParameterState all = randomLook(base, entries, int32_t(i), VariedGroups());
+    for (int32_t seed : {0, 1, 2, 99, 12345, parameters::kMaxLookSeed}) {
+        for (int64_t i = seed; i < int64_t(seed) + 60 && i <= parameters::kMaxLookSeed; ++i) {
+            const parameters::ParameterState all =
+                parameters::randomLook(base, entries, int32_t(i), parameters::VariedGroups());
             for (int locks = 0; locks < 16; ++locks) {
-                VariedGroups vary;
+                parameters::VariedGroups vary;
                 vary.shape = locks & 1;
                 vary.tentacles = locks & 2;
                 vary.colours = locks & 4;
                 vary.shading = locks & 8;
                 SCOPED_TRACE("seed " + std::to_string(i) + ", switches " + std::to_string(locks));
-                const ParameterState look = randomLook(base, entries, int32_t(i), vary);
+                const parameters::ParameterState look =
+                    parameters::randomLook(base, entries, int32_t(i), vary);
                 std::set<std::string> drawn;
-                for (const LookRange& row : lookRanges()) {
-                    if (row.group == LookGroup::Colours) {
+                for (const parameters::LookRange& row : parameters::lookRanges()) {
+                    if (row.group == parameters::LookGroup::Colours) {
                         continue;
                     }
                     drawn.insert(row.label);
-                    const ParameterValue& value = *look.find(row.label);
+                    const parameters::ParameterValue& value = *look.find(row.label);
                     if (!vary.varies(row.group)) {
                         ASSERT_EQ(value, *base.find(row.label))
                             << row.label << " changed in " << groupName(row.group);
@@ -159,7 +166,8 @@ TEST(RandomLook, ValuesStayInRangeAndFixedGroupsStay) {
                     const double number = asNumber(value);
                     ASSERT_GE(number, row.min) << row.label;
                     ASSERT_LE(number, row.max) << row.label;
-                    ASSERT_EQ(limitedValue(*keptEntry(parameters, row.label), value), value)
+                    ASSERT_EQ(parameters::limitedValue(*keptEntry(parameters, row.label), value),
+                              value)
                         << row.label << " outside the panel's limits";
                 }
                 const bool colours = vary.colours;
@@ -224,8 +232,8 @@ double hueDistance(double a, double b) {
     return std::min(d, 360.0 - d);
 }
 
-const LookRange& row(const std::string& label) {
-    for (const LookRange& range : lookRanges()) {
+const parameters::LookRange& row(const std::string& label) {
+    for (const parameters::LookRange& range : parameters::lookRanges()) {
         if (label == range.label) {
             return range;
         }
@@ -234,7 +242,7 @@ const LookRange& row(const std::string& label) {
 }
 // The largest step a variation may take on a row: a tenth of its range, and
 // one more for counts.
-double largestStep(const LookRange& range) {
+double largestStep(const parameters::LookRange& range) {
     return 0.1 * (range.max - range.min) + (range.whole ? 1.0 : 0.0);
 }
 
@@ -244,20 +252,21 @@ double largestStep(const LookRange& range) {
 // groups not varied and the values no row names as they were; the gradient
 // and the tint stepped by at most a tenth of their rows.
 TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
-    StandaloneParameters parameters(kNormalMaps);
+    parameters::StandaloneParameters parameters(kNormalMaps);
     const auto entries = parameters.entries();
-    std::vector<ParameterState> centres = {parameters.state()};
+    std::vector<parameters::ParameterState> centres = {parameters.state()};
     for (int32_t seed : {3, 77, 4096}) {
-        centres.push_back(randomLook(parameters.state(), entries, seed, VariedGroups()));
+        centres.push_back(
+            parameters::randomLook(parameters.state(), entries, seed, parameters::VariedGroups()));
     }
     // Steps seen for each row, to check that they are about a tenth of it.
     std::map<std::string, std::set<double>> steps;
     for (size_t c = 0; c < centres.size(); ++c) {
-        const ParameterState& centre = centres[c];
-        for (int32_t seed : {0, 1, 2, 5, 1000, kMaxLookSeed}) {
+        const parameters::ParameterState& centre = centres[c];
+        for (int32_t seed : {0, 1, 2, 5, 1000, parameters::kMaxLookSeed}) {
             for (uint32_t index = 0; index < 8; ++index) {
                 for (int locks = 0; locks < 16; ++locks) {
-                    VariedGroups vary;
+                    parameters::VariedGroups vary;
                     vary.shape = locks & 1;
                     vary.tentacles = locks & 2;
                     vary.colours = locks & 4;
@@ -265,15 +274,16 @@ TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
                     SCOPED_TRACE("centre " + std::to_string(c) + ", seed " + std::to_string(seed) +
                                  ", cell " + std::to_string(index) + ", switches " +
                                  std::to_string(locks));
-                    const ParameterState varied = variation(centre, entries, seed, index, vary);
+                    const parameters::ParameterState varied =
+                        parameters::variation(centre, entries, seed, index, vary);
                     std::set<std::string> rows;
-                    for (const LookRange& range : lookRanges()) {
-                        if (range.group == LookGroup::Colours) {
+                    for (const parameters::LookRange& range : parameters::lookRanges()) {
+                        if (range.group == parameters::LookGroup::Colours) {
                             continue;
                         }
                         rows.insert(range.label);
-                        const ParameterValue& value = *varied.find(range.label);
-                        const ParameterValue& was = *centre.find(range.label);
+                        const parameters::ParameterValue& value = *varied.find(range.label);
+                        const parameters::ParameterValue& was = *centre.find(range.label);
                         if (!vary.varies(range.group)) {
                             ASSERT_EQ(value, was) << range.label << " changed in "
                                                   << groupName(range.group);
@@ -283,7 +293,9 @@ TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
                         const double number = asNumber(value);
                         ASSERT_GE(number, range.min) << range.label;
                         ASSERT_LE(number, range.max) << range.label;
-                        ASSERT_EQ(limitedValue(*keptEntry(parameters, range.label), value), value)
+                        ASSERT_EQ(
+                            parameters::limitedValue(*keptEntry(parameters, range.label), value),
+                            value)
                             << range.label << " outside the panel's limits";
                         const double step = number - asNumber(was);
                         // Floats are rounded once more than the step.
@@ -336,7 +348,7 @@ TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
     // by fractions of up to about a tenth of their range.
     for (const auto& [label, seen] : steps) {
         SCOPED_TRACE(label);
-        const LookRange& range = row(label);
+        const parameters::LookRange& range = row(label);
         if (range.whole) {
             for (double step : seen) {
                 EXPECT_EQ(step, std::round(step));
@@ -357,14 +369,15 @@ TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
 // (2u - 1) 4.5 from the defaults' 70, u the first draw of the stream seeded
 // with the seed above the index and named "variation r".
 TEST(Variation, TheSameSeedAndIndexGiveTheSameCell) {
-    StandaloneParameters parameters(kNormalMaps);
-    const ParameterState centre = parameters.state();
+    parameters::StandaloneParameters parameters(kNormalMaps);
+    const parameters::ParameterState centre = parameters.state();
     const auto entries = parameters.entries();
-    const ParameterState cell = variation(centre, entries, 42, 3, VariedGroups());
-    EXPECT_EQ(variation(centre, entries, 42, 3, VariedGroups()), cell);
-    EXPECT_NE(variation(centre, entries, 42, 4, VariedGroups()), cell);
-    EXPECT_NE(variation(centre, entries, 43, 3, VariedGroups()), cell);
-    LookRandom stream((uint64_t(42) << 32) | 3, "variation r");
+    const parameters::ParameterState cell =
+        parameters::variation(centre, entries, 42, 3, parameters::VariedGroups());
+    EXPECT_EQ(parameters::variation(centre, entries, 42, 3, parameters::VariedGroups()), cell);
+    EXPECT_NE(parameters::variation(centre, entries, 42, 4, parameters::VariedGroups()), cell);
+    EXPECT_NE(parameters::variation(centre, entries, 43, 3, parameters::VariedGroups()), cell);
+    parameters::LookRandom stream((uint64_t(42) << 32) | 3, "variation r");
     const double u = stream.unit();
     EXPECT_NEAR(std::get<float>(*cell.find("r")), 70 + (2 * u - 1) * 4.5, 1e-4);
 }
@@ -373,9 +386,9 @@ TEST(Variation, TheSameSeedAndIndexGiveTheSameCell) {
 // moves inwards; a gradient of fewer or more stops than 3..6 moves one stop
 // towards them, its ends kept.
 TEST(Variation, BringsValuesIntoTheirRows) {
-    StandaloneParameters parameters(kNormalMaps);
+    parameters::StandaloneParameters parameters(kNormalMaps);
     const auto entries = parameters.entries();
-    ParameterState centre = parameters.state();
+    parameters::ParameterState centre = parameters.state();
     *centre.find("r") = 300.0f;            // row 50 ... 95
     *centre.find("Hair in line") = 60;     // row 14 ... 36
     *centre.find("Bend Angle") = 0.0f;     // the row's low end
@@ -393,7 +406,8 @@ TEST(Variation, BringsValuesIntoTheirRows) {
         centre.gradientColors.assign(g.starts.size(), reef::Color(0.5f, 0.2f, 0.1f));
         bool bendMoved = false;
         for (uint32_t index = 0; index < 8; ++index) {
-            const ParameterState varied = variation(centre, entries, 9, index, VariedGroups());
+            const parameters::ParameterState varied =
+                parameters::variation(centre, entries, 9, index, parameters::VariedGroups());
             const float r = std::get<float>(*varied.find("r"));
             EXPECT_GE(r, 50.0f);
             EXPECT_LE(r, 95.0f);
@@ -414,4 +428,4 @@ TEST(Variation, BringsValuesIntoTheirRows) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -11,11 +11,12 @@
 #include "parameters/StandaloneParameters.h"
 #include "tests/support/TestImages.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
-const ParameterEntry* findEntry(const std::vector<ParameterEntry>& entries, const char* label) {
-    for (const ParameterEntry& entry : entries) {
+const parameters::ParameterEntry* findEntry(const std::vector<parameters::ParameterEntry>& entries,
+                                            const char* label) {
+    for (const parameters::ParameterEntry& entry : entries) {
         if (entry.label == label) {
             return &entry;
         }
@@ -26,21 +27,22 @@ const ParameterEntry* findEntry(const std::vector<ParameterEntry>& entries, cons
 // A shape field of its group, on at the start, kept by presets and undo; a
 // stored value waits for the next rebuild as every shape field's does.
 TEST(SimulationEntries, TentacleContactsIsAKeptShapeField) {
-    AnemoneModel model;
-    AnemoneSettings look;
-    RenderOptions render;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
+    render::RenderOptions render;
     model.rebuild(look);
-    const std::vector<ParameterEntry> entries = simulationEntries(model, look, render);
-    const ParameterEntry* found = findEntry(entries, "tentacle contacts");
+    const std::vector<parameters::ParameterEntry> entries =
+        parameters::simulationEntries(model, look, render);
+    const parameters::ParameterEntry* found = findEntry(entries, "tentacle contacts");
     ASSERT_NE(found, nullptr);
-    const ParameterEntry& entry = *found;
+    const parameters::ParameterEntry& entry = *found;
     EXPECT_EQ(entry.options, "group=Simulation");
-    EXPECT_TRUE(isShape(entry));
-    EXPECT_TRUE(keepsValue(entry));
-    EXPECT_EQ(readValue(entry), ParameterValue(true));
-    EXPECT_EQ(limitedValue(entry, false), ParameterValue(false));
+    EXPECT_TRUE(parameters::isShape(entry));
+    EXPECT_TRUE(parameters::keepsValue(entry));
+    EXPECT_EQ(parameters::readValue(entry), parameters::ParameterValue(true));
+    EXPECT_EQ(parameters::limitedValue(entry, false), parameters::ParameterValue(false));
 
-    EXPECT_TRUE(storeValue(entry, false));
+    EXPECT_TRUE(parameters::storeValue(entry, false));
     EXPECT_FALSE(look.tentacles.contacts);
     EXPECT_TRUE(model.physicsWorld().tentacleContacts());
     model.rebuild(look);
@@ -50,26 +52,27 @@ TEST(SimulationEntries, TentacleContactsIsAKeptShapeField) {
 // A choice of "full" (the start) and "adaptive", bound to the renderer's
 // options; storing it rebuilds nothing, and no position past the two is taken.
 TEST(SimulationEntries, TentacleDetailIsAKeptChoiceOfTheRenderer) {
-    AnemoneModel model;
-    AnemoneSettings look;
-    RenderOptions render;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
+    render::RenderOptions render;
     model.rebuild(look);
     const uint64_t rebuilds = model.rebuildCount();
-    const std::vector<ParameterEntry> entries = simulationEntries(model, look, render);
-    const ParameterEntry* found = findEntry(entries, "tentacle detail");
+    const std::vector<parameters::ParameterEntry> entries =
+        parameters::simulationEntries(model, look, render);
+    const parameters::ParameterEntry* found = findEntry(entries, "tentacle detail");
     ASSERT_NE(found, nullptr);
-    const ParameterEntry& entry = *found;
+    const parameters::ParameterEntry& entry = *found;
     EXPECT_EQ(entry.options, "group=Simulation");
-    const Choice* choice = std::get_if<Choice>(&entry.binding);
+    const parameters::Choice* choice = std::get_if<parameters::Choice>(&entry.binding);
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(*choice->names, (std::vector<std::string>{"full", "adaptive"}));
-    EXPECT_FALSE(isShape(entry));
-    EXPECT_TRUE(keepsValue(entry));
-    EXPECT_EQ(readValue(entry), ParameterValue(int32_t{0}));
-    EXPECT_FALSE(limitedValue(entry, int32_t{2}));
+    EXPECT_FALSE(parameters::isShape(entry));
+    EXPECT_TRUE(parameters::keepsValue(entry));
+    EXPECT_EQ(parameters::readValue(entry), parameters::ParameterValue(int32_t{0}));
+    EXPECT_FALSE(parameters::limitedValue(entry, int32_t{2}));
 
-    EXPECT_TRUE(storeValue(entry, int32_t{1}));
-    EXPECT_EQ(render.detail.tentacleDetail, ModelDetailOptions::kAdaptive);
+    EXPECT_TRUE(parameters::storeValue(entry, int32_t{1}));
+    EXPECT_EQ(render.detail.tentacleDetail, render::ModelDetailOptions::kAdaptive);
     EXPECT_EQ(model.rebuildCount(), rebuilds);
 }
 
@@ -77,16 +80,16 @@ TEST(SimulationEntries, TentacleDetailIsAKeptChoiceOfTheRenderer) {
 // preset without the group's entries (one saved before they existed) leaves
 // them as they are.
 TEST(SimulationEntries, PresetsCarryTheGroup) {
-    StandaloneParameters parameters({"bumps", "cells", "ridges", "scales"});
-    const ParameterState start = parameters.state();
+    parameters::StandaloneParameters parameters({"bumps", "cells", "ridges", "scales"});
+    const parameters::ParameterState start = parameters.state();
     const struct {
         const char* label;
-        ParameterValue atStart, changed;
+        parameters::ParameterValue atStart, changed;
     } cases[] = {
         {"tentacle contacts", true, false},
         {"tentacle detail", int32_t{0}, int32_t{1}},
     };
-    ParameterState changed = start;
+    parameters::ParameterState changed = start;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_NE(start.find(c.label), nullptr);
@@ -120,8 +123,8 @@ TEST(SimulationEntries, PresetsCarryTheGroup) {
         R"({"format": "thalorin-preset", "version": 1, "values": {"tentacle detail": "adaptive"}})",
         parameters.entries(), start);
     ASSERT_EQ(named.error, "");
-    EXPECT_EQ(*named.state.find("tentacle detail"), ParameterValue(int32_t{1}));
+    EXPECT_EQ(*named.state.find("tentacle detail"), parameters::ParameterValue(int32_t{1}));
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

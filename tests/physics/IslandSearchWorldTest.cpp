@@ -14,7 +14,7 @@
 
 #include "physics/PhysicsWorld.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 // Forty chains rooted on a circle of radius 25, leaning out and sideways so
@@ -35,14 +35,14 @@ struct Crown {
         dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
         world =
             std::make_unique<World>(dispatcher.get(), &broadphase, &solver, configuration.get());
-        world->setGravity(btVector3(0, PhysicsWorld::kGravity, 0));
+        world->setGravity(btVector3(0, physics::PhysicsWorld::kGravity, 0));
         world->getSimulationIslandManager()->setSplitIslands(contacts);
         world->getSolverInfo().m_minimumSolverBatchSize = minimumBatch;
 
         const btVector3 ballStart(150, 300, 0);
         btVector3 ballInertia(0, 0, 0);
-        ballShape.calculateLocalInertia(PhysicsWorld::kBallMass, ballInertia);
-        addBody(PhysicsWorld::kBallMass, btTransform(btQuaternion(0, 0, 0, 1), ballStart),
+        ballShape.calculateLocalInertia(physics::PhysicsWorld::kBallMass, ballInertia);
+        addBody(physics::PhysicsWorld::kBallMass, btTransform(btQuaternion(0, 0, 0, 1), ballStart),
                 ballShape, ballInertia);
         world->addRigidBody(bodies.back().get());
         bodies.back()->applyCentralImpulse(btVector3(-200000, 50, 0));
@@ -66,7 +66,8 @@ struct Crown {
                 if (contacts) {
                     world->addRigidBody(&link);
                 } else {
-                    world->addRigidBody(&link, PhysicsWorld::kLinkGroup, PhysicsWorld::kBallGroup);
+                    world->addRigidBody(&link, physics::PhysicsWorld::kLinkGroup,
+                                        physics::PhysicsWorld::kBallGroup);
                 }
                 if (k > 0) {
                     btRigidBody& previous = *bodies[bodies.size() - 2];
@@ -129,7 +130,7 @@ struct Crown {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     btSequentialImpulseConstraintSolver solver;
-    btSphereShape ballShape{PhysicsWorld::kBallRadius};
+    btSphereShape ballShape{physics::PhysicsWorld::kBallRadius};
     btCapsuleShape capsule{5, 10};
     std::vector<std::unique_ptr<btDefaultMotionState>> states;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -152,14 +153,15 @@ TEST(IslandSearchWorld, SolvesAsTheLibrarysScanDoes) {
     } cases[] = {
         {"contacts, batches", true, 128, 16, false},
         {"contacts, islands alone", true, 1, 16, false},
-        {"no contacts, one batch", false, 128, IslandSearchWorld::kDefaultJointsPerGroup, false},
+        {"no contacts, one batch", false, 128, physics::IslandSearchWorld::kDefaultJointsPerGroup,
+         false},
         {"no contacts, groups", false, 128, 16, true},
         {"no contacts, groups of a chain or two", false, 128, 4, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Crown<btDiscreteDynamicsWorld> scanned(c.contacts, c.minimumBatch);
-        Crown<IslandSearchWorld> searched(c.contacts, c.minimumBatch);
+        Crown<physics::IslandSearchWorld> searched(c.contacts, c.minimumBatch);
         searched.world->setJointsPerGroup(c.jointsPerGroup);
         int touching = 0;
         int grouped = 0;
@@ -167,8 +169,9 @@ TEST(IslandSearchWorld, SolvesAsTheLibrarysScanDoes) {
             for (btDiscreteDynamicsWorld* world :
                  {static_cast<btDiscreteDynamicsWorld*>(scanned.world.get()),
                   static_cast<btDiscreteDynamicsWorld*>(searched.world.get())}) {
-                world->stepSimulation(PhysicsWorld::kFixedTimeStep, PhysicsWorld::kMaxSubSteps,
-                                      PhysicsWorld::kFixedTimeStep);
+                world->stepSimulation(physics::PhysicsWorld::kFixedTimeStep,
+                                      physics::PhysicsWorld::kMaxSubSteps,
+                                      physics::PhysicsWorld::kFixedTimeStep);
             }
             const std::vector<float> expected = scanned.state();
             const std::vector<float> actual = searched.state();
@@ -187,4 +190,4 @@ TEST(IslandSearchWorld, SolvesAsTheLibrarysScanDoes) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -7,13 +7,13 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using thalorin::test::expectVecNear;
 
 TEST(PhysicsWorld, CreateWorldAddsTheBallUnderGravity) {
-    PhysicsWorld physics;
+    physics::PhysicsWorld physics;
     EXPECT_EQ(physics.dynamicsWorld(), nullptr);
     physics.createWorld();
     btDiscreteDynamicsWorld* world = physics.dynamicsWorld();
@@ -38,10 +38,10 @@ TEST(PhysicsWorld, CreateWorldAddsTheBallUnderGravity) {
 // The ball falls freely: after one second of 1/60 s substeps it has gained
 // 25 units/s downwards (semi-implicit Euler: it moved 25 (1 + 1/60) / 2).
 TEST(PhysicsWorld, BallFallsUnderGravity) {
-    PhysicsWorld physics;
+    physics::PhysicsWorld physics;
     physics.createWorld();
     for (int frame = 0; frame < 6; ++frame) {
-        EXPECT_EQ(physics.stepSimulation(10 * PhysicsWorld::kFixedTimeStep + 1e-5f), 10);
+        EXPECT_EQ(physics.stepSimulation(10 * physics::PhysicsWorld::kFixedTimeStep + 1e-5f), 10);
     }
     const btRigidBody& ball = *physics.ballBody();
     expectVecNear(ball.getLinearVelocity(), btVector3(0, -25, 0), 1e-3f);
@@ -51,7 +51,7 @@ TEST(PhysicsWorld, BallFallsUnderGravity) {
 // The second throw starts from the same place and speed, whatever the first
 // had become: (-200000, 50, 0) / 2000 units per second.
 TEST(PhysicsWorld, ThrowBallRestartsTheSameThrow) {
-    PhysicsWorld physics;
+    physics::PhysicsWorld physics;
     physics.createWorld();
     btRigidBody& ball = *physics.ballBody();
     physics.throwBall();
@@ -60,7 +60,7 @@ TEST(PhysicsWorld, ThrowBallRestartsTheSameThrow) {
     expectVecNear(firstStart.getOrigin(), btVector3(150, 300, 0), 0);
     expectVecNear(firstVelocity, btVector3(-100, 0.025f, 0), 1e-4f);
     for (int frame = 0; frame < 30; ++frame) {
-        physics.stepSimulation(PhysicsWorld::kFixedTimeStep);
+        physics.stepSimulation(physics::PhysicsWorld::kFixedTimeStep);
     }
     EXPECT_LT(ball.getWorldTransform().getOrigin().x(), 120);
 
@@ -81,27 +81,28 @@ TEST(PhysicsWorld, StepSimulationHandlesOddTimeSteps) {
         {"zero", 0.0f, 0},
         {"negative", -100.0f, 0},
         {"not a number", std::nanf(""), 0},
-        {"one substep", PhysicsWorld::kFixedTimeStep, 1},
+        {"one substep", physics::PhysicsWorld::kFixedTimeStep, 1},
         {"an hour, cut to ten substeps", 3600.0f, 10},
         {"infinite, refused", INFINITY, 0},
         {"past the int range of substeps", 1e30f, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PhysicsWorld physics;
+        physics::PhysicsWorld physics;
         physics.createWorld();
         const int substeps = physics.stepSimulation(c.dt);
         EXPECT_GE(substeps, c.substeps);
         EXPECT_LE(substeps, c.substeps == 0 ? 0 : c.substeps + 1);
         const btVector3 velocity = physics.ballBody()->getLinearVelocity();
-        EXPECT_NEAR(velocity.y(), -25.0f * PhysicsWorld::kFixedTimeStep * c.substeps, 1e-3f);
+        EXPECT_NEAR(velocity.y(), -25.0f * physics::PhysicsWorld::kFixedTimeStep * c.substeps,
+                    1e-3f);
         const reef::Vec3f shown = physics.ballMotionPosition();
         EXPECT_TRUE(std::isfinite(shown.x) && std::isfinite(shown.y) && std::isfinite(shown.z));
     }
 }
 
 TEST(PhysicsWorld, BrokenBallIsPutBackAtItsStart) {
-    PhysicsWorld physics;
+    physics::PhysicsWorld physics;
     physics.createWorld();
     EXPECT_FALSE(physics.resetBallIfBroken());
     btRigidBody& ball = *physics.ballBody();
@@ -111,7 +112,7 @@ TEST(PhysicsWorld, BrokenBallIsPutBackAtItsStart) {
     expectVecNear(ball.getLinearVelocity(), btVector3(0, 0, 0), 0);
     EXPECT_EQ(physics.ballMotionPosition(), reef::Vec3f(150, 300, 0));
     EXPECT_EQ(physics.dynamicsWorld()->getNumCollisionObjects(), 1);
-    physics.stepSimulation(PhysicsWorld::kFixedTimeStep);
+    physics.stepSimulation(physics::PhysicsWorld::kFixedTimeStep);
     EXPECT_NEAR(ball.getLinearVelocity().y(), -25.0f / 60.0f, 1e-4f);
 }
 
@@ -130,12 +131,12 @@ TEST(PhysicsWorld, TentacleContactsChooseTheLinksFilterAndTheSolving) {
     } cases[] = {
         {"contacts", true, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter, kStatic,
          btBroadphaseProxy::AllFilter ^ kStatic, true},
-        {"no contacts", false, PhysicsWorld::kLinkGroup, PhysicsWorld::kBallGroup,
-         PhysicsWorld::kLinkGroup, PhysicsWorld::kBallGroup, false},
+        {"no contacts", false, physics::PhysicsWorld::kLinkGroup, physics::PhysicsWorld::kBallGroup,
+         physics::PhysicsWorld::kLinkGroup, physics::PhysicsWorld::kBallGroup, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PhysicsWorld physics;
+        physics::PhysicsWorld physics;
         physics.createWorld();
         EXPECT_TRUE(physics.tentacleContacts());  // the start
         physics.setTentacleContacts(c.contacts);
@@ -153,7 +154,7 @@ TEST(PhysicsWorld, TentacleContactsChooseTheLinksFilterAndTheSolving) {
         EXPECT_EQ(fixed.getBroadphaseHandle()->m_collisionFilterGroup, c.staticGroup);
         EXPECT_EQ(fixed.getBroadphaseHandle()->m_collisionFilterMask, c.staticMask);
         const btBroadphaseProxy* ball = physics.ballBody()->getBroadphaseHandle();
-        EXPECT_EQ(ball->m_collisionFilterGroup, PhysicsWorld::kBallGroup);
+        EXPECT_EQ(ball->m_collisionFilterGroup, physics::PhysicsWorld::kBallGroup);
         EXPECT_EQ(ball->m_collisionFilterMask, btBroadphaseProxy::AllFilter);
         world->removeRigidBody(&moving);
         world->removeRigidBody(&fixed);
@@ -161,4 +162,4 @@ TEST(PhysicsWorld, TentacleContactsChooseTheLinksFilterAndTheSolving) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -13,7 +13,7 @@
 #include "tests/support/TouchingPairs.h"
 #include "tests/support/VectorCompare.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -37,7 +37,7 @@ bool worldHolds(const btDiscreteDynamicsWorld& world, const btTypedConstraint* j
 struct World {
     World() { physics.createWorld(); }
     btDiscreteDynamicsWorld& dynamics() { return *physics.dynamicsWorld(); }
-    PhysicsWorld physics;
+    physics::PhysicsWorld physics;
 };
 
 // Link k is centred k steps along the root's local +Y; step = 2 radius + height.
@@ -55,7 +55,7 @@ TEST(TentacleChain, LinksRestAlongTheRootAxis) {
         SCOPED_TRACE(c.name);
         World world;
         const btVector3 root(3, 200, -7);
-        TentacleChain chain(root, c.orientation, world.physics, c.radius, c.height);
+        physics::TentacleChain chain(root, c.orientation, world.physics, c.radius, c.height);
         ASSERT_EQ(chain.linkCount(), 5u);
         ASSERT_EQ(chain.jointCount(), 4u);
         EXPECT_FLOAT_EQ(chain.linkSpacing(), c.step);
@@ -67,7 +67,7 @@ TEST(TentacleChain, LinksRestAlongTheRootAxis) {
             const btQuaternion rotation = link.getWorldTransform().getRotation();
             EXPECT_NEAR(std::fabs(rotation.dot(c.orientation)), 1.0f, 1e-6f);
             // What a capsule view draws from: centre, rotation and the same as a matrix.
-            const TentacleChain::LinkTransform shown = chain.linkTransform(k);
+            const physics::TentacleChain::LinkTransform shown = chain.linkTransform(k);
             const reef::Vec3f shownAxis = shown.orientation.rotate(reef::Vec3f(0, 1, 0));
             expectVecNear(btVector3(shown.position.x, shown.position.y, shown.position.z),
                           root + axis * (c.step * k), 1e-4f);
@@ -82,7 +82,8 @@ TEST(TentacleChain, LinksRestAlongTheRootAxis) {
 
 TEST(TentacleChain, RootIsStaticAndTheOthersWeighFive) {
     World world;
-    TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
+    physics::TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5,
+                                 10);
     EXPECT_TRUE(chain.link(0).isStaticObject());
     EXPECT_EQ(chain.link(0).getInvMass(), 0.0f);
     for (size_t k = 1; k < 5; ++k) {
@@ -105,7 +106,8 @@ TEST(TentacleChain, RootIsStaticAndTheOthersWeighFive) {
 // Asked for linear damping 2.05 .. 1.05, every link ends clamped at 1.
 TEST(TentacleChain, DampingIsClamped) {
     World world;
-    TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
+    physics::TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5,
+                                 10);
     for (size_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(chain.link(k).getLinearDamping(), 1.0f);
@@ -123,8 +125,8 @@ TEST(TentacleChain, JointsAllowMoreSwingTowardsTheTip) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
-        TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, c.radius,
-                            c.height);
+        physics::TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics,
+                                     c.radius, c.height);
         const float spans[] = {0.09f * kPi, 0.15f * kPi, 0.21f * kPi, 0.27f * kPi};
         for (size_t k = 0; k < 4; ++k) {
             SCOPED_TRACE(k);
@@ -150,8 +152,9 @@ TEST(TentacleChain, JointsAllowMoreSwingTowardsTheTip) {
 
 TEST(TentacleChain, DestroyLeavesTheBallAndOtherChains) {
     World world;
-    TentacleChain kept(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
-    TentacleChain removed(btVector3(50, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
+    physics::TentacleChain kept(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
+    physics::TentacleChain removed(btVector3(50, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5,
+                                   10);
     ASSERT_EQ(world.dynamics().getNumCollisionObjects(), 11);
     ASSERT_EQ(world.dynamics().getNumConstraints(), 8);
     std::vector<const btCollisionObject*> removedLinks;
@@ -181,21 +184,21 @@ TEST(TentacleChain, DestroyLeavesTheBallAndOtherChains) {
     removed.destroy();  // a second destroy has nothing left to do
     EXPECT_EQ(world.dynamics().getNumCollisionObjects(), 6);
     // The world still steps with what is left.
-    world.physics.stepSimulation(PhysicsWorld::kFixedTimeStep);
+    world.physics.stepSimulation(physics::PhysicsWorld::kFixedTimeStep);
     EXPECT_TRUE(kept.isSound());
 }
 
 // The model's list grows by moving chains: a moved-from record owns nothing.
 TEST(TentacleChain, MovingHandsOverOwnership) {
     World world;
-    std::vector<TentacleChain> chains;
+    std::vector<physics::TentacleChain> chains;
     for (int i = 0; i < 9; ++i) {  // several reallocations
         chains.emplace_back(btVector3(20.0f * i, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5,
                             10);
     }
     EXPECT_EQ(world.dynamics().getNumCollisionObjects(), 1 + 9 * 5);
 
-    TentacleChain moved(std::move(chains[3]));
+    physics::TentacleChain moved(std::move(chains[3]));
     EXPECT_TRUE(chains[3].empty());
     EXPECT_EQ(chains[3].jointCount(), 0u);
     chains[3].destroy();
@@ -226,7 +229,8 @@ TEST(TentacleChain, BrokenChainIsResetToRest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
-        TentacleChain chain(btVector3(0, 10, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
+        physics::TentacleChain chain(btVector3(0, 10, 0), btQuaternion(0, 0, 0, 1), world.physics,
+                                     5, 10);
         EXPECT_TRUE(chain.isSound());
         btRigidBody& link = chain.link(2);
         link.setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), c.origin));
@@ -248,7 +252,8 @@ TEST(TentacleChain, BrokenChainIsResetToRest) {
 // A zero rotation would put NaN into every link transform.
 TEST(TentacleChain, ZeroRootOrientationStandsUpright) {
     World world;
-    TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 0), world.physics, 5, 10);
+    physics::TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 0), world.physics, 5,
+                                 10);
     expectVecNear(chain.link(4).getWorldTransform().getOrigin(), btVector3(0, 80, 0), 1e-5f);
 }
 
@@ -262,16 +267,16 @@ TEST(TentacleChain, StaysFiniteForAMinuteAtTheExtremes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
-        std::vector<TentacleChain> chains;
+        std::vector<physics::TentacleChain> chains;
         for (int i = 0; i < 8; ++i) {
             const btQuaternion tilt(btVector3(0, 0, 1), 0.3f * i);
             chains.emplace_back(btVector3(3.0f * i, 0, 0), tilt, world.physics, c.radius, c.height);
         }
         world.physics.throwBall();
         for (int step = 0; step < 3600; ++step) {
-            world.physics.stepSimulation(PhysicsWorld::kFixedTimeStep);
+            world.physics.stepSimulation(physics::PhysicsWorld::kFixedTimeStep);
         }
-        for (const TentacleChain& chain : chains) {
+        for (const physics::TentacleChain& chain : chains) {
             EXPECT_TRUE(chain.isSound());
         }
     }
@@ -291,14 +296,14 @@ TEST(TentacleChain, WithoutContactsLinksTouchOnlyTheBall) {
         SCOPED_TRACE(c.name);
         World world;
         world.physics.setTentacleContacts(c.contacts);
-        std::vector<TentacleChain> chains;
+        std::vector<physics::TentacleChain> chains;
         chains.emplace_back(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
         chains.emplace_back(btVector3(0, 0, 0), btQuaternion(btVector3(0, 0, 1), 0.5f),
                             world.physics, 5, 10);
         chains.emplace_back(btVector3(150, 200, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
         for (int pass = 0; pass < 2; ++pass) {
             SCOPED_TRACE(pass == 0 ? "as built" : "put back at rest");
-            world.physics.stepSimulation(PhysicsWorld::kFixedTimeStep);
+            world.physics.stepSimulation(physics::PhysicsWorld::kFixedTimeStep);
             const TouchingPairs found = touchingPairs(world.physics);
             EXPECT_GT(found.ballAndLink, 0);
             if (c.contacts) {
@@ -308,7 +313,7 @@ TEST(TentacleChain, WithoutContactsLinksTouchOnlyTheBall) {
             }
             // Back at its start, 1.7 units off after the next substep.
             world.physics.throwBall();
-            for (TentacleChain& chain : chains) {
+            for (physics::TentacleChain& chain : chains) {
                 chain.resetToRest();
             }
         }
@@ -316,4 +321,4 @@ TEST(TentacleChain, WithoutContactsLinksTouchOnlyTheBall) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -10,17 +10,17 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/TentacleChain.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 struct World {
     World() { physics.createWorld(); }
     void step(int steps) {
         for (int i = 0; i < steps; ++i) {
-            physics.stepSimulation(PhysicsWorld::kFixedTimeStep);
+            physics.stepSimulation(physics::PhysicsWorld::kFixedTimeStep);
         }
     }
-    PhysicsWorld physics;
+    physics::PhysicsWorld physics;
 };
 
 // The library puts a body that stays slow for two seconds to sleep, and a
@@ -28,7 +28,8 @@ struct World {
 TEST(ChainStability, ChainHangingStillStaysAwake) {
     World world;
     // Upright at the origin, clear of the ball falling at x = 150.
-    TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5, 10);
+    physics::TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, 5,
+                                 10);
     world.step(5 * 60);
     for (size_t k = 1; k < chain.linkCount(); ++k) {
         SCOPED_TRACE(k);
@@ -55,8 +56,8 @@ TEST(ChainStability, NegativeSizesKeepTheChainSound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
-        TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics, c.radius,
-                            c.height);
+        physics::TentacleChain chain(btVector3(0, 0, 0), btQuaternion(0, 0, 0, 1), world.physics,
+                                     c.radius, c.height);
         EXPECT_TRUE(chain.isSound());
         world.step(60);
         EXPECT_TRUE(chain.isSound());
@@ -77,14 +78,14 @@ TEST(ChainStability, SlenderCapsulesStayFinite) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         look.tentacles.radius = c.radius;
         look.tentacles.height = c.height;
         model.rebuild(look);
         for (int frame = 1; frame <= 60; ++frame) {
             model.update(static_cast<float>(frame) / 60.0f);
-            for (const TentacleChain& chain : model.getTentacleChains()) {
+            for (const physics::TentacleChain& chain : model.getTentacleChains()) {
                 ASSERT_TRUE(chain.isSound()) << "frame " << frame;
             }
         }
@@ -92,4 +93,4 @@ TEST(ChainStability, SlenderCapsulesStayFinite) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-namespace thalorin {
+namespace thalorin::test {
 
 inline bool longTests() {
     const char* value = std::getenv("THALORIN_LONG_TESTS");
     return value != nullptr && std::string(value) == "1";
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -13,11 +13,11 @@
 
 #include "model/AnemoneModel.h"
 
-namespace thalorin {
+namespace thalorin::test {
 
 namespace detail {
 
-inline testing::AssertionResult meshFinite(const char* name, const TriangleMesh& mesh,
+inline testing::AssertionResult meshFinite(const char* name, const model::TriangleMesh& mesh,
                                            const std::vector<float>& heights) {
     const size_t count = mesh.getVertices().size();
     if (mesh.getNormals().size() != count || mesh.getTexCoords().size() != count ||
@@ -51,7 +51,7 @@ inline bool finite(const btVector3& v) {
 
 // Both meshes with their heights, the ball as drawn, and every body's
 // transform and velocities in the world.
-inline testing::AssertionResult modelFinite(const AnemoneModel& model) {
+inline testing::AssertionResult modelFinite(const model::AnemoneModel& model) {
     auto result = detail::meshFinite("body", model.getBodyMesh(), model.bodyHeights());
     if (!result) {
         return result;
@@ -83,7 +83,7 @@ inline testing::AssertionResult modelFinite(const AnemoneModel& model) {
 
 // The library switches a body off only on request; a chain link switched off
 // would hang frozen in the air.
-inline testing::AssertionResult noBodyDisabled(const AnemoneModel& model) {
+inline testing::AssertionResult noBodyDisabled(const model::AnemoneModel& model) {
     const btCollisionObjectArray& objects =
         model.physicsWorld().dynamicsWorld()->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
@@ -95,7 +95,7 @@ inline testing::AssertionResult noBodyDisabled(const AnemoneModel& model) {
 }
 
 // Translational and rotational kinetic energy of every moving body, in double.
-inline double kineticEnergy(const AnemoneModel& model) {
+inline double kineticEnergy(const model::AnemoneModel& model) {
     const btCollisionObjectArray& objects =
         model.physicsWorld().dynamicsWorld()->getCollisionObjectArray();
     double energy = 0.0;
@@ -118,4 +118,4 @@ inline double kineticEnergy(const AnemoneModel& model) {
     return energy;
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::test

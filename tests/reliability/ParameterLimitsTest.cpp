@@ -12,14 +12,14 @@
 #include "tests/reliability/ModelChecks.h"
 #include "tests/support/SettingsFields.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using reef::Vec3f;
 
 constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
 
-size_t vertices(const AnemoneModel& model) {
+size_t vertices(const model::AnemoneModel& model) {
     return model.bodyVertexCount() + model.tentacleVertexCount();
 }
 
@@ -34,8 +34,8 @@ size_t vertices(const AnemoneModel& model) {
 // and so is "Number of lines": with 20 in the first line, 889 lines hold
 // exactly 1 000 tentacles.
 TEST(ParameterLimits, HugeCountsAreLoweredAndShownInThePanel) {
-    ASSERT_EQ(AnemoneModel::kMaxVertices, 2000000u);
-    ASSERT_EQ(AnemoneModel::kMaxTentacles, 1000u);
+    ASSERT_EQ(model::AnemoneModel::kMaxVertices, 2000000u);
+    ASSERT_EQ(model::AnemoneModel::kMaxTentacles, 1000u);
     const struct {
         const char* name;
         SettingsField<int32_t> member;
@@ -49,19 +49,19 @@ TEST(ParameterLimits, HugeCountsAreLoweredAndShownInThePanel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         // With contacts, the touching-pair budget holds the tentacle counts
         // lower still (tests/model/ParameterLimitsTest.cpp): here the tentacle
         // and vertex limits alone.
         look.tentacles.contacts = false;
         model.rebuild(look);
-        const AnemoneModel defaults;
-        AnemoneSettings defaultsLook;
+        const model::AnemoneModel defaults;
+        model::AnemoneSettings defaultsLook;
         setAndRebuild(model, look, c.member, 10000000);
 
         EXPECT_EQ(c.member(look), c.limited);
-        EXPECT_LE(vertices(model), AnemoneModel::kMaxVertices);
+        EXPECT_LE(vertices(model), model::AnemoneModel::kMaxVertices);
         EXPECT_EQ(model.getTentacleChains().size(), c.tentacles);
         EXPECT_TRUE(modelFinite(model));
         // Only the typed count gave way.
@@ -83,8 +83,8 @@ TEST(ParameterLimits, HugeCountsAreLoweredAndShownInThePanel) {
 // and a disc centre against 4 rings), so the radial segments give way again.
 // With N = 1 the tapered limit is n = 29673, the cylindrical one n = 24093.
 TEST(ParameterLimits, ChangingTheTubeKindAtTheLimitLowersRadialSegments) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     setAndRebuild(model, look, fields::heightSegments, 1);
     setAndRebuild(model, look, fields::radialSegments, 10000000);
@@ -93,7 +93,7 @@ TEST(ParameterLimits, ChangingTheTubeKindAtTheLimitLowersRadialSegments) {
     setAndRebuild(model, look, fields::tentacleCylindrical, true);
     EXPECT_EQ(look.shape.radialSegments, 24093);
     EXPECT_EQ(look.shape.heightSegments, 1);
-    EXPECT_LE(vertices(model), AnemoneModel::kMaxVertices);
+    EXPECT_LE(vertices(model), model::AnemoneModel::kMaxVertices);
     EXPECT_TRUE(modelFinite(model));
 }
 
@@ -120,8 +120,8 @@ TEST(ParameterLimits, NegativeCountsBuildNothingOfWhatTheyCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         model.rebuild(look);
         setAndRebuild(model, look, c.member, c.value);
         EXPECT_EQ(c.member(look), c.value);
@@ -155,8 +155,8 @@ TEST(ParameterLimits, HugeShapeValuesAreHeldToTheirLimits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
-        AnemoneSettings look;
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
         setAndRebuild(model, look, c.member, c.typed);
         EXPECT_EQ(c.member(look), c.limited);
         EXPECT_TRUE(modelFinite(model));
@@ -188,8 +188,8 @@ TEST(ParameterLimits, NonFiniteValuesAreRefused) {
     for (const auto& c : cases) {
         for (float value : {nan, inf, -inf}) {
             SCOPED_TRACE(testing::Message() << c.name << " " << value);
-            AnemoneModel model;
-            AnemoneSettings look;
+            model::AnemoneModel model;
+            model::AnemoneSettings look;
             setAndRebuild(model, look, c.member, c.typedFirst);
             const size_t before = vertices(model);
             setAndRebuild(model, look, c.member, value);
@@ -199,9 +199,9 @@ TEST(ParameterLimits, NonFiniteValuesAreRefused) {
         }
     }
 
-    AnemoneModel model;
+    model::AnemoneModel model;
 
-    AnemoneSettings look;
+    model::AnemoneSettings look;
     setAndRebuild(model, look, fields::bendAxis, Vec3f(1, 0, 0));
     for (const Vec3f& axis : {Vec3f(nan, 0, 1), Vec3f(0, inf, 0), Vec3f(-inf, -inf, -inf)}) {
         setAndRebuild(model, look, fields::bendAxis, axis);
@@ -210,4 +210,4 @@ TEST(ParameterLimits, NonFiniteValuesAreRefused) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

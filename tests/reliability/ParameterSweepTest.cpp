@@ -37,7 +37,7 @@
 #include "tests/reliability/ModelChecks.h"
 #include "tests/support/SettingsFields.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using reef::Vec3f;
@@ -128,7 +128,7 @@ struct ShapeSet {
 };
 
 // Delivers every value through the setter the panel binds to its entry.
-void deliver(AnemoneModel& model, AnemoneSettings& look, const ShapeSet& set) {
+void deliver(model::AnemoneModel& model, model::AnemoneSettings& look, const ShapeSet& set) {
     for (const auto& [entry, value] : set.floats) {
         setAndRebuild(model, look, entry->member, value);
     }
@@ -251,16 +251,17 @@ const IntEntry* intEntry(const std::string& label) {
 
 // The shape and tentacle values of the look of `seed`, as a set.
 ShapeSet lookSet(int32_t seed) {
-    StandaloneParameters parameters({"bumps"});
-    const ParameterState look =
-        randomLook(parameters.state(), parameters.entries(), seed, VariedGroups());
+    parameters::StandaloneParameters parameters({"bumps"});
+    const parameters::ParameterState look = parameters::randomLook(
+        parameters.state(), parameters.entries(), seed, parameters::VariedGroups());
     ShapeSet set;
     set.name = "look " + std::to_string(seed);
-    for (const LookRange& row : lookRanges()) {
-        if (row.group != LookGroup::Shape && row.group != LookGroup::Tentacles) {
+    for (const parameters::LookRange& row : parameters::lookRanges()) {
+        if (row.group != parameters::LookGroup::Shape &&
+            row.group != parameters::LookGroup::Tentacles) {
             continue;
         }
-        const ParameterValue& value = *look.find(row.label);
+        const parameters::ParameterValue& value = *look.find(row.label);
         if (const bool* on = std::get_if<bool>(&value)) {
             set.setCylindrical = true;
             set.cylindrical = *on;
@@ -286,7 +287,7 @@ ShapeSet lookSet(int32_t seed) {
 // on top. Capsules that overlap at rest (fat tentacles on a crowded dome)
 // boil at a few hundred to a few thousand units per second; a blown-up solve
 // passes any such bound within a few steps.
-double energyBound(const AnemoneModel& model) {
+double energyBound(const model::AnemoneModel& model) {
     const double ballSpeed = 100.0 + 25.0 * 3.0;
     const double capsule =
         2.0 * std::fabs(model.tentacles().radius) + std::fabs(model.tentacles().height) + 2.0;
@@ -298,7 +299,7 @@ double energyBound(const AnemoneModel& model) {
 // Chains that blow up are put back at rest by the next update; one that did so
 // every frame would hang frozen. A moving link never sleeps (the current pushes
 // it every frame) and the library switches no body off.
-testing::AssertionResult chainsSoundAndAwake(const AnemoneModel& model) {
+testing::AssertionResult chainsSoundAndAwake(const model::AnemoneModel& model) {
     const auto& chains = model.getTentacleChains();
     for (size_t c = 0; c < chains.size(); ++c) {
         if (!chains[c].isSound()) {
@@ -328,8 +329,8 @@ struct RunFigures {
 // model's limits.
 void runSet(const ShapeSet& set, int shortFrames, RunFigures& figures, bool withinLimits = false) {
     SCOPED_TRACE(set.describe());
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     deliver(model, look, set);
     ASSERT_TRUE(modelFinite(model)) << "after the rebuild";
@@ -425,4 +426,4 @@ TEST(ParameterSweep, TargetedValuesStayFiniteAndBounded) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

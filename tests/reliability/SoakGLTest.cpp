@@ -29,10 +29,10 @@
 
 namespace {
 
-using thalorin::AnemoneModel;
-using thalorin::setAndRebuild;
-namespace fields = thalorin::fields;
-using thalorin::longTests;
+using thalorin::model::AnemoneModel;
+using thalorin::test::setAndRebuild;
+namespace fields = thalorin::test::fields;
+using thalorin::test::longTests;
 
 // llvmpipe's rasteriser threads allocate from malloc arenas of their own,
 // whose high-water mark follows thread timing and now and then creeps up by
@@ -137,8 +137,8 @@ private:
     // map, which has moved on to the next.
     void addSession(ThalorinHarness& app) {
         AnemoneModel& model = app.getModel();
-        thalorin::AnemoneSettings& look = app.getSceneSettings().anemone;
-        thalorin::RenderOptions& options = app.getRenderer().options();
+        thalorin::model::AnemoneSettings& look = app.getSceneSettings().anemone;
+        thalorin::render::RenderOptions& options = app.getRenderer().options();
         // View switches: one at a time, on for five frames.
         const std::vector<bool*> switches = {
             &options.bloom.viewBloom,        &options.subsurface.useSss,
@@ -196,7 +196,7 @@ private:
         }
         // Gradient colours: two added, then both removed again.
         auto editor =
-            std::make_shared<thalorin::ColorGradientEditor>(*app.getParams(), look.gradient);
+            std::make_shared<thalorin::panel::ColorGradientEditor>(*app.getParams(), look.gradient);
         actions_.push_back({kSession, 30, [editor] { editor->addColor(); }});
         actions_.push_back({kSession, 60, [editor] { editor->addColor(); }});
         actions_.push_back({kSession, 130, [editor] { editor->removeColor(); }});

@@ -33,9 +33,9 @@ TEST_F(BackgroundPassGLTest, TheBackdropRunsFromDarkAtTheTopToLightAtTheBottom) 
     const std::array<int, 3> top{15, 20, 26}, bottom{43, 61, 79};
     for (const bool viewTexture : {false, true}) {
         SCOPED_TRACE(viewTexture ? "noise in the corner" : "no noise");
-        BackgroundOptions options;
+        render::BackgroundOptions options;
         options.viewTexture = viewTexture;
-        BackgroundPass().drawBackdrop(options, targets, noise);
+        render::BackgroundPass().drawBackdrop(options, targets, noise);
         // Rows count from the bottom; a row's centre is half a row in, so
         // the ends are within 1/128 of the colours: one unit.
         expectColor(pixel(kPassSize / 2, kPassSize - 1), top, 1);
@@ -49,7 +49,7 @@ TEST_F(BackgroundPassGLTest, PlacesLightZeroForTheShaders) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    BackgroundPass().placeLight(lights);
+    render::BackgroundPass().placeLight(lights);
     glPopMatrix();
     GLfloat position[4] = {0, 0, 0, 0};
     glGetLightfv(GL_LIGHT0, GL_POSITION, position);
@@ -70,33 +70,33 @@ TEST_F(BackgroundPassGLTest, MarkersFloorAndBallStandWhereTheCameraSeesThem) {
     lights.colors[0] = reef::Vec3f(1, 0, 0);  // the others stand behind the camera
     const struct {
         const char* name;
-        std::function<void(const BackgroundPass&)> draw;
+        std::function<void(const render::BackgroundPass&)> draw;
         int x, y;
         std::array<int, 3> color;
     } cases[] = {
         {"marker of light 0, in its colour",
-         [&](const BackgroundPass& pass) { pass.drawLightMarkers(lights); },
+         [&](const render::BackgroundPass& pass) { pass.drawLightMarkers(lights); },
          kPassSize / 2,
          kPassSize / 2,
          {255, 0, 0}},
         {"ball, black",
-         [&](const BackgroundPass& pass) { pass.drawBall(middle); },
+         [&](const render::BackgroundPass& pass) { pass.drawBall(middle); },
          kPassSize / 2,
          kPassSize / 2,
          {0, 0, 0}},
         // The floor's colour (0.2125, 0.1275, 0.054), lighting off.
         {"floor",
-         [](const BackgroundPass& pass) { pass.drawFloor(); },
+         [](const render::BackgroundPass& pass) { pass.drawFloor(); },
          kPassSize / 2,
          2,
          {54, 33, 14}},
     };
-    const BackgroundPass pass;
+    const render::BackgroundPass pass;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearOutput(reef::ColorA(1, 1, 1, 1));
         {
-            PassState scene;
+            render::PassState scene;
             scene.scene(camera);
             c.draw(pass);
         }

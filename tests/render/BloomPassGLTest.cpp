@@ -37,7 +37,7 @@ protected:
         pass.draw(targets, [] { drawSquare(1, 1, 1); }, [] { drawSquare(1, 0, 0); });
     }
 
-    BloomPass pass;
+    render::BloomPass pass;
 };
 
 TEST_F(BloomPassGLTest, TheGlowReachesPastTheModel) {

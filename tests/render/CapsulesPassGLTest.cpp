@@ -21,9 +21,9 @@ protected:
     int blackPixels() {
         clearOutput(reef::ColorA(1, 1, 1, 1));
         {
-            PassState scene;
+            render::PassState scene;
             scene.scene(camera);
-            CapsulesPass().draw(model);
+            render::CapsulesPass().draw(model);
         }
         int black = 0;
         for (int y = 0; y < kPassSize; ++y) {
@@ -46,12 +46,12 @@ TEST_F(CapsulesPassGLTest, DrawsTheLinksOfEveryChainInBlack) {
 }
 
 TEST_F(CapsulesPassGLTest, LeavesTheModelViewAsItFoundIt) {
-    PassState scene;
+    render::PassState scene;
     scene.scene(camera);
     GLfloat before[16], after[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
     const GlStateSnapshot state = GlStateSnapshot::take();
-    CapsulesPass().draw(model);
+    render::CapsulesPass().draw(model);
     glGetFloatv(GL_MODELVIEW_MATRIX, after);
     EXPECT_TRUE(std::equal(before, before + 16, after));
     EXPECT_EQ(GlStateSnapshot::take().describe(), state.describe());

@@ -10,8 +10,8 @@ namespace {
 
 using reef::Vec3f;
 
-thalorin::Box boxOf(Vec3f lo, Vec3f hi) {
-    thalorin::Box box;
+thalorin::render::Box boxOf(Vec3f lo, Vec3f hi) {
+    thalorin::render::Box box;
     box.add({lo, hi});
     return box;
 }
@@ -20,7 +20,7 @@ TEST(ClipPlanes, TheFarPlaneReachesPastTheModel) {
     const Vec3f ahead(0, 0, -1);
     const struct {
         const char* name;
-        thalorin::Box box;
+        thalorin::render::Box box;
         Vec3f eye, direction;
         float nearClip, farClip;
     } cases[] = {
@@ -61,14 +61,15 @@ TEST(ClipPlanes, TheFarPlaneReachesPastTheModel) {
          ahead,
          10,
          1000},
-        {"no model", thalorin::Box(), {0, 0, 5000}, ahead, 10, 1000},
+        {"no model", thalorin::render::Box(), {0, 0, 5000}, ahead, 10, 1000},
         {"no direction", boxOf({0, 0, 0}, {1, 1, 1}), {0, 0, 5000}, {0, 0, 0}, 10, 1000},
         // Past 1e18 the projection would leave the float range.
         {"a camera out of reach", boxOf({0, 0, 0}, {1, 1, 1}), {0, 0, 1e19f}, ahead, 1e16f, 1e18f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const thalorin::ClipPlanes planes = thalorin::clipPlanesFor(c.box, c.eye, c.direction);
+        const thalorin::render::ClipPlanes planes =
+            thalorin::render::clipPlanesFor(c.box, c.eye, c.direction);
         EXPECT_NEAR(planes.nearClip, c.nearClip, 1e-4f * c.nearClip);
         EXPECT_NEAR(planes.farClip, c.farClip, 1e-4f * c.farClip);
     }
@@ -80,7 +81,7 @@ TEST(ClipPlanes, TheCameraKeepsItsLens) {
     camera.setEyePoint(Vec3f(0, 0, 2000));
     camera.setCenterOfInterestPoint(Vec3f(0, 0, 0));
     const reef::CameraPersp planed =
-        thalorin::withClipPlanesFor(boxOf({-100, -100, -100}, {100, 100, 100}), camera);
+        thalorin::render::withClipPlanesFor(boxOf({-100, -100, -100}, {100, 100, 100}), camera);
     EXPECT_FLOAT_EQ(planed.getFov(), 40.0f);
     EXPECT_FLOAT_EQ(planed.getAspectRatio(), 875.0f / 700.0f);
     EXPECT_EQ(planed.getEyePoint(), camera.getEyePoint());
@@ -96,7 +97,7 @@ TEST(ClipPlanes, ABoxWhollyOutOfViewIsTold) {
     camera.setCenterOfInterestPoint(Vec3f(0, 100, 0));
     const struct {
         const char* name;
-        thalorin::Box box;
+        thalorin::render::Box box;
         bool out;
     } cases[] = {
         {"in front", boxOf({-100, 0, -100}, {100, 200, 100}), false},
@@ -106,11 +107,11 @@ TEST(ClipPlanes, ABoxWhollyOutOfViewIsTold) {
         {"behind the eye", boxOf({-100, 0, 700}, {100, 200, 800}), true},
         {"around the eye", boxOf({-100, 0, 500}, {100, 200, 700}), false},
         {"past the far plane", boxOf({-10, 90, -2000}, {10, 110, -1500}), true},
-        {"no box", thalorin::Box(), false},
+        {"no box", thalorin::render::Box(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(thalorin::outOfView(c.box, camera), c.out);
+        EXPECT_EQ(thalorin::render::outOfView(c.box, camera), c.out);
     }
 }
 

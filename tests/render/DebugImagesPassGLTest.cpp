@@ -43,10 +43,10 @@ TEST_F(DebugImagesPassGLTest, EachSwitchShowsItsImageOverTheFrame) {
         clearOutput(reef::ColorA(0, 0, 1, 1));
         // Whatever colour the scene left current, the images show as they are.
         glColor4f(0.5f, 0.5f, 0.5f, 1);
-        DebugImageOptions options;
+        render::DebugImageOptions options;
         options.viewDepthTexture = c.depthTexture;
         options.viewNormalDepth = c.normalDepth;
-        DebugImagesPass().draw(options, targets);
+        render::DebugImagesPass().draw(options, targets);
         EXPECT_EQ(pixel(3, 5), c.shown);
         EXPECT_EQ(pixel(kPassSize - 2, kPassSize - 3), c.shown);
     }

@@ -16,8 +16,8 @@ namespace {
 class DrawMeshGLTest : public PassGLTest {};
 
 // A triangle that covers the whole output under the window matrices.
-TriangleMesh coveringTriangle() {
-    TriangleMesh mesh;
+model::TriangleMesh coveringTriangle() {
+    model::TriangleMesh mesh;
     const float s = kPassSize;
     const reef::Vec3f positions[3] = {{-s, -s, 0}, {3 * s, -s, 0}, {-s, 3 * s, 0}};
     mesh.appendPositions(positions, 3);
@@ -43,7 +43,7 @@ TEST_F(DrawMeshGLTest, DrawsInTheCurrentColourAndDisablesItsArrays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearOutput(reef::ColorA(0, 0, 0, 1));
-        TriangleMesh mesh = coveringTriangle();
+        model::TriangleMesh mesh = coveringTriangle();
         for (int i = 0; i < c.normals; ++i) {
             mesh.appendNormals(&normal, 1);
         }
@@ -51,7 +51,7 @@ TEST_F(DrawMeshGLTest, DrawsInTheCurrentColourAndDisablesItsArrays) {
             mesh.appendTexCoords(&texCoord, 1);
         }
         glColor4f(0, 1, 0, 1);
-        drawMesh(mesh);
+        render::drawMesh(mesh);
         const std::array<int, 4> green{0, 255, 0, 255};
         EXPECT_EQ(pixel(4, 4), green);
         EXPECT_EQ(pixel(kPassSize - 4, kPassSize - 4), green);
@@ -65,7 +65,7 @@ TEST_F(DrawMeshGLTest, DrawsInTheCurrentColourAndDisablesItsArrays) {
 // Nothing to draw: no error, no pixel.
 TEST_F(DrawMeshGLTest, AnEmptyMeshDrawsNothing) {
     glColor4f(0, 1, 0, 1);
-    drawMesh(TriangleMesh());
+    render::drawMesh(model::TriangleMesh());
     EXPECT_EQ(pixel(kPassSize / 2, kPassSize / 2), (std::array<int, 4>{0, 0, 0, 255}));
 }
 

@@ -37,7 +37,7 @@ TEST_F(GradientPassGLTest, LaysTheColourStopsAlongTheStrip) {
         look.gradient.colors = c.colors;
         look.gradient.starts = c.starts;
         const GlStateSnapshot before = GlStateSnapshot::take();
-        GradientPass().render(look.gradient, targets);
+        render::GradientPass().render(look.gradient, targets);
         EXPECT_EQ(GlStateSnapshot::take().describe(), before.describe());
         ASSERT_TRUE(targets.gradientTexture);
         const std::vector<uint8_t> rgb = reef::test::readTexels(targets.gradientTexture, GL_RGB, 3);
@@ -58,8 +58,8 @@ TEST_F(GradientPassGLTest, LaysTheColourStopsAlongTheStrip) {
 }
 
 TEST_F(GradientPassGLTest, TargetsWithoutAStripAreLeftAlone) {
-    RenderTargets none;
-    GradientPass().render(look.gradient, none);
+    render::RenderTargets none;
+    render::GradientPass().render(look.gradient, none);
     EXPECT_FALSE(none.gradientTexture);
 }
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-using thalorin::LightRig;
-using thalorin::lightRigAt;
+using thalorin::render::LightRig;
+using thalorin::render::lightRigAt;
 
 TEST(Lights, ThirdLightMovesOnThePlaneXEqualsZ) {
     const double halfPi = 1.5707963267948966;

@@ -40,22 +40,22 @@ protected:
         // Dark enough that the lit colour stays below saturation.
         look.gradient.colors = {reef::Color(0.3f, 0, 0), reef::Color(0.3f, 0, 0)};
         look.gradient.starts = {0, 1};
-        GradientPass().render(look.gradient, targets);
+        render::GradientPass().render(look.gradient, targets);
     }
 
     // The model's middle, drawn under the scene camera and light 0.
-    std::array<int, 4> drawnMiddle(const ModelShadingOptions& options) {
+    std::array<int, 4> drawnMiddle(const render::ModelShadingOptions& options) {
         clearOutput(reef::ColorA(0, 0, 0, 1));
         {
-            PassState scene;
+            render::PassState scene;
             scene.scene(camera);
-            BackgroundPass().placeLight(lights);
+            render::BackgroundPass().placeLight(lights);
             pass.draw(options, targets, buffers, blackNoise, flatNormals);
         }
         return pixel(kPassSize / 2, kPassSize / 2);
     }
 
-    ModelShadingPass pass;
+    render::ModelShadingPass pass;
     const reef::gl::Texture blackNoise = texel(0, 0, 0);
     const reef::gl::Texture flatNormals = texel(128, 128, 255);
 };
@@ -68,7 +68,7 @@ const struct {
 TEST_F(ModelShadingPassGLTest, TheModelTakesTheGradientsColour) {
     for (const auto& p : kPrograms) {
         SCOPED_TRACE(p.name);
-        ModelShadingOptions options;
+        render::ModelShadingOptions options;
         options.bumpMapping = p.bumpMapping;
         const std::array<int, 4> middle = drawnMiddle(options);
         EXPECT_GT(middle[0], 10);
@@ -82,10 +82,10 @@ TEST_F(ModelShadingPassGLTest, TheModelTakesTheGradientsColour) {
 TEST_F(ModelShadingPassGLTest, TextureAlphaSetsHowMuchTheNoiseDarkens) {
     for (const auto& p : kPrograms) {
         SCOPED_TRACE(p.name);
-        ModelShadingOptions none;
+        render::ModelShadingOptions none;
         none.bumpMapping = p.bumpMapping;
         none.textureAlpha = 0;
-        ModelShadingOptions full = none;
+        render::ModelShadingOptions full = none;
         full.textureAlpha = 1;
         const int plain = drawnMiddle(none)[0];
         ASSERT_GT(plain, 10);
@@ -97,7 +97,7 @@ TEST_F(ModelShadingPassGLTest, TextureAlphaSetsHowMuchTheNoiseDarkens) {
 TEST_F(ModelShadingPassGLTest, LeavesTheStateAsItFoundIt) {
     for (const auto& p : kPrograms) {
         SCOPED_TRACE(p.name);
-        ModelShadingOptions options;
+        render::ModelShadingOptions options;
         options.bumpMapping = p.bumpMapping;
         const GlStateSnapshot before = GlStateSnapshot::take();
         pass.draw(options, targets, buffers, blackNoise, flatNormals);

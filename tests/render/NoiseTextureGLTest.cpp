@@ -10,7 +10,7 @@
 #include "tests/support/GlTestEnvironment.h"
 #include "tests/support/GlTestUtil.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using reef::test::readTexels;
@@ -20,7 +20,7 @@ using reef::test::texParameter;
 class NoiseTextureGLTest : public GlTest {};
 
 TEST_F(NoiseTextureGLTest, UploadsTheNoiseImageAsLuminanceWithTheDefaultFormat) {
-    const reef::gl::Texture texture = makeNoiseTexture();
+    const reef::gl::Texture texture = render::makeNoiseTexture();
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture.getWidth(), 256);
     EXPECT_EQ(texture.getHeight(), 256);
@@ -31,10 +31,10 @@ TEST_F(NoiseTextureGLTest, UploadsTheNoiseImageAsLuminanceWithTheDefaultFormat) 
     EXPECT_EQ(texLevelParameter(texture, GL_TEXTURE_WIDTH), 256);
 
     const std::vector<uint8_t> texels = readTexels(texture, GL_LUMINANCE, 1);
-    const reef::Channel8u image = makeNoiseImage();
+    const reef::Channel8u image = render::makeNoiseImage();
     EXPECT_EQ(std::memcmp(texels.data(), image.getData(), texels.size()), 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

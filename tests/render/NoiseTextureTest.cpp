@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 TEST(NoiseImage, IsBitIdenticalFromOneComputationToTheNext) {
-    const reef::Channel8u first = makeNoiseImage();
-    const reef::Channel8u second = makeNoiseImage();
+    const reef::Channel8u first = render::makeNoiseImage();
+    const reef::Channel8u second = render::makeNoiseImage();
     ASSERT_EQ(first.getWidth(), 256);
     ASSERT_EQ(first.getHeight(), 256);
     EXPECT_EQ(first.getRowBytes(), 256u);
@@ -20,7 +20,7 @@ TEST(NoiseImage, IsBitIdenticalFromOneComputationToTheNext) {
 }
 
 TEST(NoiseImage, RightHalfMirrorsTheLeftHalf) {
-    const reef::Channel8u image = makeNoiseImage();
+    const reef::Channel8u image = render::makeNoiseImage();
     for (int y = 0; y < 256; ++y) {
         ASSERT_EQ(image.getValue(255, y), image.getValue(1, y)) << "row " << y;
         for (int x = 129; x < 256; ++x) {
@@ -30,7 +30,7 @@ TEST(NoiseImage, RightHalfMirrorsTheLeftHalf) {
 }
 
 TEST(NoiseImage, SpansTheByteRangeAndIsNotFlat) {
-    const reef::Channel8u image = makeNoiseImage();
+    const reef::Channel8u image = render::makeNoiseImage();
     const unsigned char* begin = image.getData();
     const unsigned char* end = begin + 256 * 256;
     // The stretch maps the lowest value to 0 and the highest to 255. The
@@ -43,4 +43,4 @@ TEST(NoiseImage, SpansTheByteRangeAndIsNotFlat) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -41,21 +41,21 @@ protected:
         PassGLTest::SetUp();
         pass.load(loadSourceAsset);
         std::vector<std::string> names;
-        loadTextureDirectory(sourceAssetDirectory() + "noise/", noise, names, GL_REPEAT);
+        render::loadTextureDirectory(sourceAssetDirectory() + "noise/", noise, names, GL_REPEAT);
         ASSERT_FALSE(noise.empty());
     }
 
-    void render(const OcclusionOptions& options) {
+    void render(const render::OcclusionOptions& options) {
         pass.render(options, frame(), targets, buffers, noise.front());
     }
 
-    OcclusionPass pass;
+    render::OcclusionPass pass;
     std::vector<reef::gl::Texture> noise;
 };
 
 // The middle is the model's front, facing the camera; the corner is empty.
 TEST_F(OcclusionPassGLTest, TheNormalDepthImageHoldsTheModelWhereItStands) {
-    render(OcclusionOptions());
+    render(render::OcclusionOptions());
     const std::vector<float> normalDepth = readImage(targets.normalDepth);
     const float* middle = at(normalDepth, kPassSize / 2, kPassSize / 2);
     const float normal[3] = {middle[0] * 2 - 1, middle[1] * 2 - 1, middle[2] * 2 - 1};
@@ -73,16 +73,16 @@ TEST_F(OcclusionPassGLTest, TheNormalDepthImageHoldsTheModelWhereItStands) {
 // A pixel's occlusion is 1 - darkness * occluded: with darkness 0 nothing
 // darkens, and more darkness never lightens a pixel.
 TEST_F(OcclusionPassGLTest, DarknessScalesTheOcclusion) {
-    OcclusionOptions none;
+    render::OcclusionOptions none;
     none.darkness = 0;
     render(none);
     const std::vector<float> unshaded = readImage(targets.occlusion);
     for (size_t i = 0; i < unshaded.size(); i += 4) {
         ASSERT_EQ(unshaded[i], 1.0f) << "pixel " << i / 4;
     }
-    OcclusionOptions full;
+    render::OcclusionOptions full;
     full.darkness = 1;
-    full.totStrength = 4 * OcclusionOptions().totStrength;
+    full.totStrength = 4 * render::OcclusionOptions().totStrength;
     render(full);
     const std::vector<float> shaded = readImage(targets.occlusion);
     int darkened = 0;
@@ -112,7 +112,7 @@ TEST_F(OcclusionPassGLTest, AStageWithoutItsProgramIsSkipped) {
         {
             const ProgramRemoval removed(c.normalDepth ? pass.normalDepthProgram()
                                                        : pass.occlusionProgram());
-            render(OcclusionOptions());
+            render(render::OcclusionOptions());
         }
         const std::vector<float> image = readImage(*c.untouched);
         const float* middle = at(image, kPassSize / 2, kPassSize / 2);
@@ -125,7 +125,7 @@ TEST_F(OcclusionPassGLTest, AStageWithoutItsProgramIsSkipped) {
 TEST_F(OcclusionPassGLTest, LeavesTheStateAsItFoundIt) {
     reef::gl::setViewport(reef::Area(3, 4, 50, 60));
     const GlStateSnapshot before = GlStateSnapshot::take();
-    render(OcclusionOptions());
+    render(render::OcclusionOptions());
     EXPECT_EQ(GlStateSnapshot::take().describe(), before.describe());
 }
 

@@ -84,7 +84,8 @@ GlStateSnapshot GlStateSnapshot::take() {
     }
     glActiveTexture(static_cast<GLenum>(s.activeTexture));
     GLint heightArray = GL_FALSE;
-    glGetVertexAttribiv(kHeightAttribLocation, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &heightArray);
+    glGetVertexAttribiv(render::kHeightAttribLocation, GL_VERTEX_ATTRIB_ARRAY_ENABLED,
+                        &heightArray);
     s.heightArray = heightArray != GL_FALSE;
     return s;
 }
@@ -120,12 +121,12 @@ void PassGLTest::SetUp() {
     rebuildModel();
     camera = reef::CameraPersp(kPassSize, kPassSize, 60.0f, 10.0f, 2000.0f);
     camera.lookAt(reef::Vec3f(0, 100, 500), reef::Vec3f(0, 100, 0));
-    lights = lightRigAt(0);
+    lights = render::lightRigAt(0);
 
     reef::gl::Fbo::Format format;
     format.depthBufferAsTexture = false;
     output = reef::gl::Fbo(kPassSize, kPassSize, format);
-    targets = RenderTargets(kPassSize, kPassSize, output);
+    targets = render::RenderTargets(kPassSize, kPassSize, output);
     savedViewport_ = reef::gl::getViewport();
     targets.bindOutput();
     reef::gl::setViewport(targets.bounds());
@@ -169,7 +170,7 @@ void PassGLTest::TearDown() {
 
 void PassGLTest::rebuildModel() {
     model.rebuild(look);
-    buffers.upload(model, ModelViewOptions());
+    buffers.upload(model, render::ModelViewOptions());
 }
 
 std::array<int, 4> PassGLTest::pixel(int x, int y) const {

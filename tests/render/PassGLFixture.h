@@ -59,19 +59,21 @@ protected:
     std::array<int, 4> pixel(int x, int y) const;
     // The output cleared to `color`, its depth to 1.
     void clearOutput(const reef::ColorA& color) const;
-    FrameInputs frame() { return FrameInputs{model, look.gradient, camera, lights}; }
+    render::FrameInputs frame() {
+        return render::FrameInputs{model, look.gradient, camera, lights};
+    }
     // The model rebuilt from `look` and sent to the buffers, after a test changed it.
     void rebuildModel();
 
     // A body of few segments and one tentacle, standing at the origin.
-    AnemoneModel model;
-    AnemoneSettings look;
-    ModelBuffers buffers;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
+    render::ModelBuffers buffers;
     // On the body's middle from its front, filling most of the output.
     reef::CameraPersp camera;
-    LightRig lights;
+    render::LightRig lights;
     reef::gl::Fbo output;
-    RenderTargets targets;
+    render::RenderTargets targets;
 
 private:
     reef::Area savedViewport_;

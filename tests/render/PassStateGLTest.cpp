@@ -32,12 +32,12 @@ TEST_F(PassStateGLTest, PutsBackEverySwitchAsItFoundIt) {
     const reef::gl::Texture texture(4, 4);
     const GlStateSnapshot before = GlStateSnapshot::take();
     {
-        PassState outer;
+        render::PassState outer;
         outer.scene(camera).framebuffer(targets.occlusion).viewport(reef::Area(0, 0, 8, 8));
         outer.blend(GL_ONE, GL_ZERO).colorWrite(true).scissor(reef::Area(0, 0, 4, 4));
         outer.texture(1, texture).vertexAttribArray(1).disable(GL_DEPTH_TEST);
         {
-            PassState inner;
+            render::PassState inner;
             inner.enable(GL_DEPTH_TEST).depthWrite(false).matrices();
             inner.clear(reef::ColorA(0, 0, 0, 1), true);
         }
@@ -52,8 +52,8 @@ TEST_F(PassStateGLTest, PutsBackEverySwitchAsItFoundIt) {
 TEST_F(PassStateGLTest, RefusesASwitchPastItsRoomBeforeMakingIt) {
     const GlStateSnapshot before = GlStateSnapshot::take();
     {
-        PassState state;
-        for (size_t i = 0; i < PassState::kMaxSwitches; ++i) {
+        render::PassState state;
+        for (size_t i = 0; i < render::PassState::kMaxSwitches; ++i) {
             state.enable(i % 2 ? GL_BLEND : GL_SCISSOR_TEST);
         }
         EXPECT_THROW(state.disable(GL_CULL_FACE), std::logic_error);

@@ -7,13 +7,13 @@
 
 #include <cmath>
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using reef::Vec2f;
 
 TEST(PerlinNoise, IsZeroOnEveryLatticePoint) {
-    const PerlinNoise noise(40);
+    const render::PerlinNoise noise(40);
     const struct {
         const char* name;
         float x, y;
@@ -30,8 +30,8 @@ TEST(PerlinNoise, IsZeroOnEveryLatticePoint) {
 }
 
 TEST(PerlinNoise, FbmSumsOctavesOfHalvingAmplitudeAndDoublingFrequency) {
-    const PerlinNoise one(1);
-    const PerlinNoise three(3);
+    const render::PerlinNoise one(1);
+    const render::PerlinNoise three(3);
     const Vec2f points[] = {{0.3f, 1.7f}, {12.25f, -4.6f}, {200.9f, 3.1f}};
     for (const Vec2f& p : points) {
         SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y);
@@ -45,7 +45,7 @@ TEST(PerlinNoise, FbmSumsOctavesOfHalvingAmplitudeAndDoublingFrequency) {
 }
 
 TEST(PerlinNoise, StaysWithinRangeAndIsNotFlat) {
-    const PerlinNoise noise(40);
+    const render::PerlinNoise noise(40);
     float largest = 0;
     for (int i = 0; i < 200; ++i) {
         for (int j = 0; j < 200; ++j) {
@@ -63,7 +63,7 @@ TEST(PerlinNoise, StaysWithinRangeAndIsNotFlat) {
 }
 
 TEST(PerlinNoise, RepeatsEvery256CellsIncludingNegativeCoordinates) {
-    const PerlinNoise noise(1);
+    const render::PerlinNoise noise(1);
     // Dyadic fractions: adding 256 keeps every bit of the cell offset.
     const float xs[] = {0.375f, 17.5f, 255.75f};
     const float y = 2.625f;
@@ -76,7 +76,7 @@ TEST(PerlinNoise, RepeatsEvery256CellsIncludingNegativeCoordinates) {
 }
 
 TEST(PerlinNoise, IsContinuousAcrossCellBorders) {
-    const PerlinNoise noise(1);
+    const render::PerlinNoise noise(1);
     const float eps = 1e-3f;
     for (int cell = -3; cell <= 3; ++cell) {
         SCOPED_TRACE(cell);
@@ -90,7 +90,7 @@ TEST(PerlinNoise, IsContinuousAcrossCellBorders) {
 }
 
 TEST(PerlinNoise, SameSeedSameValuesOtherSeedOtherValues) {
-    const PerlinNoise a(40), b(40), other(40, 533);
+    const render::PerlinNoise a(40), b(40), other(40, 533);
     bool differs = false;
     for (int i = 0; i < 64; ++i) {
         const Vec2f p(i * 0.173f, i * 0.311f + 0.5f);
@@ -113,11 +113,11 @@ TEST(PerlinNoise, FarCoordinatesAndManyOctavesStayFinite) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const float value = PerlinNoise(static_cast<uint8_t>(c.octaves)).fbm(c.p);
+        const float value = render::PerlinNoise(static_cast<uint8_t>(c.octaves)).fbm(c.p);
         EXPECT_TRUE(std::isfinite(value));
         EXPECT_LE(std::fabs(value), 1.0f);
     }
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

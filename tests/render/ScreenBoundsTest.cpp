@@ -18,8 +18,8 @@ reef::CameraPersp startCamera() {
     return camera;
 }
 
-thalorin::Box boxOf(std::vector<Vec3f> points) {
-    thalorin::Box box;
+thalorin::render::Box boxOf(std::vector<Vec3f> points) {
+    thalorin::render::Box box;
     box.add(points);
     return box;
 }
@@ -27,8 +27,8 @@ thalorin::Box boxOf(std::vector<Vec3f> points) {
 TEST(ScreenBounds, ABoxInFrontCoversItsProjectionAndAPixelMore) {
     // Half the vertical field at 500 units is 500 * tan(30°) = 288.7 units,
     // 300 pixels: a unit is 1.039 pixels at the box's depth.
-    const Area area = thalorin::projectedBounds(boxOf({{-10, -10, 0}, {10, 10, 0}}),
-                                                startCamera(), 800, 600);
+    const Area area = thalorin::render::projectedBounds(boxOf({{-10, -10, 0}, {10, 10, 0}}),
+                                                        startCamera(), 800, 600);
     EXPECT_EQ(area, Area(388, 288, 412, 312));
 }
 
@@ -36,19 +36,19 @@ TEST(ScreenBounds, EdgeCases) {
     const reef::CameraPersp camera = startCamera();
     const struct {
         const char* what;
-        thalorin::Box box;
+        thalorin::render::Box box;
         Area area;
     } cases[] = {
-        {"no points", thalorin::Box(), Area()},
+        {"no points", thalorin::render::Box(), Area()},
         {"reaching behind the eye", boxOf({{0, 0, 0}, {0, 0, 600}}), Area(0, 0, 800, 600)},
         {"at the eye", boxOf({{0, 0, 500}}), Area(0, 0, 800, 600)},
         {"wider than the view", boxOf({{-1e4f, -1, 0}, {1e4f, 1, 0}}), Area(0, 297, 800, 303)},
         {"off to the side", boxOf({{2000, 0, 0}, {2100, 10, 0}}), Area()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(thalorin::projectedBounds(c.box, camera, 800, 600), c.area) << c.what;
+        EXPECT_EQ(thalorin::render::projectedBounds(c.box, camera, 800, 600), c.area) << c.what;
     }
-    EXPECT_EQ(thalorin::projectedBounds(boxOf({{0, 0, 0}}), camera, 0, 600), Area());
+    EXPECT_EQ(thalorin::render::projectedBounds(boxOf({{0, 0, 0}}), camera, 0, 600), Area());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@
 #include "tests/support/GlTestUtil.h"
 #include "tests/support/TestImages.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using reef::gl::Fbo;
@@ -45,7 +45,7 @@ std::array<int, 4> pixel(int x, int y) {
 }
 
 const std::string kAssets = test::sourceAssetDirectory();
-const AssetLoader loadAsset = test::loadSourceAsset;
+const render::AssetLoader loadAsset = test::loadSourceAsset;
 
 bool linked(const GlslProg& prog, std::string* log) {
     GLint status = GL_FALSE;
@@ -84,12 +84,12 @@ TEST_F(ShaderProgramsGLTest, AllSixLinkWithEveryUniformThePassesSet) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const GlslProg prog = loadProgram(loadAsset, c.name);
+        const GlslProg prog = render::loadProgram(loadAsset, c.name);
         ASSERT_TRUE(prog);
         std::string log;
         EXPECT_TRUE(linked(prog, &log)) << log;
         EXPECT_EQ(prog.getAttribLocation("in_height"),
-                  c.height ? static_cast<GLint>(kHeightAttribLocation) : -1);
+                  c.height ? static_cast<GLint>(render::kHeightAttribLocation) : -1);
         for (const char* uniform : c.uniforms) {
             EXPECT_NE(prog.getUniformLocation(uniform), -1) << uniform;
         }
@@ -98,18 +98,18 @@ TEST_F(ShaderProgramsGLTest, AllSixLinkWithEveryUniformThePassesSet) {
 
 TEST_F(ShaderProgramsGLTest, LoaderResolvesTheFragmentFileFirst) {
     std::vector<std::string> asked;
-    const AssetLoader recording = [&](const std::string& path) {
+    const render::AssetLoader recording = [&](const std::string& path) {
         asked.push_back(path);
         return loadAsset(path);
     };
 
-    loadProgram(recording, "phong");
+    render::loadProgram(recording, "phong");
     EXPECT_EQ(asked, (std::vector<std::string>{"shaders/phong_frag.glsl", "shaders/phong_vert.glsl",
                                                "shaders/lighting.glsl"}));
 
     asked.clear();
     try {
-        loadProgram(recording, "absent");
+        render::loadProgram(recording, "absent");
         ADD_FAILURE() << "no exception";
     } catch (const reef::app::AssetLoadExc& e) {
         EXPECT_STREQ(e.what(), "shaders/absent_frag.glsl");
@@ -130,7 +130,7 @@ public:
             dir_.write("shaders_" + name, {text.begin(), text.end()});
         }
     }
-    AssetLoader loader() const {
+    render::AssetLoader loader() const {
         return [this](const std::string& path) -> reef::DataSourceRef {
             std::string flat = path;
             flat[flat.find('/')] = '_';
@@ -162,7 +162,7 @@ TEST_F(ShaderProgramsGLTest, CompileErrorNamesTheStage) {
         SCOPED_TRACE(c.name);
         const ProgramSources sources(c.vertex, c.fragment);
         try {
-            loadProgram(sources.loader(), "x");
+            render::loadProgram(sources.loader(), "x");
             ADD_FAILURE() << "no exception";
         } catch (const reef::gl::GlslProgCompileExc& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.prefix, 0), 0u) << e.what();
@@ -176,7 +176,7 @@ TEST_F(ShaderProgramsGLTest, LinkFailureIsReportedOnOneLine) {
     const ProgramSources sources("void main() { gl_Position = ftransform(); }\n",
                                  "uniform sampler2D tex;\nvarying vec2 uv;\n");
     try {
-        loadProgram(sources.loader(), "x");
+        render::loadProgram(sources.loader(), "x");
         ADD_FAILURE() << "no exception";
     } catch (const reef::gl::GlslProgCompileExc& e) {
         ADD_FAILURE() << "reported as a compile error: " << e.what();
@@ -208,7 +208,7 @@ TEST_F(ShaderProgramsGLTest, CompileErrorsCountTheLinesOfTheirOwnFile) {
         SCOPED_TRACE(c.name);
         const ProgramSources sources(vertex, c.fragment, {{"c.glsl", c.chunk}});
         try {
-            loadProgram(sources.loader(), "x");
+            render::loadProgram(sources.loader(), "x");
             ADD_FAILURE() << "no exception";
         } catch (const reef::gl::GlslProgCompileExc& e) {
             EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
@@ -237,7 +237,7 @@ TEST_F(ShaderProgramsGLTest, IncludeLinesThatCannotBeMetAreReportedWithTheirPlac
         SCOPED_TRACE(c.name);
         const ProgramSources sources(vertex, c.fragment, c.chunks);
         try {
-            loadProgram(sources.loader(), "x");
+            render::loadProgram(sources.loader(), "x");
             ADD_FAILURE() << "no exception";
         } catch (const reef::Exception& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -246,7 +246,7 @@ TEST_F(ShaderProgramsGLTest, IncludeLinesThatCannotBeMetAreReportedWithTheirPlac
 
     const ProgramSources missing(vertex, "#pragma include \"absent.glsl\"\nvoid main() {}\n");
     try {
-        loadProgram(missing.loader(), "x");
+        render::loadProgram(missing.loader(), "x");
         ADD_FAILURE() << "no exception";
     } catch (const reef::app::AssetLoadExc& e) {
         EXPECT_STREQ(e.what(), "shaders/absent.glsl");
@@ -295,7 +295,7 @@ protected:
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         glBegin(GL_QUADS);
         for (const auto& corner : corners) {
-            glVertexAttrib1f(kHeightAttribLocation, (corner[0] + 1) / 2);
+            glVertexAttrib1f(render::kHeightAttribLocation, (corner[0] + 1) / 2);
             glNormal3f(0, 0, 1);
             glMultiTexCoord2f(GL_TEXTURE0, (corner[0] + 1) / 2, (corner[1] + 1) / 2);
             glVertex3f(corner[0], corner[1], -0.5f);
@@ -348,7 +348,7 @@ protected:
     // The subsurface pass's defaults; white lights at z = lightZ, in front of
     // the quad (z > -0.5) or behind it.
     static void setSssUniforms(const GlslProg& prog, float lightZ) {
-        const SubsurfaceOptions o;
+        const render::SubsurfaceOptions o;
         const reef::Vec3f positions[3] = {{0, 0, lightZ}, {0.5f, 0, lightZ}, {-0.5f, 0, lightZ}};
         const reef::Vec3f colors[3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
         prog.uniform("lightPosition", positions, 3);
@@ -381,7 +381,7 @@ TEST_F(ShaderRenderGLTest, AnIncludedChunkTakesThePlaceOfItsLine) {
         "#version 120\nconst float kGreen = 0.5;\n#pragma include \"green.glsl\"\n"
         "void main() { gl_FragColor = green(); }\n",
         {{"green.glsl", "vec4 green() { return vec4(0.0, kGreen, 0.0, 1.0); }"}});
-    const GlslProg prog = loadProgram(sources.loader(), "x");
+    const GlslProg prog = render::loadProgram(sources.loader(), "x");
     prog.bind();
     drawQuad();
     GlslProg::unbind();
@@ -410,7 +410,7 @@ TEST_F(ShaderRenderGLTest, ColourFollowsTheGradientAlongTheHeight) {
     for (const char* name : programs) {
         SCOPED_TRACE(name);
         reef::gl::clear();
-        const GlslProg prog = loadProgram(loadAsset, name);
+        const GlslProg prog = render::loadProgram(loadAsset, name);
         prog.bind();
         if (std::string(name) == "sss") {
             setSssUniforms(prog, 5);
@@ -420,7 +420,7 @@ TEST_F(ShaderRenderGLTest, ColourFollowsTheGradientAlongTheHeight) {
             prog.uniform("tex0", 0);
             prog.uniform("tex1", 1);
             prog.uniform("tex2", 2);
-            prog.uniform("texAlpha", ModelShadingOptions().textureAlpha);
+            prog.uniform("texAlpha", render::ModelShadingOptions().textureAlpha);
             prog.uniform("numLights", 3);
             grey.bind(0);
             gradient.bind(1);
@@ -445,7 +445,7 @@ TEST_F(ShaderRenderGLTest, SubsurfaceReadsTheOcclusionImageUpsideDown) {
     // body reaches the eye, and the occlusion scales all of it.
     const Texture occlusion = halves(255, 0);
     const Texture gradient = redToBlueGradient();
-    const GlslProg prog = loadProgram(loadAsset, "sss");
+    const GlslProg prog = render::loadProgram(loadAsset, "sss");
     prog.bind();
     setSssUniforms(prog, -5);
     occlusion.bind(0);
@@ -485,16 +485,16 @@ TEST_F(ShaderRenderGLTest, OcclusionDarkensACreaseAndLeavesFlatSurfacesAlone) {
 
     std::vector<Texture> noise;
     std::vector<std::string> names;
-    loadTextureDirectory(kAssets + "noise/", noise, names, GL_REPEAT);
+    render::loadTextureDirectory(kAssets + "noise/", noise, names, GL_REPEAT);
     ASSERT_FALSE(noise.empty());
 
-    const GlslProg prog = loadProgram(loadAsset, "ssao");
+    const GlslProg prog = render::loadProgram(loadAsset, "ssao");
     prog.bind();
     normalDepth.bind(0);
     noise.front().bind(1);
     prog.uniform("normalMap", 0);
     prog.uniform("rnm", 1);
-    const OcclusionOptions o;
+    const render::OcclusionOptions o;
     prog.uniform("finalStrength", o.darkness);
     prog.uniform("totStrength", o.totStrength);
     prog.uniform("strength", o.strength);
@@ -516,4 +516,4 @@ TEST_F(ShaderRenderGLTest, OcclusionDarkensACreaseAndLeavesFlatSurfacesAlone) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 TEST(StillBudget, BytesPerPixelCountEveryTarget) {
@@ -28,7 +28,8 @@ TEST(StillBudget, BytesPerPixelCountEveryTarget) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stillBytesPerPixel(c.windowSamples, c.occlusionSamples, c.channels), c.bytes);
+        EXPECT_EQ(render::stillBytesPerPixel(c.windowSamples, c.occlusionSamples, c.channels),
+                  c.bytes);
     }
 }
 
@@ -48,7 +49,7 @@ TEST(StillBudget, LargestStillKeepsTheShapeAndFits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const reef::Vec2i fits = largestStillWithin(c.width, c.height, 165, c.allowed);
+        const reef::Vec2i fits = render::largestStillWithin(c.width, c.height, 165, c.allowed);
         EXPECT_EQ(fits.x, c.fitsWidth);
         EXPECT_EQ(fits.y, c.fitsHeight);
         EXPECT_LE(uint64_t(fits.x) * uint64_t(fits.y) * 165, c.allowed);
@@ -64,16 +65,16 @@ void allowanceUnderAnAddressSpaceLimit() {
     const uint64_t pageSize = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
     const rlimit limit{pages * pageSize + (1ull << 30), RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
-    const uint64_t allowed = stillMemoryAllowance();
+    const uint64_t allowed = render::stillMemoryAllowance();
     std::exit(allowed <= (1ull << 29) && allowed > (1ull << 28) ? 0 : 1);
 }
 
 TEST(StillBudget, AllowanceHeedsTheBudgetAndTheAddressSpaceLimit) {
-    EXPECT_LE(stillMemoryAllowance(), kStillMemoryBudget);
-    EXPECT_GT(stillMemoryAllowance(), 0u);
+    EXPECT_LE(render::stillMemoryAllowance(), render::kStillMemoryBudget);
+    EXPECT_GT(render::stillMemoryAllowance(), 0u);
     // In a child: 1 GB of address space beyond what it uses leaves at most half of that.
     EXPECT_EXIT(allowanceUnderAnAddressSpaceLimit(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -23,7 +23,7 @@ protected:
         // A white strip and no occlusion: the colour is the options' own.
         look.gradient.colors = {reef::Color(1, 1, 1), reef::Color(1, 1, 1)};
         look.gradient.starts = {0, 1};
-        GradientPass().render(look.gradient, targets);
+        render::GradientPass().render(look.gradient, targets);
         GLint bound = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
         targets.occlusion.bindFramebuffer();
@@ -32,17 +32,17 @@ protected:
     }
 
     // The model's middle, drawn under the scene camera.
-    std::array<int, 4> drawnMiddle(const SubsurfaceOptions& options) {
+    std::array<int, 4> drawnMiddle(const render::SubsurfaceOptions& options) {
         clearOutput(reef::ColorA(0, 0, 0, 1));
         {
-            PassState scene;
+            render::PassState scene;
             scene.scene(camera);
             pass.draw(options, frame(), targets, buffers);
         }
         return pixel(kPassSize / 2, kPassSize / 2);
     }
 
-    SubsurfacePass pass;
+    render::SubsurfacePass pass;
 };
 
 TEST_F(SubsurfacePassGLTest, TheDiffuseColourTintsTheModel) {
@@ -53,7 +53,7 @@ TEST_F(SubsurfacePassGLTest, TheDiffuseColourTintsTheModel) {
     } cases[] = {{"red", reef::Color(1, 0, 0), 0}, {"blue", reef::Color(0, 0, 1), 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SubsurfaceOptions options;
+        render::SubsurfaceOptions options;
         options.diffuse = c.diffuse;
         const std::array<int, 4> middle = drawnMiddle(options);
         for (int k = 0; k < 3; ++k) {
@@ -67,22 +67,22 @@ TEST_F(SubsurfacePassGLTest, TheDiffuseColourTintsTheModel) {
 }
 
 TEST_F(SubsurfacePassGLTest, MoreAmbientLightsTheModelMore) {
-    SubsurfaceOptions dim;
+    render::SubsurfaceOptions dim;
     dim.ambient = 0;
-    SubsurfaceOptions bright;
-    bright.ambient = 2 * SubsurfaceOptions().ambient;
+    render::SubsurfaceOptions bright;
+    bright.ambient = 2 * render::SubsurfaceOptions().ambient;
     EXPECT_GT(drawnMiddle(bright)[0], drawnMiddle(dim)[0] + 20);
 }
 
 TEST_F(SubsurfacePassGLTest, OffItDrawsNothing) {
-    SubsurfaceOptions options;
+    render::SubsurfaceOptions options;
     options.useSss = false;
     EXPECT_FALSE(pass.shadesWith(options));
     EXPECT_EQ(drawnMiddle(options), (std::array<int, 4>{0, 0, 0, 255}));
 }
 
 TEST_F(SubsurfacePassGLTest, LeavesTheStateAsItFoundIt) {
-    const SubsurfaceOptions options;
+    const render::SubsurfaceOptions options;
     const GlStateSnapshot before = GlStateSnapshot::take();
     pass.draw(options, frame(), targets, buffers);
     EXPECT_EQ(GlStateSnapshot::take().describe(), before.describe());

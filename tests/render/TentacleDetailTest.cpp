@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <vector>
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 // A few tentacles: one line of three.
-void smallLayout(AnemoneModel& model, int radial, int height, bool cylindrical) {
-    AnemoneSettings look;
+void smallLayout(model::AnemoneModel& model, int radial, int height, bool cylindrical) {
+    model::AnemoneSettings look;
     look.shape.radialSegments = radial;
     look.shape.heightSegments = height;
     look.tentacles.cylindrical = cylindrical;
@@ -37,12 +37,12 @@ TEST(TentacleDetail, FullDetailIsTheModelsOwnTriangles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
+        model::AnemoneModel model;
         smallLayout(model, c.radial, c.height, c.cylindrical);
-        const TubeSweep sweep = tubeSweep(model);
+        const model::TubeSweep sweep = model::tubeSweep(model);
         const std::vector<uint32_t>& own = model.getTentacleMesh().getIndices();
         ASSERT_EQ(own.size(), model.getTentacleChains().size() * sweep.indices);
-        const std::vector<uint32_t> full = tubeIndices(sweep, TubeDetail{});
+        const std::vector<uint32_t> full = render::tubeIndices(sweep, render::TubeDetail{});
         EXPECT_TRUE(std::equal(full.begin(), full.end(), own.begin(), own.begin() + full.size()));
         EXPECT_EQ(full.size(), sweep.indices);
     }
@@ -53,7 +53,7 @@ TEST(TentacleDetail, CoarserLevelsKeepTheirRingsAndColumns) {
     const struct {
         const char* name;
         bool cylindrical;
-        TubeDetail detail;
+        render::TubeDetail detail;
         size_t triangles;
     } cases[] = {
         // 20 bands of 15 segments, two triangles each, and as many on the tip
@@ -79,13 +79,13 @@ TEST(TentacleDetail, CoarserLevelsKeepTheirRingsAndColumns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnemoneModel model;
+        model::AnemoneModel model;
         smallLayout(model, 50, 20, c.cylindrical);
-        const TubeSweep sweep = tubeSweep(model);
-        const std::vector<uint32_t> indices = tubeIndices(sweep, c.detail);
+        const model::TubeSweep sweep = model::tubeSweep(model);
+        const std::vector<uint32_t> indices = render::tubeIndices(sweep, c.detail);
         EXPECT_EQ(indices.size(), 3 * c.triangles);
         // Over the tube's own vertices, and only those the full list uses.
-        const std::vector<uint32_t> full = tubeIndices(sweep, TubeDetail{});
+        const std::vector<uint32_t> full = render::tubeIndices(sweep, render::TubeDetail{});
         for (const uint32_t index : indices) {
             ASSERT_LT(index, sweep.vertices);
             ASSERT_NE(std::find(full.begin(), full.end(), index), full.end()) << index;
@@ -96,11 +96,11 @@ TEST(TentacleDetail, CoarserLevelsKeepTheirRingsAndColumns) {
 // Seen from close by every tube is at full detail, from afar at the
 // coarsest; the list holds each tube's triangles over its own vertices.
 TEST(TentacleDetail, TheLevelFollowsTheWidthOnScreen) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);  // 52 tentacles of radius 5
     const size_t tubes = model.getTentacleChains().size();
-    const TubeSweep sweep = tubeSweep(model);
+    const model::TubeSweep sweep = model::tubeSweep(model);
     const struct {
         const char* name;
         float distance;
@@ -110,14 +110,14 @@ TEST(TentacleDetail, TheLevelFollowsTheWidthOnScreen) {
         // 700 rows at 35 degrees: 1110 pixels a unit at depth 1; a tube 10
         // wide is 11 pixels wide at 1000 and 1.1 at 10000.
         {"close", 100, 0, 1200},
-        {"afar", 10000, TentacleDetail::kLevelCount - 1, 100},
+        {"afar", 10000, render::TentacleDetail::kLevelCount - 1, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reef::CameraPersp camera;
         camera.setPerspective(35, 875.0f / 700.0f, 1, 100000);
         camera.lookAt(reef::Vec3f(0, 300, c.distance), reef::Vec3f(0, 300, 0));
-        TentacleDetail detail;
+        render::TentacleDetail detail;
         const std::vector<uint32_t>* indices = detail.indicesFor(model, camera, 700);
         ASSERT_NE(indices, nullptr);
         EXPECT_EQ(detail.tubesPerLevel()[c.level], tubes);
@@ -132,8 +132,8 @@ TEST(TentacleDetail, TheLevelFollowsTheWidthOnScreen) {
 // or the model is rebuilt; a frame whose tubes keep their levels gives the
 // same list under the same revision, so it need not be sent again.
 TEST(TentacleDetail, TheListsRevisionChangesWithTheLevelsAndTheModel) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     const auto cameraAt = [](float distance) {
         reef::CameraPersp camera;
@@ -141,7 +141,7 @@ TEST(TentacleDetail, TheListsRevisionChangesWithTheLevelsAndTheModel) {
         camera.lookAt(reef::Vec3f(0, 300, distance), reef::Vec3f(0, 300, 0));
         return camera;
     };
-    TentacleDetail detail;
+    render::TentacleDetail detail;
     const std::vector<uint32_t> close = *detail.indicesFor(model, cameraAt(100), 700);
     const uint64_t first = detail.listRevision();
     // A little further: still every tube at full detail.
@@ -164,11 +164,11 @@ TEST(TentacleDetail, TheListsRevisionChangesWithTheLevelsAndTheModel) {
 // leaves it as it was (the mesh is still laid out as the model's counts say),
 // the rebuild changes it.
 TEST(TentacleDetail, ListFollowsTheModelAsBuilt) {
-    AnemoneModel model;
-    AnemoneSettings look;
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
     model.rebuild(look);
     reef::CameraPersp camera;
-    TentacleDetail detail;
+    render::TentacleDetail detail;
     const std::vector<uint32_t>* built = detail.indicesFor(model, camera, 700);
     ASSERT_NE(built, nullptr);
     const std::vector<uint32_t> before = *built;
@@ -183,4 +183,4 @@ TEST(TentacleDetail, ListFollowsTheModelAsBuilt) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

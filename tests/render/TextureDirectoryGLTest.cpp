@@ -11,7 +11,7 @@
 #include "tests/support/GlTestUtil.h"
 #include "tests/support/TestImages.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 using reef::test::solidRgbPng;
@@ -40,7 +40,7 @@ TEST_F(TextureDirectoryGLTest, LoadsRegularFilesInNameOrderNamedWithoutExtension
 
     std::vector<reef::gl::Texture> textures(1);
     std::vector<std::string> names{"stale"};
-    loadTextureDirectory(dir.path() + "/", textures, names, GL_REPEAT);
+    render::loadTextureDirectory(dir.path() + "/", textures, names, GL_REPEAT);
 
     const struct {
         const char* name;
@@ -85,7 +85,7 @@ TEST_F(TextureDirectoryGLTest, UnreadableFileIsLeftOutAndTheOthersLoad) {
         std::vector<reef::gl::Texture> textures;
         std::vector<std::string> names;
         const std::vector<std::string> skipped =
-            loadTextureDirectory(dir.path() + "/", textures, names, GL_REPEAT);
+            render::loadTextureDirectory(dir.path() + "/", textures, names, GL_REPEAT);
         EXPECT_EQ(names, (std::vector<std::string>{"a", "c"}));
         EXPECT_EQ(textures.size(), 2u);
         EXPECT_EQ(skipped,
@@ -98,21 +98,21 @@ TEST_F(TextureDirectoryGLTest, PathWithoutTrailingSeparatorStillFindsTheFiles) {
     dir.write("only.png", solidRgbPng(1, 1, 9, 9, 9));
     std::vector<reef::gl::Texture> textures;
     std::vector<std::string> names;
-    loadTextureDirectory(dir.path(), textures, names, GL_REPEAT);
+    render::loadTextureDirectory(dir.path(), textures, names, GL_REPEAT);
     EXPECT_EQ(names, std::vector<std::string>{"only"});
 }
 
 TEST_F(TextureDirectoryGLTest, RelativeDirectoryIsResolvedThroughTheAssetSearch) {
     TempDir dir;
     dir.write("found.png", solidRgbPng(1, 1, 9, 9, 9));
-    const AssetPathResolver resolve = [&](const std::string& relative) {
+    const render::AssetPathResolver resolve = [&](const std::string& relative) {
         return relative == "normalMaps/" ? dir.path() + "/" : std::string();
     };
     dir.write("stray.png", {});
     std::vector<reef::gl::Texture> textures;
     std::vector<std::string> names;
     const std::vector<std::string> skipped =
-        loadTextureDirectory(resolve, "normalMaps/", textures, names, GL_REPEAT);
+        render::loadTextureDirectory(resolve, "normalMaps/", textures, names, GL_REPEAT);
     EXPECT_EQ(names, std::vector<std::string>{"found"});
     // Named as the caller asked for it, not by where the search found it.
     EXPECT_EQ(skipped, std::vector<std::string>{"normalMaps/stray.png: file is empty"});
@@ -122,10 +122,10 @@ TEST_F(TextureDirectoryGLTest, EmptyDirectoryGivesEmptyLists) {
     TempDir dir;
     std::vector<reef::gl::Texture> textures(2);
     std::vector<std::string> names{"x", "y"};
-    loadTextureDirectory(dir.path() + "/", textures, names, GL_CLAMP_TO_EDGE);
+    render::loadTextureDirectory(dir.path() + "/", textures, names, GL_CLAMP_TO_EDGE);
     EXPECT_TRUE(textures.empty());
     EXPECT_TRUE(names.empty());
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

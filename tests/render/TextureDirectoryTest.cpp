@@ -8,7 +8,7 @@
 #include "framework/Exception.h"
 #include "tests/support/TestImages.h"
 
-namespace thalorin {
+namespace thalorin::test {
 namespace {
 
 TEST(TextureDirectory, NameIsTheFileNameBeforeItsLastDot) {
@@ -21,7 +21,7 @@ TEST(TextureDirectory, NameIsTheFileNameBeforeItsLastDot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(textureNameFromFile(c.file), c.name);
+        EXPECT_EQ(render::textureNameFromFile(c.file), c.name);
     }
 }
 
@@ -43,7 +43,7 @@ TEST(TextureDirectory, MissingDirectoryThrowsNamingItAndEmptiesTheLists) {
         std::vector<reef::gl::Texture> textures(1);
         std::vector<std::string> names{"stale"};
         try {
-            loadTextureDirectory(c.path, textures, names, GL_REPEAT);
+            render::loadTextureDirectory(c.path, textures, names, GL_REPEAT);
             ADD_FAILURE() << "no exception";
         } catch (const reef::Exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.shown), std::string::npos) << e.what();
@@ -55,14 +55,14 @@ TEST(TextureDirectory, MissingDirectoryThrowsNamingItAndEmptiesTheLists) {
 
 TEST(TextureDirectory, RelativeDirectoryThatTheAssetSearchCannotFindIsNamed) {
     std::vector<std::string> asked;
-    const AssetPathResolver notFound = [&](const std::string& relative) {
+    const render::AssetPathResolver notFound = [&](const std::string& relative) {
         asked.push_back(relative);
         return std::string();
     };
     std::vector<reef::gl::Texture> textures(1);
     std::vector<std::string> names{"stale"};
     try {
-        loadTextureDirectory(notFound, "normalMaps/", textures, names, GL_REPEAT);
+        render::loadTextureDirectory(notFound, "normalMaps/", textures, names, GL_REPEAT);
         ADD_FAILURE() << "no exception";
     } catch (const reef::Exception& e) {
         EXPECT_NE(std::string(e.what()).find("normalMaps/"), std::string::npos) << e.what();
@@ -73,4 +73,4 @@ TEST(TextureDirectory, RelativeDirectoryThatTheAssetSearchCannotFindIsNamed) {
 }
 
 }  // namespace
-}  // namespace thalorin
+}  // namespace thalorin::test

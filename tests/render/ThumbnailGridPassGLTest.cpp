@@ -23,8 +23,8 @@ protected:
 
 // A still at a cell's size, as the thumbnails are drawn: its top half red,
 // its bottom half blue, rows top first.
-StillImage redOverBlue() {
-    StillImage image;
+render::StillImage redOverBlue() {
+    render::StillImage image;
     image.width = 24;
     image.height = 24;
     image.channels = 3;
@@ -41,15 +41,15 @@ StillImage redOverBlue() {
 // Three cells of 24 x 24 with gaps of 8: a thumbnail, the chosen one, at the
 // top left; one waiting to its right; one that failed below the first.
 TEST_F(ThumbnailGridPassGLTest, DrawsEachCellWhereItsBoundsSay) {
-    const reef::gl::Texture thumbnail = ThumbnailGridPass::thumbnailTexture(redOverBlue());
+    const reef::gl::Texture thumbnail = render::ThumbnailGridPass::thumbnailTexture(redOverBlue());
     const reef::gl::Texture none;
-    const std::vector<ThumbnailGridPass::Cell> cells = {
+    const std::vector<render::ThumbnailGridPass::Cell> cells = {
         {reef::Rectf(4, 4, 28, 28), &thumbnail, false, true},
         {reef::Rectf(36, 4, 60, 28), &none, true, false},
         {reef::Rectf(4, 36, 28, 60), nullptr, false, false},
     };
     clearOutput(reef::ColorA(1, 1, 1, 1));
-    ThumbnailGridPass().draw(cells, targets);
+    render::ThumbnailGridPass().draw(cells, targets);
 
     // The clear (0.07, 0.08, 0.1), the empty fill (0.12, 0.13, 0.16), the
     // dots (0.75, 0.78, 0.82), the chosen frame (1, 0.78, 0.35); the others'
@@ -89,12 +89,13 @@ TEST_F(ThumbnailGridPassGLTest, LeavesTheStateAsItFoundIt) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
     glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
     const GlStateSnapshot found = GlStateSnapshot::take();
-    const reef::gl::Texture thumbnail = ThumbnailGridPass::thumbnailTexture(redOverBlue());
+    const reef::gl::Texture thumbnail = render::ThumbnailGridPass::thumbnailTexture(redOverBlue());
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     EXPECT_EQ(alignment, 2);
-    ThumbnailGridPass().draw({{reef::Rectf(4, 4, 60, 60), &thumbnail, true, true}}, targets);
+    render::ThumbnailGridPass().draw({{reef::Rectf(4, 4, 60, 60), &thumbnail, true, true}},
+                                     targets);
     const GlStateSnapshot left = GlStateSnapshot::take();
     EXPECT_TRUE(left == found) << "found:\n" << found.describe() << "left:\n" << left.describe();
     GLfloat color[4] = {0, 0, 0, 0};

@@ -6,7 +6,7 @@
 
 #include "model/AnemoneSettings.h"
 
-inline void applyLushLayout(thalorin::AnemoneSettings& look) {
+inline void applyLushLayout(thalorin::model::AnemoneSettings& look) {
     look.tentacles.inLine = 342;
     look.tentacles.lines = 5;
     look.shape.topRadius = 500;

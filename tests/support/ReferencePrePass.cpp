@@ -35,11 +35,11 @@ void endStage(int windowWidth, int windowHeight) {
 
 }  // namespace
 
-void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
+void renderPrePassOverEverything(thalorin::app::ThalorinApp& app, bool everySample) {
     const reef::Vec2i window = app.getWindowSize();
-    const thalorin::AnemoneModel& model = app.getModel();
-    thalorin::Renderer& renderer = app.getRenderer();
-    thalorin::RenderTargets& targets = renderer.windowTargets();
+    const thalorin::model::AnemoneModel& model = app.getModel();
+    thalorin::render::Renderer& renderer = app.getRenderer();
+    thalorin::render::RenderTargets& targets = renderer.windowTargets();
     const Fbo& normalDepthFbo = targets.normalDepth;
     const Fbo& occlusionFbo = targets.occlusion;
     const reef::CameraPersp camera = app.getCameraControl().getCamera();
@@ -58,12 +58,12 @@ void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
     reef::gl::GlslProg& normalDepthProg = renderer.occlusionPass().normalDepthProgram();
     normalDepthProg.bind();
     normalDepthProg.uniform("farPlane", camera.getFarClip());
-    const thalorin::ModelViewOptions& view = renderer.options().view;
+    const thalorin::render::ModelViewOptions& view = renderer.options().view;
     if (view.viewModel) {
-        thalorin::drawMesh(model.getBodyMesh());
+        thalorin::render::drawMesh(model.getBodyMesh());
     }
     if (view.viewTentacles) {
-        thalorin::drawMesh(model.getTentacleMesh());
+        thalorin::render::drawMesh(model.getTentacleMesh());
     }
     reef::gl::GlslProg::unbind();
     if (everySample) {
@@ -80,7 +80,7 @@ void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
     reef::gl::clear(ColorA(1, 1, 1, 1), true);
     glColor4f(1, 1, 1, 1);
     const reef::gl::Texture normalDepth = normalDepthFbo.getTexture(0);
-    const thalorin::OcclusionOptions& settings = renderer.options().occlusion;
+    const thalorin::render::OcclusionOptions& settings = renderer.options().occlusion;
     reef::gl::GlslProg& ssaoProg = renderer.occlusionPass().occlusionProgram();
     ssaoProg.bind();
     normalDepth.bind(0);
@@ -88,7 +88,7 @@ void renderPrePassOverEverything(ThalorinApp& app, bool everySample) {
     if (haveNoise) {
         renderer.noiseTextures().front().bind(1);
     }
-    thalorin::OcclusionPass::setKernelUniforms(ssaoProg, settings);
+    thalorin::render::OcclusionPass::setKernelUniforms(ssaoProg, settings);
     reef::gl::drawRect(
         reef::Rectf(0, 0, static_cast<float>(window.x), static_cast<float>(window.y)));
     reef::gl::GlslProg::unbind();

@@ -6,9 +6,11 @@
 // pixel and resolves them into the target, so that a test can show its check
 // sees pixels that mix a surface with the background.
 
+namespace thalorin::app {
 class ThalorinApp;
+}  // namespace thalorin::app
 
 // Both of the window's targets whole, with the renderer's own programs,
 // uniforms and state; afterwards the renderer's next pass clears everything
 // again, as after its targets were made.
-void renderPrePassOverEverything(ThalorinApp& app, bool everySample = false);
+void renderPrePassOverEverything(thalorin::app::ThalorinApp& app, bool everySample = false);

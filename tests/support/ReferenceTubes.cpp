@@ -7,16 +7,16 @@
 #include "model/TentacleSpline.h"
 #include "model/TentacleTube.h"
 
-namespace thalorin {
+namespace thalorin::test {
 
-ReferenceTubes::ReferenceTubes(const AnemoneModel& model) {
-    const GeometryTarget target{positions, normals, indices, texCoords, heights};
-    const TubeSweep sweep = tubeSweep(model);
-    const RingAngles angles(sweep.M);
-    TentacleSpline spline;
-    for (const TentacleChain& chain : model.getTentacleChains()) {
+ReferenceTubes::ReferenceTubes(const model::AnemoneModel& model) {
+    const model::GeometryTarget target{positions, normals, indices, texCoords, heights};
+    const model::TubeSweep sweep = model::tubeSweep(model);
+    const model::RingAngles angles(sweep.M);
+    model::TentacleSpline spline;
+    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
         if (chain.linkCount() >= 2) {
-            sweepTube(target, spline, linkCentres(chain), sweep, angles);
+            model::sweepTube(target, spline, model::linkCentres(chain), sweep, angles);
         }
     }
     if (!heights.empty()) {
@@ -29,4 +29,4 @@ ReferenceTubes::ReferenceTubes(const AnemoneModel& model) {
     }
 }
 
-}  // namespace thalorin
+}  // namespace thalorin::test

@@ -11,7 +11,7 @@
 #include "framework/math/Vector.h"
 #include "model/AnemoneModel.h"
 
-namespace thalorin {
+namespace thalorin::test {
 
 struct ReferenceTubes {
     std::vector<reef::Vec3f> positions;
@@ -22,7 +22,7 @@ struct ReferenceTubes {
 
     // What the model's next update() shows, read before it (or what its
     // rebuild() shows, read after it).
-    explicit ReferenceTubes(const AnemoneModel& model);
+    explicit ReferenceTubes(const model::AnemoneModel& model);
 };
 
-}  // namespace thalorin
+}  // namespace thalorin::test

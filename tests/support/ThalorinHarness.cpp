@@ -119,7 +119,7 @@ ThalorinHarness::ThalorinHarness(Options options, Outcome& outcome)
 }
 
 void ThalorinHarness::prepareSettings(Settings* settings) {
-    ThalorinApp::prepareSettings(settings);
+    thalorin::app::ThalorinApp::prepareSettings(settings);
     if (options_.fixedClock) {
         settings->disableFrameRate();
     }
@@ -132,7 +132,7 @@ void ThalorinHarness::setup() {
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
         glDebugMessageCallback(recordDriverMessage, nullptr);
     }
-    ThalorinApp::setup();
+    thalorin::app::ThalorinApp::setup();
     outcome_.setUp = static_cast<bool>(getParams());
     if (!outcome_.setUp) {
         quit();
@@ -150,7 +150,7 @@ void ThalorinHarness::update() {
             return;
         }
     }
-    ThalorinApp::update();
+    thalorin::app::ThalorinApp::update();
     if (options_.afterUpdate) {
         options_.afterUpdate(*this, frame_);
     }
@@ -239,9 +239,9 @@ std::vector<std::string> filesIn(const std::string& folder) {
 }
 
 std::string& folderField(ThalorinHarness& app) {
-    for (const thalorin::ParameterEntry* entry : app.getParameterSet()->entries()) {
+    for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
         if (entry->label == "folder") {
-            return *std::get<thalorin::Text>(entry->binding).text;
+            return *std::get<thalorin::parameters::Text>(entry->binding).text;
         }
     }
     throw std::logic_error("no \"folder\" entry");

@@ -21,7 +21,7 @@ struct Frame {
     std::vector<unsigned char> rgba;
 };
 
-class ThalorinHarness : public ThalorinApp {
+class ThalorinHarness : public thalorin::app::ThalorinApp {
 public:
     // The pictures folder every run sees; "Output" saves below it.
     static constexpr const char* kTestPicturesDir = "/tmp/thalorin-test-pictures";

@@ -11,7 +11,7 @@ struct TouchingPairs {
     int twoLinks = 0;
 };
 
-inline TouchingPairs touchingPairs(const thalorin::PhysicsWorld& world) {
+inline TouchingPairs touchingPairs(const thalorin::physics::PhysicsWorld& world) {
     TouchingPairs found;
     btCollisionDispatcher& dispatcher = *world.dispatcher();
     const btCollisionObject* ball = world.ballBody();
