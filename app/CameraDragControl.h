@@ -19,7 +19,7 @@ public:
     // kDragPixelsPerNotch of a right drag, within the same limits.
     void mouseWheel(float notches);
 
-    const reef::CameraPersp& getCamera() const { return currentCamera_; }
+    const reef::CameraPersp& camera() const { return currentCamera_; }
     void setCurrentCam(const reef::CameraPersp& camera) {
         currentCamera_ = camera;
         lastAction_ = None;

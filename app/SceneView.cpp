@@ -22,7 +22,7 @@ void SceneView::start(int width, int height) {
 }
 
 void SceneView::fitToWindow(float aspectRatio) {
-    useWithWindowLens(control_.getCamera(), aspectRatio);
+    useWithWindowLens(control_.camera(), aspectRatio);
 }
 
 void SceneView::goHome(float aspectRatio) {
@@ -36,13 +36,13 @@ void SceneView::useWithWindowLens(reef::CameraPersp camera, float aspectRatio) {
 }
 
 thalorin::io::PresetCamera SceneView::presetView() const {
-    const reef::CameraPersp& camera = control_.getCamera();
+    const reef::CameraPersp& camera = control_.camera();
     return thalorin::io::PresetCamera{camera.getEyePoint(), camera.getCenterOfInterestPoint(),
                                       camera.getFov()};
 }
 
 void SceneView::showPresetView(const thalorin::io::PresetCamera& view) {
-    reef::CameraPersp camera = control_.getCamera();
+    reef::CameraPersp camera = control_.camera();
     camera.setEyePoint(view.eye);
     camera.setCenterOfInterestPoint(view.center);
     camera.setPerspective(view.fov, camera.getAspectRatio(), camera.getNearClip(),
@@ -51,7 +51,7 @@ void SceneView::showPresetView(const thalorin::io::PresetCamera& view) {
 }
 
 reef::CameraPersp SceneView::framing(const thalorin::render::Box& shownModel) const {
-    return thalorin::render::withClipPlanesFor(shownModel, control_.getCamera());
+    return thalorin::render::withClipPlanesFor(shownModel, control_.camera());
 }
 
 bool SceneView::modelLeftView(const thalorin::render::Box& shownModel,

@@ -69,7 +69,7 @@ void TestReport::beforeUpdate() {
 
 void TestReport::followTentacles() {
     const thalorin::model::AnemoneModel& model = parts_.model;
-    const auto& chains = model.getTentacleChains();
+    const auto& chains = model.tentacleChains();
     if (model.rebuildCount() != rebuildSeen_ || restingTips_.size() != chains.size()) {
         rebuildSeen_ = model.rebuildCount();
         restingTips_.clear();
@@ -102,7 +102,7 @@ std::string TestReport::text() const {
         report["window"] = {{"size", {window->getSize().x, window->getSize().y}},
                             {"fullScreen", window->isFullScreen()}};
     }
-    const reef::CameraPersp camera = parts_.cameraControl.getCamera();
+    const reef::CameraPersp camera = parts_.cameraControl.camera();
     report["camera"] = {{"eye", vec(camera.getEyePoint())},
                         {"viewDirection", vec(camera.getViewDirection())},
                         {"centerOfInterest", camera.getCenterOfInterest()},
@@ -180,7 +180,7 @@ std::string TestReport::text() const {
     const thalorin::model::AnemoneModel& model = parts_.model;
     report["model"] = {{"bodyVertices", model.bodyVertexCount()},
                        {"tentacleVertices", model.tentacleVertexCount()},
-                       {"tentacles", model.getTentacleChains().size()},
+                       {"tentacles", model.tentacleChains().size()},
                        {"rebuilds", model.rebuildCount()},
                        {"held", model.heldValuesText()},
                        {"largestTipTravel", largestTipTravel_}};

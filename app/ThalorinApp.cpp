@@ -27,7 +27,7 @@ void ThalorinApp::prepareSettings(Settings* settings) {
     settings->setBorderless(true);
     // Borderless, so no caption shows it: it names the window to the desktop.
     settings->getDefaultWindowFormat().setTitle("Thalorin");
-    if (renderJob) {
+    if (renderJob_) {
         settings->disableFrameRate();
         settings->getDefaultWindowFormat().setVisible(false);
     } else {
@@ -38,131 +38,133 @@ void ThalorinApp::prepareSettings(Settings* settings) {
 }
 
 void ThalorinApp::setRenderJob(std::shared_ptr<RenderJob> job) {
-    renderJob = std::move(job);
-    setElapsedSecondsSource([job = renderJob] { return job->now(); });
+    renderJob_ = std::move(job);
+    setElapsedSecondsSource([job = renderJob_] { return job->now(); });
 }
 
 void ThalorinApp::setup() {
     if (const std::string missing = thalorin::render::missingGlFeatures(); !missing.empty()) {
         throw reef::Exception("this OpenGL driver lacks what the program needs: " + missing);
     }
-    testReport = TestReport::fromEnvironment(*this, {model, view.control(), renderer, overlays,
-                                                     setupFault, skippedImages, params, panel});
-    if (renderJob) {
+    testReport_ =
+        TestReport::fromEnvironment(*this, {model_, view_.control(), renderer_, overlays_,
+                                            setupFault_, skippedImages_, params_, panel_});
+    if (renderJob_) {
         getWindow()->getSignalPostDraw().connect([this] {
-            if (!renderJob->afterFrame(*this)) {
+            if (!renderJob_->afterFrame(*this)) {
                 quit();
             }
         });
     }
-    view.start(getWindowWidth(), getWindowHeight());
+    view_.start(getWindowWidth(), getWindowHeight());
 
     // Before the assets: a fault in them is shown with it.
-    overlays.start();
+    overlays_.start();
 
     try {
         loadResources();
     } catch (const std::exception& e) {
-        setupFault = e.what();
+        setupFault_ = e.what();
         console() << "Could not load and compile resource:" << e.what() << std::endl;
-        if (!renderJob) {
+        if (!renderJob_) {
             // The picture no longer changes: a few frames a second keep it drawn after an
             // expose, and input is still handled as it comes.
             setFrameRate(kSetupFaultFrameRate);
         }
         return;
     }
-    for (const std::string& line : skippedImages) {
+    for (const std::string& line : skippedImages_) {
         console() << "Skipped image " << line << std::endl;
     }
-    overlays.setSkippedImages(skippedImages);
+    overlays_.setSkippedImages(skippedImages_);
 
-    params = reef::params::CallbackMenu::create("Thalorin", reef::Vec2i(200, 650),
-                                                ColorA(0.3f, 0.3f, 0.3f, 0.4f));
-    params->fitToWindow();
+    params_ = reef::params::CallbackMenu::create("Thalorin", reef::Vec2i(200, 650),
+                                                 ColorA(0.3f, 0.3f, 0.3f, 0.4f));
+    params_->fitToWindow();
     PanelGroups::Hooks hooks;
     hooks.averageFps = [this] { return getAverageFps(); };
     hooks.screenshot = [this] { return renderStill(getWindowWidth(), getWindowHeight()); };
     hooks.clock = [this] { return getElapsedSeconds(); };
     hooks.windowSize = [this] { return getWindowSize(); };
-    panel.make({*params, model, settings, renderer, view, console()}, std::move(hooks),
-               getAssetPath("presets/").string(), startLook);
+    panel_.make({*params_, model_, settings_, renderer_, view_, console()}, std::move(hooks),
+                getAssetPath("presets/").string(), startLook_);
     // Before the state report's last record, so that it holds the files.
     getSignalShutdown().connect(boost::signals2::at_front,
-                                [this] { panel.recorder()->finishAll(); });
+                                [this] { panel_.recorder()->finishAll(); });
 }
 
 void ThalorinApp::loadResources() {
     const auto load = [this](const std::string& path) { return loadAsset(path); };
     const auto resolve = [this](const std::string& path) { return getAssetPath(path).string(); };
-    skippedImages = renderer.load(load, resolve);
+    skippedImages_ = renderer_.load(load, resolve);
 }
 
 void ThalorinApp::update() {
-    if (!setupFault.empty()) {
+    if (!setupFault_.empty()) {
         return;  // nothing was made to move
     }
     advanceSimulation();
-    if (panel.gallery() && panel.gallery()->isOpen()) {
+    if (panel_.gallery() && panel_.gallery()->isOpen()) {
         // The grid covers the scene: its thumbnails take the frame's work.
-        panel.gallery()->update(getWindowSize(), params.get(), view.control().getCamera());
+        panel_.gallery()->update(getWindowSize(), params_.get(), view_.control().camera());
         return;
     }
-    frameModelBox = thalorin::render::shownModelBox(model, renderer.options().view);
-    const thalorin::render::FrameInputs frame = frameInputs(frameModelBox);
-    if (view.modelLeftView(frameModelBox, frame.camera) && panel.output()) {
+    frameModelBox_ = thalorin::render::shownModelBox(model_, renderer_.options().view);
+    const thalorin::render::FrameInputs frame = frameInputs(frameModelBox_);
+    if (view_.modelLeftView(frameModelBox_, frame.camera) && panel_.output()) {
         // A render job has no keys to take.
-        panel.output()->notify(
+        panel_.output()->notify(
             std::string("Nothing of the model is in view: the camera looks away from it") +
-            (renderJob ? "" : " (Home: the start view)"));
+            (renderJob_ ? "" : " (Home: the start view)"));
     }
-    renderer.prepare(frame, renderer.windowTargets());
+    renderer_.prepare(frame, renderer_.windowTargets());
 }
 
 void ThalorinApp::advanceSimulation() {
-    overlays.noteRebuilds(model, getElapsedSeconds(), console());
-    panel.noteFrame(params.get());
-    frameTime = getElapsedSeconds();
-    if (settings.animation) {
-        model.update(static_cast<float>(frameTime));
+    overlays_.noteRebuilds(model_, getElapsedSeconds(), console());
+    panel_.noteFrame(params_.get());
+    frameTime_ = getElapsedSeconds();
+    if (settings_.animation) {
+        model_.update(static_cast<float>(frameTime_));
     }
 }
 
 void ThalorinApp::draw() {
-    if (!setupFault.empty()) {
-        overlays.drawSetupFault(getWindowSize(), setupFault);
+    if (!setupFault_.empty()) {
+        overlays_.drawSetupFault(getWindowSize(), setupFault_);
         return;
     }
-    if (panel.gallery() && panel.gallery()->isOpen()) {
-        panel.gallery()->draw(renderer.windowTargets());
+    if (panel_.gallery() && panel_.gallery()->isOpen()) {
+        panel_.gallery()->draw(renderer_.windowTargets());
     } else {
-        renderer.draw(frameInputs(frameModelBox), renderer.windowTargets());
+        renderer_.draw(frameInputs(frameModelBox_), renderer_.windowTargets());
         // The scene alone: the panel and the overlays come after.
-        if (panel.recorder()) {
-            panel.recorder()->captureFrame(model, settings.anemone.gradient, frameTime,
-                                           getWindowWidth(), getWindowHeight());
+        if (panel_.recorder()) {
+            panel_.recorder()->captureFrame(model_, settings_.anemone.gradient, frameTime_,
+                                            getWindowWidth(), getWindowHeight());
         }
     }
-    if (params) {
-        params->draw();
+    if (params_) {
+        params_->draw();
     }
-    overlays.setRecordingMark(panel.recorder() ? panel.recorder()->elapsedText() : std::string());
-    overlays.draw(getWindowSize(),
-                  panel.output() ? panel.output()->notice() : std::vector<std::string>(),
-                  getElapsedSeconds());
+    overlays_.setRecordingMark(panel_.recorder() ? panel_.recorder()->elapsedText()
+                                                 : std::string());
+    overlays_.draw(getWindowSize(),
+                   panel_.output() ? panel_.output()->notice() : std::vector<std::string>(),
+                   getElapsedSeconds());
 }
 
 thalorin::render::FrameInputs ThalorinApp::frameInputs() {
-    return frameInputs(thalorin::render::shownModelBox(model, renderer.options().view));
+    return frameInputs(thalorin::render::shownModelBox(model_, renderer_.options().view));
 }
 
 thalorin::render::FrameInputs ThalorinApp::frameInputs(const thalorin::render::Box& shownModel) {
-    return {model, settings.anemone.gradient, view.framing(shownModel),
-            thalorin::render::lightRigAt(frameTime)};
+    return {model_, settings_.anemone.gradient, view_.framing(shownModel),
+            thalorin::render::lightRigAt(frameTime_)};
 }
 
 thalorin::render::StillImage ThalorinApp::renderStill(int width, int height) {
-    return renderer.renderStill(frameInputs(), width, height);
+    return renderer_.renderStill(frameInputs(), width, height);
 }
 
 void ThalorinApp::resize() {
@@ -171,23 +173,23 @@ void ThalorinApp::resize() {
     if (w <= 0 || h <= 0) {
         return;  // a minimised window: keep the lens and targets until it has a size again
     }
-    view.fitToWindow(getWindowAspectRatio());
-    renderer.resize(w, h);
+    view_.fitToWindow(getWindowAspectRatio());
+    renderer_.resize(w, h);
 }
 
 void ThalorinApp::shutdown() {
     // Stills and sequences are no session of the user's.
-    if (panel.presetsAndUndo() && !renderJob) {
-        panel.presetsAndUndo()->saveLastSession();
+    if (panel_.presetsAndUndo() && !renderJob_) {
+        panel_.presetsAndUndo()->saveLastSession();
     }
 }
 
 void ThalorinApp::keyDown(KeyEvent event) {
-    overlays.noteInput();
-    if (panel.presetsAndUndo() && panel.presetsAndUndo()->keyDown(event)) {
+    overlays_.noteInput();
+    if (panel_.presetsAndUndo() && panel_.presetsAndUndo()->keyDown(event)) {
         return;
     }
-    if (panel.gallery() && panel.gallery()->keyDown(event)) {
+    if (panel_.gallery() && panel_.gallery()->keyDown(event)) {
         return;
     }
     switch (event.getCode()) {
@@ -195,23 +197,23 @@ void ThalorinApp::keyDown(KeyEvent event) {
             quit();
             break;
         case KeyEvent::KEY_SPACE:
-            model.throwBall();
+            model_.throwBall();
             break;
         case 'f':
             getWindow()->setFullScreen(!getWindow()->isFullScreen());
             break;
         case 'u':
-            model.update(0.0f);
+            model_.update(0.0f);
             break;
         case 'r':
             toggleRecording();
             break;
         case KeyEvent::KEY_HOME:
-            view.goHome(getWindowAspectRatio());
+            view_.goHome(getWindowAspectRatio());
             break;
         case 'h':
         case KeyEvent::KEY_F1:
-            overlays.toggleHelp();
+            overlays_.toggleHelp();
             break;
         default:
             break;
@@ -219,33 +221,33 @@ void ThalorinApp::keyDown(KeyEvent event) {
 }
 
 void ThalorinApp::fileDrop(reef::app::FileDropEvent event) {
-    if (panel.presetsAndUndo() && !event.getFiles().empty()) {
-        panel.presetsAndUndo()->load(event.getFiles().front());
+    if (panel_.presetsAndUndo() && !event.getFiles().empty()) {
+        panel_.presetsAndUndo()->load(event.getFiles().front());
     }
 }
 
 void ThalorinApp::mouseDown(MouseEvent event) {
-    overlays.noteInput();
-    if (panel.gallery() && panel.gallery()->mouseDown(event)) {
+    overlays_.noteInput();
+    if (panel_.gallery() && panel_.gallery()->mouseDown(event)) {
         return;
     }
-    view.control().mouseDown(event.getPos());
+    view_.control().mouseDown(event.getPos());
 }
 
 void ThalorinApp::mouseDrag(MouseEvent event) {
-    if (panel.gallery() && panel.gallery()->isOpen()) {
+    if (panel_.gallery() && panel_.gallery()->isOpen()) {
         return;
     }
-    view.control().mouseDrag(event.getPos(), event.isLeftDown(), event.isMiddleDown(),
-                             event.isRightDown());
+    view_.control().mouseDrag(event.getPos(), event.isLeftDown(), event.isMiddleDown(),
+                              event.isRightDown());
 }
 
 // Turns over the panel are the panel's: they never get here.
 void ThalorinApp::mouseWheel(MouseEvent event) {
-    if (panel.gallery() && panel.gallery()->isOpen()) {
+    if (panel_.gallery() && panel_.gallery()->isOpen()) {
         return;
     }
-    view.control().mouseWheel(event.getWheelIncrement());
+    view_.control().mouseWheel(event.getWheelIncrement());
 }
 
 }  // namespace thalorin::app

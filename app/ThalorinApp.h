@@ -54,10 +54,10 @@ public:
 
     // The look applied at the end of setup (app/StartLook.h).
     void setStartPreset(std::string path, std::string text = {}) {
-        startLook.setPreset(std::move(path), std::move(text));
+        startLook_.setPreset(std::move(path), std::move(text));
     }
     void setStartLook(std::optional<int32_t> seed, std::vector<std::string> settings) {
-        startLook.setLook(seed, std::move(settings));
+        startLook_.setLook(seed, std::move(settings));
     }
     // Runs the job instead of the interactive session: a hidden window, the
     // job's clock, and an end when the job is over. Before the launch.
@@ -66,7 +66,7 @@ public:
     // A render job steps with it through the frames it does not write. Only
     // after a setup that made the panel.
     void advanceSimulation() override;
-    bool isSetUp() const override { return params != nullptr; }
+    bool isSetUp() const override { return params_ != nullptr; }
 
     // What the window's frame is drawn from now: the model, the camera, and
     // the lights where the clock of the last update puts them.
@@ -77,43 +77,43 @@ public:
     thalorin::render::StillImage renderStill(int width, int height) override;
     // Renderer::checkStillSize.
     void checkStillSize(int width, int height) const override {
-        renderer.checkStillSize(width, height);
+        renderer_.checkStillSize(width, height);
     }
     // Largest still the driver renders.
     reef::Vec2i maxStillSize() const { return thalorin::render::Renderer::maxStillSize(); }
 
     // The panel's "Add color" and "Remove color" buttons.
-    void addColor() { panel.addColor(); }
-    void removeColor() { panel.removeColor(); }
+    void addColor() { panel_.addColor(); }
+    void removeColor() { panel_.removeColor(); }
 
     // --- the parts, for tests and tools ---
-    const thalorin::model::AnemoneModel& getModel() const { return model; }
-    thalorin::model::AnemoneModel& getModel() { return model; }
-    const CameraDragControl& getCameraControl() const { return view.control(); }
-    CameraDragControl& getCameraControl() { return view.control(); }
-    const thalorin::render::Renderer& getRenderer() const { return renderer; }
-    thalorin::render::Renderer& getRenderer() { return renderer; }
-    thalorin::parameters::SceneSettings& getSceneSettings() { return settings; }
-    const reef::params::CallbackMenuRef& getParams() const { return params; }
+    const thalorin::model::AnemoneModel& model() const { return model_; }
+    thalorin::model::AnemoneModel& model() { return model_; }
+    const CameraDragControl& cameraControl() const { return view_.control(); }
+    CameraDragControl& cameraControl() { return view_.control(); }
+    const thalorin::render::Renderer& renderer() const { return renderer_; }
+    thalorin::render::Renderer& renderer() { return renderer_; }
+    thalorin::parameters::SceneSettings& sceneSettings() { return settings_; }
+    const reef::params::CallbackMenuRef& params() const { return params_; }
     // The panel's entries, the presets and undo, and the "Output" group; null
     // until setup made them (never, when it stopped early).
-    thalorin::panel::ParameterSet* getParameterSet() const { return panel.parameterSet(); }
-    PresetsAndUndo* getPresetsAndUndo() const { return panel.presetsAndUndo(); }
-    OutputActions* getOutput() const { return panel.output(); }
+    thalorin::panel::ParameterSet* parameterSet() const { return panel_.parameterSet(); }
+    PresetsAndUndo* presetsAndUndo() const { return panel_.presetsAndUndo(); }
+    OutputActions* output() const { return panel_.output(); }
     // "Record" and the key R; null until setup made it.
-    SessionRecorder* getRecorder() const { return panel.recorder(); }
+    SessionRecorder* recorder() const { return panel_.recorder(); }
     // Starts recording the window's frames, or ends the recording and writes its files.
-    void toggleRecording() { panel.toggleRecording(); }
+    void toggleRecording() { panel_.toggleRecording(); }
     // The "Explore" group; null until setup made it.
-    thalorin::panel::ExploreEntries* getExplore() const { return panel.explore(); }
+    thalorin::panel::ExploreEntries* explore() const { return panel_.explore(); }
     // The grid of variations ("v"); null until setup made it.
-    VariationGallery* getGallery() const { return panel.gallery(); }
-    const Overlays& getOverlays() const { return overlays; }
-    bool isHelpShown() const { return overlays.isHelpShown(); }
+    VariationGallery* gallery() const { return panel_.gallery(); }
+    const Overlays& overlays() const { return overlays_; }
+    bool isHelpShown() const { return overlays_.isHelpShown(); }
     // Why setup stopped early (the window shows it in place of the scene); empty when it did not.
-    const std::string& getSetupFault() const { return setupFault; }
+    const std::string& setupFault() const { return setupFault_; }
     // Image files setup left out, "normalMaps/x.png: why", one each.
-    const std::vector<std::string>& getSkippedImages() const { return skippedImages; }
+    const std::vector<std::string>& skippedImages() const { return skippedImages_; }
 
 private:
     // The frame's inputs, its planes around `shownModel`: what the model shows.
@@ -121,30 +121,30 @@ private:
     void loadResources();
 
     // Members in the order of their roles; destroyed in reverse.
-    SceneView view;
-    reef::params::CallbackMenuRef params;
+    SceneView view_;
+    reef::params::CallbackMenuRef params_;
     // The values the panel binds by address, apart from the model's and the
     // renderer's options.
-    thalorin::parameters::SceneSettings settings;
+    thalorin::parameters::SceneSettings settings_;
     // Every GL object of the frame; goes before the window and its context.
-    thalorin::render::Renderer renderer;
-    thalorin::model::AnemoneModel model;
+    thalorin::render::Renderer renderer_;
+    thalorin::model::AnemoneModel model_;
     // The panel's groups; declared after the model, the settings, the
     // renderer and the view they bind, destroyed before them.
-    PanelGroups panel;
+    PanelGroups panel_;
     // The clock at the last update: the model's time and the lights'.
-    double frameTime = 0;
+    double frameTime_ = 0;
     // The box of what the model shows, taken once a frame after its update
     // for the update's preparation and the draw.
-    thalorin::render::Box frameModelBox;
-    std::string setupFault;
-    std::vector<std::string> skippedImages;
-    StartLook startLook;
-    std::shared_ptr<RenderJob> renderJob;
-    Overlays overlays;
+    thalorin::render::Box frameModelBox_;
+    std::string setupFault_;
+    std::vector<std::string> skippedImages_;
+    StartLook startLook_;
+    std::shared_ptr<RenderJob> renderJob_;
+    Overlays overlays_;
     // Test-only, off without its environment variables; reads the members
     // above, so it goes first.
-    std::unique_ptr<TestReport> testReport;
+    std::unique_ptr<TestReport> testReport_;
 };
 
 }  // namespace thalorin::app

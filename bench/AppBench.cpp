@@ -116,12 +116,12 @@ void inApplication(benchmark::State& state, const std::function<void(ThalorinHar
 // to rest, its still at the cell's size and the upload into a texture.
 void BM_GalleryNineThumbnails(benchmark::State& state) {
     inApplication(state, [&](ThalorinHarness& app) {
-        thalorin::app::VariationGallery& gallery = *app.getGallery();
+        thalorin::app::VariationGallery& gallery = *app.gallery();
         const reef::Vec2i window = app.getWindowSize();
         for (auto _ : state) {
             gallery.close();
             gallery.open();
-            gallery.update(window, app.getParams().get(), app.getCameraControl().getCamera(),
+            gallery.update(window, app.params().get(), app.cameraControl().camera(),
                            thalorin::app::VariationGallery::kCells);
             glFinish();
             if (!allReady(gallery)) {
@@ -142,15 +142,14 @@ BENCHMARK(BM_GalleryNineThumbnails)->Unit(benchmark::kMillisecond)->Iterations(5
 // texture ("upload_ms").
 void BM_GalleryThumbnailParts(benchmark::State& state) {
     inApplication(state, [&](ThalorinHarness& app) {
-        thalorin::app::VariationGallery& gallery = *app.getGallery();
+        thalorin::app::VariationGallery& gallery = *app.gallery();
         gallery.open();
-        gallery.update(app.getWindowSize(), app.getParams().get(),
-                       app.getCameraControl().getCamera(), 0);
+        gallery.update(app.getWindowSize(), app.params().get(), app.cameraControl().camera(), 0);
         const reef::Rectf cell = gallery.cells().front().bounds;
         const int width = int(cell.getWidth());
         const int height = int(cell.getHeight());
-        thalorin::parameters::StandaloneParameters values(app.getRenderer().normalMapNames());
-        const thalorin::parameters::ParameterState look = app.getParameterSet()->state();
+        thalorin::parameters::StandaloneParameters values(app.renderer().normalMapNames());
+        const thalorin::parameters::ParameterState look = app.parameterSet()->state();
         using Clock = std::chrono::steady_clock;
         const auto ms = [](Clock::duration d) {
             return std::chrono::duration<double, std::milli>(d).count();
@@ -161,8 +160,8 @@ void BM_GalleryThumbnailParts(benchmark::State& state) {
             values.store(look);
             values.model().update(thalorin::app::VariationGallery::kThumbnailTime);
             const auto t1 = Clock::now();
-            const thalorin::render::StillImage image = app.getRenderer().renderStill(
-                {values.model(), values.anemone().gradient, app.getCameraControl().getCamera(),
+            const thalorin::render::StillImage image = app.renderer().renderStill(
+                {values.model(), values.anemone().gradient, app.cameraControl().camera(),
                  thalorin::render::lightRigAt(thalorin::app::VariationGallery::kThumbnailTime)},
                 width, height);
             glFinish();
@@ -201,7 +200,7 @@ void BM_GalleryOpenToAllShown(benchmark::State& state) {
             }
         };
         options.afterDraw = [&](ThalorinHarness& app, int frame) {
-            if (opened >= 0 && allReady(*app.getGallery())) {
+            if (opened >= 0 && allReady(*app.gallery())) {
                 shown = app.getElapsedSeconds();
                 frames = frame - 1;  // from the frame "v" came in
                 app.quit();

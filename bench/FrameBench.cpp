@@ -98,12 +98,12 @@ void registerBenchmarks(ThalorinHarness& app) {
     });
     // An update at the time of the last one steps nothing: the tubes alone.
     add("Model/tubes", [&app](benchmark::State& state) {
-        thalorin::model::AnemoneModel& model = app.getModel();
+        thalorin::model::AnemoneModel& model = app.model();
         timeGl(
             state, [] {}, [&] { model.update(model.lastUpdateTime()); });
     });
     add("Model/physics substep (current and one 1/60 s step)", [&app](benchmark::State& state) {
-        thalorin::model::AnemoneModel& model = app.getModel();
+        thalorin::model::AnemoneModel& model = app.model();
         float time = model.lastUpdateTime();
         timeGl(
             state, [] {},
@@ -114,13 +114,13 @@ void registerBenchmarks(ThalorinHarness& app) {
             });
     });
     add("Pass/model upload", [&app](benchmark::State& state) {
-        Renderer& renderer = app.getRenderer();
+        Renderer& renderer = app.renderer();
         timeGl(state, [] {}, [&] {
             renderer.uploadModel(app.frameInputs(), renderer.windowTargets());
         });
     });
     add("Pass/normal-depth stage", [&app](benchmark::State& state) {
-        Renderer& renderer = app.getRenderer();
+        Renderer& renderer = app.renderer();
         const ProgramRemoval noOcclusion(renderer.occlusionPass().occlusionProgram());
         timeGl(state, [] {}, [&] {
             renderer.renderAmbientOcclusion(app.frameInputs(), renderer.windowTargets());
@@ -128,7 +128,7 @@ void registerBenchmarks(ThalorinHarness& app) {
         });
     });
     add("Pass/ambient-occlusion stage", [&app](benchmark::State& state) {
-        Renderer& renderer = app.getRenderer();
+        Renderer& renderer = app.renderer();
         const ProgramRemoval noNormalDepth(renderer.occlusionPass().normalDepthProgram());
         timeGl(state, [] {}, [&] {
             renderer.renderAmbientOcclusion(app.frameInputs(), renderer.windowTargets());
@@ -139,7 +139,7 @@ void registerBenchmarks(ThalorinHarness& app) {
         [&app, nothing](benchmark::State& state) { timeGl(state, nothing, [&] { app.draw(); }); });
 
     add("Pass/background (depth clear, gradient quad)", [&app, nothing](benchmark::State& state) {
-        Renderer& renderer = app.getRenderer();
+        Renderer& renderer = app.renderer();
         timeGl(state, nothing, [&] {
             reef::gl::clearDepth();
             renderer.backgroundPass().drawBackdrop(renderer.options().background,
@@ -148,25 +148,25 @@ void registerBenchmarks(ThalorinHarness& app) {
         });
     });
     add("Pass/gradient strip", [&app, nothing](benchmark::State& state) {
-        Renderer& renderer = app.getRenderer();
+        Renderer& renderer = app.renderer();
         timeGl(state, nothing, [&] {
-            renderer.gradientPass().render(app.getSceneSettings().anemone.gradient,
+            renderer.gradientPass().render(app.sceneSettings().anemone.gradient,
                                            renderer.windowTargets());
         });
     });
     // The resolve of the four-sample image is counted with the stage that
     // drew it.
     add("Pass/model, subsurface", [&app](benchmark::State& state) {
-        Renderer& renderer = app.getRenderer();
+        Renderer& renderer = app.renderer();
         const thalorin::render::FrameInputs frame = app.frameInputs();
         thalorin::render::PassState scene;
         scene.scene(frame.camera);
         timeGl(state, clearDepth, [&] { renderer.drawModel(frame, renderer.windowTargets()); });
     });
     add("Pass/model, bump-gradient", [&app](benchmark::State& state) {
-        Renderer& renderer = app.getRenderer();
+        Renderer& renderer = app.renderer();
         thalorin::render::PassState scene;
-        scene.scene(app.getCameraControl().getCamera());
+        scene.scene(app.cameraControl().camera());
         timeGl(state, clearDepth, [&] {
             renderer.modelShadingPass().draw(renderer.options().shading, renderer.windowTargets(),
                                              renderer.modelBuffers(), renderer.noiseTexture(),
@@ -174,14 +174,14 @@ void registerBenchmarks(ThalorinHarness& app) {
         });
     });
     add("Pass/bloom branch (model included)", [&app](benchmark::State& state) {
-        Renderer& renderer = app.getRenderer();
+        Renderer& renderer = app.renderer();
         const thalorin::render::FrameInputs frame = app.frameInputs();
         thalorin::render::PassState scene;
         scene.scene(frame.camera);
         timeGl(state, clearDepth, [&] { renderer.drawBloom(frame, renderer.windowTargets()); });
     });
     add("Pass/floor, markers and ball", [&app](benchmark::State& state) {
-        Renderer& renderer = app.getRenderer();
+        Renderer& renderer = app.renderer();
         const thalorin::render::FrameInputs frame = app.frameInputs();
         thalorin::render::PassState scene;
         scene.scene(frame.camera);
@@ -193,7 +193,7 @@ void registerBenchmarks(ThalorinHarness& app) {
         });
     });
     add("Pass/panel", [&app, nothing](benchmark::State& state) {
-        timeGl(state, nothing, [&] { app.getParams()->draw(); });
+        timeGl(state, nothing, [&] { app.params()->draw(); });
     });
     add("Pass/buffer swap", [&app, nothing](benchmark::State& state) {
         timeGl(state, nothing, [&] { app.getWindow()->getBackEnd()->finishDraw(); });
@@ -223,7 +223,7 @@ void registerRecordingBenchmarks(ThalorinHarness& app) {
         timeGl(state, [] {}, wholeFrame);
     });
     add("Frame/whole, recording", [&app, wholeFrame](benchmark::State& state) {
-        thalorin::app::SessionRecorder& recorder = *app.getRecorder();
+        thalorin::app::SessionRecorder& recorder = *app.recorder();
         const size_t filesBefore = recorder.status().filesWritten.size();
         app.toggleRecording();
         timeGl(state, [] {}, wholeFrame);
@@ -248,7 +248,7 @@ void registerRecordingBenchmarks(ThalorinHarness& app) {
 void registerDetailBenchmarks(ThalorinHarness& app) {
     const auto inTurn = [&app](benchmark::State& state) {
         using Detail = thalorin::render::ModelDetailOptions;
-        int32_t& detail = app.getRenderer().options().detail.tentacleDetail;
+        int32_t& detail = app.renderer().options().detail.tentacleDetail;
         const int32_t before = detail;
         double seconds[2] = {0, 0};
         const auto timedFrame = [&](int32_t mode) {
@@ -330,16 +330,16 @@ int main(int argc, char** argv) {
     }
     const auto script = [&](ThalorinHarness& app) {
         if (layout == "lush") {
-            makeLush(app.getModel(), app.getSceneSettings().anemone);
+            makeLush(app.model(), app.sceneSettings().anemone);
         }
         if (detail == "adaptive") {
-            app.getRenderer().options().detail.tentacleDetail =
+            app.renderer().options().detail.tentacleDetail =
                 thalorin::render::ModelDetailOptions::kAdaptive;
         }
         benchmark::AddCustomContext("layout", layout);
         benchmark::AddCustomContext("tentacle detail", detail);
-        benchmark::AddCustomContext(
-            "tentacles", std::to_string(app.getModel().getTentacleChains().size()));
+        benchmark::AddCustomContext("tentacles",
+                                    std::to_string(app.model().tentacleChains().size()));
         // One whole frame first, so that light 0 and the targets hold what a
         // running program's passes find there.
         app.ThalorinApp::update();
@@ -348,7 +348,7 @@ int main(int argc, char** argv) {
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
         benchmark::AddCustomContext("window samples", std::to_string(samples));
-        const thalorin::render::Renderer& renderer = app.getRenderer();
+        const thalorin::render::Renderer& renderer = app.renderer();
         benchmark::AddCustomContext("tentacle triangles drawn",
                                     std::to_string(renderer.modelBuffers().drawnTriangles(
                                         thalorin::render::ModelBuffers::Part::Tentacles)));

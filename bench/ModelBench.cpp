@@ -24,7 +24,7 @@ void BM_BodyRebuild(benchmark::State& state) {
     look.shape.heightSegments = static_cast<int>(state.range(1));
     for (auto _ : state) {
         model.rebuild(look);
-        benchmark::DoNotOptimize(model.getBodyMesh().getVertices().data());
+        benchmark::DoNotOptimize(model.bodyMesh().positions().data());
         benchmark::ClobberMemory();
     }
     state.counters["vertices"] = static_cast<double>(model.bodyVertexCount());

@@ -40,7 +40,7 @@ void countContacts(const AnemoneModel& model, benchmark::State& state) {
     for (int i = 0; i < manifolds; ++i) {
         contacts += dispatcher->getInternalManifoldPointer()[i]->getNumContacts();
     }
-    state.counters["tentacles"] = static_cast<double>(model.getTentacleChains().size());
+    state.counters["tentacles"] = static_cast<double>(model.tentacleChains().size());
     state.counters["manifolds"] = manifolds;
     state.counters["contacts"] = contacts;
 }
@@ -71,7 +71,7 @@ void BM_ModelUpdate(benchmark::State& state) {
     int frame = settle(model, 60);
     for (auto _ : state) {
         model.update(static_cast<float>(frame++) / 60.0f);
-        benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
+        benchmark::DoNotOptimize(model.tentacleMesh().positions().data());
         benchmark::ClobberMemory();
     }
     countContacts(model, state);
@@ -96,7 +96,7 @@ void BM_TubeRegeneration(benchmark::State& state) {
     settle(model, 60);
     for (auto _ : state) {
         model.update(model.lastUpdateTime());
-        benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
+        benchmark::DoNotOptimize(model.tentacleMesh().positions().data());
         benchmark::ClobberMemory();
     }
     state.counters["vertices"] = static_cast<double>(model.tentacleVertexCount());
@@ -124,7 +124,7 @@ void BM_Rebuild(benchmark::State& state) {
     model.rebuild(look);
     for (auto _ : state) {
         model.rebuild(look);
-        benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
+        benchmark::DoNotOptimize(model.tentacleMesh().positions().data());
         benchmark::ClobberMemory();
     }
     countContacts(model, state);
@@ -148,10 +148,10 @@ bool settledLush(AnemoneModel& model, bool contacts, benchmark::State& state, in
     applyLushLayout(look);
     look.tentacles.contacts = contacts;
     model.rebuild(look);
-    const double tentacles = static_cast<double>(model.getTentacleChains().size());
+    const double tentacles = static_cast<double>(model.tentacleChains().size());
     if (std::fabs(tentacles - kLushTentacles) > kLushTolerance * kLushTentacles) {
         state.SkipWithError(("the lush layout holds " +
-                             std::to_string(model.getTentacleChains().size()) +
+                             std::to_string(model.tentacleChains().size()) +
                              " tentacles, not 1000 +- 2 %")
                                 .c_str());
         return false;
@@ -170,7 +170,7 @@ void BM_LushUpdate(benchmark::State& state) {
     }
     for (auto _ : state) {
         model.update(static_cast<float>(frame++) / 60.0f);
-        benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
+        benchmark::DoNotOptimize(model.tentacleMesh().positions().data());
         benchmark::ClobberMemory();
     }
     countContacts(model, state);
@@ -193,7 +193,7 @@ void BM_LushTubes(benchmark::State& state) {
     }
     for (auto _ : state) {
         model.update(model.lastUpdateTime());
-        benchmark::DoNotOptimize(model.getTentacleMesh().getVertices().data());
+        benchmark::DoNotOptimize(model.tentacleMesh().positions().data());
         benchmark::ClobberMemory();
     }
 }

@@ -53,10 +53,10 @@ ExportedMesh exported(const char* name, const model::TriangleMesh& mesh,
                       const std::vector<float>& heights, const model::GradientSettings& gradient) {
     ExportedMesh out;
     out.name = name;
-    out.positions = mesh.getVertices();
-    out.normals = mesh.getNormals();
-    out.texCoords = mesh.getTexCoords();
-    out.indices = nonFlatTriangles(out.positions, mesh.getIndices());
+    out.positions = mesh.positions();
+    out.normals = mesh.normals();
+    out.texCoords = mesh.texCoords();
+    out.indices = nonFlatTriangles(out.positions, mesh.indices());
     out.heights = heights;
     out.colors.resize(heights.size());
     std::transform(heights.begin(), heights.end(), out.colors.begin(), [&](float height) {
@@ -350,9 +350,9 @@ const char* knownMeshExtensions() {
 std::vector<ExportedMesh> exportedMeshes(const model::AnemoneModel& model,
                                          const model::GradientSettings& gradient) {
     std::vector<ExportedMesh> meshes;
-    meshes.push_back(exported("body", model.getBodyMesh(), model.bodyHeights(), gradient));
+    meshes.push_back(exported("body", model.bodyMesh(), model.bodyHeights(), gradient));
     meshes.push_back(
-        exported("tentacles", model.getTentacleMesh(), model.tentacleHeights(), gradient));
+        exported("tentacles", model.tentacleMesh(), model.tentacleHeights(), gradient));
     return meshes;
 }
 

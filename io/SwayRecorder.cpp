@@ -280,10 +280,10 @@ void SwayRecorder::sample(const model::AnemoneModel& model, double time) {
 void SwayRecorder::measure(const model::AnemoneModel& model) {
     const std::vector<JointPose>& first = recording_.bindPose;
     const std::vector<JointPose>& now = last_;
-    const model::TriangleMesh& mesh = model.getTentacleMesh();
-    const std::vector<reef::Vec3f>& positions = mesh.getVertices();
-    const std::vector<reef::Vec3f>& normals = mesh.getNormals();
-    const std::vector<reef::Vec2f>& texCoords = mesh.getTexCoords();
+    const model::TriangleMesh& mesh = model.tentacleMesh();
+    const std::vector<reef::Vec3f>& positions = mesh.positions();
+    const std::vector<reef::Vec3f>& normals = mesh.normals();
+    const std::vector<reef::Vec2f>& texCoords = mesh.texCoords();
     const size_t J = recording_.jointsPerTentacle;
     std::vector<Mat3> turns(J);
     for (size_t t = 0; t < recording_.tentacles.size(); ++t) {

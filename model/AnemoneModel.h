@@ -120,8 +120,8 @@ public:
     // Segments around a tube ring: 30 % of radialSegments, truncated.
     int tubeSegments() const;
 
-    const std::vector<physics::TentacleChain>& getTentacleChains() const { return tentacleChains_; }
-    physics::TentacleChain& getTentacleChain(size_t i) {
+    const std::vector<physics::TentacleChain>& tentacleChains() const { return tentacleChains_; }
+    physics::TentacleChain& tentacleChain(size_t i) {
         assert(i < tentacleChains_.size() && "chain index past the list");
         return tentacleChains_[i];
     }
@@ -130,12 +130,12 @@ public:
     // in the mesh's order (chains of fewer than two links get no tube).
     const std::vector<LinkCentres>& tubeKnots() const { return tubeKnots_; }
 
-    const TriangleMesh& getBodyMesh() const { return bodyMesh_; }
-    const TriangleMesh& getTentacleMesh() const { return tentacleMesh_; }
-    size_t bodyVertexCount() const { return bodyMesh_.getVertices().size(); }
-    size_t bodyTriangleCount() const { return bodyMesh_.getNumTriangles(); }
-    size_t tentacleVertexCount() const { return tentacleMesh_.getVertices().size(); }
-    size_t tentacleTriangleCount() const { return tentacleMesh_.getNumTriangles(); }
+    const TriangleMesh& bodyMesh() const { return bodyMesh_; }
+    const TriangleMesh& tentacleMesh() const { return tentacleMesh_; }
+    size_t bodyVertexCount() const { return bodyMesh_.positions().size(); }
+    size_t bodyTriangleCount() const { return bodyMesh_.triangleCount(); }
+    size_t tentacleVertexCount() const { return tentacleMesh_.positions().size(); }
+    size_t tentacleTriangleCount() const { return tentacleMesh_.triangleCount(); }
     // Changes whenever the indices of either mesh may have changed, and no two
     // models share a value: a copy of the indices elsewhere (the renderer's
     // buffers) knows from it when to take them again.
@@ -240,12 +240,13 @@ private:
     // indices were filled for while they stand there (emptying the mesh
     // forgets them): a fill for the same counts leaves them as they are.
     struct TubeCounts {
-        int M;
-        int N;
+        int segmentsAround;  // of a tube ring
+        int heightSegments;
         bool cylindrical;
         size_t tubes;
         bool operator==(const TubeCounts& o) const {
-            return M == o.M && N == o.N && cylindrical == o.cylindrical && tubes == o.tubes;
+            return segmentsAround == o.segmentsAround && heightSegments == o.heightSegments &&
+                   cylindrical == o.cylindrical && tubes == o.tubes;
         }
     };
     std::optional<TubeCounts> indicesFilledFor_;

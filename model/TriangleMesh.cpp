@@ -35,8 +35,8 @@ TriangleMesh::Arrays TriangleMesh::resize(size_t vertices, size_t indices) {
     return {positions_.data(), normals_.data(), texCoords_.data(), indices_.data()};
 }
 
-void TriangleMesh::getTriangleVertices(size_t t, reef::Vec3f* a, reef::Vec3f* b,
-                                       reef::Vec3f* c) const {
+void TriangleMesh::triangleVertices(size_t t, reef::Vec3f* a, reef::Vec3f* b,
+                                    reef::Vec3f* c) const {
     *a = positions_[indices_[t * 3 + 0]];
     *b = positions_[indices_[t * 3 + 1]];
     *c = positions_[indices_[t * 3 + 2]];

@@ -31,18 +31,18 @@ public:
     // colours are left as they are.
     Arrays resize(size_t vertices, size_t indices);
 
-    size_t getNumTriangles() const { return indices_.size() / 3; }
+    size_t triangleCount() const { return indices_.size() / 3; }
     // The three corner positions of triangle t.
-    void getTriangleVertices(size_t t, reef::Vec3f* a, reef::Vec3f* b, reef::Vec3f* c) const;
+    void triangleVertices(size_t t, reef::Vec3f* a, reef::Vec3f* b, reef::Vec3f* c) const;
     // Appends per triangle the mean of its corner normals (not unit length).
     void appendFaceNormals(std::vector<reef::Vec3f>& faceNormals) const;
 
-    const std::vector<reef::Vec3f>& getVertices() const { return positions_; }
-    const std::vector<reef::Vec3f>& getNormals() const { return normals_; }
-    const std::vector<reef::Color>& getColorsRgb() const { return colorsRgb_; }
-    const std::vector<reef::ColorA>& getColorsRgba() const { return colorsRgba_; }
-    const std::vector<reef::Vec2f>& getTexCoords() const { return texCoords_; }
-    const std::vector<uint32_t>& getIndices() const { return indices_; }
+    const std::vector<reef::Vec3f>& positions() const { return positions_; }
+    const std::vector<reef::Vec3f>& normals() const { return normals_; }
+    const std::vector<reef::Color>& colorsRgb() const { return colorsRgb_; }
+    const std::vector<reef::ColorA>& colorsRgba() const { return colorsRgba_; }
+    const std::vector<reef::Vec2f>& texCoords() const { return texCoords_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
 
 private:
     std::vector<reef::Vec3f> positions_;

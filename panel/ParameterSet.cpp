@@ -177,7 +177,7 @@ std::vector<std::string> ParameterSet::noteFrame(bool interacting) {
     if (model_.rebuildCount() != rebuildsSeen_) {
         rebuildsSeen_ = model_.rebuildCount();
         countsToLimit_ = true;
-        const size_t tentacles = model_.getTentacleChains().size();
+        const size_t tentacles = model_.tentacleChains().size();
         if (tentacles > model::AnemoneModel::kSlowTentacles && tentacles != tentaclesSeen_) {
             lines.push_back("Slow frames: " + std::to_string(tentacles) + " tentacles; past " +
                             std::to_string(model::AnemoneModel::kSlowTentacles) +

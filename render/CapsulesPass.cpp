@@ -11,7 +11,7 @@ using reef::Vec3f;
 
 void CapsulesPass::draw(const model::AnemoneModel& model) const {
     glColor4f(0, 0, 0, 1);
-    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.tentacleChains()) {
         const float radius = chain.radius();
         const float height = chain.height();
         for (size_t k = 0; k < chain.linkCount(); ++k) {

@@ -80,10 +80,10 @@ bool outOfView(const Box& box, const reef::CameraPersp& camera) {
 Box shownModelBox(const model::AnemoneModel& model, const ModelViewOptions& view) {
     Box box;
     if (view.viewModel) {
-        box.add(model.getBodyMesh().getVertices());
+        box.add(model.bodyMesh().positions());
     }
     if (view.viewTentacles) {
-        box.add(model.getTentacleMesh().getVertices());
+        box.add(model.tentacleMesh().positions());
     }
     return box;
 }

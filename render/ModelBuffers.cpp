@@ -19,9 +19,9 @@ const void* bufferOffset(size_t bytes) {
 // frees megabytes a frame, and the heap fragments as the shape's size changes.
 void ModelBuffers::sendVertices(Mesh& mesh, const model::TriangleMesh& source,
                                 const std::vector<float>& heights) {
-    const size_t n = source.getVertices().size();
-    const bool normals = source.getNormals().size() >= n;
-    const bool texCoords = source.getTexCoords().size() >= n;
+    const size_t n = source.positions().size();
+    const bool normals = source.normals().size() >= n;
+    const bool texCoords = source.texCoords().size() >= n;
     const bool hasHeights = heights.size() >= n;
     const size_t positionBytes = n * sizeof(reef::Vec3f);
     const size_t normalBytes = normals ? n * sizeof(reef::Vec3f) : 0;
@@ -38,9 +38,9 @@ void ModelBuffers::sendVertices(Mesh& mesh, const model::TriangleMesh& source,
     if (mesh.vertices.getSize() != bytes) {
         mesh.vertices.orphan(bytes, GL_STREAM_DRAW);
     }
-    mesh.vertices.write(0, positionBytes, source.getVertices().data());
-    mesh.vertices.write(mesh.normals, normalBytes, source.getNormals().data());
-    mesh.vertices.write(mesh.texCoords, texCoordBytes, source.getTexCoords().data());
+    mesh.vertices.write(0, positionBytes, source.positions().data());
+    mesh.vertices.write(mesh.normals, normalBytes, source.normals().data());
+    mesh.vertices.write(mesh.texCoords, texCoordBytes, source.texCoords().data());
     mesh.vertices.write(mesh.heights, heightBytes, heights.data());
     mesh.vertices.unbind();
 }
@@ -58,11 +58,11 @@ void ModelBuffers::sendIndices(Mesh& mesh, const std::vector<uint32_t>& indices)
 
 void ModelBuffers::upload(const model::AnemoneModel& model, const ModelViewOptions& view) {
     view_ = view;
-    sendVertices(body_, model.getBodyMesh(), model.bodyHeights());
-    sendVertices(tentacles_, model.getTentacleMesh(), model.tentacleHeights());
+    sendVertices(body_, model.bodyMesh(), model.bodyHeights());
+    sendVertices(tentacles_, model.tentacleMesh(), model.tentacleHeights());
     if (model.indexRevision() != indexRevision_) {
-        sendIndices(body_, model.getBodyMesh().getIndices());
-        sendIndices(tentacles_, model.getTentacleMesh().getIndices());
+        sendIndices(body_, model.bodyMesh().indices());
+        sendIndices(tentacles_, model.tentacleMesh().indices());
         indexRevision_ = model.indexRevision();
     }
     tentaclesThroughDrawn_ = false;

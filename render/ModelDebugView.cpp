@@ -13,10 +13,10 @@ namespace {
 
 void drawNormalArrows(const model::TriangleMesh& mesh, const std::vector<reef::Vec3f>& faceNormals,
                       size_t first, float length) {
-    const size_t count = mesh.getNumTriangles();
+    const size_t count = mesh.triangleCount();
     for (size_t t = 0; t < count && first + t < faceNormals.size(); ++t) {
         reef::Vec3f a, b, c;
-        mesh.getTriangleVertices(t, &a, &b, &c);
+        mesh.triangleVertices(t, &a, &b, &c);
         const reef::Vec3f centroid = (a + b + c) * 0.33333334f;
         reef::gl::drawArrow(centroid, centroid + faceNormals[first + t] * length, 0.2f, 0.05f);
     }
@@ -29,12 +29,12 @@ void drawModelDebug(const model::AnemoneModel& model, const ModelViewOptions& vi
     if (view.viewNormals) {
         // Body triangles first, then tentacle triangles.
         std::vector<reef::Vec3f> faceNormals;
-        const model::TriangleMesh& body = model.getBodyMesh();
+        const model::TriangleMesh& body = model.bodyMesh();
         body.appendFaceNormals(faceNormals);
-        model.getTentacleMesh().appendFaceNormals(faceNormals);
+        model.tentacleMesh().appendFaceNormals(faceNormals);
         glColor4f(1, 1, 1, 1);
         drawNormalArrows(body, faceNormals, 0, view.normalsLength);
-        drawNormalArrows(model.getTentacleMesh(), faceNormals, body.getNumTriangles(),
+        drawNormalArrows(model.tentacleMesh(), faceNormals, body.triangleCount(),
                          view.normalsLength);
     }
     if (view.viewTriangles) {

@@ -127,11 +127,11 @@ void OcclusionPass::setKernelUniforms(const reef::gl::GlslProg& program,
     program.uniform("normalMap", 0);
     program.uniform("rnm", 1);
     program.uniform("finalStrength", options.darkness);
-    program.uniform("totStrength", options.totStrength);
+    program.uniform("totalStrength", options.totalStrength);
     program.uniform("strength", options.strength);
     program.uniform("offset", options.offset);
     program.uniform("falloff", options.falloff);
-    program.uniform("rad", options.rad);
+    program.uniform("sampleRadius", options.sampleRadius);
 }
 
 }  // namespace thalorin::render

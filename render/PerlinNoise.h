@@ -19,7 +19,7 @@ public:
     // One octave: 0 on every integer lattice point, within [-1, 1].
     float noise(float x, float y) const;
 
-    uint8_t getOctaves() const { return octaves_; }
+    uint8_t octaves() const { return octaves_; }
 
 private:
     uint8_t octaves_;

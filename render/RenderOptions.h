@@ -55,11 +55,11 @@ struct ModelShadingOptions {
 // The normal-depth and ambient-occlusion pre-pass (render/OcclusionPass.h).
 struct OcclusionOptions {
     float darkness = 0.7f;
-    float totStrength = 0.38f;
+    float totalStrength = 0.38f;
     float strength = 0.3f;
     float offset = 0.002f;
     float falloff = 0.0f;
-    float rad = 0.03f;
+    float sampleRadius = 0.03f;
 };
 
 // Subsurface shading of the model (render/SubsurfacePass.h). Off, the

@@ -139,12 +139,12 @@ bool TentacleDetail::readyLevels(const model::AnemoneModel& model) {
     indices_.clear();
     ++listRevision_;
     const model::TubeSweep sweep = model::tubeSweep(model);
-    const model::TriangleMesh& mesh = model.getTentacleMesh();
+    const model::TriangleMesh& mesh = model.tentacleMesh();
     const size_t V = sweep.vertices;
     const size_t I = sweep.indices;
-    const std::vector<uint32_t>& own = mesh.getIndices();
-    if (V == 0 || I == 0 || mesh.getVertices().size() % V != 0 ||
-        own.size() != mesh.getVertices().size() / V * I) {
+    const std::vector<uint32_t>& own = mesh.indices();
+    if (V == 0 || I == 0 || mesh.positions().size() % V != 0 ||
+        own.size() != mesh.positions().size() / V * I) {
         return false;
     }
     for (size_t l = 0; l < kLevelCount; ++l) {
@@ -169,7 +169,7 @@ const std::vector<uint32_t>* TentacleDetail::indicesFor(const model::AnemoneMode
     if (!readyLevels(model)) {
         return nullptr;
     }
-    const std::vector<Vec3f>& positions = model.getTentacleMesh().getVertices();
+    const std::vector<Vec3f>& positions = model.tentacleMesh().positions();
     const size_t V = tubeVertices_;
     const size_t tubes = positions.size() / V;
     const Vec3f eye = camera.getEyePoint();

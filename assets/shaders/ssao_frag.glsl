@@ -9,11 +9,11 @@
 uniform sampler2D normalMap;  // rgb = eye normal * 0.5 + 0.5, a = depth / far plane (1: nothing)
 uniform sampler2D rnm;        // random unit vectors, rgb = vector * 0.5 + 0.5, repeat-wrapped
 
-uniform float totStrength;    // weight of the summed occlusion
+uniform float totalStrength;  // weight of the summed occlusion
 uniform float strength;       // depth difference (fraction of the far plane) at which an occluder stops counting
 uniform float offset;         // depth difference below which a sample does not occlude (no self-shadowing)
 uniform float falloff;        // depth difference at which an occluder starts to count less
-uniform float rad;            // sampling radius, in texture units at a depth of 1
+uniform float sampleRadius;   // sampling radius, in texture units at a depth of 1
 uniform float finalStrength;  // darkness of a fully occluded pixel
 
 const int kSamples = 16;
@@ -44,7 +44,7 @@ void main() {
     random = length(random) > 1e-3 ? normalize(random) : vec3(0.0, 0.0, 1.0);
 
     // Nearer surfaces cover more of the image: scale the radius with 1 / depth.
-    float radius = rad / max(depth, 1e-3);
+    float radius = sampleRadius / max(depth, 1e-3);
     // smoothstep needs its edges in order.
     float fadeEnd = max(strength, falloff + 1e-5);
     float occlusion = 0.0;
@@ -58,6 +58,6 @@ void main() {
         float facing = 1.0 - dot(normalize(occluder.rgb * 2.0 - 1.0), normal);
         occlusion += step(offset, nearer) * facing * (1.0 - smoothstep(falloff, fadeEnd, nearer));
     }
-    float occluded = clamp(totStrength * 8.0 * occlusion / float(kSamples), 0.0, 1.0);
+    float occluded = clamp(totalStrength * 8.0 * occlusion / float(kSamples), 0.0, 1.0);
     gl_FragColor = vec4(vec3(1.0 - finalStrength * occluded), 1.0);
 }

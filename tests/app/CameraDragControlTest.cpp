@@ -31,7 +31,7 @@ TEST(CameraDragControl, RightDragDolliesTowardsTheCentreOfInterest) {
     control.mouseDown(Vec2i(400, 300));
     control.mouseDrag(Vec2i(400, 300), false, false, true);
     control.mouseDrag(Vec2i(500, 300), false, false, true);
-    const auto& camera = control.getCamera();
+    const auto& camera = control.camera();
     const float expected = 600.0f * std::exp(-0.2f);  // about 491.2
     EXPECT_NEAR(camera.getCenterOfInterest(), expected, 0.01f);
     EXPECT_NEAR(camera.getCenterOfInterest(), 491.2f, 0.05f);
@@ -44,7 +44,7 @@ TEST(CameraDragControl, LeftDragSwingsAboutTheVerticalThroughTheTarget) {
     control.mouseDown(Vec2i(100, 300));
     control.mouseDrag(Vec2i(100, 300), true, false, false);
     control.mouseDrag(Vec2i(257, 300), true, false, false);
-    const auto& camera = control.getCamera();
+    const auto& camera = control.camera();
     // 1.57 rad about +Y through (0, 100, 0): eye near (-600, 100, 0), looking along +X.
     expectNear(camera.getEyePoint(), Vec3f(-600, 100, 0), 1.0f);
     expectNear(camera.getViewDirection(), Vec3f(1, 0, 0), 1e-3f);
@@ -57,7 +57,7 @@ TEST(CameraDragControl, MiddleDragDownPansAlongTheCameraUpAxis) {
     control.mouseDown(Vec2i(200, 200));
     control.mouseDrag(Vec2i(200, 200), false, true, false);
     control.mouseDrag(Vec2i(200, 300), false, true, false);
-    const auto& camera = control.getCamera();
+    const auto& camera = control.camera();
     expectNear(camera.getEyePoint(), Vec3f(0, 160, 600), 1e-3f);
     expectNear(camera.getViewDirection(), Vec3f(0, 0, -1), 1e-6f);
 }
@@ -67,19 +67,19 @@ TEST(CameraDragControl, SwitchingButtonsMidDragDoesNotJump) {
     control.mouseDown(Vec2i(100, 300));
     control.mouseDrag(Vec2i(100, 300), true, false, false);
     control.mouseDrag(Vec2i(150, 320), true, false, false);
-    const Vec3f eyeBefore = control.getCamera().getEyePoint();
-    const Vec3f dirBefore = control.getCamera().getViewDirection();
+    const Vec3f eyeBefore = control.camera().getEyePoint();
+    const Vec3f dirBefore = control.camera().getViewDirection();
     // The right button joins in: zoom restarts from the current pose.
     control.mouseDrag(Vec2i(150, 320), true, false, true);
-    expectNear(control.getCamera().getEyePoint(), eyeBefore, 1e-3f);
-    expectNear(control.getCamera().getViewDirection(), dirBefore, 1e-6f);
+    expectNear(control.camera().getEyePoint(), eyeBefore, 1e-3f);
+    expectNear(control.camera().getViewDirection(), dirBefore, 1e-6f);
 }
 
 TEST(CameraDragControl, DragWithoutButtonsChangesNothing) {
     thalorin::app::CameraDragControl control = startView();
     control.mouseDown(Vec2i(10, 10));
     control.mouseDrag(Vec2i(300, 300), false, false, false);
-    expectNear(control.getCamera().getEyePoint(), Vec3f(0, 100, 600), 0.0f);
+    expectNear(control.camera().getEyePoint(), Vec3f(0, 100, 600), 0.0f);
 }
 
 TEST(CameraDragControl, TumbleStaysFiniteWhenLookingStraightDown) {
@@ -91,7 +91,7 @@ TEST(CameraDragControl, TumbleStaysFiniteWhenLookingStraightDown) {
     control.mouseDown(Vec2i(0, 0));
     control.mouseDrag(Vec2i(0, 0), true, false, false);
     control.mouseDrag(Vec2i(40, 60), true, false, false);
-    const Vec3f eye = control.getCamera().getEyePoint();
+    const Vec3f eye = control.camera().getEyePoint();
     EXPECT_TRUE(std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z));
     // The distance to the target is kept: the eye only swings.
     EXPECT_NEAR(eye.length(), 600.0f, 0.5f);
@@ -116,7 +116,7 @@ TEST(CameraDragControl, RepeatedDolliesStayBetweenTheClipPlanes) {
             control.mouseDrag(Vec2i(500, 300), false, false, true);
             control.mouseDrag(Vec2i(500 + c.dx, 300), false, false, true);
         }
-        const auto& camera = control.getCamera();
+        const auto& camera = control.camera();
         EXPECT_FLOAT_EQ(camera.getCenterOfInterest(), c.expected);
         expectNear(camera.getEyePoint(), Vec3f(0, 100, c.expected), 1e-3f);
         expectNear(camera.getCenterOfInterestPoint(), Vec3f(0, 100, 0), 1e-3f);
@@ -124,8 +124,8 @@ TEST(CameraDragControl, RepeatedDolliesStayBetweenTheClipPlanes) {
         control.mouseDown(Vec2i(500, 300));
         control.mouseDrag(Vec2i(500, 300), false, false, true);
         control.mouseDrag(Vec2i(500 - c.dx / 4, 300), false, false, true);
-        EXPECT_NEAR(control.getCamera().getCenterOfInterest(),
-                    c.expected * std::exp(c.dx / 2000.0f), 0.01f * c.expected);
+        EXPECT_NEAR(control.camera().getCenterOfInterest(), c.expected * std::exp(c.dx / 2000.0f),
+                    0.01f * c.expected);
     }
 }
 
@@ -153,7 +153,7 @@ TEST(CameraDragControl, WheelNotchesDollyWithinTheDragsLimits) {
         for (float n : c.notches) {
             control.mouseWheel(n);
         }
-        const auto& camera = control.getCamera();
+        const auto& camera = control.camera();
         EXPECT_NEAR(camera.getCenterOfInterest(), c.expected, 1e-3f);
         expectNear(camera.getEyePoint(), Vec3f(0, 100, c.expected), 1e-3f);
         expectNear(camera.getCenterOfInterestPoint(), Vec3f(0, 100, 0), 1e-3f);
@@ -183,8 +183,8 @@ TEST(CameraDragControl, ACameraPastTheLimitsIsNotPulledToThem) {
         thalorin::app::CameraDragControl control;
         control.setCurrentCam(camera);
         control.mouseWheel(c.notches);
-        EXPECT_NEAR(control.getCamera().getCenterOfInterest(), c.expected, 1e-3f * c.distance);
-        expectNear(control.getCamera().getCenterOfInterestPoint(), Vec3f(0, 100, 0), 1e-2f);
+        EXPECT_NEAR(control.camera().getCenterOfInterest(), c.expected, 1e-3f * c.distance);
+        expectNear(control.camera().getCenterOfInterestPoint(), Vec3f(0, 100, 0), 1e-2f);
     }
 }
 
@@ -197,15 +197,15 @@ TEST(CameraDragControl, ADragGoesOnFromAWheelTurnOrANewCamera) {
     control.mouseDrag(Vec2i(500, 300), false, false, true);  // 600 e^-0.2
     control.mouseWheel(2);                                   // e^-0.2 again
     control.mouseDrag(Vec2i(550, 300), false, false, true);
-    EXPECT_NEAR(control.getCamera().getCenterOfInterest(), 600.0f * std::exp(-0.4f), 0.01f);
+    EXPECT_NEAR(control.camera().getCenterOfInterest(), 600.0f * std::exp(-0.4f), 0.01f);
     control.mouseDrag(Vec2i(600, 300), false, false, true);  // and e^-0.1
-    EXPECT_NEAR(control.getCamera().getCenterOfInterest(), 600.0f * std::exp(-0.5f), 0.01f);
+    EXPECT_NEAR(control.camera().getCenterOfInterest(), 600.0f * std::exp(-0.5f), 0.01f);
 
-    control.setCurrentCam(startView().getCamera());
+    control.setCurrentCam(startView().camera());
     control.mouseDrag(Vec2i(650, 300), false, false, true);
-    EXPECT_NEAR(control.getCamera().getCenterOfInterest(), 600.0f, 0.01f);
+    EXPECT_NEAR(control.camera().getCenterOfInterest(), 600.0f, 0.01f);
     control.mouseDrag(Vec2i(700, 300), false, false, true);
-    EXPECT_NEAR(control.getCamera().getCenterOfInterest(), 600.0f * std::exp(-0.1f), 0.01f);
+    EXPECT_NEAR(control.camera().getCenterOfInterest(), 600.0f * std::exp(-0.1f), 0.01f);
 }
 
 }  // namespace

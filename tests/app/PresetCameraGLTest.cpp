@@ -40,19 +40,19 @@ TEST(PresetCamera, ASavedViewIsShownAgainByTheLoadedPreset) {
             return;
         }
         startView = app.renderStill(200, 160);
-        reef::CameraPersp camera = app.getCameraControl().getCamera();
+        reef::CameraPersp camera = app.cameraControl().camera();
         camera.setEyePoint(reef::Vec3f(250, 260, 330));
         camera.setCenterOfInterestPoint(reef::Vec3f(0, 120, 0));
         camera.setPerspective(40, camera.getAspectRatio(), camera.getNearClip(),
                               camera.getFarClip());
-        app.getCameraControl().setCurrentCam(camera);
+        app.cameraControl().setCurrentCam(camera);
         framed = app.renderStill(200, 160);
-        for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
+        for (const thalorin::parameters::ParameterEntry* entry : app.parameterSet()->entries()) {
             if (entry->label == "name") {
                 *std::get<thalorin::parameters::Text>(entry->binding).text = name;
             }
         }
-        app.getPresetsAndUndo()->saveNamed();
+        app.presetsAndUndo()->saveNamed();
     };
     ASSERT_EQ(ThalorinHarness::run(saving).firstProblem(), "");
     ASSERT_TRUE(boost::filesystem::exists(path));
@@ -62,15 +62,15 @@ TEST(PresetCamera, ASavedViewIsShownAgainByTheLoadedPreset) {
         if (f != 2) {
             return;
         }
-        const size_t stepsBefore = app.getPresetsAndUndo()->history().undoSteps();
-        ASSERT_TRUE(app.getPresetsAndUndo()->load(path));
-        const reef::CameraPersp& camera = app.getCameraControl().getCamera();
+        const size_t stepsBefore = app.presetsAndUndo()->history().undoSteps();
+        ASSERT_TRUE(app.presetsAndUndo()->load(path));
+        const reef::CameraPersp& camera = app.cameraControl().camera();
         EXPECT_NEAR(camera.getEyePoint().x, 250, 1e-3);
         EXPECT_NEAR(camera.getCenterOfInterestPoint().y, 120, 1e-3);
         EXPECT_FLOAT_EQ(camera.getFov(), 40);
         // The view is no value of the panel's: no undo step.
-        app.getPresetsAndUndo()->noteFrame(false);
-        EXPECT_EQ(app.getPresetsAndUndo()->history().undoSteps(), stepsBefore);
+        app.presetsAndUndo()->noteFrame(false);
+        EXPECT_EQ(app.presetsAndUndo()->history().undoSteps(), stepsBefore);
         loaded = app.renderStill(200, 160);
     };
     ASSERT_EQ(ThalorinHarness::run(loading).firstProblem(), "");
@@ -81,18 +81,18 @@ TEST(PresetCamera, ASavedViewIsShownAgainByTheLoadedPreset) {
 
 TEST(PresetCamera, APresetWithoutOneLeavesTheView) {
     const auto outcome = ThalorinHarness::runAt(2, [](ThalorinHarness& app) {
-        reef::CameraPersp camera = app.getCameraControl().getCamera();
+        reef::CameraPersp camera = app.cameraControl().camera();
         camera.setEyePoint(reef::Vec3f(-300, 150, 400));
-        app.getCameraControl().setCurrentCam(camera);
-        ASSERT_TRUE(app.getPresetsAndUndo()->loadText(
+        app.cameraControl().setCurrentCam(camera);
+        ASSERT_TRUE(app.presetsAndUndo()->loadText(
             "a test", R"({"format": "thalorin-preset", "values": {"R": 90}})"));
-        EXPECT_EQ(app.getCameraControl().getCamera().getEyePoint(), reef::Vec3f(-300, 150, 400));
+        EXPECT_EQ(app.cameraControl().camera().getEyePoint(), reef::Vec3f(-300, 150, 400));
         // A camera that cannot be used is named and left out; the values load.
-        ASSERT_TRUE(app.getPresetsAndUndo()->loadText(
+        ASSERT_TRUE(app.presetsAndUndo()->loadText(
             "a test", R"({"format": "thalorin-preset", "values": {"R": 95},
                 "camera": {"eye": [1, 1, 1], "center": [1, 1, 1]}})"));
-        EXPECT_EQ(app.getCameraControl().getCamera().getEyePoint(), reef::Vec3f(-300, 150, 400));
-        EXPECT_FLOAT_EQ(app.getSceneSettings().anemone.shape.bottomRadius, 95);
+        EXPECT_EQ(app.cameraControl().camera().getEyePoint(), reef::Vec3f(-300, 150, 400));
+        EXPECT_FLOAT_EQ(app.sceneSettings().anemone.shape.bottomRadius, 95);
     });
     EXPECT_EQ(outcome.firstProblem(), "");
 }
@@ -138,26 +138,26 @@ TEST(PresetCamera, AFarCameraShowsTheWholeModelAndTheFloor) {
     options.frames = 200;
     options.beforeUpdate = [&](ThalorinHarness& app, int f) {
         if (f == 1) {
-            ASSERT_TRUE(app.getPresetsAndUndo()->load(
-                app.getAssetPath("presets/lush-field.json").string()));
-            ASSERT_NEAR(app.getCameraControl().getCamera().getCenterOfInterest(), 1238.1f, 0.1f);
+            ASSERT_TRUE(
+                app.presetsAndUndo()->load(app.getAssetPath("presets/lush-field.json").string()));
+            ASSERT_NEAR(app.cameraControl().camera().getCenterOfInterest(), 1238.1f, 0.1f);
         }
     };
     options.afterDraw = [&](ThalorinHarness& app, int f) {
         if (f == 2) {
             window = app.readFrame();
-            app.getGallery()->toggle();
+            app.gallery()->toggle();
         }
-        if (f > 2 && app.getGallery()->isOpen()) {
+        if (f > 2 && app.gallery()->isOpen()) {
             bool ready = true;
-            for (const thalorin::app::VariationGallery::Cell& cell : app.getGallery()->cells()) {
+            for (const thalorin::app::VariationGallery::Cell& cell : app.gallery()->cells()) {
                 ready =
                     ready && cell.thumbnail == thalorin::app::VariationGallery::Thumbnail::Ready;
             }
             if (ready) {
                 gallery = app.readFrame();
                 for (int i = 0; i < thalorin::app::VariationGallery::kCells; ++i) {
-                    cells[size_t(i)] = app.getGallery()->cells()[size_t(i)].bounds;
+                    cells[size_t(i)] = app.gallery()->cells()[size_t(i)].bounds;
                 }
                 app.quit();
             }
@@ -189,12 +189,12 @@ TEST(PresetCamera, TheStartViewKeepsThePlanesItAlwaysHad) {
     options.frames = 90;
     options.beforeUpdate = [&](ThalorinHarness& app, int f) {
         if (f == 30) {
-            app.getModel().throwBall();
+            app.model().throwBall();
         }
         if (f == 60) {
-            app.getSceneSettings().anemone.shape.bendAngle = 60;
-            app.getSceneSettings().anemone.tentacles.cylindrical = true;
-            app.getModel().rebuild(app.getSceneSettings().anemone);
+            app.sceneSettings().anemone.shape.bendAngle = 60;
+            app.sceneSettings().anemone.tentacles.cylindrical = true;
+            app.model().rebuild(app.sceneSettings().anemone);
         }
     };
     options.afterUpdate = [&](ThalorinHarness& app, int) {
@@ -215,10 +215,10 @@ TEST(PresetCamera, AViewOfNothingSaysSoOnce) {
     const std::string said =
         "Nothing of the model is in view: the camera looks away from it (Home: the start view)";
     const auto look = [](ThalorinHarness& app, reef::Vec3f eye, reef::Vec3f center) {
-        reef::CameraPersp camera = app.getCameraControl().getCamera();
+        reef::CameraPersp camera = app.cameraControl().camera();
         camera.setEyePoint(eye);
         camera.setCenterOfInterestPoint(center);
-        app.getCameraControl().setCurrentCam(camera);
+        app.cameraControl().setCurrentCam(camera);
     };
     const reef::Vec3f eye(0, 100, 600);
     std::vector<std::string> notices;
@@ -230,7 +230,7 @@ TEST(PresetCamera, AViewOfNothingSaysSoOnce) {
             look(app, eye, reef::Vec3f(0, 100, 1200));  // away from the model
         }
         if (f == 4) {
-            app.getOutput()->notify("another line");
+            app.output()->notify("another line");
         }
         if (f == 6) {
             look(app, eye, reef::Vec3f(0, 100, 0));  // the start view
@@ -240,7 +240,7 @@ TEST(PresetCamera, AViewOfNothingSaysSoOnce) {
         }
     };
     options.afterUpdate = [&](ThalorinHarness& app, int) {
-        const std::vector<std::string> notice = app.getOutput()->notice();
+        const std::vector<std::string> notice = app.output()->notice();
         notices.push_back(notice.empty() ? "" : notice.front());
     };
     ASSERT_EQ(ThalorinHarness::run(options).firstProblem(), "");

@@ -65,7 +65,7 @@ private:
 
 // The centre of a panel row's value column, in window coordinates.
 reef::Vec2i rowPoint(ThalorinHarness& app, const std::string& name, float across) {
-    for (const auto& row : app.getParams()->drawnRows()) {
+    for (const auto& row : app.params()->drawnRows()) {
         if (row.name == name) {
             return {int(row.bounds.x1 + row.bounds.getWidth() * across),
                     int((row.bounds.y1 + row.bounds.y2) / 2)};
@@ -77,7 +77,7 @@ reef::Vec2i rowPoint(ThalorinHarness& app, const std::string& name, float across
 
 // A point inside a check box, which sits at the left end of its value cell.
 reef::Vec2i checkBoxPoint(ThalorinHarness& app, const std::string& name) {
-    for (const auto& row : app.getParams()->drawnRows()) {
+    for (const auto& row : app.params()->drawnRows()) {
         if (row.name == name) {
             return {int(row.valueX + row.bounds.getHeight() / 2),
                     int((row.bounds.y1 + row.bounds.y2) / 2)};
@@ -104,9 +104,9 @@ void controlKey(ThalorinHarness& app, char key) {
 // Stores a value through the panel's own binding, as a typed value or a
 // colour picker leaves it (shape values rebuild the model).
 void store(ThalorinHarness& app, const std::string& label, const ParameterValue& value) {
-    ParameterState state = app.getParameterSet()->state();
+    ParameterState state = app.parameterSet()->state();
     *state.find(label) = value;
-    app.getParameterSet()->apply(state);
+    app.parameterSet()->apply(state);
 }
 
 // A drag of the field's value to the right, a frame for each move.
@@ -183,13 +183,11 @@ TEST(PresetsAndUndo, EachGestureIsOneStepUndoneAndRedoneExactly) {
          false},
         {"preset load",
          [preset](FrameScript& s) {
-             s.then([preset](auto& app) { app.getPresetsAndUndo()->load(preset); });
+             s.then([preset](auto& app) { app.presetsAndUndo()->load(preset); });
          },
          true},
         {"Reset to defaults",
-         [](FrameScript& s) {
-             s.then([](auto& app) { app.getPresetsAndUndo()->resetToDefaults(); });
-         },
+         [](FrameScript& s) { s.then([](auto& app) { app.presetsAndUndo()->resetToDefaults(); }); },
          true},
     };
 
@@ -200,29 +198,29 @@ TEST(PresetsAndUndo, EachGestureIsOneStepUndoneAndRedoneExactly) {
         auto steps = std::make_shared<size_t>();
         auto rebuilds = std::make_shared<uint64_t>();
         script.then([=](ThalorinHarness& app) {
-            *before = app.getParameterSet()->state();
-            *steps = app.getPresetsAndUndo()->history().undoSteps();
+            *before = app.parameterSet()->state();
+            *steps = app.presetsAndUndo()->history().undoSteps();
         });
         g.perform(script);
         script.idle(3);
         script.then([=](ThalorinHarness& app) {
             SCOPED_TRACE(g.name);
-            *after = app.getParameterSet()->state();
+            *after = app.parameterSet()->state();
             EXPECT_NE(*after, *before) << "the gesture changed nothing";
-            EXPECT_EQ(app.getPresetsAndUndo()->history().undoSteps(), *steps + 1);
-            *rebuilds = app.getModel().rebuildCount();
+            EXPECT_EQ(app.presetsAndUndo()->history().undoSteps(), *steps + 1);
+            *rebuilds = app.model().rebuildCount();
             controlKey(app, 'z');
-            EXPECT_EQ(app.getParameterSet()->state(), *before);
-            EXPECT_EQ(app.getModel().rebuildCount() > *rebuilds, g.changesShape);
+            EXPECT_EQ(app.parameterSet()->state(), *before);
+            EXPECT_EQ(app.model().rebuildCount() > *rebuilds, g.changesShape);
             controlKey(app, 'y');
-            EXPECT_EQ(app.getParameterSet()->state(), *after);
+            EXPECT_EQ(app.parameterSet()->state(), *after);
         });
         script.idle(2);
         // Undone and redone, the gesture is still one step.
         script.then([=](ThalorinHarness& app) {
             SCOPED_TRACE(g.name);
-            EXPECT_EQ(app.getPresetsAndUndo()->history().undoSteps(), *steps + 1);
-            EXPECT_EQ(app.getParameterSet()->state(), *after);
+            EXPECT_EQ(app.presetsAndUndo()->history().undoSteps(), *steps + 1);
+            EXPECT_EQ(app.parameterSet()->state(), *after);
         });
     }
     EXPECT_EQ(script.run().firstProblem(), "");
@@ -237,7 +235,7 @@ TEST(PresetsAndUndo, APresetDroppedOnTheWindowIsLoaded) {
         Message m = app.messageFor(Message::Kind::FilesDropped);
         m.paths = {path};
         app.send(m);
-        EXPECT_EQ(app.getSceneSettings().anemone.shape.numWaves, 3);
+        EXPECT_EQ(app.sceneSettings().anemone.shape.numWaves, 3);
     });
     EXPECT_EQ(script.run().firstProblem(), "");
 }
@@ -248,7 +246,7 @@ namespace {
 
 // The text the panel's "name" entry edits.
 std::string& nameField(ThalorinHarness& app) {
-    for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
+    for (const thalorin::parameters::ParameterEntry* entry : app.parameterSet()->entries()) {
         if (entry->label == "name") {
             return *std::get<thalorin::parameters::Text>(entry->binding).text;
         }
@@ -257,7 +255,7 @@ std::string& nameField(ThalorinHarness& app) {
 }
 
 std::string noticeOf(ThalorinHarness& app) {
-    const std::vector<std::string> lines = app.getOutput()->notice();
+    const std::vector<std::string> lines = app.output()->notice();
     return lines.empty() ? "" : lines.front();
 }
 
@@ -272,14 +270,14 @@ TEST(PresetsAndUndo, SavesAndLoadsSayInTheWindowWhatHappened) {
     FrameScript script;
     script.then([&](ThalorinHarness& app) {
         nameField(app) = "My Look/1";
-        app.getPresetsAndUndo()->saveNamed();
+        app.presetsAndUndo()->saveNamed();
         notices.push_back(noticeOf(app));
         nameField(app) = "look";
-        app.getPresetsAndUndo()->saveNamed();
+        app.presetsAndUndo()->saveNamed();
         notices.push_back(noticeOf(app));
-        app.getPresetsAndUndo()->load(saved);
+        app.presetsAndUndo()->load(saved);
         notices.push_back(noticeOf(app));
-        app.getPresetsAndUndo()->load(missing);
+        app.presetsAndUndo()->load(missing);
         notices.push_back(noticeOf(app));
     });
     EXPECT_EQ(script.run().firstProblem(), "");
@@ -305,7 +303,7 @@ TEST(PresetsAndUndo, TheChooserShowsThePresetLoadedOrNone) {
     std::vector<std::string> choices;
     FrameScript script;
     script.then([&](ThalorinHarness& app) {
-        thalorin::app::PresetsAndUndo& presets = *app.getPresetsAndUndo();
+        thalorin::app::PresetsAndUndo& presets = *app.presetsAndUndo();
         choices = presets.choices();
         shown.push_back(presets.chosen());
         presets.load(mine);
@@ -345,13 +343,13 @@ TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
     int waves = 0;
     FrameScript next;
     next.then([&](ThalorinHarness& app) {
-        thalorin::app::PresetsAndUndo& presets = *app.getPresetsAndUndo();
+        thalorin::app::PresetsAndUndo& presets = *app.presetsAndUndo();
         choices = presets.choices();
         nameField(app) = "last session";
         presets.saveNamed();
         refusal = noticeOf(app);
         presets.load(session);
-        waves = app.getSceneSettings().anemone.shape.numWaves;
+        waves = app.sceneSettings().anemone.shape.numWaves;
         presets.resetToDefaults();  // back to the start: the kept session stays
     });
     EXPECT_EQ(next.run().firstProblem(), "");
@@ -388,7 +386,7 @@ TEST(PresetsAndUndo, WithoutAUserFolderTheLastSessionSaysWhyItIsNotKept) {
         FrameScript script;
         script.then([&](ThalorinHarness& app) {
             thalorin::app::PresetsAndUndo presets(
-                *app.getParameterSet(),
+                *app.parameterSet(),
                 thalorin::io::PresetLibrary(app.getAssetPath("presets/").string(), ""), messages);
             presets.setNotifier([&](const std::string& line) { said.push_back(line); });
             if (c.change) {

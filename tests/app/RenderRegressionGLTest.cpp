@@ -41,15 +41,15 @@ struct View {
 };
 
 thalorin::render::RenderOptions& options(ThalorinHarness& h) {
-    return h.getRenderer().options();
+    return h.renderer().options();
 }
 
 thalorin::model::AnemoneModel& model(ThalorinHarness& h) {
-    return h.getModel();
+    return h.model();
 }
 
 thalorin::model::AnemoneSettings& look(ThalorinHarness& h) {
-    return h.getSceneSettings().anemone;
+    return h.sceneSettings().anemone;
 }
 
 std::vector<View> views() {
@@ -119,7 +119,7 @@ std::vector<View> views() {
         list.push_back({map,
                         [map](ThalorinHarness& h) {
                             options(h).subsurface.useSss = false;
-                            const auto& names = h.getRenderer().normalMapNames();
+                            const auto& names = h.renderer().normalMapNames();
                             options(h).shading.normalMapSelection =
                                 int32_t(std::find(names.begin(), names.end(), map) - names.begin());
                         },
@@ -277,7 +277,7 @@ TEST(RenderRegression, AdaptiveTentacleDetailStaysWithinTheTolerance) {
             if (frame != kWarmUpFrames - 1) {
                 return;
             }
-            thalorin::render::Renderer& renderer = h.getRenderer();
+            thalorin::render::Renderer& renderer = h.renderer();
             const auto drawn = [&](Frame& picture, size_t& triangles) {
                 renderer.prepare(h.frameInputs(), renderer.windowTargets());
                 renderer.draw(h.frameInputs(), renderer.windowTargets());
@@ -331,7 +331,7 @@ TEST(GlErrors, ScriptedSessionLeavesNoErrors) {
         [](auto& h) -> bool& { return options(h).background.viewTexture; },
         [](auto& h) -> bool& { return options(h).capsules.viewCapsules; },
         [](auto& h) -> bool& { return options(h).shading.bumpMapping; },
-        [](auto& h) -> bool& { return h.getSceneSettings().animation; },
+        [](auto& h) -> bool& { return h.sceneSettings().animation; },
         [](auto& h) -> bool& { return options(h).view.viewTriangles; },
         [](auto& h) -> bool& { return options(h).view.viewNormals; },
         [](auto& h) -> bool& { return options(h).view.viewModel; },

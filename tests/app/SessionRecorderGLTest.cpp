@@ -91,11 +91,11 @@ TEST(SessionRecorder, TheVideoHoldsTheSceneAsDrawnFrameByFrame) {
             }
         };
         options.afterDraw = [&](ThalorinHarness& app, int f) {
-            recordedDraws += app.getRecorder()->isRecording() ? 1 : 0;
+            recordedDraws += app.recorder()->isRecording() ? 1 : 0;
             if (f == 6) {
                 drawn = app.readFrame();
-                markShown = app.getRecorder()->elapsedText() == "REC 0:00";
-                const auto rows = app.getParams()->drawnRows();
+                markShown = app.recorder()->elapsedText() == "REC 0:00";
+                const auto rows = app.params()->drawnRows();
                 panel = rows.front().bounds;
                 for (const auto& row : rows) {
                     panel = reef::Rectf(std::min(panel.x1, row.bounds.x1),
@@ -180,7 +180,7 @@ TEST(SessionRecorder, QuittingWhileRecordingWritesBothFiles) {
             // more: without an update of its own, it is no frame of the
             // recording.
             options.afterUpdate = [&](ThalorinHarness& app, int) {
-                recordedDraws += app.getRecorder()->isRecording() ? 1 : 0;
+                recordedDraws += app.recorder()->isRecording() ? 1 : 0;
             };
             return options;
         }());

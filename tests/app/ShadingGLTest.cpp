@@ -168,10 +168,10 @@ Box bodyFront(const reef::CameraPersp& camera, int width, int height) {
 // which the start view sees over the rim: the neighbouring tentacles and the
 // dome fold round each root. `image` has row 0 at the top of the view.
 float meanAmongFrontRoots(const Image& image, const ThalorinHarness& app) {
-    const reef::CameraPersp camera = app.getCameraControl().getCamera();
+    const reef::CameraPersp camera = app.cameraControl().camera();
     double sum = 0;
     int roots = 0;
-    for (const thalorin::physics::TentacleChain& chain : app.getModel().getTentacleChains()) {
+    for (const thalorin::physics::TentacleChain& chain : app.model().tentacleChains()) {
         const btVector3& root = chain.rootPosition();
         if (root.z() < 40) {
             continue;
@@ -186,11 +186,11 @@ float meanAmongFrontRoots(const Image& image, const ThalorinHarness& app) {
 }
 
 RenderOptions& options(ThalorinHarness& app) {
-    return app.getRenderer().options();
+    return app.renderer().options();
 }
 
 const thalorin::render::RenderTargets& targets(ThalorinHarness& app) {
-    return app.getRenderer().windowTargets();
+    return app.renderer().windowTargets();
 }
 
 // The window's frame as the application draws it now, with the lights held
@@ -208,19 +208,19 @@ void update(ThalorinHarness& app) {
 
 // The renderer's pre-pass alone, as the update runs it.
 void renderPrePass(ThalorinHarness& app) {
-    Renderer& renderer = app.getRenderer();
+    Renderer& renderer = app.renderer();
     renderer.renderAmbientOcclusion(app.frameInputs(), renderer.windowTargets());
 }
 
 reef::Area modelPrePassArea(ThalorinHarness& app) {
-    Renderer& renderer = app.getRenderer();
+    Renderer& renderer = app.renderer();
     return thalorin::render::OcclusionPass::modelArea(app.frameInputs(), renderer.windowTargets(),
                                                       renderer.options().view);
 }
 
 // The renderer's frame in the window, without the panel.
 Image drawFrame(ThalorinHarness& app, const FrameInputs& frame) {
-    Renderer& renderer = app.getRenderer();
+    Renderer& renderer = app.renderer();
     renderer.draw(frame, renderer.windowTargets());
     return readWindow(app);
 }
@@ -239,7 +239,7 @@ Image frame(ThalorinHarness& app) {
 void runAtImageSize(const std::function<void(ThalorinHarness&)>& script) {
     const auto outcome = ThalorinHarness::runAt(0, [&](ThalorinHarness& app) {
         app.resizeWindow(kWidth, kHeight);
-        app.getSceneSettings().animation = false;
+        app.sceneSettings().animation = false;
         script(app);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     });
@@ -272,7 +272,7 @@ TEST(ShadingPrePass, LeavesTheFramebufferViewportAndStateAsItFoundThem) {
     };
     const auto outcome = ThalorinHarness::runAt(0, [&](ThalorinHarness& app) {
         app.resizeWindow(160, 120);
-        thalorin::render::OcclusionPass& pass = app.getRenderer().occlusionPass();
+        thalorin::render::OcclusionPass& pass = app.renderer().occlusionPass();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             std::optional<ProgramRemoval> normalDepthRemoved, occlusionRemoved;
@@ -350,10 +350,10 @@ TEST(ShadingPrePass, BoundToTheModelItsImagesEqualAPassOverEverythingBitForBit) 
                      {"inside the crown", Vec3f(0, 150, 60)}};
         for (const auto& v : views) {
             renderPrePass(app);  // a bound pass at the view before
-            reef::CameraPersp camera = app.getCameraControl().getCamera();
+            reef::CameraPersp camera = app.cameraControl().camera();
             camera.setEyePoint(v.eye);
             camera.setCenterOfInterestPoint(Vec3f(0, 100, 0));
-            app.getCameraControl().setCurrentCam(camera);
+            app.cameraControl().setCurrentCam(camera);
             renderPrePass(app);
             const Images bound = images();
             EXPECT_TRUE(bound == passOverEverything()) << v.view;
@@ -408,7 +408,7 @@ TEST(ShadingPrePass, OcclusionIsDarkerAmongTheTentacleRootsThanOnTheOpenWall) {
         const Image occlusion = readTarget(targets(app).occlusion);
         ASSERT_EQ(occlusion.width, kWidth);
         ASSERT_EQ(occlusion.height, kHeight);
-        const reef::CameraPersp camera = app.getCameraControl().getCamera();
+        const reef::CameraPersp camera = app.cameraControl().camera();
 
         const float amongRoots = meanAmongFrontRoots(occlusion, app);
         const float wall = meanBrightness(
@@ -460,8 +460,8 @@ TEST(ShadingSwitches, TheNormalMapShowsOnlyThroughTheBumpGradientProgram) {
         {"phong", false, false, false},
     };
     runAtImageSize([&](ThalorinHarness& app) {
-        ASSERT_GE(app.getRenderer().normalMaps().size(), 2u);
-        const Box body = bodyFront(app.getCameraControl().getCamera(), kWidth, kHeight);
+        ASSERT_GE(app.renderer().normalMaps().size(), 2u);
+        const Box body = bodyFront(app.cameraControl().camera(), kWidth, kHeight);
         std::vector<Image> firstMapFrames;
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
@@ -489,7 +489,7 @@ TEST(ShadingSwitches, TheNormalMapShowsOnlyThroughTheBumpGradientProgram) {
 // follows them as they move.
 TEST(ShadingSss, EachLightAndItsMovementColourTheBody) {
     runAtImageSize([](ThalorinHarness& app) {
-        const Box body = bodyFront(app.getCameraControl().getCamera(), kWidth, kHeight);
+        const Box body = bodyFront(app.cameraControl().camera(), kWidth, kHeight);
         update(app);
         const Image lit = drawFrame(app);
         for (int i = 0; i < 3; ++i) {
@@ -512,7 +512,7 @@ TEST(ShadingSss, EachLightAndItsMovementColourTheBody) {
 // brightens while the open wall stays as it was.
 TEST(ShadingSss, OcclusionDarkensTheCreasesOfTheShadedModel) {
     runAtImageSize([](ThalorinHarness& app) {
-        const reef::CameraPersp camera = app.getCameraControl().getCamera();
+        const reef::CameraPersp camera = app.cameraControl().camera();
         const Box wall = boxAround(project(camera, Vec3f(0, 100, 0), kWidth, kHeight), 4);
         const Image occluded = frame(app);
         options(app).occlusion.darkness = 0;
@@ -541,7 +541,7 @@ TEST(ShadingBloom, OffLeavesItsTargetsAlone) {
 
 TEST(ShadingBloom, OnDrawsTheModelOffScreenBlursItAndGlowsOverTheBackdrop) {
     runAtImageSize([](ThalorinHarness& app) {
-        const reef::CameraPersp camera = app.getCameraControl().getCamera();
+        const reef::CameraPersp camera = app.cameraControl().camera();
         const Box body = bodyFront(camera, kWidth, kHeight);
         const Vec2f middle = project(camera, Vec3f(0, 100, 0), kWidth, kHeight);
         const Image plain = frame(app);
@@ -635,7 +635,7 @@ TEST(ShadingDebugImages, DepthTextureShowsTheOcclusionImageTheRightWayUp) {
         options(app).debugImages.viewDepthTexture = true;
         const Image window = frame(app);
         const Image occlusion = readTarget(targets(app).occlusion);
-        const reef::CameraPersp camera = app.getCameraControl().getCamera();
+        const reef::CameraPersp camera = app.cameraControl().camera();
 
         // Texture row y at window row y: a framebuffer image would be flipped.
         float worst = 0;
@@ -665,7 +665,7 @@ TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
         {"view triangles", &thalorin::render::ModelViewOptions::viewTriangles, 0.96f, 0.48f, 0.51f},
     };
     runAtImageSize([&](ThalorinHarness& app) {
-        const Box body = bodyFront(app.getCameraControl().getCamera(), kWidth, kHeight);
+        const Box body = bodyFront(app.cameraControl().camera(), kWidth, kHeight);
         const auto countColour = [&](const Image& image, float r, float g, float b) {
             int count = 0;
             for (int y = body.y0; y <= body.y1; ++y) {
@@ -698,11 +698,11 @@ TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
 TEST(ShadingFrame, NoGlErrorInAnyCombinationOfTheViewSwitches) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
         app.resizeWindow(160, 120);
-        app.getSceneSettings().animation = false;
+        app.sceneSettings().animation = false;
         // A coarse model with a few tentacles: the normals view alone draws
         // an arrow per triangle, some hundred thousand at the defaults.
-        thalorin::model::AnemoneModel& model = app.getModel();
-        thalorin::model::AnemoneSettings& look = app.getSceneSettings().anemone;
+        thalorin::model::AnemoneModel& model = app.model();
+        thalorin::model::AnemoneSettings& look = app.sceneSettings().anemone;
         look.shape.radialSegments = 8;
         look.shape.heightSegments = 4;
         look.tentacles.inLine = 3;

@@ -68,7 +68,7 @@ TEST(Stills, AtTheWindowsSizeAStillIsTheFrameWithoutThePanel) {
         options.afterDraw = [&](ThalorinHarness& app, int f) {
             if (f == 2) {
                 // The frame once more without the panel, as the window's draw makes it.
-                thalorin::render::Renderer& renderer = app.getRenderer();
+                thalorin::render::Renderer& renderer = app.renderer();
                 renderer.draw(app.frameInputs(), renderer.windowTargets());
                 frame = app.readFrame();
                 still = app.renderStill(app.getWindowWidth(), app.getWindowHeight());
@@ -116,7 +116,7 @@ TEST(Stills, AStillLeavesTheWindowsTargetsAndLensAsTheyWere) {
             if (f != 1) {
                 return;
             }
-            const thalorin::render::RenderTargets& window = app.getRenderer().windowTargets();
+            const thalorin::render::RenderTargets& window = app.renderer().windowTargets();
             const auto ids = [&] {
                 return std::vector<GLuint>{window.scene.getId(),     window.blurA.getId(),
                                            window.blurB.getId(),     window.normalDepth.getId(),
@@ -130,7 +130,7 @@ TEST(Stills, AStillLeavesTheWindowsTargetsAndLensAsTheyWere) {
             EXPECT_EQ(window.width(), 875);
             EXPECT_EQ(window.normalDepth.getHeight(), 700);
             EXPECT_EQ(window.lastPrePassArea, area);
-            EXPECT_FLOAT_EQ(app.getCameraControl().getCamera().getAspectRatio(), 875.0f / 700.0f);
+            EXPECT_FLOAT_EQ(app.cameraControl().camera().getAspectRatio(), 875.0f / 700.0f);
             GLint framebuffer = -1;
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
             EXPECT_EQ(framebuffer, 0);
@@ -151,7 +151,7 @@ TEST(Stills, ALargeStillHasItsSizeAndShowsTheAnemone) {
                 return;
             }
             withModel = app.renderStill(1920, 1080);
-            thalorin::render::ModelViewOptions& view = app.getRenderer().options().view;
+            thalorin::render::ModelViewOptions& view = app.renderer().options().view;
             view.viewModel = false;
             view.viewTentacles = false;
             withoutModel = app.renderStill(1920, 1080);
@@ -251,7 +251,7 @@ TEST(OutputGroup, ScreenshotAndMeshExportSaveIntoTheFolderAndSayWhere) {
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(6);
         options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-            thalorin::app::OutputActions& output = *app.getOutput();
+            thalorin::app::OutputActions& output = *app.output();
             if (f == 1) {
                 folderField(app) = folder;  // as typed into "folder"
                 output.requestScreenshot();
@@ -300,7 +300,7 @@ TEST(OutputGroup, AFolderThatCannotBeMadeIsNoticedAndNothingIsWritten) {
         const auto outcome = ThalorinHarness::run([&] {
             auto options = fixedFrames(4);
             options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-                thalorin::app::OutputActions& output = *app.getOutput();
+                thalorin::app::OutputActions& output = *app.output();
                 if (f == 1) {
                     folderField(app) = c.folder;
                     output.requestScreenshot();
@@ -332,7 +332,7 @@ TEST(OutputGroup, QuickScreenshotsEachGetAFileThatSortsInOrder) {
     const auto outcome = ThalorinHarness::run([&] {
         auto options = fixedFrames(4);
         options.beforeUpdate = [&](ThalorinHarness& app, int f) {
-            thalorin::app::OutputActions& output = *app.getOutput();
+            thalorin::app::OutputActions& output = *app.output();
             if (f == 1) {
                 folderField(app) = "~/shots";
                 for (int click = 0; click < 15; ++click) {
@@ -382,12 +382,12 @@ TEST(OutputGroup, ThePanelAndTheCommandLineExportTheSameColours) {
         options.beforeUpdate = [&](ThalorinHarness& app, int f) {
             if (f == 1) {
                 app.resizeWindow(333, 280);
-                ASSERT_TRUE(app.getPresetsAndUndo()->load(preset));
+                ASSERT_TRUE(app.presetsAndUndo()->load(preset));
                 folderField(app) = folder;
             }
             if (f == 2) {
                 ASSERT_NE(app.getWindowWidth(), 875);
-                app.getOutput()->exportMesh();
+                app.output()->exportMesh();
             }
         };
         return options;

@@ -18,7 +18,7 @@ namespace {
 
 TEST(ThalorinApp, RenderTargetsFollowTheWindowFromTheFirstFrame) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
-        const thalorin::render::RenderTargets& targets = app.getRenderer().windowTargets();
+        const thalorin::render::RenderTargets& targets = app.renderer().windowTargets();
         const auto& nd = targets.normalDepth;
         EXPECT_EQ(nd.getWidth(), 875);
         EXPECT_EQ(nd.getHeight(), 700);
@@ -31,8 +31,8 @@ TEST(ThalorinApp, RenderTargetsFollowTheWindowFromTheFirstFrame) {
         EXPECT_EQ(targets.gradient.getWidth(), 875);
         EXPECT_EQ(targets.gradient.getHeight(), 1);
         EXPECT_EQ(targets.blurA.getWidth(), 64);
-        EXPECT_TRUE(app.getRenderer().noiseTexture());
-        EXPECT_EQ(app.getRenderer().noiseTexture().getWidth(), 256);
+        EXPECT_TRUE(app.renderer().noiseTexture());
+        EXPECT_EQ(app.renderer().noiseTexture().getWidth(), 256);
         EXPECT_EQ(app.getWindow()->getTitle(), "Thalorin");
     });
     EXPECT_EQ(outcome.firstProblem(), "");
@@ -40,7 +40,7 @@ TEST(ThalorinApp, RenderTargetsFollowTheWindowFromTheFirstFrame) {
 
 TEST(ThalorinApp, ResizeRecreatesTheWindowSizedTargets) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
-        const thalorin::render::RenderTargets& targets = app.getRenderer().windowTargets();
+        const thalorin::render::RenderTargets& targets = app.renderer().windowTargets();
         app.resizeWindow(400, 300);
         EXPECT_EQ(targets.scene.getWidth(), 400);
         EXPECT_EQ(targets.scene.getHeight(), 300);
@@ -48,7 +48,7 @@ TEST(ThalorinApp, ResizeRecreatesTheWindowSizedTargets) {
         EXPECT_EQ(targets.occlusion.getHeight(), 300);
         EXPECT_EQ(targets.gradient.getWidth(), 400);
         EXPECT_EQ(targets.blurA.getWidth(), 64);
-        EXPECT_NEAR(app.getCameraControl().getCamera().getAspectRatio(), 400.0f / 300.0f, 1e-6);
+        EXPECT_NEAR(app.cameraControl().camera().getAspectRatio(), 400.0f / 300.0f, 1e-6);
 
         // A minimised window reports 0 x 0: nothing is re-created from it.
         app.resizeWindow(0, 0);
@@ -130,7 +130,7 @@ TEST(ThalorinApp, TheHelpsSecondColumnStartsAtOnePlaceWellClearOfEveryKey) {
 TEST(ThalorinApp, EveryPanelEntryHasAHelpLine) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
         std::set<std::string> seen;
-        for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
+        for (const thalorin::parameters::ParameterEntry* entry : app.parameterSet()->entries()) {
             if (std::holds_alternative<std::monostate>(entry->binding)) {
                 continue;  // a separator
             }
@@ -167,7 +167,7 @@ TEST(ThalorinApp, ThePanelFollowsTheWindowsHeight) {
                 return;
             }
             float lowest = 0;
-            for (const auto& row : app.getParams()->drawnRows()) {
+            for (const auto& row : app.params()->drawnRows()) {
                 lowest = std::max(lowest, row.bounds.y2);
             }
             // The panel ends 16 above the window's bottom; its last row shown

@@ -51,7 +51,7 @@ int count(const thalorin::app::VariationGallery& gallery, Thumbnail state) {
 
 // Runs the panel's button `label` as a click on it does.
 void press(ThalorinHarness& app, const std::string& label) {
-    for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
+    for (const thalorin::parameters::ParameterEntry* entry : app.parameterSet()->entries()) {
         if (entry->label == label) {
             std::get<thalorin::parameters::Action>(entry->binding).run();
             return;
@@ -61,7 +61,7 @@ void press(ThalorinHarness& app, const std::string& label) {
 }
 
 float ballSpeedX(const ThalorinHarness& app) {
-    return app.getModel().physicsWorld().ballBody()->getLinearVelocity().x();
+    return app.model().physicsWorld().ballBody()->getLinearVelocity().x();
 }
 
 // Runs `step` before the update of every frame from 1 on, with the frame's
@@ -123,12 +123,12 @@ TEST(VariationGallery, TakesTheInputWhileOpenAndLeavesTheLiveModelAlone) {
     std::vector<int> readyByFrame;
     int phase = 0;
     const auto outcome = runSteps([&](ThalorinHarness& app, int) {
-        thalorin::app::VariationGallery& gallery = *app.getGallery();
+        thalorin::app::VariationGallery& gallery = *app.gallery();
         switch (phase) {
             case 0:
-                rebuilds = app.getModel().rebuildCount();
-                values = app.getParameterSet()->state();
-                eye = app.getCameraControl().getCamera().getEyePoint();
+                rebuilds = app.model().rebuildCount();
+                values = app.parameterSet()->state();
+                eye = app.cameraControl().camera().getEyePoint();
                 app.pressKey('v', 'v');
                 EXPECT_TRUE(gallery.isOpen());
                 phase = 1;
@@ -163,9 +163,9 @@ TEST(VariationGallery, TakesTheInputWhileOpenAndLeavesTheLiveModelAlone) {
                 return true;
             case 2:
                 EXPECT_GT(ballSpeedX(app), -1.0f) << "the ball was thrown";
-                EXPECT_EQ(app.getCameraControl().getCamera().getEyePoint(), eye);
-                EXPECT_EQ(app.getModel().rebuildCount(), rebuilds);
-                EXPECT_EQ(app.getParameterSet()->state(), values);
+                EXPECT_EQ(app.cameraControl().camera().getEyePoint(), eye);
+                EXPECT_EQ(app.model().rebuildCount(), rebuilds);
+                EXPECT_EQ(app.parameterSet()->state(), values);
                 EXPECT_TRUE(gallery.isOpen());
                 app.pressKey(reef::app::KeyEvent::KEY_ESCAPE, 27);
                 EXPECT_FALSE(gallery.isOpen());
@@ -199,12 +199,12 @@ TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
     int32_t ring = 0;
     int phase = 0;
     const auto outcome = runSteps([&](ThalorinHarness& app, int) {
-        thalorin::app::VariationGallery& gallery = *app.getGallery();
+        thalorin::app::VariationGallery& gallery = *app.gallery();
         const auto& cells = gallery.cells();
         switch (phase) {
             case 0:
-                before = app.getParameterSet()->state();
-                undoSteps = app.getPresetsAndUndo()->history().undoSteps();
+                before = app.parameterSet()->state();
+                undoSteps = app.presetsAndUndo()->history().undoSteps();
                 app.pressKey('v', 'v');
                 phase = 1;
                 return true;
@@ -213,23 +213,23 @@ TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
                 EXPECT_NE(chosen, before);
                 ring = gallery.ringSeed();
                 click(app, middle(cells[2].bounds));
-                EXPECT_EQ(app.getParameterSet()->state(), chosen);
+                EXPECT_EQ(app.parameterSet()->state(), chosen);
                 phase = 2;
                 return true;
             case 2:
-                EXPECT_EQ(app.getPresetsAndUndo()->history().undoSteps(), undoSteps + 1);
+                EXPECT_EQ(app.presetsAndUndo()->history().undoSteps(), undoSteps + 1);
                 EXPECT_EQ(cells[thalorin::app::VariationGallery::kCentre].look, chosen);
                 EXPECT_NE(gallery.ringSeed(), ring);
                 EXPECT_NE(cells[2].look, chosen);
                 app.pressKey('z', 'z');  // without Control: no undo
-                EXPECT_EQ(app.getParameterSet()->state(), chosen);
+                EXPECT_EQ(app.parameterSet()->state(), chosen);
                 {
                     Message m = app.messageFor(Message::Kind::KeyDown);
                     m.keyCode = 'z';
                     m.keyState = 0x20;
                     app.send(m);
                 }
-                EXPECT_EQ(app.getParameterSet()->state(), before);
+                EXPECT_EQ(app.parameterSet()->state(), before);
                 phase = 3;
                 return true;
             case 3:
@@ -240,7 +240,7 @@ TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
                 EXPECT_EQ(gallery.ringSeed(), ring + 1);
                 EXPECT_EQ(cells[thalorin::app::VariationGallery::kCentre].look, before);
                 EXPECT_NE(cells[0].look, chosen);
-                EXPECT_EQ(app.getParameterSet()->state(), before);
+                EXPECT_EQ(app.parameterSet()->state(), before);
                 press(app, "New variations");
                 EXPECT_EQ(gallery.ringSeed(), ring + 2);
                 press(app, "Variations");

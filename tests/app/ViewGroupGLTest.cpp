@@ -37,15 +37,14 @@ std::vector<thalorin::render::StillImage> stillsWith(
         }
         stills.push_back(app.renderStill(320, 256));
         for (const auto& setting : settings) {
-            const thalorin::parameters::ParameterState defaults = app.getParameterSet()->state();
+            const thalorin::parameters::ParameterState defaults = app.parameterSet()->state();
             for (const auto& [label, value] : setting) {
-                const thalorin::parameters::ParameterEntry* entry =
-                    app.getParameterSet()->find(label);
+                const thalorin::parameters::ParameterEntry* entry = app.parameterSet()->find(label);
                 ASSERT_NE(entry, nullptr) << label;
                 ASSERT_TRUE(thalorin::parameters::storeValue(*entry, value)) << label;
             }
             stills.push_back(app.renderStill(320, 256));
-            app.getParameterSet()->apply(defaults);
+            app.parameterSet()->apply(defaults);
         }
     };
     EXPECT_EQ(ThalorinHarness::run(options).firstProblem(), "");
@@ -141,7 +140,7 @@ TEST(ViewGroup, ATransparentStillHasTheBackdropClearAndTheSceneOpaque) {
 TEST(ViewGroup, ComesAfterOutputAndPresetsUndoAndResetKeepIt) {
     const auto outcome = ThalorinHarness::runAt(2, [](ThalorinHarness& app) {
         std::vector<std::string> labels;
-        for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
+        for (const thalorin::parameters::ParameterEntry* entry : app.parameterSet()->entries()) {
             labels.push_back(entry->label);
         }
         const auto at = [&](const char* label) {
@@ -150,11 +149,11 @@ TEST(ViewGroup, ComesAfterOutputAndPresetsUndoAndResetKeepIt) {
         EXPECT_GT(at("show ball"), at("folder"));
         EXPECT_LT(at("transparent background"), static_cast<long>(labels.size()));
 
-        const thalorin::render::RenderOptions& options = app.getRenderer().options();
+        const thalorin::render::RenderOptions& options = app.renderer().options();
         EXPECT_TRUE(options.background.showBall);
         EXPECT_TRUE(options.background.showLightMarkers);
         EXPECT_FALSE(options.still.transparentBackground);
-        thalorin::app::PresetsAndUndo& presets = *app.getPresetsAndUndo();
+        thalorin::app::PresetsAndUndo& presets = *app.presetsAndUndo();
         ASSERT_TRUE(presets.loadText("a test", R"({"format": "thalorin-preset", "values": {
             "show ball": false, "show light markers": false, "transparent background": true}})"));
         EXPECT_FALSE(options.background.showBall);

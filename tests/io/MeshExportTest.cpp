@@ -97,14 +97,14 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
         const thalorin::model::TriangleMesh& mesh;
         const std::vector<float>& heights;
     } pairs[] = {
-        {meshes[0], model().getBodyMesh(), model().bodyHeights()},
-        {meshes[1], model().getTentacleMesh(), model().tentacleHeights()},
+        {meshes[0], model().bodyMesh(), model().bodyHeights()},
+        {meshes[1], model().tentacleMesh(), model().tentacleHeights()},
     };
     for (const auto& p : pairs) {
         SCOPED_TRACE(p.exported.name);
-        EXPECT_EQ(p.exported.positions, p.mesh.getVertices());
-        EXPECT_EQ(p.exported.normals, p.mesh.getNormals());
-        EXPECT_EQ(p.exported.texCoords, p.mesh.getTexCoords());
+        EXPECT_EQ(p.exported.positions, p.mesh.positions());
+        EXPECT_EQ(p.exported.normals, p.mesh.normals());
+        EXPECT_EQ(p.exported.texCoords, p.mesh.texCoords());
         EXPECT_EQ(p.exported.heights, p.heights);
         ASSERT_EQ(p.exported.colors.size(), p.heights.size());
         for (size_t i = 0; i < p.heights.size(); ++i) {
@@ -128,8 +128,8 @@ TEST_F(DefaultModelExport, ExportedMeshesAreTheModelsColouredByHeight) {
 // The model's triangles, in order, less those whose corners lie on one line.
 void expectModelLessFlat(const std::vector<uint32_t>& exported,
                          const thalorin::model::TriangleMesh& mesh, size_t flat) {
-    const auto& model = mesh.getIndices();
-    const auto& p = mesh.getVertices();
+    const auto& model = mesh.indices();
+    const auto& p = mesh.positions();
     ASSERT_EQ(exported.size(), model.size() - 3 * flat);
     size_t k = 0;
     for (size_t i = 0; i < model.size(); i += 3) {
@@ -180,12 +180,12 @@ TEST(MeshExport, FlatTrianglesAtThePolesAreLeftOut) {
         look.tentacles.cylindrical = c.cylindrical;
         look.shape.bendAngle = c.bend;
         model.rebuild(look);
-        ASSERT_EQ(model.getBodyMesh().getNumTriangles(), c.bodyTriangles);
-        ASSERT_EQ(model.getTentacleMesh().getNumTriangles(), c.tubes * c.tubeTriangles);
+        ASSERT_EQ(model.bodyMesh().triangleCount(), c.bodyTriangles);
+        ASSERT_EQ(model.tentacleMesh().triangleCount(), c.tubes * c.tubeTriangles);
         const auto meshes =
             thalorin::io::exportedMeshes(model, thalorin::model::GradientSettings());
-        expectModelLessFlat(meshes[0].indices, model.getBodyMesh(), c.bodyFlat);
-        expectModelLessFlat(meshes[1].indices, model.getTentacleMesh(), c.tubes * c.tubeFlat);
+        expectModelLessFlat(meshes[0].indices, model.bodyMesh(), c.bodyFlat);
+        expectModelLessFlat(meshes[1].indices, model.tentacleMesh(), c.tubes * c.tubeFlat);
         // Every vertex stays, with its colour and height.
         EXPECT_EQ(meshes[0].positions.size(), model.bodyVertexCount());
         EXPECT_EQ(meshes[1].heights, model.tentacleHeights());

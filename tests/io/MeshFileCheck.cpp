@@ -39,8 +39,8 @@ struct ExpectedMesh {
 ExpectedMesh expected(const char* name, const thalorin::model::TriangleMesh& mesh,
                       const std::vector<float>& heights) {
     ExpectedMesh out{name, &mesh, &heights, {}};
-    const auto& p = mesh.getVertices();
-    const auto& indices = mesh.getIndices();
+    const auto& p = mesh.positions();
+    const auto& indices = mesh.indices();
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         if (!thalorin::io::isFlatTriangle(p[indices[i]], p[indices[i + 1]], p[indices[i + 2]])) {
             out.indices.insert(out.indices.end(), indices.begin() + long(i),
@@ -95,7 +95,7 @@ std::string compare(const std::string& path, const MeshFileContents& file,
     const bool gltf = extension == ".glb" || extension == ".gltf";
     std::vector<ExpectedMesh> kept;
     for (const ExpectedMesh& m : meshes) {
-        if (!m.mesh->getVertices().empty() && !m.indices.empty()) {
+        if (!m.mesh->positions().empty() && !m.indices.empty()) {
             kept.push_back(m);
         }
     }
@@ -106,12 +106,12 @@ std::string compare(const std::string& path, const MeshFileContents& file,
         }
         for (size_t i = 0; i < kept.size(); ++i) {
             if (file.objects[i].name != kept[i].name ||
-                file.objects[i].vertexCount != kept[i].mesh->getVertices().size() ||
+                file.objects[i].vertexCount != kept[i].mesh->positions().size() ||
                 file.objects[i].triangleCount != kept[i].indices.size() / 3) {
                 return "object " + std::to_string(i) + " is " + file.objects[i].name + " of " +
                        std::to_string(file.objects[i].vertexCount) + " vertices and " +
                        std::to_string(file.objects[i].triangleCount) + " triangles, expected " +
-                       kept[i].name + " of " + std::to_string(kept[i].mesh->getVertices().size()) +
+                       kept[i].name + " of " + std::to_string(kept[i].mesh->positions().size()) +
                        " and " + std::to_string(kept[i].indices.size() / 3);
             }
         }
@@ -119,7 +119,7 @@ std::string compare(const std::string& path, const MeshFileContents& file,
     size_t vertices = 0;
     size_t triangles = 0;
     for (const ExpectedMesh& m : kept) {
-        vertices += m.mesh->getVertices().size();
+        vertices += m.mesh->positions().size();
         triangles += m.indices.size() / 3;
     }
     if (file.positions.size() != vertices || file.indices.size() != triangles * 3) {
@@ -130,11 +130,11 @@ std::string compare(const std::string& path, const MeshFileContents& file,
     size_t v = 0;
     size_t t = 0;
     for (const ExpectedMesh& m : kept) {
-        const auto& positions = m.mesh->getVertices();
+        const auto& positions = m.mesh->positions();
         for (size_t i = 0; i < positions.size(); ++i, ++v) {
             const std::string where = "vertex " + std::to_string(i) + " of " + m.name + ": ";
-            const reef::Vec3f normal = m.mesh->getNormals()[i];
-            const reef::Vec2f texCoord = m.mesh->getTexCoords()[i];
+            const reef::Vec3f normal = m.mesh->normals()[i];
+            const reef::Vec2f texCoord = m.mesh->texCoords()[i];
             const float height = (*m.heights)[i];
             const reef::Color color =
                 thalorin::model::gradientColorAt(gradient.colors, gradient.starts, height);
@@ -187,7 +187,7 @@ std::string summary(const std::vector<ExpectedMesh>& meshes) {
     std::string text;
     for (const ExpectedMesh& m : meshes) {
         text += (text.empty() ? "" : ", ") + std::string(m.name) + " " +
-                std::to_string(m.mesh->getVertices().size()) + " vertices " +
+                std::to_string(m.mesh->positions().size()) + " vertices " +
                 std::to_string(m.indices.size() / 3) + " triangles";
     }
     return text;
@@ -223,8 +223,8 @@ int main(int argc, char** argv) {
         return status;
     }
     const std::vector<ExpectedMesh> meshes = {
-        expected("body", model.getBodyMesh(), model.bodyHeights()),
-        expected("tentacles", model.getTentacleMesh(), model.tentacleHeights()),
+        expected("body", model.bodyMesh(), model.bodyHeights()),
+        expected("tentacles", model.tentacleMesh(), model.tentacleHeights()),
     };
     for (int i = firstFile; i < argc; ++i) {
         MeshFileContents file;

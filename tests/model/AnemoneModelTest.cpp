@@ -21,7 +21,7 @@ using reef::Vec3f;
 
 std::vector<Vec3f> linkCentres(const model::AnemoneModel& model) {
     std::vector<Vec3f> centres;
-    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.tentacleChains()) {
         for (size_t k = 0; k < chain.linkCount(); ++k) {
             centres.push_back(chain.linkCentre(k));
         }
@@ -34,23 +34,23 @@ TEST(ModelUpdate, ShowsTheStateBeforeItsStep) {
     model::AnemoneModel model;
     model::AnemoneSettings look;
     model.rebuild(look);
-    const std::vector<Vec3f> atRest = model.getTentacleMesh().getVertices();
+    const std::vector<Vec3f> atRest = model.tentacleMesh().positions();
 
     model.update(1 / 60.0f);
     EXPECT_EQ(model.lastUpdateTime(), 1 / 60.0f);
-    EXPECT_EQ(model.getTentacleMesh().getVertices(), atRest);
+    EXPECT_EQ(model.tentacleMesh().positions(), atRest);
     EXPECT_EQ(model.ballPosition(), Vec3f(150, 300, 0));
 
     const Vec3f stepped = model.physicsWorld().ballMotionPosition();
     EXPECT_NE(stepped, Vec3f(150, 300, 0));
     model.update(2 / 60.0f);
-    EXPECT_NE(model.getTentacleMesh().getVertices(), atRest);
+    EXPECT_NE(model.tentacleMesh().positions(), atRest);
     EXPECT_EQ(model.ballPosition(), stepped);
 
     // A rebuild puts new chains at rest and leaves the time and the ball alone.
     const Vec3f ball = model.physicsWorld().ballMotionPosition();
     model.rebuild(look);
-    EXPECT_EQ(model.getTentacleMesh().getVertices(), atRest);
+    EXPECT_EQ(model.tentacleMesh().positions(), atRest);
     EXPECT_EQ(model.lastUpdateTime(), 2 / 60.0f);
     model.update(2 / 60.0f);
     EXPECT_EQ(model.ballPosition(), ball);
@@ -133,7 +133,7 @@ TEST(ModelUpdate, CurrentAtTimeZeroHasNoXComponent) {
     model::AnemoneSettings look;
     model.rebuild(look);
     model.applyCurrent(0.0f);
-    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.tentacleChains()) {
         EXPECT_EQ(chain.link(0).getTotalForce(), btVector3(0, 0, 0));
         for (size_t k = 1; k < chain.linkCount(); ++k) {
             const Vec3f p = chain.linkCentre(k) / 100.0f;
@@ -151,7 +151,7 @@ TEST(ModelUpdate, CurrentVariesWithTime) {
     model::AnemoneSettings look;
     model.rebuild(look);
     model.applyCurrent(10.0f);
-    const physics::TentacleChain& chain = model.getTentacleChains()[5];
+    const physics::TentacleChain& chain = model.tentacleChains()[5];
     const Vec3f p = chain.linkCentre(3) / 100.0f;
     const btVector3 force = chain.link(3).getTotalForce();
     const double sum = std::sin(p.x) + std::cos(3.0);
@@ -166,22 +166,22 @@ TEST(ModelUpdate, BrokenChainIsResetBeforeItReachesTheMesh) {
     model::AnemoneModel model;
     model::AnemoneSettings look;
     model.rebuild(look);
-    const std::vector<Vec3f> atRest = model.getTentacleMesh().getVertices();
+    const std::vector<Vec3f> atRest = model.tentacleMesh().positions();
     for (int frame = 1; frame <= 30; ++frame) {
         model.update(frame / 60.0f);
     }
-    model.getTentacleChain(7).link(3).setLinearVelocity(btVector3(std::nanf(""), 0, 0));
-    model.getTentacleChain(7).link(4).setWorldTransform(
+    model.tentacleChain(7).link(3).setLinearVelocity(btVector3(std::nanf(""), 0, 0));
+    model.tentacleChain(7).link(4).setWorldTransform(
         btTransform(btQuaternion(0, 0, 0, 1), btVector3(INFINITY, 0, 0)));
     model.update(31 / 60.0f);
     EXPECT_TRUE(tentaclesFinite(model));
-    const std::vector<Vec3f>& now = model.getTentacleMesh().getVertices();
+    const std::vector<Vec3f>& now = model.tentacleMesh().positions();
     ASSERT_EQ(now.size(), atRest.size());
     for (size_t i = 7 * 672; i < 8 * 672; ++i) {
         EXPECT_EQ(now[i], atRest[i]);
     }
     EXPECT_NE(now[8 * 672 + 300], atRest[8 * 672 + 300]);  // its neighbour kept moving
-    EXPECT_EQ(model.getTentacleChains().size(), 52u);
+    EXPECT_EQ(model.tentacleChains().size(), 52u);
     EXPECT_EQ(model.physicsWorld().dynamicsWorld()->getNumCollisionObjects(), 1 + 52 * 5);
     EXPECT_EQ(model.physicsWorld().dynamicsWorld()->getNumConstraints(), 52 * 4);
 }
@@ -214,7 +214,7 @@ TEST(ModelUpdate, StaysFiniteForAMinute) {
             model.update(frame / 6.0f);
         }
         EXPECT_TRUE(tentaclesFinite(model));
-        for (const physics::TentacleChain& chain : model.getTentacleChains()) {
+        for (const physics::TentacleChain& chain : model.tentacleChains()) {
             EXPECT_TRUE(chain.isSound());
         }
     }
@@ -329,22 +329,22 @@ TEST(ModelDebug, FaceNormalsAreMeanCornerNormalsBodyFirst) {
     model::AnemoneSettings look;
     model.rebuild(look);
     std::vector<reef::Vec3f> faceNormals;
-    model.getBodyMesh().appendFaceNormals(faceNormals);
-    model.getTentacleMesh().appendFaceNormals(faceNormals);
+    model.bodyMesh().appendFaceNormals(faceNormals);
+    model.tentacleMesh().appendFaceNormals(faceNormals);
     // 3 150 body triangles, 1 200 per tapered tentacle, 52 tentacles.
     EXPECT_EQ(model.bodyTriangleCount(), 3150u);
     EXPECT_EQ(faceNormals.size(), 3150u + 52u * 1200u);
-    const auto& mesh = model.getBodyMesh();
-    const auto& idx = mesh.getIndices();
-    const auto& n = mesh.getNormals();
+    const auto& mesh = model.bodyMesh();
+    const auto& idx = mesh.indices();
+    const auto& n = mesh.normals();
     for (size_t t : {size_t(0), size_t(1234), size_t(3149)}) {
         const reef::Vec3f expected =
             (n[idx[3 * t]] + n[idx[3 * t + 1]] + n[idx[3 * t + 2]]) * 0.33333334f;
         EXPECT_EQ(faceNormals[t], expected) << "triangle " << t;
     }
-    const auto& tentacles = model.getTentacleMesh();
-    const auto& ti = tentacles.getIndices();
-    const auto& tn = tentacles.getNormals();
+    const auto& tentacles = model.tentacleMesh();
+    const auto& ti = tentacles.indices();
+    const auto& tn = tentacles.normals();
     const reef::Vec3f firstTentacle = (tn[ti[0]] + tn[ti[1]] + tn[ti[2]]) * 0.33333334f;
     EXPECT_EQ(faceNormals[3150], firstTentacle);
 }

@@ -36,21 +36,21 @@ float horizontalDistance(const Vec3f& p) {
 
 Vec3f faceNormal(const model::TriangleMesh& mesh, size_t t) {
     Vec3f a, b, c;
-    mesh.getTriangleVertices(t, &a, &b, &c);
+    mesh.triangleVertices(t, &a, &b, &c);
     return (b - a).cross(c - a);
 }
 
 testing::AssertionResult allFinite(const model::AnemoneModel& model) {
-    const model::TriangleMesh& mesh = model.getBodyMesh();
+    const model::TriangleMesh& mesh = model.bodyMesh();
     const auto check = [](float value, const char* what, size_t i) {
         return std::isfinite(value)
                    ? testing::AssertionSuccess()
                    : testing::AssertionFailure() << what << " of vertex " << i << " is " << value;
     };
-    for (size_t i = 0; i < mesh.getVertices().size(); ++i) {
-        const Vec3f& p = mesh.getVertices()[i];
-        const Vec3f& n = mesh.getNormals()[i];
-        const Vec2f& t = mesh.getTexCoords()[i];
+    for (size_t i = 0; i < mesh.positions().size(); ++i) {
+        const Vec3f& p = mesh.positions()[i];
+        const Vec3f& n = mesh.normals()[i];
+        const Vec2f& t = mesh.texCoords()[i];
         for (float v : {p.x, p.y, p.z}) {
             if (auto r = check(v, "position", i); !r) {
                 return r;
@@ -73,8 +73,8 @@ testing::AssertionResult allFinite(const model::AnemoneModel& model) {
     if (!std::isfinite(model.maxBodyHeight())) {
         return testing::AssertionFailure() << "maxBodyHeight is " << model.maxBodyHeight();
     }
-    for (uint32_t index : mesh.getIndices()) {
-        if (index >= mesh.getVertices().size()) {
+    for (uint32_t index : mesh.indices()) {
+        if (index >= mesh.positions().size()) {
             return testing::AssertionFailure() << "index " << index << " past the vertices";
         }
     }
@@ -106,9 +106,9 @@ TEST(BodyMesh, VertexAndTriangleCounts) {
             EXPECT_EQ(model.bodyVertexCount(), c.vertices);
             EXPECT_EQ(model.bodyTriangleCount(), c.triangles);
             EXPECT_EQ(model.bodyHeights().size(), c.vertices);
-            EXPECT_EQ(model.getBodyMesh().getNormals().size(), c.vertices);
-            EXPECT_EQ(model.getBodyMesh().getTexCoords().size(), c.vertices);
-            EXPECT_TRUE(model.getBodyMesh().getColorsRgb().empty());
+            EXPECT_EQ(model.bodyMesh().normals().size(), c.vertices);
+            EXPECT_EQ(model.bodyMesh().texCoords().size(), c.vertices);
+            EXPECT_TRUE(model.bodyMesh().colorsRgb().empty());
             EXPECT_TRUE(allFinite(model));
         }
     }
@@ -121,7 +121,7 @@ TEST(BodyMesh, RadiusProfile) {
     model::AnemoneSettings look;
     look.shape.waveSize = 0;
     model.rebuild(look);
-    const auto& positions = model.getBodyMesh().getVertices();
+    const auto& positions = model.bodyMesh().positions();
     const struct {
         int ring;
         float radius;
@@ -140,7 +140,7 @@ TEST(BodyMesh, DomeRisesAboveTheTopRing) {
     model::AnemoneModel model;
     model::AnemoneSettings look;
     model.rebuild(look);
-    const auto& positions = model.getBodyMesh().getVertices();
+    const auto& positions = model.bodyMesh().positions();
     float top = -1;
     for (const Vec3f& p : positions) {
         top = std::max(top, p.y);
@@ -151,11 +151,11 @@ TEST(BodyMesh, DomeRisesAboveTheTopRing) {
     const size_t first = domeRingStart(0, 50, 20);
     EXPECT_NEAR(positions[first].y, 217.5f, 1e-3f);
     EXPECT_NEAR(horizontalDistance(positions[first + 7]), 70, 1e-3f);
-    EXPECT_NEAR(model.getBodyMesh().getNormals()[first + 7].y, 0, 1e-6f);
+    EXPECT_NEAR(model.bodyMesh().normals()[first + 7].y, 0, 1e-6f);
     // The last dome ring is the pole, normals straight up.
     const size_t pole = domeRingStart(10, 50, 20);
     expectVecNear(positions[pole + 20], Vec3f(0, 235, 0), 1e-3f);
-    expectVecNear(model.getBodyMesh().getNormals()[pole + 20], Vec3f(0, 1, 0), 1e-6f);
+    expectVecNear(model.bodyMesh().normals()[pole + 20], Vec3f(0, 1, 0), 1e-6f);
 }
 
 // soleClamp 0.2 with N = 20: rings 0..4 are waved by
@@ -168,10 +168,10 @@ TEST(BodyMesh, SoleWaves) {
     model::AnemoneSettings roundLook;
     roundLook.shape.waveSize = 0;
     round.rebuild(roundLook);
-    const auto& p = waved.getBodyMesh().getVertices();
-    const auto& n = waved.getBodyMesh().getNormals();
-    const auto& roundP = round.getBodyMesh().getVertices();
-    const auto& roundN = round.getBodyMesh().getNormals();
+    const auto& p = waved.bodyMesh().positions();
+    const auto& n = waved.bodyMesh().normals();
+    const auto& roundP = round.bodyMesh().positions();
+    const auto& roundN = round.bodyMesh().normals();
 
     // theta_j = j 2pi / 50, so cos((pi - theta_j) 10) = cos(2 pi j / 5).
     const struct {
@@ -237,7 +237,7 @@ TEST(BodyMesh, BendMovesAndTurnsTheTopRing) {
         // distinct vertices is the centre.
         Vec3f sum;
         for (size_t j = 0; j < 50; ++j) {
-            sum += model.getBodyMesh().getVertices()[ringStart(20, 50) + j];
+            sum += model.bodyMesh().positions()[ringStart(20, 50) + j];
         }
         expectVecNear(sum / 50.0f, frame.centre, 2e-3f);
         EXPECT_TRUE(allFinite(model));
@@ -253,12 +253,12 @@ TEST(BodyMesh, OddHeightSegmentsStartTheDomeBelowItsEquator) {
     model.rebuild(look);
     const size_t first = domeRingStart(0, 50, 5);
     const float alpha = 2 * kPi / 5;
-    const Vec3f& p = model.getBodyMesh().getVertices()[first + 10];
+    const Vec3f& p = model.bodyMesh().positions()[first + 10];
     EXPECT_NEAR(p.y, 200 + 17.5f * (1 - std::cos(alpha)), 1e-3f);
     EXPECT_NEAR(horizontalDistance(p), 70 * std::sin(alpha), 1e-3f);
     EXPECT_LT(horizontalDistance(p), 70);
-    EXPECT_LT(model.getBodyMesh().getNormals()[first + 10].y, 0);
-    EXPECT_NEAR(model.getBodyMesh().getTexCoords()[first].y, 2 / 5.0f, 1e-6f);
+    EXPECT_LT(model.bodyMesh().normals()[first + 10].y, 0);
+    EXPECT_NEAR(model.bodyMesh().texCoords()[first].y, 2 / 5.0f, 1e-6f);
 }
 
 // N = 1: dome ring 0 has radius 0 at the top ring's centre and does not
@@ -268,13 +268,13 @@ TEST(BodyMesh, SingleHeightSegmentLeavesTheTopOpen) {
     model::AnemoneSettings look;
     look.shape.heightSegments = 1;
     model.rebuild(look);
-    const auto& positions = model.getBodyMesh().getVertices();
+    const auto& positions = model.bodyMesh().positions();
     const size_t domeStart = domeRingStart(0, 50, 1);
     for (size_t j = 0; j <= 50; ++j) {
         expectVecNear(positions[domeStart + j], Vec3f(0, 200, 0), 1e-4f);
     }
     const size_t topRing = ringStart(1, 50);
-    const auto& indices = model.getBodyMesh().getIndices();
+    const auto& indices = model.bodyMesh().indices();
     for (size_t t = 0; t < indices.size(); t += 3) {
         bool touchesTopRing = false;
         bool touchesDome = false;
@@ -292,7 +292,7 @@ TEST(BodyMesh, OneRadialSegmentGivesCoincidentRingVertices) {
     model::AnemoneSettings look;
     look.shape.radialSegments = 1;
     model.rebuild(look);
-    const auto& positions = model.getBodyMesh().getVertices();
+    const auto& positions = model.bodyMesh().positions();
     for (int i = 0; i <= 20; ++i) {
         SCOPED_TRACE(i);
         expectVecNear(positions[ringStart(i, 1)], positions[ringStart(i, 1) + 1], 1e-3f);
@@ -347,17 +347,17 @@ TEST(BodyMesh, TrianglesAreCounterClockwiseFromOutside) {
     model::AnemoneModel model;
     model::AnemoneSettings look;
     model.rebuild(look);
-    const model::TriangleMesh& mesh = model.getBodyMesh();
+    const model::TriangleMesh& mesh = model.bodyMesh();
     const size_t n = 50;
     const size_t wallEnd = n + 2 * n * 20;
-    for (size_t t = 0; t < mesh.getNumTriangles(); ++t) {
+    for (size_t t = 0; t < mesh.triangleCount(); ++t) {
         SCOPED_TRACE(t);
         const Vec3f normal = faceNormal(mesh, t);
         if (normal.length() < 1e-3f) {
             continue;  // slivers at the pole
         }
         Vec3f a, b, c;
-        mesh.getTriangleVertices(t, &a, &b, &c);
+        mesh.triangleVertices(t, &a, &b, &c);
         const Vec3f centroid = (a + b + c) / 3.0f;
         if (t < n) {
             EXPECT_LT(normal.y, 0);
@@ -378,7 +378,7 @@ TEST(BodyMesh, WaistAtTheSole) {
     look.shape.waveSize = 0;
     model.rebuild(look);
     ASSERT_TRUE(allFinite(model));
-    const auto& positions = model.getBodyMesh().getVertices();
+    const auto& positions = model.bodyMesh().positions();
     const struct {
         int ring;
         float radius;

@@ -41,12 +41,12 @@ private:
 };
 
 uint64_t meshHash(const model::AnemoneModel& model) {
-    const model::TriangleMesh& mesh = model.getTentacleMesh();
+    const model::TriangleMesh& mesh = model.tentacleMesh();
     BitHash hash;
-    hash.add(mesh.getVertices());
-    hash.add(mesh.getNormals());
-    hash.add(mesh.getTexCoords());
-    hash.add(mesh.getIndices());
+    hash.add(mesh.positions());
+    hash.add(mesh.normals());
+    hash.add(mesh.texCoords());
+    hash.add(mesh.indices());
     hash.add(model.tentacleHeights());
     return hash.value();
 }
@@ -63,7 +63,7 @@ void addBody(BitHash& hash, const btRigidBody& body) {
 
 uint64_t physicsHash(const model::AnemoneModel& model) {
     BitHash hash;
-    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.tentacleChains()) {
         for (size_t k = 0; k < chain.linkCount(); ++k) {
             addBody(hash, chain.link(k));
         }

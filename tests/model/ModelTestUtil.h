@@ -18,23 +18,23 @@ namespace thalorin::test {
 // Every number in the tentacle mesh and its heights is finite and every index
 // refers to a vertex.
 inline testing::AssertionResult tentaclesFinite(const model::AnemoneModel& model) {
-    const model::TriangleMesh& mesh = model.getTentacleMesh();
-    const size_t count = mesh.getVertices().size();
-    if (mesh.getNormals().size() != count || mesh.getTexCoords().size() != count ||
+    const model::TriangleMesh& mesh = model.tentacleMesh();
+    const size_t count = mesh.positions().size();
+    if (mesh.normals().size() != count || mesh.texCoords().size() != count ||
         model.tentacleHeights().size() != count) {
         return testing::AssertionFailure() << "array sizes differ";
     }
     for (size_t i = 0; i < count; ++i) {
-        const reef::Vec3f& p = mesh.getVertices()[i];
-        const reef::Vec3f& n = mesh.getNormals()[i];
-        const reef::Vec2f& t = mesh.getTexCoords()[i];
+        const reef::Vec3f& p = mesh.positions()[i];
+        const reef::Vec3f& n = mesh.normals()[i];
+        const reef::Vec2f& t = mesh.texCoords()[i];
         for (float value : {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, model.tentacleHeights()[i]}) {
             if (!std::isfinite(value)) {
                 return testing::AssertionFailure() << "vertex " << i << " holds " << value;
             }
         }
     }
-    for (uint32_t index : mesh.getIndices()) {
+    for (uint32_t index : mesh.indices()) {
         if (index >= count) {
             return testing::AssertionFailure() << "index " << index << " past the vertices";
         }
@@ -76,10 +76,10 @@ struct TentacleArrays {
     std::vector<float> heights;
 
     explicit TentacleArrays(const model::AnemoneModel& model)
-        : positions(model.getTentacleMesh().getVertices()),
-          normals(model.getTentacleMesh().getNormals()),
-          texCoords(model.getTentacleMesh().getTexCoords()),
-          indices(model.getTentacleMesh().getIndices()),
+        : positions(model.tentacleMesh().positions()),
+          normals(model.tentacleMesh().normals()),
+          texCoords(model.tentacleMesh().texCoords()),
+          indices(model.tentacleMesh().indices()),
           heights(model.tentacleHeights()) {}
     explicit TentacleArrays(const ReferenceTubes& tubes)
         : positions(tubes.positions),

@@ -47,7 +47,7 @@ TEST(ParameterLimits, HugeTentacleCountsAreCapped) {
         // further (TouchingCapsulesAreHeldToTheBudget): here the layout alone.
         look.tentacles.contacts = false;
         model.rebuild(look);
-        const auto& chains = model.getTentacleChains();
+        const auto& chains = model.tentacleChains();
         ASSERT_EQ(chains.size(), 1000u);
         EXPECT_TRUE(tentaclesFinite(model));
         if (c.firstLine == 0) {
@@ -63,7 +63,7 @@ TEST(ParameterLimits, HugeTentacleCountsAreCapped) {
 // The group a moving link was added to the world with: the library's
 // default with contacts, a group of its own without.
 int linkGroup(const model::AnemoneModel& model) {
-    return model.getTentacleChains()[7].link(3).getBroadphaseHandle()->m_collisionFilterGroup;
+    return model.tentacleChains()[7].link(3).getBroadphaseHandle()->m_collisionFilterGroup;
 }
 
 // Like the other shape fields, the switch takes effect at the next rebuild:
@@ -145,7 +145,7 @@ TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
         const int before = linkGroup(model);
         look.tentacles.contacts = s.contacts;
         model.update(model.lastUpdateTime() + 0.1f);
-        model.getTentacleChain(7).resetToRest();
+        model.tentacleChain(7).resetToRest();
         EXPECT_EQ(model.physicsWorld().tentacleContacts(), !s.contacts);
         EXPECT_EQ(linkGroup(model), before);
 
@@ -153,7 +153,7 @@ TEST(ParameterLimits, TentacleContactsTakeEffectAtTheNextRebuild) {
         EXPECT_EQ(look.tentacles.contacts, s.contacts);
         EXPECT_EQ(model.physicsWorld().tentacleContacts(), s.contacts);
         EXPECT_EQ(linkGroup(model), s.group);
-        model.getTentacleChain(7).resetToRest();
+        model.tentacleChain(7).resetToRest();
         EXPECT_EQ(linkGroup(model), s.group);
     }
 }
@@ -196,7 +196,7 @@ TEST(ParameterLimits, TouchingCapsulesAreHeldToTheBudget) {
         }
         look.tentacles.contacts = c.contacts;
         model.rebuild(look);
-        const size_t tentacles = model.getTentacleChains().size();
+        const size_t tentacles = model.tentacleChains().size();
         if (!c.held) {
             EXPECT_EQ(look.tentacles.inLine, c.inLine);
             EXPECT_EQ(tentacles, size_t(c.inLine));
@@ -220,7 +220,7 @@ TEST(ParameterLimits, TouchingCapsulesAreHeldToTheBudget) {
         // What was held fits: the next rebuild holds nothing.
         model.rebuild(look);
         EXPECT_TRUE(model.heldValues().empty());
-        EXPECT_EQ(model.getTentacleChains().size(), tentacles);
+        EXPECT_EQ(model.tentacleChains().size(), tentacles);
     }
 }
 
@@ -231,7 +231,7 @@ TEST(ParameterLimits, DefaultsAreBuiltAsGiven) {
     EXPECT_TRUE(model.heldValues().empty());
     EXPECT_EQ(look.tentacles.inLine, 20);
     EXPECT_EQ(look.tentacles.lines, 4);
-    EXPECT_EQ(model.getTentacleChains().size(), 52u);
+    EXPECT_EQ(model.tentacleChains().size(), 52u);
 }
 
 }  // namespace

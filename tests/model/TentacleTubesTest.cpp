@@ -40,7 +40,7 @@ TEST(TentacleLayout, DefaultLines) {
     model::AnemoneModel model;
     model::AnemoneSettings look;
     model.rebuild(look);
-    ASSERT_EQ(model.getTentacleChains().size(), 52u);
+    ASSERT_EQ(model.tentacleChains().size(), 52u);
 
     const struct {
         int count;
@@ -57,7 +57,7 @@ TEST(TentacleLayout, DefaultLines) {
         const auto& line = lines[c];
         for (int i = 0; i < line.count; ++i) {
             SCOPED_TRACE(i);
-            const physics::TentacleChain& chain = model.getTentacleChains()[first + i];
+            const physics::TentacleChain& chain = model.tentacleChains()[first + i];
             const Vec3f root = chain.linkCentre(0);
             EXPECT_NEAR(root.y - 200, line.height, 0.06f);
             EXPECT_NEAR(std::hypot(root.x, root.z), line.radius, 0.06f);
@@ -75,8 +75,8 @@ TEST(TentacleLayout, DefaultLines) {
         first += line.count;
     }
     // A fractional count leaves the last gap of line 2 short: 360 - 13 x 27.
-    const Vec3f last = model.getTentacleChains()[33].linkCentre(0);
-    const Vec3f firstOfLine = model.getTentacleChains()[20].linkCentre(0);
+    const Vec3f last = model.tentacleChains()[33].linkCentre(0);
+    const Vec3f firstOfLine = model.tentacleChains()[20].linkCentre(0);
     EXPECT_NEAR(std::remainder(yawDegrees(firstOfLine) - yawDegrees(last), 360.0f), 9, 0.05f);
 }
 
@@ -85,10 +85,10 @@ TEST(TentacleLayout, OneLineAtThirtyDegrees) {
     model::AnemoneSettings look;
     look.tentacles.lines = 1;
     model.rebuild(look);
-    ASSERT_EQ(model.getTentacleChains().size(), 20u);
+    ASSERT_EQ(model.tentacleChains().size(), 20u);
     for (size_t i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
-        const Vec3f root = model.getTentacleChains()[i].linkCentre(0);
+        const Vec3f root = model.tentacleChains()[i].linkCentre(0);
         EXPECT_NEAR(root.y - 200, 17.5f + 17.5f * 0.5f, 1e-3f);
         EXPECT_NEAR(std::hypot(root.x, root.z), 70 * 0.8660254f, 1e-3f);
         EXPECT_NEAR(std::remainder(yawDegrees(root) - (30.0f + 18.0f * i), 360.0f), 0, 0.01f);
@@ -100,7 +100,7 @@ TEST(TentacleLayout, ChainsStartAtRestAlongTheDomeNormal) {
     model::AnemoneModel model;
     model::AnemoneSettings look;
     model.rebuild(look);
-    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.tentacleChains()) {
         const Vec3f root = chain.linkCentre(0);
         const Vec3f up = rootUp(chain);
         for (size_t k = 0; k < 5; ++k) {
@@ -119,8 +119,8 @@ TEST(TentacleLayout, RootsFollowABentBody) {
     model.rebuild(look);
     const model::AnemoneModel::Frame top = model.topFrame();
     const Vec3f axis(-1, 0, 0);
-    ASSERT_EQ(model.getTentacleChains().size(), 20u);
-    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
+    ASSERT_EQ(model.tentacleChains().size(), 20u);
+    for (const physics::TentacleChain& chain : model.tentacleChains()) {
         const Vec3f fromTop = chain.linkCentre(0) - top.centre;
         const float along = fromTop.dot(axis);
         EXPECT_NEAR(along, 26.25f, 1e-3f);
@@ -148,7 +148,7 @@ TEST(TentacleLayout, NoTentacles) {
         look.tentacles.inLine = c.inLine;
         look.tentacles.lines = c.lines;
         model.rebuild(look);
-        EXPECT_TRUE(model.getTentacleChains().empty());
+        EXPECT_TRUE(model.tentacleChains().empty());
         EXPECT_EQ(model.tentacleVertexCount(), 0u);
         EXPECT_TRUE(tentaclesFinite(model));
         // Heights then reach 1 at the top of the dome.
@@ -166,7 +166,7 @@ TEST(TentacleLayout, NoTentacles) {
 Vec3f ringCentre(const model::AnemoneModel& model, size_t first, int n) {
     Vec3f sum;
     for (int j = 0; j < n; ++j) {
-        sum += model.getTentacleMesh().getVertices()[first + j];
+        sum += model.tentacleMesh().positions()[first + j];
     }
     return sum / static_cast<float>(n);
 }
@@ -198,7 +198,7 @@ TEST(TentacleTube, VertexAndTriangleCounts) {
         look.shape.heightSegments = c.height;
         look.tentacles.cylindrical = c.cylindrical;
         model.rebuild(look);
-        const size_t tentacles = model.getTentacleChains().size();
+        const size_t tentacles = model.tentacleChains().size();
         ASSERT_EQ(tentacles, 52u);
         EXPECT_EQ(model.tentacleVertexCount(), tentacles * c.vertices);
         EXPECT_EQ(model.tentacleTriangleCount(), tentacles * c.triangles);
@@ -217,11 +217,11 @@ TEST(TentacleTube, StraightChainGivesAStraightTaperedTube) {
     model::AnemoneModel model;
     model::AnemoneSettings look;
     model.rebuild(look);
-    const physics::TentacleChain& chain = model.getTentacleChains()[21];  // tilted 23.4 degrees
+    const physics::TentacleChain& chain = model.tentacleChains()[21];  // tilted 23.4 degrees
     const Vec3f root = chain.linkCentre(0);
     const Vec3f up = chain.linkTransform(0).orientation.rotate(Vec3f(0, 1, 0));
-    const auto& positions = model.getTentacleMesh().getVertices();
-    const auto& normals = model.getTentacleMesh().getNormals();
+    const auto& positions = model.tentacleMesh().positions();
+    const auto& normals = model.tentacleMesh().normals();
     const size_t base = 21 * 672;
 
     expectVecNear(ringCentre(model, base, 15), root - up * 10.0f, 2e-3f);
@@ -256,7 +256,7 @@ TEST(TentacleTube, StraightChainGivesAStraightTaperedTube) {
     expectVecNear(positions[base + 336], tip - Vec3f(0, 3.5f, 0), 2e-3f);
     expectVecNear(positions[base + 336 + 20 * 16], tip + Vec3f(0, 3.5f, 0), 2e-3f);
     // Sphere rows run over i / (M / 2): past 1 for N > M / 2.
-    EXPECT_FLOAT_EQ(model.getTentacleMesh().getTexCoords()[base + 336 + 20 * 16].y, 20 / 7.0f);
+    EXPECT_FLOAT_EQ(model.tentacleMesh().texCoords()[base + 336 + 20 * 16].y, 20 / 7.0f);
 }
 
 // The cylindrical variant: a flat root disc facing straight down even on a
@@ -266,11 +266,11 @@ TEST(TentacleTube, CylindricalTubeHasARootDiscAndAnEndDome) {
     model::AnemoneSettings look;
     look.tentacles.cylindrical = true;
     model.rebuild(look);
-    const physics::TentacleChain& chain = model.getTentacleChains()[0];  // tilted 43 degrees
+    const physics::TentacleChain& chain = model.tentacleChains()[0];  // tilted 43 degrees
     const Vec3f root = chain.linkCentre(0);
     const Vec3f up = chain.linkTransform(0).orientation.rotate(Vec3f(0, 1, 0));
-    const auto& positions = model.getTentacleMesh().getVertices();
-    const auto& normals = model.getTentacleMesh().getNormals();
+    const auto& positions = model.tentacleMesh().positions();
+    const auto& normals = model.tentacleMesh().normals();
 
     // Ring 0 (16), then the disc's centre and rim (17).
     expectVecNear(positions[16], root - up * 10.0f, 2e-3f);
@@ -324,16 +324,16 @@ TEST(TentacleTube, HangingTentacleTakesTheFallbackRotation) {
     look.tentacles.inLine = 1;
     look.tentacles.lines = 1;
     model.rebuild(look);
-    ASSERT_EQ(model.getTentacleChains().size(), 1u);
-    physics::TentacleChain& chain = model.getTentacleChain(0);
+    ASSERT_EQ(model.tentacleChains().size(), 1u);
+    physics::TentacleChain& chain = model.tentacleChain(0);
     const Vec3f root = chain.linkCentre(0);
     for (size_t k = 0; k < 5; ++k) {
         chain.link(k).setWorldTransform(
             btTransform(btQuaternion(0, 0, 0, 1), btVector3(root.x, root.y - 20.0f * k, root.z)));
     }
     model.update(model.lastUpdateTime());  // geometry only
-    const auto& positions = model.getTentacleMesh().getVertices();
-    const auto& normals = model.getTentacleMesh().getNormals();
+    const auto& positions = model.tentacleMesh().positions();
+    const auto& normals = model.tentacleMesh().normals();
     const float theta = 2 * kPi / 15;
     const float ny = -2.5f / std::sqrt(2.5f * 2.5f + 200 * 200);
     const float nr = 200 / std::sqrt(2.5f * 2.5f + 200 * 200);

@@ -185,12 +185,12 @@ TEST_F(ParameterSetTest, EntriesTopToBottom) {
 
 TEST_F(ParameterSetTest, GeometrySettersStoreAndRebuildEvenWithTheSameValue) {
     // A change made behind the model's back shows only after a rebuild.
-    const size_t before = model_.getBodyMesh().getVertices().size();
+    const size_t before = model_.bodyMesh().positions().size();
     thalorin::panel::addGeometryParam(*panel_, "R", &settings_.anemone.shape.bottomRadius,
                                       rebuild(), "");
     settings_.anemone.shape.radialSegments = 60;
     set(settings_.anemone.shape.bottomRadius);  // the value it already holds
-    EXPECT_NE(model_.getBodyMesh().getVertices().size(), before);
+    EXPECT_NE(model_.bodyMesh().positions().size(), before);
     EXPECT_EQ(settings_.anemone.shape.bottomRadius, 100.0f);
 }
 
@@ -204,8 +204,8 @@ TEST_F(ParameterSetTest, CylindricalTentaclesToggledTwiceRebuildFourTimes) {
         set(value);
         EXPECT_EQ(settings_.anemone.tentacles.cylindrical, value);
         // Ring 0 is the first radialSegments + 1 vertices; the sole centre follows.
-        if (model_.getBodyMesh().getVertices().size() > expected &&
-            model_.getBodyMesh().getVertices()[expected] == reef::Vec3f(0, 0, 0)) {
+        if (model_.bodyMesh().positions().size() > expected &&
+            model_.bodyMesh().positions()[expected] == reef::Vec3f(0, 0, 0)) {
             ++rebuilds;
         }
     }
@@ -503,7 +503,7 @@ TEST_F(ParameterSetTest, NoteFrameTellsWhatWasHeldAndSetsTheCountsMax) {
     settings_.anemone.tentacles.contacts = false;
     settings_.anemone.tentacles.inLine = 200;
     model_.rebuild(settings_.anemone);
-    ASSERT_EQ(model_.getTentacleChains().size(), 514u);
+    ASSERT_EQ(model_.tentacleChains().size(), 514u);
     EXPECT_EQ(set_->noteFrame(false),
               (std::vector<std::string>{"Slow frames: 514 tentacles; past 400 each frame takes "
                                         "several times as long as at the defaults' 52"}));

@@ -85,7 +85,7 @@ TEST(ChainStability, SlenderCapsulesStayFinite) {
         model.rebuild(look);
         for (int frame = 1; frame <= 60; ++frame) {
             model.update(static_cast<float>(frame) / 60.0f);
-            for (const physics::TentacleChain& chain : model.getTentacleChains()) {
+            for (const physics::TentacleChain& chain : model.tentacleChains()) {
                 ASSERT_TRUE(chain.isSound()) << "frame " << frame;
             }
         }

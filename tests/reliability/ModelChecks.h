@@ -19,22 +19,22 @@ namespace detail {
 
 inline testing::AssertionResult meshFinite(const char* name, const model::TriangleMesh& mesh,
                                            const std::vector<float>& heights) {
-    const size_t count = mesh.getVertices().size();
-    if (mesh.getNormals().size() != count || mesh.getTexCoords().size() != count ||
+    const size_t count = mesh.positions().size();
+    if (mesh.normals().size() != count || mesh.texCoords().size() != count ||
         heights.size() != count) {
         return testing::AssertionFailure() << name << ": array sizes differ";
     }
     for (size_t i = 0; i < count; ++i) {
-        const reef::Vec3f& p = mesh.getVertices()[i];
-        const reef::Vec3f& n = mesh.getNormals()[i];
-        const reef::Vec2f& t = mesh.getTexCoords()[i];
+        const reef::Vec3f& p = mesh.positions()[i];
+        const reef::Vec3f& n = mesh.normals()[i];
+        const reef::Vec2f& t = mesh.texCoords()[i];
         for (float value : {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, heights[i]}) {
             if (!std::isfinite(value)) {
                 return testing::AssertionFailure() << name << " vertex " << i << " holds " << value;
             }
         }
     }
-    for (uint32_t index : mesh.getIndices()) {
+    for (uint32_t index : mesh.indices()) {
         if (index >= count) {
             return testing::AssertionFailure()
                    << name << " index " << index << " past the " << count << " vertices";
@@ -52,11 +52,11 @@ inline bool finite(const btVector3& v) {
 // Both meshes with their heights, the ball as drawn, and every body's
 // transform and velocities in the world.
 inline testing::AssertionResult modelFinite(const model::AnemoneModel& model) {
-    auto result = detail::meshFinite("body", model.getBodyMesh(), model.bodyHeights());
+    auto result = detail::meshFinite("body", model.bodyMesh(), model.bodyHeights());
     if (!result) {
         return result;
     }
-    result = detail::meshFinite("tentacles", model.getTentacleMesh(), model.tentacleHeights());
+    result = detail::meshFinite("tentacles", model.tentacleMesh(), model.tentacleHeights());
     if (!result) {
         return result;
     }

@@ -62,7 +62,7 @@ TEST(ParameterLimits, HugeCountsAreLoweredAndShownInThePanel) {
 
         EXPECT_EQ(c.member(look), c.limited);
         EXPECT_LE(vertices(model), model::AnemoneModel::kMaxVertices);
-        EXPECT_EQ(model.getTentacleChains().size(), c.tentacles);
+        EXPECT_EQ(model.tentacleChains().size(), c.tentacles);
         EXPECT_TRUE(modelFinite(model));
         // Only the typed count gave way.
         for (SettingsField<int32_t> other : {fields::radialSegments, fields::heightSegments,
@@ -127,7 +127,7 @@ TEST(ParameterLimits, NegativeCountsBuildNothingOfWhatTheyCount) {
         EXPECT_EQ(c.member(look), c.value);
         EXPECT_EQ(model.bodyVertexCount(), c.bodyVertices);  // 1: the sole's centre
         EXPECT_EQ(model.tentacleVertexCount(), c.tentacleVertices);
-        EXPECT_EQ(model.getTentacleChains().size(), c.tentacles);
+        EXPECT_EQ(model.tentacleChains().size(), c.tentacles);
         EXPECT_TRUE(modelFinite(model));
         for (int frame = 1; frame <= 3; ++frame) {
             model.update(frame / 60.0f);

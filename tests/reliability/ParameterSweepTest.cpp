@@ -292,7 +292,7 @@ double energyBound(const model::AnemoneModel& model) {
     const double capsule =
         2.0 * std::fabs(model.tentacles().radius) + std::fabs(model.tentacles().height) + 2.0;
     const double linkSpeed = 2.0 * ballSpeed + 60.0 * capsule;
-    const double links = 4.0 * static_cast<double>(model.getTentacleChains().size());
+    const double links = 4.0 * static_cast<double>(model.tentacleChains().size());
     return 0.5 * 2000.0 * ballSpeed * ballSpeed + links * 0.5 * 5.0 * linkSpeed * linkSpeed;
 }
 
@@ -300,7 +300,7 @@ double energyBound(const model::AnemoneModel& model) {
 // every frame would hang frozen. A moving link never sleeps (the current pushes
 // it every frame) and the library switches no body off.
 testing::AssertionResult chainsSoundAndAwake(const model::AnemoneModel& model) {
-    const auto& chains = model.getTentacleChains();
+    const auto& chains = model.tentacleChains();
     for (size_t c = 0; c < chains.size(); ++c) {
         if (!chains[c].isSound()) {
             return testing::AssertionFailure() << "chain " << c << " blew up";
@@ -338,7 +338,7 @@ void runSet(const ShapeSet& set, int shortFrames, RunFigures& figures, bool with
         ASSERT_EQ(model.heldValuesText(), "");
     }
     const size_t vertices = model.bodyVertexCount() + model.tentacleVertexCount();
-    const size_t tentacles = model.getTentacleChains().size();
+    const size_t tentacles = model.tentacleChains().size();
     figures.maxVertices = std::max(figures.maxVertices, vertices);
     figures.maxTentacles = std::max(figures.maxTentacles, tentacles);
     // The caps' largest models take up to half a second a frame.

@@ -119,7 +119,7 @@ public:
             figures_.residentAtEnd = residentBytes();
             figures_.atEnd = GlObjects::count();
             figures_.colorsAtEnd =
-                static_cast<int>(app.getSceneSettings().anemone.gradient.colors.size());
+                static_cast<int>(app.sceneSettings().anemone.gradient.colors.size());
             figures_.ran = true;
             app.quit();
         }
@@ -136,9 +136,9 @@ private:
     // at its end the application is back where it started, but for the normal
     // map, which has moved on to the next.
     void addSession(ThalorinHarness& app) {
-        AnemoneModel& model = app.getModel();
-        thalorin::model::AnemoneSettings& look = app.getSceneSettings().anemone;
-        thalorin::render::RenderOptions& options = app.getRenderer().options();
+        AnemoneModel& model = app.model();
+        thalorin::model::AnemoneSettings& look = app.sceneSettings().anemone;
+        thalorin::render::RenderOptions& options = app.renderer().options();
         // View switches: one at a time, on for five frames.
         const std::vector<bool*> switches = {
             &options.bloom.viewBloom,        &options.subsurface.useSss,
@@ -196,7 +196,7 @@ private:
         }
         // Gradient colours: two added, then both removed again.
         auto editor =
-            std::make_shared<thalorin::panel::ColorGradientEditor>(*app.getParams(), look.gradient);
+            std::make_shared<thalorin::panel::ColorGradientEditor>(*app.params(), look.gradient);
         actions_.push_back({kSession, 30, [editor] { editor->addColor(); }});
         actions_.push_back({kSession, 60, [editor] { editor->addColor(); }});
         actions_.push_back({kSession, 130, [editor] { editor->removeColor(); }});
@@ -205,7 +205,7 @@ private:
         actions_.push_back(
             {kSession / 2, 1, [&app] { app.pressKey(reef::app::KeyEvent::KEY_SPACE, ' '); }});
         int32_t* selection = &options.shading.normalMapSelection;
-        const int32_t maps = static_cast<int32_t>(app.getRenderer().normalMaps().size());
+        const int32_t maps = static_cast<int32_t>(app.renderer().normalMaps().size());
         actions_.push_back({kSession, 75, [selection, maps] {
                                 *selection = maps > 0 ? (*selection + 1) % maps : 0;
                             }});

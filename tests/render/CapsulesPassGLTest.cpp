@@ -36,12 +36,12 @@ protected:
 };
 
 TEST_F(CapsulesPassGLTest, DrawsTheLinksOfEveryChainInBlack) {
-    ASSERT_EQ(model.getTentacleChains().size(), 1u);
+    ASSERT_EQ(model.tentacleChains().size(), 1u);
     EXPECT_GT(blackPixels(), 0);
 
     look.tentacles.inLine = 0;
     rebuildModel();
-    ASSERT_TRUE(model.getTentacleChains().empty());
+    ASSERT_TRUE(model.tentacleChains().empty());
     EXPECT_EQ(blackPixels(), 0);
 }
 

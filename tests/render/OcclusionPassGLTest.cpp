@@ -82,7 +82,7 @@ TEST_F(OcclusionPassGLTest, DarknessScalesTheOcclusion) {
     }
     render::OcclusionOptions full;
     full.darkness = 1;
-    full.totStrength = 4 * render::OcclusionOptions().totStrength;
+    full.totalStrength = 4 * render::OcclusionOptions().totalStrength;
     render(full);
     const std::vector<float> shaded = readImage(targets.occlusion);
     int darkened = 0;

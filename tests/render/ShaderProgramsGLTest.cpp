@@ -74,8 +74,8 @@ TEST_F(ShaderProgramsGLTest, AllSixLinkWithEveryUniformThePassesSet) {
         {"normaldepth", false, {"farPlane"}},
         {"ssao",
          false,
-         {"normalMap", "rnm", "finalStrength", "totStrength", "strength", "offset", "falloff",
-          "rad"}},
+         {"normalMap", "rnm", "finalStrength", "totalStrength", "strength", "offset", "falloff",
+          "sampleRadius"}},
         {"sss",
          true,
          {"lightPosition", "lightColor", "cameraPosition", "depthMap", "colorTex", "power", "scale",
@@ -496,11 +496,11 @@ TEST_F(ShaderRenderGLTest, OcclusionDarkensACreaseAndLeavesFlatSurfacesAlone) {
     prog.uniform("rnm", 1);
     const render::OcclusionOptions o;
     prog.uniform("finalStrength", o.darkness);
-    prog.uniform("totStrength", o.totStrength);
+    prog.uniform("totalStrength", o.totalStrength);
     prog.uniform("strength", o.strength);
     prog.uniform("offset", o.offset);
     prog.uniform("falloff", o.falloff);
-    prog.uniform("rad", o.rad);
+    prog.uniform("sampleRadius", o.sampleRadius);
     drawQuad();
     GlslProg::unbind();
 

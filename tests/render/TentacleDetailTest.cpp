@@ -40,8 +40,8 @@ TEST(TentacleDetail, FullDetailIsTheModelsOwnTriangles) {
         model::AnemoneModel model;
         smallLayout(model, c.radial, c.height, c.cylindrical);
         const model::TubeSweep sweep = model::tubeSweep(model);
-        const std::vector<uint32_t>& own = model.getTentacleMesh().getIndices();
-        ASSERT_EQ(own.size(), model.getTentacleChains().size() * sweep.indices);
+        const std::vector<uint32_t>& own = model.tentacleMesh().indices();
+        ASSERT_EQ(own.size(), model.tentacleChains().size() * sweep.indices);
         const std::vector<uint32_t> full = render::tubeIndices(sweep, render::TubeDetail{});
         EXPECT_TRUE(std::equal(full.begin(), full.end(), own.begin(), own.begin() + full.size()));
         EXPECT_EQ(full.size(), sweep.indices);
@@ -99,7 +99,7 @@ TEST(TentacleDetail, TheLevelFollowsTheWidthOnScreen) {
     model::AnemoneModel model;
     model::AnemoneSettings look;
     model.rebuild(look);  // 52 tentacles of radius 5
-    const size_t tubes = model.getTentacleChains().size();
+    const size_t tubes = model.tentacleChains().size();
     const model::TubeSweep sweep = model::tubeSweep(model);
     const struct {
         const char* name;

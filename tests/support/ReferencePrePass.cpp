@@ -37,12 +37,12 @@ void endStage(int windowWidth, int windowHeight) {
 
 void renderPrePassOverEverything(thalorin::app::ThalorinApp& app, bool everySample) {
     const reef::Vec2i window = app.getWindowSize();
-    const thalorin::model::AnemoneModel& model = app.getModel();
-    thalorin::render::Renderer& renderer = app.getRenderer();
+    const thalorin::model::AnemoneModel& model = app.model();
+    thalorin::render::Renderer& renderer = app.renderer();
     thalorin::render::RenderTargets& targets = renderer.windowTargets();
     const Fbo& normalDepthFbo = targets.normalDepth;
     const Fbo& occlusionFbo = targets.occlusion;
-    const reef::CameraPersp camera = app.getCameraControl().getCamera();
+    const reef::CameraPersp camera = app.cameraControl().camera();
 
     // Every sample: drawn into a four-sample stand-in, resolved into the target.
     Fbo drawnTo = normalDepthFbo;
@@ -60,10 +60,10 @@ void renderPrePassOverEverything(thalorin::app::ThalorinApp& app, bool everySamp
     normalDepthProg.uniform("farPlane", camera.getFarClip());
     const thalorin::render::ModelViewOptions& view = renderer.options().view;
     if (view.viewModel) {
-        thalorin::render::drawMesh(model.getBodyMesh());
+        thalorin::render::drawMesh(model.bodyMesh());
     }
     if (view.viewTentacles) {
-        thalorin::render::drawMesh(model.getTentacleMesh());
+        thalorin::render::drawMesh(model.tentacleMesh());
     }
     reef::gl::GlslProg::unbind();
     if (everySample) {

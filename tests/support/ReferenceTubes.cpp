@@ -14,7 +14,7 @@ ReferenceTubes::ReferenceTubes(const model::AnemoneModel& model) {
     const model::TubeSweep sweep = model::tubeSweep(model);
     const model::RingAngles angles(sweep.M);
     model::TentacleSpline spline;
-    for (const physics::TentacleChain& chain : model.getTentacleChains()) {
+    for (const physics::TentacleChain& chain : model.tentacleChains()) {
         if (chain.linkCount() >= 2) {
             model::sweepTube(target, spline, model::linkCentres(chain), sweep, angles);
         }

@@ -133,7 +133,7 @@ void ThalorinHarness::setup() {
         glDebugMessageCallback(recordDriverMessage, nullptr);
     }
     thalorin::app::ThalorinApp::setup();
-    outcome_.setUp = static_cast<bool>(getParams());
+    outcome_.setUp = static_cast<bool>(params());
     if (!outcome_.setUp) {
         quit();
         return;
@@ -239,7 +239,7 @@ std::vector<std::string> filesIn(const std::string& folder) {
 }
 
 std::string& folderField(ThalorinHarness& app) {
-    for (const thalorin::parameters::ParameterEntry* entry : app.getParameterSet()->entries()) {
+    for (const thalorin::parameters::ParameterEntry* entry : app.parameterSet()->entries()) {
         if (entry->label == "folder") {
             return *std::get<thalorin::parameters::Text>(entry->binding).text;
         }
