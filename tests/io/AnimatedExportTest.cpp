@@ -22,6 +22,7 @@
 #include "io/MeshExport.h"
 #include "model/AnemoneModel.h"
 #include "tests/support/GltfPoser.h"
+#include "tests/support/TestImages.h"
 #include "tests/support/MeshFileReader.h"
 
 namespace {
@@ -182,7 +183,8 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
          52, 21, true},
         {"no tentacles", R"({"Hair in line": 0})", ".glb", 0, 1, 10, 11, 0, 0, false},
     };
-    const std::string folder = testing::TempDir();
+    const reef::test::TempDir scratch;
+    const std::string folder = scratch.path() + "/";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string preset = c.preset;
@@ -274,7 +276,8 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
 // the last, at the first, a middle and the last sample, are the static
 // export's at their times.
 TEST(AnimatedExport, PosesReadBackInBlocksAreTheirOwn) {
-    const std::string folder = testing::TempDir();
+    const reef::test::TempDir scratch;
+    const std::string folder = scratch.path() + "/";
     const std::string animated = folder + "long.glb";
     const Outcome written = commandLine({"--export", animated, "--duration", "10", "--fps", "250"});
     ASSERT_EQ(written.exitCode, std::optional<int>(0)) << written.errors;
@@ -301,9 +304,10 @@ TEST(AnimatedExport, PosesReadBackInBlocksAreTheirOwn) {
 // the span to at most three decimals: 100.15 - 100.1 is 0.04999999999999716
 // in doubles.
 TEST(AnimatedExport, TheLineSaysWhatWasWritten) {
-    const std::string bare = testing::TempDir() + "bare.json";
+    const reef::test::TempDir scratch;
+    const std::string bare = scratch.path() + "/bare.json";
     std::ofstream(bare) << R"({"format": "thalorin-preset", "values": {"Hair in line": 0}})";
-    const std::string path = testing::TempDir() + "said.glb";
+    const std::string path = scratch.path() + "/said.glb";
     const struct {
         const char* name;
         std::vector<std::string> arguments;
@@ -330,7 +334,8 @@ TEST(AnimatedExport, TheLineSaysWhatWasWritten) {
 // than a second, here on a clock that moves 0.3 s each time it is read: a
 // plain line a second, each part's last state at its end.
 TEST(AnimatedExport, LongSteppingShowsItsProgress) {
-    const std::string bare = testing::TempDir() + "bare.json";
+    const reef::test::TempDir scratch;
+    const std::string bare = scratch.path() + "/bare.json";
     std::ofstream(bare) << R"({"format": "thalorin-preset", "values": {"Hair in line": 0}})";
     const struct {
         const char* name;
@@ -347,7 +352,7 @@ TEST(AnimatedExport, LongSteppingShowsItsProgress) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> words = {"--export", testing::TempDir() + "stepped.glb",
+        std::vector<std::string> words = {"--export", scratch.path() + "/stepped.glb",
                                           "--preset", bare};
         words.insert(words.end(), c.arguments.begin(), c.arguments.end());
         double now = 0;
@@ -378,9 +383,10 @@ TEST(AnimatedExport, TheSizeLimitHoldsForTheFileWritten) {
     thalorin::model::AnemoneModel model;
     thalorin::model::AnemoneSettings look;
     model.rebuild(look);
+    const reef::test::TempDir scratch;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = testing::TempDir() + "sized" + c.extension;
+        const std::string path = scratch.path() + "/sized" + c.extension;
         const Outcome outcome = commandLine({"--export", path, "--duration", c.duration});
         ASSERT_EQ(outcome.exitCode, std::optional<int>(0)) << outcome.errors;
         const double written = double(boost::filesystem::file_size(path));
