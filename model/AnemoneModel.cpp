@@ -30,7 +30,6 @@ AnemoneModel::AnemoneModel()
     : bodyTarget_{bodyPositions_, bodyNormals_, bodyIndices_, bodyTexCoords_, bodyHeights_} {
     physicsWorld_.createWorld();
     ballPosition_ = physicsWorld_.ballMotionPosition();
-    rememberParameters();
 }
 
 AnemoneModel::~AnemoneModel() {
@@ -40,9 +39,11 @@ AnemoneModel::~AnemoneModel() {
 
 void AnemoneModel::rebuild(AnemoneSettings& settings) {
     ++rebuildCount_;
+    const ShapeSettings lastShape = shape_;
+    const TentacleSettings lastTentacles = tentacles_;
     shape_ = settings.shape;
     tentacles_ = settings.tentacles;
-    limitParameters();
+    limitParameters(lastShape, lastTentacles);
     settings.shape = shape_;
     settings.tentacles = tentacles_;
     bodyMesh_.clear();

@@ -182,7 +182,9 @@ private:
 
     // ParameterLimits.cpp
     std::optional<int32_t> largestCountAsBuilt(const std::string& name);
-    void limitParameters();
+    // Holds the settings to what can be built; a float that is not a number
+    // keeps its value of the last build, `last`, and a count never falls below it.
+    void limitParameters(const ShapeSettings& lastShape, const TentacleSettings& lastTentacles);
     void lowerToFit(int32_t& count, int32_t floor, bool (AnemoneModel::*fits)() const);
     int64_t largestFittingBetween(int32_t& count, int64_t fitting, int64_t tooMany,
                                   bool (AnemoneModel::*fits)() const);
@@ -190,7 +192,6 @@ private:
     size_t touchingPairsAtRest() const;
     bool fitsGeometryLimits() const;
     bool fitsLimits() const;
-    void rememberParameters();
 
     // BodyMesh.cpp
     Ring ringAt(int64_t i) const;
@@ -264,16 +265,10 @@ private:
     std::optional<TubeConstants> constantsFilling_;
     bool constantsInPlace_ = false;
 
-    // What the model is built from; a rebuild limits them in place.
+    // What the model is built from (the defaults before the first rebuild);
+    // a rebuild limits them in place.
     ShapeSettings shape_;
     TentacleSettings tentacles_;
-    // The settings as the last rebuild() took them (the defaults before the
-    // first): the floats, the bend axis, radialSegments, heightSegments, the
-    // tentacles in line and lines, and the tentacles' contacts.
-    std::array<float, 11> builtFloats_{};
-    reef::Vec3f builtBendAxis_;
-    std::array<int32_t, 4> builtCounts_{};
-    bool builtTentacleContacts_ = true;
     // Per chain, whether update() found it sound.
     std::vector<char> chainSound_;
     uint64_t rebuildCount_ = 0;

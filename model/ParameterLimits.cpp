@@ -13,8 +13,8 @@ namespace thalorin::model {
 
 namespace {
 
-// The float geometry parameters, in the order of builtFloats_, with the
-// largest magnitude each is built with.
+// The float geometry parameters, with the largest magnitude each is built
+// with.
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 // Each with the name the panel shows it by, for the held values.
 // The shape and tentacle settings a model builds with, as the tables reach them.
@@ -45,7 +45,7 @@ constexpr struct {
      "vertical scale"},
 };
 
-// The counts that set the amount of geometry, in the order of builtCounts_.
+// The counts that set the amount of geometry.
 // Only the tentacle counts change how many capsules touch.
 constexpr struct {
     int32_t& (*of)(Settings);
@@ -139,17 +139,6 @@ double surfaceVertices(int64_t n, int64_t N) {
 
 }  // namespace
 
-void AnemoneModel::rememberParameters() {
-    for (size_t k = 0; k < builtFloats_.size(); ++k) {
-        builtFloats_[k] = kFloatParameters[k].of(Settings{shape_, tentacles_});
-    }
-    builtBendAxis_ = shape_.bendAxis;
-    for (size_t k = 0; k < builtCounts_.size(); ++k) {
-        builtCounts_[k] = kCounts[k].of(Settings{shape_, tentacles_});
-    }
-    builtTentacleContacts_ = tentacles_.contacts;
-}
-
 // Vertices the current parameters would make, counted as buildBody() and
 // sweepTube() append them (in double: the counts can multiply past 2^64).
 double AnemoneModel::plannedVertexCount() const {
@@ -241,13 +230,18 @@ int64_t AnemoneModel::largestFittingBetween(int32_t& count, int64_t fitting, int
 // A typed-in value must not be able to exhaust memory or time, nor put NaN
 // into the geometry. What is limited here is stored back, so the panel, which
 // reads through the getters, shows what was built.
-void AnemoneModel::limitParameters() {
+void AnemoneModel::limitParameters(const ShapeSettings& lastShape,
+                                   const TentacleSettings& lastTentacles) {
+    // Copies: the tables reach the settings through references they may write.
+    ShapeSettings builtShape = lastShape;
+    TentacleSettings builtTentacles = lastTentacles;
+    const Settings built{builtShape, builtTentacles};
     heldValues_.clear();
-    for (size_t k = 0; k < builtFloats_.size(); ++k) {
+    for (size_t k = 0; k < std::size(kFloatParameters); ++k) {
         float& value = kFloatParameters[k].of(Settings{shape_, tentacles_});
         const float asked = value;
         if (!std::isfinite(value)) {
-            value = builtFloats_[k];
+            value = kFloatParameters[k].of(built);
         }
         const float limit = kFloatParameters[k].limit;
         value = std::clamp(value, -limit, limit);
@@ -257,7 +251,7 @@ void AnemoneModel::limitParameters() {
     }
     if (!std::isfinite(shape_.bendAxis.x) || !std::isfinite(shape_.bendAxis.y) ||
         !std::isfinite(shape_.bendAxis.z)) {
-        shape_.bendAxis = builtBendAxis_;
+        shape_.bendAxis = lastShape.bendAxis;
     }
 
     std::array<int32_t, std::size(kCounts)> asked{};
@@ -269,10 +263,11 @@ void AnemoneModel::limitParameters() {
     // the model still not fit (the tube kind changed as well), radial
     // segments, rings, tentacles per line and lines give way in that order;
     // with none of them left anything fits.
-    for (size_t k = 0; k < builtCounts_.size(); ++k) {
+    for (size_t k = 0; k < std::size(kCounts); ++k) {
         int32_t& count = kCounts[k].of(Settings{shape_, tentacles_});
-        if (count > builtCounts_[k]) {
-            lowerToFit(count, builtCounts_[k],
+        const int32_t last = kCounts[k].of(built);
+        if (count > last) {
+            lowerToFit(count, last,
                        kCounts[k].tentacles ? &AnemoneModel::fitsLimits
                                             : &AnemoneModel::fitsGeometryLimits);
         }
@@ -296,7 +291,6 @@ void AnemoneModel::limitParameters() {
         }
     }
     assert(fitsLimits() && "a model without segments or tentacles always fits");
-    rememberParameters();
 }
 
 // The limits read the model's own settings: `settings` stand in for them

@@ -129,7 +129,7 @@ std::vector<AnemoneModel::TentacleRoot> AnemoneModel::tentacleRoots() const {
 void AnemoneModel::placeTentacles() {
     const std::vector<TentacleRoot> roots = tentacleRoots();
     destroyTentacleChains();
-    physicsWorld_.setTentacleContacts(builtTentacleContacts_);
+    physicsWorld_.setTentacleContacts(tentacles_.contacts);
     tentacleChains_.reserve(roots.size());
     for (const TentacleRoot& root : roots) {
         const Quatf& o = root.orientation;
