@@ -23,8 +23,8 @@
 #include "io/SwayRecorder.h"
 #include "io/VideoEncoder.h"
 #include "model/FixedStepClock.h"
+#include "parameters/LookModel.h"
 #include "parameters/RandomLook.h"
-#include "parameters/StandaloneParameters.h"
 #include "render/TextureDirectory.h"
 
 namespace thalorin::app {
@@ -508,14 +508,16 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         errors << "thalorin: cannot find the assets folder beside the program" << std::endl;
         return 1;
     }
-    std::unique_ptr<thalorin::parameters::StandaloneParameters> start;
+    // The choices of "normal map", which presets name.
+    thalorin::io::NormalMapNames normalMapNames;
     try {
-        start = std::make_unique<thalorin::parameters::StandaloneParameters>(
-            thalorin::render::textureNamesInDirectory((assets / "normalMaps").string()));
+        normalMapNames =
+            thalorin::render::textureNamesInDirectory((assets / "normalMaps").string());
     } catch (const std::exception& e) {
         errors << "thalorin: " << e.what() << std::endl;
         return 1;
     }
+    const auto start = std::make_unique<thalorin::parameters::LookModel>();
     const bool endsHere = !options.writePresetPath.empty() || !exportPath.empty();
     if (const std::string why = resolvePresetName(options.presetPath, assets); !why.empty()) {
         errors << "thalorin: " << why << std::endl;
@@ -534,15 +536,14 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     if (!options.presetPath.empty()) {
         const thalorin::io::PresetReading reading =
             options.presetPath == "-"
-                ? thalorin::io::readPresetFrom("standard input", options.presetText,
-                                               start->entries(), start->state())
-                : thalorin::io::readPresetFile(options.presetPath, start->entries(),
-                                               start->state());
+                ? thalorin::io::readPresetFrom("standard input", options.presetText, normalMapNames,
+                                               start->look())
+                : thalorin::io::readPresetFile(options.presetPath, normalMapNames, start->look());
         if (!reading.error.empty()) {
             errors << "thalorin: " << reading.error << std::endl;
             return 2;
         }
-        start->store(reading.state);
+        start->store(reading.look);
         camera = reading.camera;
         if (endsHere) {
             for (const std::string& warning : reading.warnings) {
@@ -553,21 +554,19 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     const bool changed =
         !options.presetPath.empty() || options.randomSeed || !options.settings.empty();
     if (options.randomSeed) {
-        start->store(thalorin::parameters::randomLook(start->state(), start->entries(),
-                                                      *options.randomSeed,
+        start->store(thalorin::parameters::randomLook(start->look(), *options.randomSeed,
                                                       thalorin::parameters::VariedGroups()));
     }
     if (!options.settings.empty()) {
-        thalorin::parameters::ParameterState state = start->state();
+        thalorin::parameters::LookSettings look = start->look();
         for (const std::string& setting : options.settings) {
-            if (const std::string why =
-                    thalorin::io::storeSetting(setting, start->entries(), state);
+            if (const std::string why = thalorin::io::storeSetting(setting, normalMapNames, look);
                 !why.empty()) {
                 errors << "thalorin: --set " << why << std::endl;
                 return 2;
             }
         }
-        start->store(state);
+        start->store(look);
     }
     if (endsHere && changed) {
         if (const std::string held = start->model().heldValuesText(); !held.empty()) {
@@ -577,18 +576,18 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     if (!exportPath.empty()) {
         thalorin::model::AnemoneModel& model = start->model();
         if (!changed) {
-            start->rebuild();  // a stored state has built it already
+            start->rebuild();  // a stored look has built it already
         }
         if (durationOption->count() > 0) {
-            return exportSway(model, start->anemone().gradient, exportPath, time, duration, fps,
-                              options, output, errors);
+            return exportSway(model, start->look().anemone.gradient, exportPath, time, duration,
+                              fps, options, output, errors);
         }
         ProgressLine stepping(errors, options.errorsOnTerminal, 1.0, options.progressClock);
         thalorin::model::FixedStepClock(model).advanceTo(
             time, [&](double now) { showStepping(stepping, now, time); });
         stepping.finish(steppingText(time, 1.0));
         const std::vector<thalorin::io::ExportedMesh> meshes =
-            thalorin::io::exportedMeshes(model, start->anemone().gradient);
+            thalorin::io::exportedMeshes(model, start->look().anemone.gradient);
         try {
             thalorin::io::writeMeshFile(exportPath, meshes);
         } catch (const thalorin::io::FileWriteExc& e) {
@@ -608,7 +607,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         return std::nullopt;  // the program applies the preset after its setup
     }
     if (options.writePresetPath == "-") {
-        output << thalorin::io::presetText(start->state(), start->entries(), camera) << std::flush;
+        output << thalorin::io::presetText(start->look(), normalMapNames, camera) << std::flush;
         if (!output) {
             errors << "thalorin: cannot write the preset to standard output" << std::endl;
             return 2;
@@ -616,7 +615,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         return 0;
     }
     try {
-        thalorin::io::writePresetFile(options.writePresetPath, start->state(), start->entries(),
+        thalorin::io::writePresetFile(options.writePresetPath, start->look(), normalMapNames,
                                       camera);
     } catch (const thalorin::io::FileWriteExc& e) {
         errors << "thalorin: cannot write the preset " << e.what() << std::endl;

@@ -15,7 +15,7 @@ void PanelGroups::make(Bound bound, Hooks hooks, const std::string& presetsFolde
     hooks_ = std::move(hooks);
     thalorin::model::AnemoneModel& model = bound_->model;
     makeLookEntries();
-    model.rebuild(bound_->settings.anemone);
+    model.rebuild(bound_->look.anemone);
     // Made before the start look, which it may draw; its group goes last.
     explore_ = std::make_unique<thalorin::panel::ExploreEntries>(*parameterSet_);
     gallery_ = std::make_unique<VariationGallery>(*parameterSet_, *explore_, bound_->renderer);
@@ -23,8 +23,7 @@ void PanelGroups::make(Bound bound, Hooks hooks, const std::string& presetsFolde
     makePresetsAndUndo(presetsFolder);
     makeOutput();
     // Below "Output"; before the defaults and the start preset, so that both hold it.
-    parameterSet_->addTrailingEntries(
-        thalorin::parameters::viewEntries(bound_->renderer.options()));
+    parameterSet_->addTrailingEntries(thalorin::parameters::viewEntries(bound_->look.render));
     explore_->addPanelEntries();
 
     presetsAndUndo_->takeDefaults();
@@ -35,18 +34,19 @@ void PanelGroups::make(Bound bound, Hooks hooks, const std::string& presetsFolde
 
 void PanelGroups::makeLookEntries() {
     thalorin::model::AnemoneModel& model = bound_->model;
-    thalorin::render::Renderer& renderer = bound_->renderer;
+    thalorin::parameters::LookSettings& look = bound_->look;
+    const std::vector<std::string>& normalMapNames = bound_->renderer.normalMapNames();
     thalorin::parameters::PanelActions actions;
+    actions.rebuild = [&model, &look] { model.rebuild(look.anemone); };
     actions.averageFps = hooks_.averageFps;
     actions.addColor = [this] { addColor(); };
     actions.removeColor = [this] { removeColor(); };
     parameterSet_ = std::make_unique<thalorin::panel::ParameterSet>(
-        bound_->panel, model, bound_->settings.anemone,
-        thalorin::parameters::parameterTable(model, bound_->settings, renderer.options(),
-                                             renderer.normalMapNames(), actions));
+        bound_->panel, model, look, normalMapNames,
+        thalorin::parameters::parameterTable(look, normalMapNames, actions));
     // Before the presets take their defaults, so that those hold it too.
-    parameterSet_->addTrailingEntries(thalorin::parameters::simulationEntries(
-        model, bound_->settings.anemone, renderer.options()));
+    parameterSet_->addTrailingEntries(
+        thalorin::parameters::simulationEntries(look, actions.rebuild));
 }
 
 void PanelGroups::makePresetsAndUndo(const std::string& presetsFolder) {
@@ -70,7 +70,7 @@ void PanelGroups::makeOutput() {
 
     OutputActions::Hooks hooks;
     hooks.meshes = [this] {
-        return thalorin::io::exportedMeshes(bound_->model, bound_->settings.anemone.gradient);
+        return thalorin::io::exportedMeshes(bound_->model, bound_->look.anemone.gradient);
     };
     hooks.screenshot = hooks_.screenshot;
     hooks.clock = hooks_.clock;

@@ -21,7 +21,7 @@
 #include "model/AnemoneModel.h"
 #include "panel/ExploreEntries.h"
 #include "panel/ParameterSet.h"
-#include "parameters/ParameterTable.h"
+#include "parameters/LookSettings.h"
 #include "render/Renderer.h"
 #include "render/StillImage.h"
 
@@ -42,7 +42,7 @@ public:
     struct Bound {
         reef::params::CallbackMenu& panel;
         thalorin::model::AnemoneModel& model;
-        thalorin::parameters::SceneSettings& settings;
+        thalorin::parameters::LookSettings& look;
         thalorin::render::Renderer& renderer;
         SceneView& view;
         std::ostream& messages;

@@ -21,7 +21,7 @@ PresetsAndUndo::PresetsAndUndo(thalorin::panel::ParameterSet& parameters,
 }
 
 void PresetsAndUndo::takeDefaults() {
-    defaults_ = parameters_.state();
+    defaults_ = parameters_.look();
     sessionStart_ = defaults_;
     history_.reset(defaults_);
 }
@@ -43,7 +43,7 @@ void PresetsAndUndo::addPanelEntries() {
 }
 
 bool PresetsAndUndo::load(const std::string& path) {
-    if (!apply(thalorin::io::readPresetFile(path, parameters_.entries(), parameters_.state()),
+    if (!apply(thalorin::io::readPresetFile(path, parameters_.normalMapNames(), parameters_.look()),
                path)) {
         return false;
     }
@@ -52,9 +52,9 @@ bool PresetsAndUndo::load(const std::string& path) {
 }
 
 bool PresetsAndUndo::loadText(const std::string& source, const std::string& text) {
-    if (!apply(
-            thalorin::io::readPresetFrom(source, text, parameters_.entries(), parameters_.state()),
-            "from " + source)) {
+    if (!apply(thalorin::io::readPresetFrom(source, text, parameters_.normalMapNames(),
+                                            parameters_.look()),
+               "from " + source)) {
         return false;
     }
     selection_ = 0;
@@ -69,7 +69,7 @@ bool PresetsAndUndo::apply(const thalorin::io::PresetReading& reading, const std
     for (const std::string& warning : reading.warnings) {
         messages_ << warning << std::endl;
     }
-    parameters_.apply(reading.state);
+    parameters_.apply(reading.look);
     if (reading.camera && view_.show) {
         view_.show(*reading.camera);
     }
@@ -103,7 +103,8 @@ void PresetsAndUndo::saveNamed() {
         if (view_.current) {
             camera = view_.current();
         }
-        thalorin::io::writePresetFile(to.path, parameters_.state(), parameters_.entries(), camera);
+        thalorin::io::writePresetFile(to.path, parameters_.look(), parameters_.normalMapNames(),
+                                      camera);
     } catch (const thalorin::io::FileWriteExc& e) {
         say(std::string("Could not save preset ") + e.what());
         return;
@@ -114,7 +115,7 @@ void PresetsAndUndo::saveNamed() {
 
 bool PresetsAndUndo::saveLastSession() {
     const std::string path = library_.lastSessionPath();
-    if (parameters_.state() == sessionStart_) {
+    if (parameters_.look() == sessionStart_) {
         return false;
     }
     if (path.empty()) {
@@ -127,7 +128,7 @@ bool PresetsAndUndo::saveLastSession() {
     }
     try {
         thalorin::io::makeFolders(library_.userFolder());
-        thalorin::io::writePresetFile(path, parameters_.state(), parameters_.entries());
+        thalorin::io::writePresetFile(path, parameters_.look(), parameters_.normalMapNames());
     } catch (const thalorin::io::FileWriteExc& e) {
         messages_ << "Could not keep the last session " << e.what() << std::endl;
         return false;
@@ -163,11 +164,11 @@ void PresetsAndUndo::refreshNames(const std::string& selectPath) {
 }
 
 void PresetsAndUndo::noteFrame(bool panelEditing) {
-    history_.note(parameters_.state(), panelEditing);
+    history_.note(parameters_.look(), panelEditing);
 }
 
 void PresetsAndUndo::restartHistory() {
-    sessionStart_ = parameters_.state();
+    sessionStart_ = parameters_.look();
     history_.reset(sessionStart_);
 }
 
@@ -179,16 +180,16 @@ bool PresetsAndUndo::redo() {
     return step(&thalorin::parameters::ParameterHistory::redo);
 }
 
-bool PresetsAndUndo::step(std::optional<thalorin::parameters::ParameterState> (
+bool PresetsAndUndo::step(std::optional<thalorin::parameters::LookSettings> (
     thalorin::parameters::ParameterHistory::*move)()) {
     // An edit finished since the last frame is a step of its own first.
     noteFrame(false);
-    const std::optional<thalorin::parameters::ParameterState> state = (history_.*move)();
-    if (!state) {
+    const std::optional<thalorin::parameters::LookSettings> look = (history_.*move)();
+    if (!look) {
         return false;
     }
-    parameters_.apply(*state);
-    history_.settle(parameters_.state());
+    parameters_.apply(*look);
+    history_.settle(parameters_.look());
     return true;
 }
 

@@ -84,7 +84,7 @@ private:
     // Applies a reading, or says why not; `from` ends "Loaded preset ...".
     bool apply(const thalorin::io::PresetReading& reading, const std::string& from);
     // Moves through the history and applies the state it arrives at.
-    bool step(std::optional<thalorin::parameters::ParameterState> (
+    bool step(std::optional<thalorin::parameters::LookSettings> (
         thalorin::parameters::ParameterHistory::*move)());
 
     thalorin::panel::ParameterSet& parameters_;
@@ -92,9 +92,9 @@ private:
     std::ostream& messages_;
     std::function<void(const std::string&)> notify_;
     ViewHooks view_;
-    thalorin::parameters::ParameterState defaults_;
+    thalorin::parameters::LookSettings defaults_;
     // After the start preset, if any.
-    thalorin::parameters::ParameterState sessionStart_;
+    thalorin::parameters::LookSettings sessionStart_;
     thalorin::parameters::ParameterHistory history_;
     // The panel binds these by address.
     std::vector<std::string> presetNames_;

@@ -16,15 +16,15 @@ void StartLook::apply(PresetsAndUndo& presets, thalorin::panel::ExploreEntries& 
         explore.applySeed(*seed_);
     }
     if (!settings_.empty()) {
-        thalorin::parameters::ParameterState state = parameters.state();
+        thalorin::parameters::LookSettings look = parameters.look();
         for (const std::string& setting : settings_) {
             if (const std::string why =
-                    thalorin::io::storeSetting(setting, parameters.entries(), state);
+                    thalorin::io::storeSetting(setting, parameters.normalMapNames(), look);
                 !why.empty()) {
                 messages << "--set " << why << std::endl;
             }
         }
-        parameters.apply(state);
+        parameters.apply(look);
     }
     if (!presetPath_.empty() || seed_ || !settings_.empty()) {
         presets.restartHistory();

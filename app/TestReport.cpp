@@ -119,7 +119,8 @@ std::string TestReport::text() const {
     report["pacing"] = {{"waits", app.getPacingRecord().waits},
                         {"secondsWaited", app.getPacingRecord().secondsWaited}};
     if (parameterSet) {
-        json values = thalorin::io::presetValues(parameterSet->state(), parameterSet->entries());
+        json values =
+            thalorin::io::presetValues(parameterSet->look(), parameterSet->normalMapNames());
         report["values"] = std::move(values["values"]);
         report["gradient"] = std::move(values["gradient"]);
     }
@@ -135,7 +136,10 @@ std::string TestReport::text() const {
         json cells = json::array();
         if (gallery->isOpen()) {
             for (const VariationGallery::Cell& cell : gallery->cells()) {
-                json values = thalorin::io::presetValues(cell.look, parameterSet->entries());
+                json values =
+                    cell.look
+                        ? thalorin::io::presetValues(*cell.look, parameterSet->normalMapNames())
+                        : json{{"values", json::object()}, {"gradient", json::array()}};
                 const reef::Rectf& r = cell.bounds;
                 cells.push_back(
                     {{"rect", {r.x1, r.y1, r.getWidth(), r.getHeight()}},

@@ -86,7 +86,7 @@ void ThalorinApp::setup() {
     hooks.screenshot = [this] { return renderStill(getWindowWidth(), getWindowHeight()); };
     hooks.clock = [this] { return getElapsedSeconds(); };
     hooks.windowSize = [this] { return getWindowSize(); };
-    panel_.make({*params_, model_, settings_, renderer_, view_, console()}, std::move(hooks),
+    panel_.make({*params_, model_, look_, renderer_, view_, console()}, std::move(hooks),
                 getAssetPath("presets/").string(), startLook_);
     // Before the state report's last record, so that it holds the files.
     getSignalShutdown().connect(boost::signals2::at_front,
@@ -109,7 +109,7 @@ void ThalorinApp::update() {
         panel_.gallery()->update(getWindowSize(), params_.get(), view_.control().camera());
         return;
     }
-    frameModelBox_ = thalorin::render::shownModelBox(model_, renderer_.options().view);
+    frameModelBox_ = thalorin::render::shownModelBox(model_, look_.render.view);
     const thalorin::render::FrameInputs frame = frameInputs(frameModelBox_);
     if (view_.modelLeftView(frameModelBox_, frame.camera) && panel_.output()) {
         // A render job has no keys to take.
@@ -124,7 +124,7 @@ void ThalorinApp::advanceSimulation() {
     overlays_.noteRebuilds(model_, getElapsedSeconds(), console());
     panel_.noteFrame(params_.get());
     frameTime_ = getElapsedSeconds();
-    if (settings_.animation) {
+    if (look_.animation) {
         model_.update(static_cast<float>(frameTime_));
     }
 }
@@ -140,7 +140,7 @@ void ThalorinApp::draw() {
         renderer_.draw(frameInputs(frameModelBox_), renderer_.windowTargets());
         // The scene alone: the panel and the overlays come after.
         if (panel_.recorder()) {
-            panel_.recorder()->captureFrame(model_, settings_.anemone.gradient, frameTime_,
+            panel_.recorder()->captureFrame(model_, look_.anemone.gradient, frameTime_,
                                             getWindowWidth(), getWindowHeight());
         }
     }
@@ -155,11 +155,11 @@ void ThalorinApp::draw() {
 }
 
 thalorin::render::FrameInputs ThalorinApp::frameInputs() {
-    return frameInputs(thalorin::render::shownModelBox(model_, renderer_.options().view));
+    return frameInputs(thalorin::render::shownModelBox(model_, look_.render.view));
 }
 
 thalorin::render::FrameInputs ThalorinApp::frameInputs(const thalorin::render::Box& shownModel) {
-    return {model_, settings_.anemone.gradient, view_.framing(shownModel),
+    return {model_, look_.anemone.gradient, look_.render, view_.framing(shownModel),
             thalorin::render::lightRigAt(frameTime_)};
 }
 

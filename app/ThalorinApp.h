@@ -25,7 +25,7 @@
 #include "model/AnemoneModel.h"
 #include "panel/ExploreEntries.h"
 #include "panel/ParameterSet.h"
-#include "parameters/ParameterTable.h"
+#include "parameters/LookSettings.h"
 #include "render/Renderer.h"
 #include "render/StillImage.h"
 
@@ -77,7 +77,7 @@ public:
     thalorin::render::StillImage renderStill(int width, int height) override;
     // Renderer::checkStillSize.
     void checkStillSize(int width, int height) const override {
-        renderer_.checkStillSize(width, height);
+        renderer_.checkStillSize(width, height, look_.render.still);
     }
     // Largest still the driver renders.
     reef::Vec2i maxStillSize() const { return thalorin::render::Renderer::maxStillSize(); }
@@ -93,7 +93,10 @@ public:
     CameraDragControl& cameraControl() { return view_.control(); }
     const thalorin::render::Renderer& renderer() const { return renderer_; }
     thalorin::render::Renderer& renderer() { return renderer_; }
-    thalorin::parameters::SceneSettings& sceneSettings() { return settings_; }
+    // Every value the panel keeps; a change of its anemone settings takes
+    // effect with the model's next rebuild.
+    thalorin::parameters::LookSettings& look() { return look_; }
+    const thalorin::parameters::LookSettings& look() const { return look_; }
     const reef::params::CallbackMenuRef& params() const { return params_; }
     // The panel's entries, the presets and undo, and the "Output" group; null
     // until setup made them (never, when it stopped early).
@@ -123,9 +126,9 @@ private:
     // Members in the order of their roles; destroyed in reverse.
     SceneView view_;
     reef::params::CallbackMenuRef params_;
-    // The values the panel binds by address, apart from the model's and the
-    // renderer's options.
-    thalorin::parameters::SceneSettings settings_;
+    // The values the panel binds by address: what the model is built from
+    // and the renderer draws with.
+    thalorin::parameters::LookSettings look_;
     // Every GL object of the frame; goes before the window and its context.
     thalorin::render::Renderer renderer_;
     thalorin::model::AnemoneModel model_;

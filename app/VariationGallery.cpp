@@ -41,9 +41,7 @@ VariationGallery::VariationGallery(thalorin::panel::ParameterSet& parameters,
     : parameters_(parameters),
       explore_(explore),
       renderer_(renderer),
-      thumbnailValues_(
-          std::make_unique<thalorin::parameters::StandaloneParameters>(renderer.normalMapNames())) {
-}
+      thumbnailLook_(std::make_unique<thalorin::parameters::LookModel>()) {}
 
 VariationGallery::~VariationGallery() = default;
 
@@ -51,7 +49,7 @@ VariationGallery::~VariationGallery() = default;
 
 void VariationGallery::open() {
     open_ = true;
-    makeRing(parameters_.state());
+    makeRing(parameters_.look());
 }
 
 void VariationGallery::close() {
@@ -72,20 +70,19 @@ void VariationGallery::toggle() {
 
 void VariationGallery::renew() {
     open_ = true;
-    makeRing(cells_[kCentre].look.values.empty() ? parameters_.state() : cells_[kCentre].look);
+    makeRing(cells_[kCentre].look ? *cells_[kCentre].look : parameters_.look());
 }
 
-void VariationGallery::makeRing(const thalorin::parameters::ParameterState& centre) {
+void VariationGallery::makeRing(const thalorin::parameters::LookSettings& centre) {
     // Whole numbers from 0 up, as the seeds of random looks.
     ringSeed_ = ringSeed_ == thalorin::parameters::kMaxLookSeed ? 0 : ringSeed_ + 1;
     ringVaried_ = explore_.varied();
-    const std::vector<const thalorin::parameters::ParameterEntry*> entries = parameters_.entries();
     for (int i = 0; i < kCells; ++i) {
         Cell& cell = cells_[size_t(i)];
-        thalorin::parameters::ParameterState look =
+        thalorin::parameters::LookSettings look =
             i == kCentre ? centre
-                         : thalorin::parameters::variation(centre, entries, ringSeed_,
-                                                           variationIndex(i), ringVaried_);
+                         : thalorin::parameters::variation(centre, ringSeed_, variationIndex(i),
+                                                           ringVaried_);
         if (look != cell.look) {
             cell.look = std::move(look);
             cell.thumbnail = Thumbnail::Pending;
@@ -99,8 +96,11 @@ void VariationGallery::adopt(int index) {
         return;
     }
     Cell& chosen = cells_[size_t(index)];
-    parameters_.apply(chosen.look);
-    const thalorin::parameters::ParameterState adopted = parameters_.state();
+    if (!chosen.look) {
+        return;
+    }
+    parameters_.apply(*chosen.look);
+    const thalorin::parameters::LookSettings adopted = parameters_.look();
     // Its thumbnail is the new centre's, unless the panel's limits changed the look.
     if (index != kCentre && adopted == chosen.look) {
         std::swap(cells_[kCentre].texture, chosen.texture);
@@ -138,7 +138,7 @@ void VariationGallery::update(Vec2i window, const reef::params::CallbackMenu* pa
         const bool variedChanged =
             varied.shape != ringVaried_.shape || varied.tentacles != ringVaried_.tentacles ||
             varied.colours != ringVaried_.colours || varied.shading != ringVaried_.shading;
-        const thalorin::parameters::ParameterState live = parameters_.state();
+        const thalorin::parameters::LookSettings& live = parameters_.look();
         if (variedChanged || live != cells_[kCentre].look) {
             makeRing(live);
         }
@@ -159,52 +159,29 @@ void VariationGallery::update(Vec2i window, const reef::params::CallbackMenu* pa
 
 // [SECTION] Thumbnails
 
-namespace {
-
-// Lends the renderer a cell's settings for one thumbnail and puts the
-// panel's back however it ends.
-class OptionsLent {
-public:
-    OptionsLent(thalorin::render::RenderOptions& options,
-                const thalorin::render::RenderOptions& lent)
-        : options_(options), kept_(options) {
-        options_ = lent;
-    }
-    ~OptionsLent() { options_ = kept_; }
-    OptionsLent(const OptionsLent&) = delete;
-    OptionsLent& operator=(const OptionsLent&) = delete;
-
-private:
-    thalorin::render::RenderOptions& options_;
-    thalorin::render::RenderOptions kept_;
-};
-
-}  // namespace
-
 void VariationGallery::renderThumbnail(Cell& cell, const reef::CameraPersp& camera) {
     const int width = static_cast<int>(cell.bounds.getWidth());
     const int height = static_cast<int>(cell.bounds.getHeight());
-    if (width < 1 || height < 1) {
+    if (width < 1 || height < 1 || !cell.look) {
         cell.thumbnail = Thumbnail::Failed;
         return;
     }
-    thumbnailValues_->store(cell.look);
-    thalorin::model::AnemoneModel& model = thumbnailValues_->model();
+    thumbnailLook_->store(*cell.look);
+    thalorin::model::AnemoneModel& model = thumbnailLook_->model();
     model.update(kThumbnailTime);
 
     // The frame at rest with the backdrop, and without the ball and the
     // lights' markers, which stand in front of the model at this time and
     // would hide it at this size.
-    thalorin::render::RenderOptions options = thumbnailValues_->renderOptions();
+    thalorin::render::RenderOptions options = thumbnailLook_->look().render;
     options.background.showBall = false;
     options.background.showLightMarkers = false;
     options.still.transparentBackground = false;
     thalorin::render::StillImage image;
     try {
-        const OptionsLent lent(renderer_.options(), options);
         // The lens's planes follow this cell's model, which may reach farther than the window's.
         image = renderer_.renderStill(
-            {model, thumbnailValues_->anemone().gradient,
+            {model, thumbnailLook_->look().anemone.gradient, options,
              thalorin::render::withClipPlanesFor(
                  thalorin::render::shownModelBox(model, options.view), camera),
              thalorin::render::lightRigAt(kThumbnailTime)},

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "framework/Camera.h"
 #include "framework/app/Event.h"
@@ -22,7 +23,7 @@
 #include "framework/params/CallbackMenu.h"
 #include "panel/ExploreEntries.h"
 #include "panel/ParameterSet.h"
-#include "parameters/StandaloneParameters.h"
+#include "parameters/LookModel.h"
 #include "render/Renderer.h"
 #include "render/ThumbnailGridPass.h"
 
@@ -41,7 +42,8 @@ public:
     enum class Thumbnail { Pending, Ready, Failed };
 
     struct Cell {
-        thalorin::parameters::ParameterState look;
+        // None until a ring gave the cell its look.
+        std::optional<thalorin::parameters::LookSettings> look;
         // In window coordinates, whole pixels.
         reef::Rectf bounds;
         Thumbnail thumbnail = Thumbnail::Pending;
@@ -101,14 +103,14 @@ public:
     static std::array<reef::Rectf, kCells> layout(reef::Vec2i window, float left);
 
 private:
-    void makeRing(const thalorin::parameters::ParameterState& centre);
+    void makeRing(const thalorin::parameters::LookSettings& centre);
     void renderThumbnail(Cell& cell, const reef::CameraPersp& camera);
 
     thalorin::panel::ParameterSet& parameters_;
     const thalorin::panel::ExploreEntries& explore_;
     thalorin::render::Renderer& renderer_;
-    // The model and render settings the thumbnails are drawn from.
-    std::unique_ptr<thalorin::parameters::StandaloneParameters> thumbnailValues_;
+    // The look and the model the thumbnails are drawn from.
+    std::unique_ptr<thalorin::parameters::LookModel> thumbnailLook_;
     std::array<Cell, kCells> cells_;
     thalorin::parameters::VariedGroups ringVaried_;
     int32_t ringSeed_ = -1;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/VariationGallery.h"
-#include "parameters/StandaloneParameters.h"
+#include "parameters/LookModel.h"
 #include "render/Lights.h"
 #include "tests/support/ThalorinHarness.h"
 
@@ -148,8 +148,8 @@ void BM_GalleryThumbnailParts(benchmark::State& state) {
         const reef::Rectf cell = gallery.cells().front().bounds;
         const int width = int(cell.getWidth());
         const int height = int(cell.getHeight());
-        thalorin::parameters::StandaloneParameters values(app.renderer().normalMapNames());
-        const thalorin::parameters::ParameterState look = app.parameterSet()->state();
+        thalorin::parameters::LookModel values;
+        const thalorin::parameters::LookSettings look = app.parameterSet()->look();
         using Clock = std::chrono::steady_clock;
         const auto ms = [](Clock::duration d) {
             return std::chrono::duration<double, std::milli>(d).count();
@@ -161,7 +161,8 @@ void BM_GalleryThumbnailParts(benchmark::State& state) {
             values.model().update(thalorin::app::VariationGallery::kThumbnailTime);
             const auto t1 = Clock::now();
             const thalorin::render::StillImage image = app.renderer().renderStill(
-                {values.model(), values.anemone().gradient, app.cameraControl().camera(),
+                {values.model(), values.look().anemone.gradient, values.look().render,
+                 app.cameraControl().camera(),
                  thalorin::render::lightRigAt(thalorin::app::VariationGallery::kThumbnailTime)},
                 width, height);
             glFinish();

@@ -142,16 +142,14 @@ void registerBenchmarks(ThalorinHarness& app) {
         Renderer& renderer = app.renderer();
         timeGl(state, nothing, [&] {
             reef::gl::clearDepth();
-            renderer.backgroundPass().drawBackdrop(renderer.options().background,
-                                                   renderer.windowTargets(),
-                                                   renderer.noiseTexture());
+            renderer.backgroundPass().drawBackdrop(
+                app.look().render.background, renderer.windowTargets(), renderer.noiseTexture());
         });
     });
     add("Pass/gradient strip", [&app, nothing](benchmark::State& state) {
         Renderer& renderer = app.renderer();
         timeGl(state, nothing, [&] {
-            renderer.gradientPass().render(app.sceneSettings().anemone.gradient,
-                                           renderer.windowTargets());
+            renderer.gradientPass().render(app.look().anemone.gradient, renderer.windowTargets());
         });
     });
     // The resolve of the four-sample image is counted with the stage that
@@ -168,7 +166,7 @@ void registerBenchmarks(ThalorinHarness& app) {
         thalorin::render::PassState scene;
         scene.scene(app.cameraControl().camera());
         timeGl(state, clearDepth, [&] {
-            renderer.modelShadingPass().draw(renderer.options().shading, renderer.windowTargets(),
+            renderer.modelShadingPass().draw(app.look().render.shading, renderer.windowTargets(),
                                              renderer.modelBuffers(), renderer.noiseTexture(),
                                              renderer.currentNormalMap());
         });
@@ -248,7 +246,7 @@ void registerRecordingBenchmarks(ThalorinHarness& app) {
 void registerDetailBenchmarks(ThalorinHarness& app) {
     const auto inTurn = [&app](benchmark::State& state) {
         using Detail = thalorin::render::ModelDetailOptions;
-        int32_t& detail = app.renderer().options().detail.tentacleDetail;
+        int32_t& detail = app.look().render.detail.tentacleDetail;
         const int32_t before = detail;
         double seconds[2] = {0, 0};
         const auto timedFrame = [&](int32_t mode) {
@@ -330,10 +328,10 @@ int main(int argc, char** argv) {
     }
     const auto script = [&](ThalorinHarness& app) {
         if (layout == "lush") {
-            makeLush(app.model(), app.sceneSettings().anemone);
+            makeLush(app.model(), app.look().anemone);
         }
         if (detail == "adaptive") {
-            app.renderer().options().detail.tentacleDetail =
+            app.look().render.detail.tentacleDetail =
                 thalorin::render::ModelDetailOptions::kAdaptive;
         }
         benchmark::AddCustomContext("layout", layout);

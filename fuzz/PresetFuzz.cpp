@@ -9,7 +9,7 @@
 #include <string>
 
 #include "io/PresetFile.h"
-#include "parameters/StandaloneParameters.h"
+#include "parameters/LookTable.h"
 
 namespace {
 
@@ -20,9 +20,10 @@ bool shortLine(const std::string& text) {
     return text.find('\n') == std::string::npos && text.size() <= kMaxLineBytes;
 }
 
-void read(const std::string& text, const thalorin::io::Entries& entries,
-          const thalorin::parameters::ParameterState& base) {
-    const thalorin::io::PresetReading reading = thalorin::io::readPreset(text, entries, base);
+void read(const std::string& text, const thalorin::io::NormalMapNames& normalMapNames,
+          const thalorin::parameters::LookSettings& base) {
+    const thalorin::io::PresetReading reading =
+        thalorin::io::readPreset(text, normalMapNames, base);
     if (!shortLine(reading.error)) {
         std::abort();
     }
@@ -44,17 +45,15 @@ std::string quoted(const std::string& label) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Built once: the model behind the table owns a physics world.
-    static const thalorin::parameters::StandaloneParameters* parameters =
-        new thalorin::parameters::StandaloneParameters({"bumps", "cells", "ridges", "scales"});
-    static const thalorin::parameters::ParameterState base = parameters->state();
-    const thalorin::io::Entries& entries = parameters->entries();
+    static const thalorin::io::NormalMapNames names = {"bumps", "cells", "ridges", "scales"};
+    static const thalorin::parameters::LookTable table({}, names);
+    const thalorin::parameters::LookSettings& base = table.look();
 
     const std::string text(reinterpret_cast<const char*>(data), size);
-    read(text, entries, base);
+    read(text, names, base);
 
     const std::string head = R"({"format": "thalorin-preset", )";
-    const std::string& label = base.values[size % base.values.size()].first;
+    const std::string& label = table.entries()[size % table.entries().size()]->label;
     for (const std::string& wrapped : {
              head + R"("version": )" + text + "}",
              head + R"("values": {)" + quoted(label) + ": " + text + "}}",
@@ -62,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              head + R"("gradient": [{"color": )" + text +
                  R"(, "start": 0}, {"color": [1, 1, 1], "start": 1}]})",
          }) {
-        read(wrapped, entries, base);
+        read(wrapped, names, base);
     }
     return 0;
 }

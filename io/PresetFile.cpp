@@ -10,6 +10,7 @@
 #include <set>
 
 #include "io/AtomicFile.h"
+#include "parameters/LookTable.h"
 
 namespace thalorin::io {
 
@@ -219,15 +220,6 @@ const std::string& labelOf(const std::string& key) {
         }
     }
     return key;
-}
-
-const parameters::ParameterEntry* findEntry(const Entries& entries, const std::string& label) {
-    for (const parameters::ParameterEntry* entry : entries) {
-        if (entry->label == label && parameters::keepsValue(*entry)) {
-            return entry;
-        }
-    }
-    return nullptr;
 }
 
 json valueJson(const parameters::ParameterEntry& entry, const parameters::ParameterValue& value) {
@@ -490,45 +482,42 @@ std::string readCamera(const json& j, PresetCamera& camera) {
 }
 
 // The stops as {"color": [r, g, b], "start": s} objects.
-json gradientJson(const parameters::ParameterState& state) {
-    json gradient = json::array();
-    for (size_t i = 0; i < state.gradientColors.size() && i < state.gradientStarts.size(); ++i) {
-        const reef::Color& c = state.gradientColors[i];
-        gradient.push_back(
-            {{"color", triple(c.r, c.g, c.b)}, {"start", number(state.gradientStarts[i])}});
+json gradientJson(const model::GradientSettings& gradient) {
+    json stops = json::array();
+    for (size_t i = 0; i < gradient.colors.size() && i < gradient.starts.size(); ++i) {
+        const reef::Color& c = gradient.colors[i];
+        stops.push_back({{"color", triple(c.r, c.g, c.b)}, {"start", number(gradient.starts[i])}});
     }
-    return gradient;
+    return stops;
 }
 
 }  // namespace
 
-json presetValues(const parameters::ParameterState& state, const Entries& entries) {
+json presetValues(const parameters::LookSettings& look, const NormalMapNames& normalMapNames) {
+    const parameters::LookTable table(look, normalMapNames);
     json values = json::object();
-    for (const auto& [label, value] : state.values) {
-        if (const parameters::ParameterEntry* entry = findEntry(entries, label)) {
-            values[label] = valueJson(*entry, value);
-        }
+    for (const parameters::ParameterEntry* entry : table.entries()) {
+        values[entry->label] = valueJson(*entry, *parameters::readValue(*entry));
     }
-    return {{"values", values}, {"gradient", gradientJson(state)}};
+    return {{"values", values}, {"gradient", gradientJson(look.anemone.gradient)}};
 }
 
-std::string presetText(const parameters::ParameterState& state, const Entries& entries,
+std::string presetText(const parameters::LookSettings& look, const NormalMapNames& normalMapNames,
                        const std::optional<PresetCamera>& camera) {
     // Written by hand for the layout: the members in this order, one value or
     // stop a line, the values in the panel's order.
+    const parameters::LookTable table(look, normalMapNames);
     std::string text = "{\n  \"format\": " + shown(kPresetFormat) +
                        ",\n  \"version\": " + std::to_string(kPresetVersion) + ",\n  \"values\": {";
     const char* separator = "\n";
-    for (const auto& [label, value] : state.values) {
-        if (const parameters::ParameterEntry* entry = findEntry(entries, label)) {
-            text +=
-                separator + ("    " + inQuotes(label)) + ": " + onOneLine(valueJson(*entry, value));
-            separator = ",\n";
-        }
+    for (const parameters::ParameterEntry* entry : table.entries()) {
+        text += separator + ("    " + inQuotes(entry->label)) + ": " +
+                onOneLine(valueJson(*entry, *parameters::readValue(*entry)));
+        separator = ",\n";
     }
     text += "\n  },\n  \"gradient\": [";
     separator = "\n";
-    for (const json& stop : gradientJson(state)) {
+    for (const json& stop : gradientJson(look.anemone.gradient)) {
         text += separator + ("    " + onOneLine(stop));
         separator = ",\n";
     }
@@ -542,10 +531,10 @@ std::string presetText(const parameters::ParameterState& state, const Entries& e
     return text + "\n}\n";
 }
 
-PresetReading readPreset(const std::string& text, const Entries& entries,
-                         const parameters::ParameterState& base) {
+PresetReading readPreset(const std::string& text, const NormalMapNames& normalMapNames,
+                         const parameters::LookSettings& base) {
     PresetReading reading;
-    reading.state = base;
+    reading.look = base;
     json preset;
     std::vector<std::string> duplicates;
     try {
@@ -574,6 +563,7 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
                                    std::to_string(kPresetVersion));
     }
 
+    parameters::LookTable table(base, normalMapNames);
     std::vector<std::string> unknown;
     if (preset.contains("values")) {
         const json& values = preset["values"];
@@ -582,14 +572,14 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
         } else {
             for (const auto& [key, j] : values.items()) {
                 const std::string& label = labelOf(key);
-                const parameters::ParameterEntry* entry = findEntry(entries, label);
-                parameters::ParameterValue* slot = reading.state.find(label);
-                if (!entry || !slot) {
+                const parameters::ParameterEntry* entry = table.find(label);
+                if (!entry) {
                     unknown.push_back(key);
                     continue;
                 }
                 std::string why;
-                std::optional<parameters::ParameterValue> value = parseValue(*entry, *slot, j, why);
+                std::optional<parameters::ParameterValue> value =
+                    parseValue(*entry, *parameters::readValue(*entry), j, why);
                 if (value) {
                     value = parameters::limitedValue(*entry, *value);
                     if (!value) {
@@ -600,7 +590,7 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
                     reading.warnings.push_back(quotedExcerpt(key) + ": " + why + "; skipped");
                     continue;
                 }
-                *slot = *value;
+                parameters::storeValue(*entry, *value);
             }
         }
     }
@@ -614,8 +604,8 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
         std::vector<float> starts;
         const std::string why = readGradient(preset["gradient"], colors, starts);
         if (why.empty()) {
-            reading.state.gradientColors = std::move(colors);
-            reading.state.gradientStarts = std::move(starts);
+            table.look().anemone.gradient.colors = std::move(colors);
+            table.look().anemone.gradient.starts = std::move(starts);
         } else {
             reading.warnings.push_back("\"gradient\": " + why + "; skipped");
         }
@@ -629,25 +619,27 @@ PresetReading readPreset(const std::string& text, const Entries& entries,
             reading.warnings.push_back("\"camera\": " + why + "; ignored");
         }
     }
+    reading.look = table.look();
     return reading;
 }
 
-PresetReading readPresetFile(const std::string& path, const Entries& entries,
-                             const parameters::ParameterState& base) {
+PresetReading readPresetFile(const std::string& path, const NormalMapNames& normalMapNames,
+                             const parameters::LookSettings& base) {
     std::string text;
     const std::string why = readWholeFile(path, text, kMaxPresetBytes);
     if (!why.empty()) {
         PresetReading reading;
-        reading.state = base;
+        reading.look = base;
         reading.error = why;
         return reading;
     }
-    return readPresetFrom(path, text, entries, base);
+    return readPresetFrom(path, text, normalMapNames, base);
 }
 
 PresetReading readPresetFrom(const std::string& source, const std::string& text,
-                             const Entries& entries, const parameters::ParameterState& base) {
-    PresetReading reading = readPreset(text, entries, base);
+                             const NormalMapNames& normalMapNames,
+                             const parameters::LookSettings& base) {
+    PresetReading reading = readPreset(text, normalMapNames, base);
     if (!reading.error.empty()) {
         reading.error = source + ": " + reading.error;
     }
@@ -657,8 +649,8 @@ PresetReading readPresetFrom(const std::string& source, const std::string& text,
     return reading;
 }
 
-std::string storeSetting(const std::string& assignment, const Entries& entries,
-                         parameters::ParameterState& state) {
+std::string storeSetting(const std::string& assignment, const NormalMapNames& normalMapNames,
+                         parameters::LookSettings& look) {
     const size_t equals = assignment.find('=');
     if (equals == std::string::npos) {
         return quotedExcerpt(assignment) + ": expected LABEL=VALUE";
@@ -666,13 +658,14 @@ std::string storeSetting(const std::string& assignment, const Entries& entries,
     const std::string key = assignment.substr(0, equals);
     const std::string text = assignment.substr(equals + 1);
     const std::string& label = labelOf(key);
-    const parameters::ParameterEntry* entry = findEntry(entries, label);
-    parameters::ParameterValue* slot = state.find(label);
-    if (!entry || !slot) {
+    parameters::LookTable table(look, normalMapNames);
+    const parameters::ParameterEntry* entry = table.find(label);
+    if (!entry) {
         return quotedExcerpt(key) + ": no entry of the panel has this label";
     }
-    const bool triple =
-        std::holds_alternative<reef::Vec3f>(*slot) || std::holds_alternative<reef::Color>(*slot);
+    const parameters::ParameterValue current = *parameters::readValue(*entry);
+    const bool triple = std::holds_alternative<reef::Vec3f>(current) ||
+                        std::holds_alternative<reef::Color>(current);
     // Text that is not JSON (a choice's name, a word where a number belongs)
     // is taken as a string, which the entry's parsing then names.
     json j = json(text);
@@ -685,10 +678,10 @@ std::string storeSetting(const std::string& assignment, const Entries& entries,
         }
     }
     std::string why;
-    std::optional<parameters::ParameterValue> value = parseValue(*entry, *slot, j, why);
+    std::optional<parameters::ParameterValue> value = parseValue(*entry, current, j, why);
     if (triple && !value) {
-        why = std::holds_alternative<reef::Color>(*slot) ? "expected r,g,b, three numbers"
-                                                         : "expected x,y,z, three numbers";
+        why = std::holds_alternative<reef::Color>(current) ? "expected r,g,b, three numbers"
+                                                           : "expected x,y,z, three numbers";
     }
     if (value) {
         value = parameters::limitedValue(*entry, *value);
@@ -702,13 +695,15 @@ std::string storeSetting(const std::string& assignment, const Entries& entries,
                (std::get_if<parameters::Choice>(&entry->binding) ? ""
                                                                  : ", not " + quotedExcerpt(text));
     }
-    *slot = *value;
+    parameters::storeValue(*entry, *value);
+    look = table.look();
     return "";
 }
 
-void writePresetFile(const std::string& path, const parameters::ParameterState& state,
-                     const Entries& entries, const std::optional<PresetCamera>& camera) {
-    writeFileAtomically(path, presetText(state, entries, camera));
+void writePresetFile(const std::string& path, const parameters::LookSettings& look,
+                     const NormalMapNames& normalMapNames,
+                     const std::optional<PresetCamera>& camera) {
+    writeFileAtomically(path, presetText(look, normalMapNames, camera));
 }
 
 }  // namespace thalorin::io

@@ -43,6 +43,7 @@ void AnemoneModel::rebuild(AnemoneSettings& settings) {
     const TentacleSettings lastTentacles = tentacles_;
     shape_ = settings.shape;
     tentacles_ = settings.tentacles;
+    current_ = settings.current;
     limitParameters(lastShape, lastTentacles);
     settings.shape = shape_;
     settings.tentacles = tentacles_;
@@ -126,34 +127,40 @@ void AnemoneModel::stepWorld(float time, float dt, bool finite) {
 // out: the library never moves them, and it never clears the force they would
 // accumulate. Each link's force is its own: chains are pushed side by side.
 void AnemoneModel::applyCurrent(float time) {
-    const float a = static_cast<float>(std::cos(static_cast<double>(0.3f * time)));
-    const float b = static_cast<float>(std::sin(static_cast<double>(0.2f * time)));
-    const float c = static_cast<float>(std::cos(static_cast<double>(0.14f * time)));
-    const float d = static_cast<float>(std::cos(static_cast<double>(0.4f * time)));
+    const float* f = current_.frequencies;
+    const float a = static_cast<float>(std::cos(static_cast<double>(f[0] * time)));
+    const float b = static_cast<float>(std::sin(static_cast<double>(f[1] * time)));
+    const float c = static_cast<float>(std::cos(static_cast<double>(f[2] * time)));
+    const float d = static_cast<float>(std::cos(static_cast<double>(f[3] * time)));
     tbb::parallel_for(tbb::blocked_range<size_t>(0, tentacleChains_.size(), kChainsPerTask),
                       [&](const tbb::blocked_range<size_t>& part) {
                           for (size_t i = part.begin(); i != part.end(); ++i) {
-                              pushWithCurrent(tentacleChains_[i], a, b, c, d);
+                              pushWithCurrent(tentacleChains_[i], current_, a, b, c, d);
                           }
                       });
 }
 
-void AnemoneModel::pushWithCurrent(const physics::TentacleChain& chain, float a, float b, float c,
+void AnemoneModel::pushWithCurrent(const physics::TentacleChain& chain,
+                                   const CurrentSettings& current, float a, float b, float c,
                                    float d) {
+    const float strength = current.strength;
+    const float reach = current.reach;
     for (size_t k = 0; k < chain.linkCount(); ++k) {
         btRigidBody& body = chain.link(k);
         if (body.isStaticObject()) {
             continue;
         }
         const btVector3& origin = body.getWorldTransform().getOrigin();
-        const float X = origin.x() / 100.0f;
-        const float Y = origin.y() / 100.0f;
-        const float Z = origin.z() / 100.0f;
+        const float X = origin.x() / reach;
+        const float Y = origin.y() / reach;
+        const float Z = origin.z() / reach;
         const float sinX = static_cast<float>(std::sin(static_cast<double>(X)));
         const double sum = sinX + a;
-        const float fx = static_cast<float>(400.0 * (sum * sum) * b);
-        const float fy = 400.0f * static_cast<float>(std::sin(static_cast<double>(Z * X + X))) * c;
-        const float fz = 400.0f * static_cast<float>(std::cos(static_cast<double>(Y * X + Z))) * d;
+        const float fx = static_cast<float>(static_cast<double>(strength) * (sum * sum) * b);
+        const float fy =
+            strength * static_cast<float>(std::sin(static_cast<double>(Z * X + X))) * c;
+        const float fz =
+            strength * static_cast<float>(std::cos(static_cast<double>(Y * X + Z))) * d;
         body.applyCentralForce(btVector3(fx, fy, fz));
     }
 }

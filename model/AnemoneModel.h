@@ -94,6 +94,7 @@ public:
     // The settings the last rebuild built with (the defaults before the first).
     const ShapeSettings& shape() const { return shape_; }
     const TentacleSettings& tentacles() const { return tentacles_; }
+    const CurrentSettings& current() const { return current_; }
     // How many rebuilds this model has run.
     uint64_t rebuildCount() const { return rebuildCount_; }
     // What the last rebuild held to the limits above; empty when it built what it was given.
@@ -217,8 +218,8 @@ private:
     void clearTentacleArrays();
     void stepWorld(float time, float dt, bool finite);
     // Pushes the chain's moving links with the current's time factors.
-    static void pushWithCurrent(const physics::TentacleChain& chain, float a, float b, float c,
-                                float d);
+    static void pushWithCurrent(const physics::TentacleChain& chain, const CurrentSettings& current,
+                                float a, float b, float c, float d);
 
     std::vector<reef::Vec3f> bodyPositions_;
     std::vector<reef::Vec3f> bodyNormals_;
@@ -269,6 +270,7 @@ private:
     // a rebuild limits them in place.
     ShapeSettings shape_;
     TentacleSettings tentacles_;
+    CurrentSettings current_;
     // Per chain, whether update() found it sound.
     std::vector<char> chainSound_;
     uint64_t rebuildCount_ = 0;

@@ -1,12 +1,15 @@
 #pragma once
 // The anemone's look as plain settings, with the values the program starts
-// with: the body's shape and the tentacles, which the model is built from
-// (AnemoneModel::rebuild), and the colour gradient the passes and the
-// exported meshes colour it with by height. The panel binds these fields;
-// presets, the undo history and the random looks read and write them through
-// the panel's table (parameters/ParameterTable.h).
+// with: the body's shape, the tentacles and the water current, which the
+// model is built from (AnemoneModel::rebuild), and the colour gradient the passes and the
+// exported meshes colour it with by height. They are part of the look
+// (parameters/LookSettings.h), which the panel, presets, the undo history and
+// the random looks read and write.
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "framework/math/Color.h"
@@ -49,6 +52,20 @@ struct TentacleSettings {
     bool contacts = true;
 };
 
+// The water current: a smooth force field over space that changes slowly in
+// time. Each moving link is pushed by
+//   strength * ((sin x + cos(f0 t))^2 sin(f1 t),
+//               sin(z x + x) cos(f2 t),
+//               cos(y x + z) cos(f3 t))
+// at time t, with x, y, z its position divided by `reach`.
+struct CurrentSettings {
+    float strength = 400;
+    // The field's length scale, in the world's units.
+    float reach = 100;
+    // How fast each of the four time factors turns, in radians a second.
+    float frequencies[4] = {0.3f, 0.2f, 0.14f, 0.4f};
+};
+
 // The colour stops from the sole (start 0) to the top (start 1).
 struct GradientSettings {
     std::vector<reef::Color> colors = {byteColor(80, 33, 20),    byteColor(173, 56, 65),
@@ -65,7 +82,36 @@ struct GradientSettings {
 struct AnemoneSettings {
     ShapeSettings shape;
     TentacleSettings tentacles;
+    CurrentSettings current;
     GradientSettings gradient;
 };
+
+// Equal when every field is: what the undo history and the gallery compare.
+inline bool operator==(const ShapeSettings& a, const ShapeSettings& b) {
+    const auto fields = [](const ShapeSettings& s) {
+        return std::tie(s.bottomRadius, s.topRadius, s.bodyHeight, s.middleRadius, s.middleHeight,
+                        s.radialSegments, s.heightSegments, s.numWaves, s.waveSize, s.soleClamp,
+                        s.bendAngle, s.bendAxis, s.capScale);
+    };
+    return fields(a) == fields(b);
+}
+inline bool operator==(const TentacleSettings& a, const TentacleSettings& b) {
+    const auto fields = [](const TentacleSettings& t) {
+        return std::tie(t.inLine, t.lines, t.radius, t.height, t.cylindrical, t.contacts);
+    };
+    return fields(a) == fields(b);
+}
+inline bool operator==(const CurrentSettings& a, const CurrentSettings& b) {
+    return a.strength == b.strength && a.reach == b.reach &&
+           std::equal(std::begin(a.frequencies), std::end(a.frequencies),
+                      std::begin(b.frequencies));
+}
+inline bool operator==(const GradientSettings& a, const GradientSettings& b) {
+    return a.colors == b.colors && a.starts == b.starts;
+}
+inline bool operator==(const AnemoneSettings& a, const AnemoneSettings& b) {
+    return a.shape == b.shape && a.tentacles == b.tentacles && a.current == b.current &&
+           a.gradient == b.gradient;
+}
 
 }  // namespace thalorin::model

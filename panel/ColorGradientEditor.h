@@ -11,7 +11,7 @@
 
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneSettings.h"
-#include "parameters/ParameterState.h"
+#include "parameters/LookSettings.h"
 
 namespace thalorin::panel {
 

@@ -48,8 +48,7 @@ void ExploreEntries::randomLook() {
 
 void ExploreEntries::applySeed(int32_t seed) {
     seed_ = std::clamp(seed, 0, parameters::kMaxLookSeed);
-    parameters_.apply(thalorin::parameters::randomLook(parameters_.state(), parameters_.entries(),
-                                                       seed_, varied_));
+    parameters_.apply(parameters::randomLook(parameters_.look(), seed_, varied_));
 }
 
 }  // namespace thalorin::panel

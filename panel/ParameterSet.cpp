@@ -80,13 +80,15 @@ void addEntry(reef::params::CallbackMenu& panel, const parameters::ParameterEntr
 }
 
 ParameterSet::ParameterSet(reef::params::CallbackMenu& panel, model::AnemoneModel& model,
-                           model::AnemoneSettings& anemone,
+                           parameters::LookSettings& look,
+                           const std::vector<std::string>& normalMapNames,
                            std::vector<parameters::ParameterEntry> table)
     : panel_(panel),
       model_(model),
-      anemone_(anemone),
+      look_(look),
+      normalMapNames_(normalMapNames),
       table_(std::move(table)),
-      gradient_(panel, anemone.gradient) {
+      gradient_(panel, look.anemone.gradient) {
     for (const parameters::ParameterEntry& entry : table_) {
         addEntry(panel_, entry);
     }
@@ -121,7 +123,7 @@ void ParameterSet::refreshTrailingEntries() {
 }
 
 bool ParameterSet::addColor() {
-    if (anemone_.gradient.colors.size() >= parameters::kMaxGradientStops) {
+    if (look_.anemone.gradient.colors.size() >= parameters::kMaxGradientStops) {
         return false;
     }
     // New stops are appended to the panel: the trailing groups move below them.
@@ -149,7 +151,7 @@ bool isCount(const parameters::ParameterEntry& entry) {
 }  // namespace
 
 std::optional<int32_t> ParameterSet::countMax(const parameters::ParameterEntry& entry) {
-    std::optional<int32_t> largest = model_.largestCount(entry.label, anemone_);
+    std::optional<int32_t> largest = model_.largestCount(entry.label, look_.anemone);
     if (largest && *largest == std::numeric_limits<int32_t>::max()) {
         largest.reset();
     }
@@ -225,37 +227,36 @@ const parameters::ParameterEntry* ParameterSet::find(const std::string& label) c
     return nullptr;
 }
 
-parameters::ParameterState ParameterSet::state() const {
-    return parameters::captureState(entries(), anemone_.gradient);
-}
-
-bool ParameterSet::apply(const parameters::ParameterState& state) {
-    bool changed = false;
-    bool shapeChanged = false;
-    for (const auto& [label, value] : state.values) {
-        const parameters::ParameterEntry* entry = find(label);
-        if (!entry || parameters::readValue(*entry) == value ||
-            !parameters::storeValue(*entry, value)) {
-            continue;
-        }
-        changed = true;
-        shapeChanged = shapeChanged || parameters::isShape(*entry);
-    }
-    const size_t stops = std::min(state.gradientColors.size(), state.gradientStarts.size());
-    if (stops >= 2 && (state.gradientColors != anemone_.gradient.colors ||
-                       state.gradientStarts != anemone_.gradient.starts)) {
+bool ParameterSet::apply(const parameters::LookSettings& look) {
+    model::AnemoneSettings& anemone = look_.anemone;
+    // What the model is built from.
+    const bool shapeChanged =
+        !(look.anemone.shape == anemone.shape && look.anemone.tentacles == anemone.tentacles &&
+          look.anemone.current == anemone.current);
+    const bool othersChanged = !(look.render == look_.render) || look.animation != look_.animation;
+    anemone.shape = look.anemone.shape;
+    anemone.tentacles = look.anemone.tentacles;
+    anemone.current = look.anemone.current;
+    look_.render = look.render;
+    look_.animation = look.animation;
+    // The stops' entries bind the gradient's vectors by address: only the
+    // editor replaces them.
+    const model::GradientSettings& gradient = look.anemone.gradient;
+    const size_t stops = std::min(gradient.colors.size(), gradient.starts.size());
+    const bool gradientChanged = stops >= 2 && (gradient.colors != anemone.gradient.colors ||
+                                                gradient.starts != anemone.gradient.starts);
+    if (gradientChanged) {
         removeTrailingFromPanel();
-        gradient_.setStops(std::vector<reef::Color>(state.gradientColors.begin(),
-                                                    state.gradientColors.begin() + long(stops)),
-                           std::vector<float>(state.gradientStarts.begin(),
-                                              state.gradientStarts.begin() + long(stops)));
+        gradient_.setStops(
+            std::vector<reef::Color>(gradient.colors.begin(),
+                                     gradient.colors.begin() + long(stops)),
+            std::vector<float>(gradient.starts.begin(), gradient.starts.begin() + long(stops)));
         addTrailingToPanel();
-        changed = true;
     }
     if (shapeChanged) {
-        model_.rebuild(anemone_);
+        model_.rebuild(anemone);
     }
-    return changed;
+    return shapeChanged || othersChanged || gradientChanged;
 }
 
 }  // namespace thalorin::panel

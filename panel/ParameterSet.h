@@ -15,7 +15,7 @@
 #include "framework/params/CallbackMenu.h"
 #include "model/AnemoneModel.h"
 #include "panel/ColorGradientEditor.h"
-#include "parameters/ParameterState.h"
+#include "parameters/LookSettings.h"
 #include "parameters/ParameterTable.h"
 
 namespace thalorin::panel {
@@ -28,11 +28,13 @@ std::string panelOptions(const parameters::ParameterEntry& entry);
 
 class ParameterSet {
 public:
-    // Adds every entry of `table`, then the gradient stops of `anemone`, the
-    // settings `model` is built from. The panel, the model and the settings
-    // must outlive this object.
+    // Adds every entry of `table`, bound to `look`, then the gradient stops of
+    // `look`, whose anemone settings `model` is built from. The panel, the
+    // model, the look and the names of the normal maps must outlive this
+    // object.
     ParameterSet(reef::params::CallbackMenu& panel, model::AnemoneModel& model,
-                 model::AnemoneSettings& anemone, std::vector<parameters::ParameterEntry> table);
+                 parameters::LookSettings& look, const std::vector<std::string>& normalMapNames,
+                 std::vector<parameters::ParameterEntry> table);
 
     // Entries after the gradient stops (in groups): they stay below the stops
     // when a stop is added.
@@ -58,15 +60,16 @@ public:
     std::vector<const parameters::ParameterEntry*> entries() const;
     const parameters::ParameterEntry* find(const std::string& label) const;
 
-    parameters::ParameterState state() const;
-    // Stores every value of `state` that differs from the current one (values
-    // of unknown labels or of the wrong type are skipped), and its gradient
-    // when it has at least two stops; rebuilds the model once if a shape value
-    // changed. Returns whether anything changed.
-    bool apply(const parameters::ParameterState& state);
+    // The look the panel shows and edits.
+    const parameters::LookSettings& look() const { return look_; }
+    // The choices of "normal map", which presets name.
+    const std::vector<std::string>& normalMapNames() const { return normalMapNames_; }
+    // Makes `look` the panel's, its gradient only when it has at least two
+    // stops; rebuilds the model once if a shape value changed, and the model
+    // holds the values past its limits. Returns whether anything changed.
+    bool apply(const parameters::LookSettings& look);
 
     model::AnemoneModel& model() { return model_; }
-    model::AnemoneSettings& anemone() { return anemone_; }
 
 private:
     void addTrailingToPanel();
@@ -74,7 +77,8 @@ private:
 
     reef::params::CallbackMenu& panel_;
     model::AnemoneModel& model_;
-    model::AnemoneSettings& anemone_;
+    parameters::LookSettings& look_;
+    const std::vector<std::string>& normalMapNames_;
     std::vector<parameters::ParameterEntry> table_;
     std::vector<parameters::ParameterEntry> trailing_;
     ColorGradientEditor gradient_;

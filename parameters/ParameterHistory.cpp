@@ -4,13 +4,13 @@
 
 namespace thalorin::parameters {
 
-void ParameterHistory::reset(const ParameterState& current) {
+void ParameterHistory::reset(const LookSettings& current) {
     current_ = current;
     past_.clear();
     future_.clear();
 }
 
-bool ParameterHistory::note(const ParameterState& current, bool editing) {
+bool ParameterHistory::note(const LookSettings& current, bool editing) {
     if (editing || current == current_) {
         return false;
     }
@@ -22,16 +22,16 @@ bool ParameterHistory::note(const ParameterState& current, bool editing) {
     return true;
 }
 
-std::optional<ParameterState> ParameterHistory::undo() {
+std::optional<LookSettings> ParameterHistory::undo() {
     return step(past_, future_);
 }
 
-std::optional<ParameterState> ParameterHistory::redo() {
+std::optional<LookSettings> ParameterHistory::redo() {
     return step(future_, past_);
 }
 
-std::optional<ParameterState> ParameterHistory::step(std::deque<ParameterState>& from,
-                                                     std::deque<ParameterState>& to) {
+std::optional<LookSettings> ParameterHistory::step(std::deque<LookSettings>& from,
+                                                   std::deque<LookSettings>& to) {
     if (from.empty()) {
         return std::nullopt;
     }

@@ -10,7 +10,7 @@
 #include <deque>
 #include <optional>
 
-#include "parameters/ParameterState.h"
+#include "parameters/LookSettings.h"
 
 namespace thalorin::parameters {
 
@@ -21,21 +21,21 @@ public:
     explicit ParameterHistory(size_t depth = kDefaultDepth) : depth_(depth) {}
 
     // The state the history starts from; forgets every step.
-    void reset(const ParameterState& current);
+    void reset(const LookSettings& current);
     // Notes the panel's state after a frame. While `editing`, nothing is
     // kept; once the edit ends, a changed state is a new step (and the redo
     // steps are dropped). Returns whether a step was kept.
-    bool note(const ParameterState& current, bool editing);
+    bool note(const LookSettings& current, bool editing);
 
     // The state to go back to, or none at the oldest step. The caller applies
     // it; the history already counts it as the current state.
-    std::optional<ParameterState> undo();
+    std::optional<LookSettings> undo();
     // The state an undo left, or none when nothing was undone since the last
     // step.
-    std::optional<ParameterState> redo();
+    std::optional<LookSettings> redo();
     // The state as the panel holds it once an undo or redo was applied (limits
     // may have adjusted it), so that it does not count as a new step.
-    void settle(const ParameterState& current) { current_ = current; }
+    void settle(const LookSettings& current) { current_ = current; }
 
     size_t undoSteps() const { return past_.size(); }
     size_t redoSteps() const { return future_.size(); }
@@ -43,13 +43,12 @@ public:
 private:
     // Makes the newest state of `from` the current one; the current one goes
     // to `to`.
-    std::optional<ParameterState> step(std::deque<ParameterState>& from,
-                                       std::deque<ParameterState>& to);
+    std::optional<LookSettings> step(std::deque<LookSettings>& from, std::deque<LookSettings>& to);
 
     size_t depth_;
-    ParameterState current_;
-    std::deque<ParameterState> past_;
-    std::deque<ParameterState> future_;
+    LookSettings current_;
+    std::deque<LookSettings> past_;
+    std::deque<LookSettings> future_;
 };
 
 }  // namespace thalorin::parameters

@@ -126,18 +126,16 @@ std::optional<ParameterValue> limitedValue(const ParameterEntry& entry, Paramete
         value);
 }
 
-std::vector<ParameterEntry> parameterTable(model::AnemoneModel& model, SceneSettings& s,
-                                           render::RenderOptions& render,
+std::vector<ParameterEntry> parameterTable(LookSettings& look,
                                            const std::vector<std::string>& normalMapNames,
                                            const PanelActions& actions) {
+    render::RenderOptions& render = look.render;
     render::ModelShadingOptions& shading = render.shading;
     render::OcclusionOptions& occlusion = render.occlusion;
     render::SubsurfaceOptions& sss = render.subsurface;
-    model::ShapeSettings& body = s.anemone.shape;
-    model::TentacleSettings& tentacles = s.anemone.tentacles;
-    const std::function<void()> rebuild = [m = &model, anemone = &s.anemone] {
-        m->rebuild(*anemone);
-    };
+    model::ShapeSettings& body = look.anemone.shape;
+    model::TentacleSettings& tentacles = look.anemone.tentacles;
+    const std::function<void()>& rebuild = actions.rebuild;
     const auto shape = [&rebuild](const char* label, ShapeField::Target target, const Range& range,
                                   const char* help) {
         return ParameterEntry{label, ShapeField{target, rebuild}, "", help, true, range};
@@ -255,7 +253,7 @@ std::vector<ParameterEntry> parameterTable(model::AnemoneModel& model, SceneSett
          "Draws the capsules the tentacles' physics is made of."},
         {"view bloom", &render.bloom.viewBloom, "",
          "Makes the anemone glow: it is blurred over itself."},
-        {"animation", &s.animation, "",
+        {"animation", &look.animation, "",
          "Moves the tentacles in the current and steps the physics; off, all holds still."},
         ranged("normals lengths", &render.view.normalsLength, {1, none, 2},
                "Length of the arrows view normals draws."),

@@ -13,19 +13,9 @@
 #include "framework/math/Color.h"
 #include "framework/math/Vector.h"
 #include "model/AnemoneModel.h"
-#include "model/AnemoneSettings.h"
-#include "render/RenderOptions.h"
+#include "parameters/LookSettings.h"
 
 namespace thalorin::parameters {
-
-// The values the panel binds by address apart from the renderer's
-// (render/RenderOptions.h), with the values a session starts with.
-struct SceneSettings {
-    // What the model is built from and the gradient it is coloured with.
-    model::AnemoneSettings anemone;
-    // The model follows the clock.
-    bool animation = true;
-};
 
 // A field of the settings the model is built from: storing it takes effect
 // with the next rebuild.
@@ -109,16 +99,19 @@ bool storeValue(const ParameterEntry& entry, const ParameterValue& value);
 std::optional<ParameterValue> limitedValue(const ParameterEntry& entry, ParameterValue value);
 
 // The application's side of the table: what its buttons do and what it shows.
+// Each may be empty where no program runs (LookTable.h).
 struct PanelActions {
+    // Builds the model anew from the look's anemone settings: a shape field
+    // changed.
+    std::function<void()> rebuild;
     std::function<float()> averageFps;
     std::function<void()> addColor;
     std::function<void()> removeColor;
 };
 
-// Every entry of the parameter panel above the gradient stops, top to bottom;
-// a change of a shape field rebuilds `model` from `settings.anemone`.
-std::vector<ParameterEntry> parameterTable(model::AnemoneModel& model, SceneSettings& settings,
-                                           render::RenderOptions& render,
+// Every entry of the parameter panel above the gradient stops, top to bottom,
+// bound to `look`; a change of a shape field calls `actions.rebuild`.
+std::vector<ParameterEntry> parameterTable(LookSettings& look,
                                            const std::vector<std::string>& normalMapNames,
                                            const PanelActions& actions);
 

@@ -1,5 +1,5 @@
 // Seeded random looks. This file is built with floating-point contraction off
-// (panel/CMakeLists.txt): each sum and product is rounded on its own, so no
+// (parameters/CMakeLists.txt): each sum and product is rounded on its own, so no
 // compiler fuses them differently on another machine. It calls no function
 // of the maths library, whose last bits differ between systems.
 //
@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+
+#include "parameters/LookTable.h"
 
 namespace thalorin::parameters {
 
@@ -152,16 +154,6 @@ double draw(const LookRange& range, LookRandom& random) {
     return range.min + static_cast<double>(random.unit()) * (range.max - range.min);
 }
 
-const ParameterEntry* keptEntry(const std::vector<const ParameterEntry*>& entries,
-                                const std::string& label) {
-    for (const ParameterEntry* entry : entries) {
-        if (entry->label == label && keepsValue(*entry)) {
-            return entry;
-        }
-    }
-    return nullptr;
-}
-
 // `number` as a value of the type `current` holds, held to the entry's limits.
 std::optional<ParameterValue> entryValue(const ParameterEntry& entry, const ParameterValue& current,
                                          double number) {
@@ -220,28 +212,27 @@ struct ColourRows {
 // Stops evenly spaced, each inner one moved by up to 0.3 of a gap, so they
 // stay in order; brightness rises from the sole to 1 at the tips, quickly at
 // first, while the saturation fades to a quarter.
-void drawGradient(const ColourRows& figures, int32_t seed, ParameterState& state) {
+void drawGradient(const ColourRows& figures, int32_t seed, model::GradientSettings& gradient) {
     LookRandom random(static_cast<uint64_t>(seed), "gradient starts");
     const int n = figures.stops;
-    state.gradientColors.clear();
-    state.gradientStarts.clear();
+    gradient.colors.clear();
+    gradient.starts.clear();
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / (n - 1);
         const double rise = t * (2.0 - t);
         const double value = figures.soleBrightness + (1.0 - figures.soleBrightness) * rise;
         const double saturation = figures.saturation * (1.0 - 0.75 * t);
-        state.gradientColors.push_back(hsv(figures.hue + figures.hueTurn * t, saturation, value));
+        gradient.colors.push_back(hsv(figures.hue + figures.hueTurn * t, saturation, value));
         const double shift = (i == 0 || i == n - 1) ? 0.0 : 0.3 * (2.0 * random.unit() - 1.0);
-        state.gradientStarts.push_back(static_cast<float>((i + shift) / (n - 1)));
+        gradient.starts.push_back(static_cast<float>((i + shift) / (n - 1)));
     }
 }
 
 }  // namespace
 
-ParameterState randomLook(const ParameterState& base,
-                          const std::vector<const ParameterEntry*>& entries, int32_t seed,
-                          const VariedGroups& vary) {
-    ParameterState look = base;
+LookSettings randomLook(const LookSettings& base, int32_t seed, const VariedGroups& vary) {
+    LookTable table(base);
+    LookSettings& look = table.look();
     ColourRows colours;
     for (const LookRange& range : lookRanges()) {
         if (!vary.varies(range.group)) {
@@ -253,21 +244,17 @@ ParameterState randomLook(const ParameterState& base,
             colours.set(range.label, number);
             continue;
         }
-        const ParameterEntry* entry = keptEntry(entries, range.label);
-        ParameterValue* slot = look.find(range.label);
-        if (!entry || !slot) {
-            continue;  // a table without this entry
-        }
-        if (const std::optional<ParameterValue> value = entryValue(*entry, *slot, number)) {
-            *slot = *value;
+        const ParameterEntry* entry = table.find(range.label);
+        assert(entry && "a row without its entry");
+        if (const std::optional<ParameterValue> value =
+                entryValue(*entry, *readValue(*entry), number)) {
+            storeValue(*entry, *value);
         }
     }
     if (vary.colours) {
-        drawGradient(colours, seed, look);
-        if (ParameterValue* diffuse = look.find("Diffuse");
-            diffuse && std::holds_alternative<reef::Color>(*diffuse)) {
-            *diffuse = hsv(colours.hue + colours.hueTurn, colours.tintSaturation, 0.95);
-        }
+        drawGradient(colours, seed, look.anemone.gradient);
+        look.render.subsurface.diffuse =
+            hsv(colours.hue + colours.hueTurn, colours.tintSaturation, 0.95);
     }
     return look;
 }
@@ -356,9 +343,9 @@ const LookRange& colourStopsRow() {
 
 // Adds a stop in the middle of the widest gap, or removes an inner one, until
 // the gradient holds `count` stops.
-void restop(size_t count, LookRandom& random, ParameterState& state) {
-    auto& colours = state.gradientColors;
-    auto& starts = state.gradientStarts;
+void restop(size_t count, LookRandom& random, model::GradientSettings& gradient) {
+    auto& colours = gradient.colors;
+    auto& starts = gradient.starts;
     while (colours.size() < count) {
         size_t widest = 0;
         for (size_t i = 1; i + 1 < starts.size(); ++i) {
@@ -380,13 +367,13 @@ void restop(size_t count, LookRandom& random, ParameterState& state) {
     }
 }
 
-void stepGradient(const ColourRows& steps, uint64_t streamSeed, ParameterState& state) {
-    const size_t n = std::min(state.gradientColors.size(), state.gradientStarts.size());
+void stepGradient(const ColourRows& steps, uint64_t streamSeed, model::GradientSettings& gradient) {
+    const size_t n = std::min(gradient.colors.size(), gradient.starts.size());
     if (n < 2) {
         return;  // no gradient to step
     }
-    state.gradientColors.resize(n);
-    state.gradientStarts.resize(n);
+    gradient.colors.resize(n);
+    gradient.starts.resize(n);
     const LookRange& row = colourStopsRow();
     const auto lo = static_cast<size_t>(row.min);
     const auto hi = static_cast<size_t>(row.max);
@@ -400,23 +387,23 @@ void stepGradient(const ColourRows& steps, uint64_t streamSeed, ParameterState& 
             stepWithin(static_cast<double>(n), steps.stops, row.min, row.max));
     }
     LookRandom random(streamSeed, "variation stop removed");
-    restop(std::min(count, kMaxGradientStops), random, state);
-    for (size_t i = 0; i < state.gradientColors.size(); ++i) {
-        const double t = unitClamped(state.gradientStarts[i]);
-        const Hsv was = hsvOf(state.gradientColors[i]);
-        state.gradientColors[i] =
-            hsv(was.hue + steps.hue + steps.hueTurn * t, unitClamped(was.saturation + steps.saturation),
-                unitClamped(was.value + steps.soleBrightness * (1.0 - t)));
+    restop(std::min(count, kMaxGradientStops), random, gradient);
+    for (size_t i = 0; i < gradient.colors.size(); ++i) {
+        const double t = unitClamped(gradient.starts[i]);
+        const Hsv was = hsvOf(gradient.colors[i]);
+        gradient.colors[i] = hsv(was.hue + steps.hue + steps.hueTurn * t,
+                                 unitClamped(was.saturation + steps.saturation),
+                                 unitClamped(was.value + steps.soleBrightness * (1.0 - t)));
     }
 }
 
 }  // namespace
 
-ParameterState variation(const ParameterState& base,
-                         const std::vector<const ParameterEntry*>& entries, int32_t seed,
-                         uint32_t index, const VariedGroups& vary) {
+LookSettings variation(const LookSettings& base, int32_t seed, uint32_t index,
+                       const VariedGroups& vary) {
     const uint64_t streamSeed = (static_cast<uint64_t>(static_cast<uint32_t>(seed)) << 32) | index;
-    ParameterState varied = base;
+    LookTable table(base);
+    LookSettings& varied = table.look();
     ColourRows colours;
     for (const LookRange& range : lookRanges()) {
         if (!vary.varies(range.group)) {
@@ -427,12 +414,10 @@ ParameterState variation(const ParameterState& base,
             colours.set(range.label, drawStep(range, random));
             continue;
         }
-        const ParameterEntry* entry = keptEntry(entries, range.label);
-        ParameterValue* slot = varied.find(range.label);
-        if (!entry || !slot) {
-            continue;  // a table without this entry
-        }
-        const double from = numberOf(*slot);
+        const ParameterEntry* entry = table.find(range.label);
+        assert(entry && "a row without its entry");
+        const ParameterValue current = *readValue(*entry);
+        const double from = numberOf(current);
         double to = from;
         if (range.whole && range.max - range.min == 1) {
             const bool flip = random.below(kSwitchFlipOdds) == 0;
@@ -440,20 +425,16 @@ ParameterState variation(const ParameterState& base,
         } else {
             to = stepWithin(from, drawStep(range, random), range.min, range.max);
         }
-        if (const std::optional<ParameterValue> value = entryValue(*entry, *slot, to)) {
-            *slot = *value;
+        if (const std::optional<ParameterValue> value = entryValue(*entry, current, to)) {
+            storeValue(*entry, *value);
         }
     }
     if (vary.colours) {
-        stepGradient(colours, streamSeed, varied);
-        if (ParameterValue* diffuse = varied.find("Diffuse");
-            diffuse && std::holds_alternative<reef::Color>(*diffuse)) {
-            const Hsv was = hsvOf(std::get<reef::Color>(*diffuse));
-            const reef::Color tint = hsv(was.hue + colours.hue + colours.hueTurn,
-                                         unitClamped(was.saturation + colours.tintSaturation),
-                                         was.value);
-            *diffuse = tint;
-        }
+        stepGradient(colours, streamSeed, varied.anemone.gradient);
+        reef::Color& diffuse = varied.render.subsurface.diffuse;
+        const Hsv was = hsvOf(diffuse);
+        diffuse = hsv(was.hue + colours.hue + colours.hueTurn,
+                      unitClamped(was.saturation + colours.tintSaturation), was.value);
     }
     return varied;
 }

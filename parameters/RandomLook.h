@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "parameters/ParameterState.h"
-#include "parameters/ParameterTable.h"
+#include "parameters/LookSettings.h"
 
 namespace thalorin::parameters {
 
@@ -64,11 +63,9 @@ private:
 };
 
 // The look of `seed`: `base` with every value of the varied groups drawn from
-// its range and held to its entry's limits (`entries` give the types and
-// limits). Values outside the table keep what `base` holds.
-ParameterState randomLook(const ParameterState& base,
-                          const std::vector<const ParameterEntry*>& entries, int32_t seed,
-                          const VariedGroups& vary);
+// its range and held to its panel entry's limits (LookTable.h). Values of no
+// row keep what `base` holds.
+LookSettings randomLook(const LookSettings& base, int32_t seed, const VariedGroups& vary);
 
 // Variation `index` of `seed` around `base`: each value of the varied groups
 // moved by up to a tenth of its row's range and held within the row and the
@@ -78,8 +75,7 @@ ParameterState randomLook(const ParameterState& base,
 // is: its stop count by one (towards 3..6 when outside), every stop's hue,
 // saturation and brightness (the brightness most at the sole), and the
 // tint's hue and saturation.
-ParameterState variation(const ParameterState& base,
-                         const std::vector<const ParameterEntry*>& entries, int32_t seed,
-                         uint32_t index, const VariedGroups& vary);
+LookSettings variation(const LookSettings& base, int32_t seed, uint32_t index,
+                       const VariedGroups& vary);
 
 }  // namespace thalorin::parameters

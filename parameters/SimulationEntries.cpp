@@ -4,17 +4,15 @@
 
 namespace thalorin::parameters {
 
-std::vector<ParameterEntry> simulationEntries(model::AnemoneModel& model,
-                                              model::AnemoneSettings& anemone,
-                                              render::RenderOptions& render) {
+std::vector<ParameterEntry> simulationEntries(LookSettings& look, std::function<void()> rebuild) {
     const std::string group = "group=Simulation";
-    const auto rebuild = [m = &model, a = &anemone] { m->rebuild(*a); };
     return {
-        {"tentacle contacts", ShapeField{&anemone.tentacles.contacts, rebuild}, group,
-         "Tentacles collide with each other too; off, only with the ball, and many keep up.", true},
-        {"tentacle detail", Choice{&render::tentacleDetailNames(), &render.detail.tentacleDetail},
-         group, "full draws every triangle; adaptive draws tentacles small on screen with fewer.",
+        {"tentacle contacts", ShapeField{&look.anemone.tentacles.contacts, std::move(rebuild)},
+         group, "Tentacles collide with each other too; off, only with the ball, and many keep up.",
          true},
+        {"tentacle detail",
+         Choice{&render::tentacleDetailNames(), &look.render.detail.tentacleDetail}, group,
+         "full draws every triangle; adaptive draws tentacles small on screen with fewer.", true},
     };
 }
 

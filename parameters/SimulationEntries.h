@@ -3,18 +3,16 @@
 // fields like the table's own, so a change rebuilds the model, and how finely
 // the tentacles are drawn; all kept by presets and the undo history.
 
+#include <functional>
 #include <vector>
 
-#include "model/AnemoneModel.h"
+#include "parameters/LookSettings.h"
 #include "parameters/ParameterTable.h"
-#include "render/RenderOptions.h"
 
 namespace thalorin::parameters {
 
-// The group's entries, bound to `anemone` and `render`, which must outlive
-// them with `model`, rebuilt from `anemone` when a shape field changes.
-std::vector<ParameterEntry> simulationEntries(model::AnemoneModel& model,
-                                              model::AnemoneSettings& anemone,
-                                              render::RenderOptions& render);
+// The group's entries, bound to `look`, which must outlive them; a change of
+// a shape field calls `rebuild` (empty where no model is built).
+std::vector<ParameterEntry> simulationEntries(LookSettings& look, std::function<void()> rebuild);
 
 }  // namespace thalorin::parameters

@@ -7,6 +7,7 @@
 #include "model/AnemoneModel.h"
 #include "model/AnemoneSettings.h"
 #include "render/Lights.h"
+#include "render/RenderOptions.h"
 
 namespace thalorin::render {
 
@@ -14,6 +15,8 @@ struct FrameInputs {
     const model::AnemoneModel& model;
     // The colours of the model's heights.
     const model::GradientSettings& gradient;
+    // What every pass draws and how.
+    const RenderOptions& options;
     // The pose, with a lens of the targets' aspect.
     reef::CameraPersp camera;
     LightRig lights;

@@ -1,11 +1,13 @@
 #pragma once
 // The renderer's settings, grouped by the pass that reads them, with the
-// values a session starts with. The panel binds these fields by address and
-// presets read and write them through the panel's table; nothing else keeps
-// a copy. Plain values, no GL: the command line reads presets with them.
+// values a session starts with. They are part of the look
+// (parameters/LookSettings.h) and reach the renderer with each frame
+// (FrameInputs.h). Plain values, no GL: the command line reads presets with
+// them.
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/math/Color.h"
@@ -118,5 +120,43 @@ struct RenderOptions {
     CapsuleOptions capsules;
     StillOptions still;
 };
+
+// Equal when every field is: what the undo history and the gallery compare.
+inline bool operator==(const BackgroundOptions& a, const BackgroundOptions& b) {
+    return a.viewTexture == b.viewTexture && a.showBall == b.showBall &&
+           a.showLightMarkers == b.showLightMarkers;
+}
+inline bool operator==(const ModelShadingOptions& a, const ModelShadingOptions& b) {
+    return a.textureAlpha == b.textureAlpha && a.bumpMapping == b.bumpMapping &&
+           a.normalMapSelection == b.normalMapSelection;
+}
+inline bool operator==(const OcclusionOptions& a, const OcclusionOptions& b) {
+    const auto fields = [](const OcclusionOptions& o) {
+        return std::tie(o.darkness, o.totalStrength, o.strength, o.offset, o.falloff,
+                        o.sampleRadius);
+    };
+    return fields(a) == fields(b);
+}
+inline bool operator==(const SubsurfaceOptions& a, const SubsurfaceOptions& b) {
+    const auto fields = [](const SubsurfaceOptions& s) {
+        return std::tie(s.useSss, s.power, s.scale, s.distortion, s.ambient, s.shininess, s.diffuse,
+                        s.kC, s.kL, s.kQ, s.specScale);
+    };
+    return fields(a) == fields(b);
+}
+inline bool operator==(const ModelViewOptions& a, const ModelViewOptions& b) {
+    return a.viewModel == b.viewModel && a.viewTentacles == b.viewTentacles &&
+           a.viewNormals == b.viewNormals && a.viewTriangles == b.viewTriangles &&
+           a.normalsLength == b.normalsLength;
+}
+inline bool operator==(const RenderOptions& a, const RenderOptions& b) {
+    return a.detail.tentacleDetail == b.detail.tentacleDetail && a.view == b.view &&
+           a.background == b.background && a.shading == b.shading && a.occlusion == b.occlusion &&
+           a.subsurface == b.subsurface && a.bloom.viewBloom == b.bloom.viewBloom &&
+           a.debugImages.viewDepthTexture == b.debugImages.viewDepthTexture &&
+           a.debugImages.viewNormalDepth == b.debugImages.viewNormalDepth &&
+           a.capsules.viewCapsules == b.capsules.viewCapsules &&
+           a.still.transparentBackground == b.still.transparentBackground;
+}
 
 }  // namespace thalorin::render

@@ -54,8 +54,8 @@ void Renderer::bindTargets(const RenderTargets& targets) const {
     reef::gl::setDepthWrite(false);
 }
 
-void Renderer::selectNormalMap() {
-    const int selection = options_.shading.normalMapSelection;
+void Renderer::selectNormalMap(const ModelShadingOptions& shading) {
+    const int selection = shading.normalMapSelection;
     if (selection != lastNormalMapIndex_ && selection >= 0 &&
         selection < static_cast<int>(normalMaps_.size())) {
         lastNormalMapIndex_ = selection;
@@ -64,8 +64,8 @@ void Renderer::selectNormalMap() {
 }
 
 void Renderer::uploadModel(const FrameInputs& frame, const RenderTargets& targets) {
-    modelBuffers_.upload(frame.model, options_.view);
-    if (options_.detail.tentacleDetail == ModelDetailOptions::kAdaptive) {
+    modelBuffers_.upload(frame.model, frame.options.view);
+    if (frame.options.detail.tentacleDetail == ModelDetailOptions::kAdaptive) {
         if (const std::vector<uint32_t>* indices =
                 tentacleDetail_.indicesFor(frame.model, frame.camera, targets.height())) {
             modelBuffers_.drawTentaclesThrough(*indices, tentacleDetail_.listRevision());
@@ -74,15 +74,15 @@ void Renderer::uploadModel(const FrameInputs& frame, const RenderTargets& target
 }
 
 void Renderer::renderAmbientOcclusion(const FrameInputs& frame, RenderTargets& targets) {
-    occlusionPass_.render(options_.occlusion, frame, targets, modelBuffers_,
+    occlusionPass_.render(frame.options.occlusion, frame, targets, modelBuffers_,
                           noiseTextures_.empty() ? reef::gl::Texture() : noiseTextures_.front());
 }
 
 void Renderer::drawModel(const FrameInputs& frame, const RenderTargets& targets) {
-    if (subsurfacePass_.shadesWith(options_.subsurface)) {
-        subsurfacePass_.draw(options_.subsurface, frame, targets, modelBuffers_);
+    if (subsurfacePass_.shadesWith(frame.options.subsurface)) {
+        subsurfacePass_.draw(frame.options.subsurface, frame, targets, modelBuffers_);
     } else {
-        modelShadingPass_.draw(options_.shading, targets, modelBuffers_, noiseTexture_,
+        modelShadingPass_.draw(frame.options.shading, targets, modelBuffers_, noiseTexture_,
                                currentNormalMap_);
     }
 }
@@ -98,10 +98,10 @@ void Renderer::drawBloom(const FrameInputs& frame, const RenderTargets& targets)
 
 void Renderer::prepare(const FrameInputs& frame, RenderTargets& targets) {
     uploadModel(frame, targets);
-    selectNormalMap();
+    selectNormalMap(frame.options.shading);
     bindTargets(targets);
     gradientPass_.render(frame.gradient, targets);
-    if (options_.subsurface.useSss) {
+    if (frame.options.subsurface.useSss) {
         renderAmbientOcclusion(frame, targets);
     }
 }
@@ -116,30 +116,30 @@ void Renderer::draw(const FrameInputs& frame, RenderTargets& targets) {
         // The backdrop covers every pixel with opaque colour: a colour clear
         // before it would be work thrown away.
         frameState.clearDepth();
-        backgroundPass_.drawBackdrop(options_.background, targets, noiseTexture_);
+        backgroundPass_.drawBackdrop(frame.options.background, targets, noiseTexture_);
     }
     {
         PassState scene;
         scene.scene(frame.camera);
         backgroundPass_.placeLight(frame.lights);
-        if (options_.background.showLightMarkers) {
+        if (frame.options.background.showLightMarkers) {
             backgroundPass_.drawLightMarkers(frame.lights);
         }
-        if (options_.bloom.viewBloom) {
+        if (frame.options.bloom.viewBloom) {
             drawBloom(frame, targets);
         } else {
             drawModel(frame, targets);
         }
         backgroundPass_.drawFloor();
-        drawModelDebug(frame.model, options_.view, modelBuffers_);
-        if (options_.background.showBall) {
+        drawModelDebug(frame.model, frame.options.view, modelBuffers_);
+        if (frame.options.background.showBall) {
             backgroundPass_.drawBall(frame.model.ballPosition());
         }
-        if (options_.capsules.viewCapsules) {
+        if (frame.options.capsules.viewCapsules) {
             capsulesPass_.draw(frame.model);
         }
     }
-    debugImagesPass_.draw(options_.debugImages, targets);
+    debugImagesPass_.draw(frame.options.debugImages, targets);
 }
 
 }  // namespace thalorin::render

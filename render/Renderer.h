@@ -1,6 +1,7 @@
 #pragma once
-// The frame. The renderer owns the passes, the textures, the render targets
-// and its options (render/RenderOptions.h), and draws with them. A frame is
+// The frame. The renderer owns the passes, the textures and the render
+// targets, and draws with them as the frame's options say
+// (render/FrameInputs.h). A frame is
 // two calls on a target set (render/RenderTargets.h): prepare() before
 // drawing (the normal map in use, the gradient strip, the ambient-occlusion
 // pre-pass when subsurface shading is on), then draw(). The window's target
@@ -59,9 +60,6 @@ public:
     std::vector<std::string> load(const AssetLoader& loadAsset,
                                   const AssetPathResolver& resolveAsset);
 
-    RenderOptions& options() { return options_; }
-    const RenderOptions& options() const { return options_; }
-
     // The window's target set, made for its size at every resize; no targets
     // before the first.
     void resize(int width, int height);
@@ -81,17 +79,17 @@ public:
     // lens of that aspect; the window's targets are not touched. Throws
     // StillExc when checkStillSize does or the driver cannot render it.
     StillImage renderStill(const FrameInputs& frame, int width, int height);
-    // Throws the StillExc renderStill would throw before drawing: a size
-    // outside 1x1..maxStillSize(), or targets that would not fit in the
-    // memory a still may take (render/StillBudget.h); the line names the
-    // largest still of that shape that would.
-    void checkStillSize(int width, int height) const;
+    // Throws the StillExc renderStill would throw before drawing with
+    // `still`: a size outside 1x1..maxStillSize(), or targets that would not
+    // fit in the memory a still may take (render/StillBudget.h); the line
+    // names the largest still of that shape that would.
+    void checkStillSize(int width, int height, const StillOptions& still) const;
     // Largest still the driver renders.
     static reef::Vec2i maxStillSize();
 
     // [SECTION] The passes, for tests, tools and the frame benchmark
-    // Each pass is called as the frame calls it, with the renderer's options
-    // and resources.
+    // Each pass is called as the frame calls it, with the frame's options and
+    // the renderer's resources.
     // The model's meshes into the buffers every pass draws from, once a frame,
     // with the tentacles' coarser indices for the frame's view when
     // ModelDetailOptions say adaptive.
@@ -100,7 +98,7 @@ public:
     OcclusionPass& occlusionPass() { return occlusionPass_; }
     BackgroundPass& backgroundPass() { return backgroundPass_; }
     ModelShadingPass& modelShadingPass() { return modelShadingPass_; }
-    // The pre-pass with the renderer's options and first noise image.
+    // The pre-pass with the frame's options and the first noise image.
     void renderAmbientOcclusion(const FrameInputs& frame, RenderTargets& targets);
     // The model as the frame shades it: subsurface when SubsurfaceOptions say
     // so and its program is there, lit by ModelShadingPass otherwise.
@@ -124,9 +122,8 @@ private:
     // The start of prepare() and draw(): the targets' output, viewport and
     // window matrices; culling, depth test and depth writes off.
     void bindTargets(const RenderTargets& targets) const;
-    void selectNormalMap();
+    void selectNormalMap(const ModelShadingOptions& shading);
 
-    RenderOptions options_;
     GradientPass gradientPass_;
     OcclusionPass occlusionPass_;
     BackgroundPass backgroundPass_;

@@ -101,7 +101,7 @@ Vec2i Renderer::maxStillSize() {
                  std::min(side, static_cast<int>(viewport[1])));
 }
 
-void Renderer::checkStillSize(int width, int height) const {
+void Renderer::checkStillSize(int width, int height, const StillOptions& still) const {
     const Vec2i largest = maxStillSize();
     if (width < 1 || height < 1 || width > largest.x || height > largest.y) {
         throw StillExc("a still of " + sizeText(width, height) +
@@ -109,7 +109,7 @@ void Renderer::checkStillSize(int width, int height) const {
                        sizeText(largest.x, largest.y));
     }
     const uint64_t perPixel = stillBytesPerPixel(boundSamples(), RenderTargets::kOcclusionSamples,
-                                                 options_.still.transparentBackground ? 4 : 3);
+                                                 still.transparentBackground ? 4 : 3);
     const uint64_t needed = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * perPixel;
     const uint64_t allowed = stillMemoryAllowance();
     if (needed > allowed) {
@@ -122,7 +122,7 @@ void Renderer::checkStillSize(int width, int height) const {
 }
 
 StillImage Renderer::renderStill(const FrameInputs& frame, int width, int height) {
-    checkStillSize(width, height);
+    checkStillSize(width, height, frame.options.still);
 
     Fbo::Format format;
     format.samples = boundSamples();
@@ -139,7 +139,7 @@ StillImage Renderer::renderStill(const FrameInputs& frame, int width, int height
 
     // The camera's lens at the still's aspect, as the window's follows its own.
     FrameInputs still = frame;
-    still.transparentBackground = options_.still.transparentBackground;
+    still.transparentBackground = frame.options.still.transparentBackground;
     still.camera.setPerspective(frame.camera.getFov(),
                                 static_cast<float>(width) / static_cast<float>(height),
                                 frame.camera.getNearClip(), frame.camera.getFarClip());

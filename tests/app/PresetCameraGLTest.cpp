@@ -92,7 +92,7 @@ TEST(PresetCamera, APresetWithoutOneLeavesTheView) {
             "a test", R"({"format": "thalorin-preset", "values": {"R": 95},
                 "camera": {"eye": [1, 1, 1], "center": [1, 1, 1]}})"));
         EXPECT_EQ(app.cameraControl().camera().getEyePoint(), reef::Vec3f(-300, 150, 400));
-        EXPECT_FLOAT_EQ(app.sceneSettings().anemone.shape.bottomRadius, 95);
+        EXPECT_FLOAT_EQ(app.look().anemone.shape.bottomRadius, 95);
     });
     EXPECT_EQ(outcome.firstProblem(), "");
 }
@@ -192,9 +192,9 @@ TEST(PresetCamera, TheStartViewKeepsThePlanesItAlwaysHad) {
             app.model().throwBall();
         }
         if (f == 60) {
-            app.sceneSettings().anemone.shape.bendAngle = 60;
-            app.sceneSettings().anemone.tentacles.cylindrical = true;
-            app.model().rebuild(app.sceneSettings().anemone);
+            app.look().anemone.shape.bendAngle = 60;
+            app.look().anemone.tentacles.cylindrical = true;
+            app.model().rebuild(app.look().anemone);
         }
     };
     options.afterUpdate = [&](ThalorinHarness& app, int) {

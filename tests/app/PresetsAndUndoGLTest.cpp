@@ -22,13 +22,14 @@
 #include "app/OutputActions.h"
 #include "app/PresetsAndUndo.h"
 #include "io/PresetFile.h"
+#include "tests/support/LookValues.h"
 #include "tests/support/TestImages.h"
 #include "tests/support/ThalorinHarness.h"
 
 namespace {
 
 using Message = reef::platform::Message;
-using thalorin::parameters::ParameterState;
+using thalorin::parameters::LookSettings;
 using thalorin::parameters::ParameterValue;
 
 // Work spread over frames: one action in each frame, before its update.
@@ -104,9 +105,9 @@ void controlKey(ThalorinHarness& app, char key) {
 // Stores a value through the panel's own binding, as a typed value or a
 // colour picker leaves it (shape values rebuild the model).
 void store(ThalorinHarness& app, const std::string& label, const ParameterValue& value) {
-    ParameterState state = app.parameterSet()->state();
-    *state.find(label) = value;
-    app.parameterSet()->apply(state);
+    LookSettings look = app.parameterSet()->look();
+    ASSERT_TRUE(thalorin::test::setLookValue(look, label, value)) << label;
+    app.parameterSet()->apply(look);
 }
 
 // A drag of the field's value to the right, a frame for each move.
@@ -193,34 +194,34 @@ TEST(PresetsAndUndo, EachGestureIsOneStepUndoneAndRedoneExactly) {
 
     FrameScript script;
     for (const Gesture& g : gestures) {
-        auto before = std::make_shared<ParameterState>();
-        auto after = std::make_shared<ParameterState>();
+        auto before = std::make_shared<LookSettings>();
+        auto after = std::make_shared<LookSettings>();
         auto steps = std::make_shared<size_t>();
         auto rebuilds = std::make_shared<uint64_t>();
         script.then([=](ThalorinHarness& app) {
-            *before = app.parameterSet()->state();
+            *before = app.parameterSet()->look();
             *steps = app.presetsAndUndo()->history().undoSteps();
         });
         g.perform(script);
         script.idle(3);
         script.then([=](ThalorinHarness& app) {
             SCOPED_TRACE(g.name);
-            *after = app.parameterSet()->state();
+            *after = app.parameterSet()->look();
             EXPECT_NE(*after, *before) << "the gesture changed nothing";
             EXPECT_EQ(app.presetsAndUndo()->history().undoSteps(), *steps + 1);
             *rebuilds = app.model().rebuildCount();
             controlKey(app, 'z');
-            EXPECT_EQ(app.parameterSet()->state(), *before);
+            EXPECT_EQ(app.parameterSet()->look(), *before);
             EXPECT_EQ(app.model().rebuildCount() > *rebuilds, g.changesShape);
             controlKey(app, 'y');
-            EXPECT_EQ(app.parameterSet()->state(), *after);
+            EXPECT_EQ(app.parameterSet()->look(), *after);
         });
         script.idle(2);
         // Undone and redone, the gesture is still one step.
         script.then([=](ThalorinHarness& app) {
             SCOPED_TRACE(g.name);
             EXPECT_EQ(app.presetsAndUndo()->history().undoSteps(), *steps + 1);
-            EXPECT_EQ(app.parameterSet()->state(), *after);
+            EXPECT_EQ(app.parameterSet()->look(), *after);
         });
     }
     EXPECT_EQ(script.run().firstProblem(), "");
@@ -235,7 +236,7 @@ TEST(PresetsAndUndo, APresetDroppedOnTheWindowIsLoaded) {
         Message m = app.messageFor(Message::Kind::FilesDropped);
         m.paths = {path};
         app.send(m);
-        EXPECT_EQ(app.sceneSettings().anemone.shape.numWaves, 3);
+        EXPECT_EQ(app.look().anemone.shape.numWaves, 3);
     });
     EXPECT_EQ(script.run().firstProblem(), "");
 }
@@ -349,7 +350,7 @@ TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
         presets.saveNamed();
         refusal = noticeOf(app);
         presets.load(session);
-        waves = app.sceneSettings().anemone.shape.numWaves;
+        waves = app.look().anemone.shape.numWaves;
         presets.resetToDefaults();  // back to the start: the kept session stays
     });
     EXPECT_EQ(next.run().firstProblem(), "");

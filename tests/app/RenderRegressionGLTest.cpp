@@ -41,7 +41,7 @@ struct View {
 };
 
 thalorin::render::RenderOptions& options(ThalorinHarness& h) {
-    return h.renderer().options();
+    return h.look().render;
 }
 
 thalorin::model::AnemoneModel& model(ThalorinHarness& h) {
@@ -49,7 +49,7 @@ thalorin::model::AnemoneModel& model(ThalorinHarness& h) {
 }
 
 thalorin::model::AnemoneSettings& look(ThalorinHarness& h) {
-    return h.sceneSettings().anemone;
+    return h.look().anemone;
 }
 
 std::vector<View> views() {
@@ -331,7 +331,7 @@ TEST(GlErrors, ScriptedSessionLeavesNoErrors) {
         [](auto& h) -> bool& { return options(h).background.viewTexture; },
         [](auto& h) -> bool& { return options(h).capsules.viewCapsules; },
         [](auto& h) -> bool& { return options(h).shading.bumpMapping; },
-        [](auto& h) -> bool& { return h.sceneSettings().animation; },
+        [](auto& h) -> bool& { return h.look().animation; },
         [](auto& h) -> bool& { return options(h).view.viewTriangles; },
         [](auto& h) -> bool& { return options(h).view.viewNormals; },
         [](auto& h) -> bool& { return options(h).view.viewModel; },

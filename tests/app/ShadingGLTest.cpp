@@ -186,7 +186,7 @@ float meanAmongFrontRoots(const Image& image, const ThalorinHarness& app) {
 }
 
 RenderOptions& options(ThalorinHarness& app) {
-    return app.renderer().options();
+    return app.look().render;
 }
 
 const thalorin::render::RenderTargets& targets(ThalorinHarness& app) {
@@ -215,7 +215,7 @@ void renderPrePass(ThalorinHarness& app) {
 reef::Area modelPrePassArea(ThalorinHarness& app) {
     Renderer& renderer = app.renderer();
     return thalorin::render::OcclusionPass::modelArea(app.frameInputs(), renderer.windowTargets(),
-                                                      renderer.options().view);
+                                                      app.look().render.view);
 }
 
 // The renderer's frame in the window, without the panel.
@@ -239,7 +239,7 @@ Image frame(ThalorinHarness& app) {
 void runAtImageSize(const std::function<void(ThalorinHarness&)>& script) {
     const auto outcome = ThalorinHarness::runAt(0, [&](ThalorinHarness& app) {
         app.resizeWindow(kWidth, kHeight);
-        app.sceneSettings().animation = false;
+        app.look().animation = false;
         script(app);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     });
@@ -698,11 +698,11 @@ TEST(ShadingDebugViews, NormalsAndTrianglesDrawOverTheModel) {
 TEST(ShadingFrame, NoGlErrorInAnyCombinationOfTheViewSwitches) {
     const auto outcome = ThalorinHarness::runAt(0, [](ThalorinHarness& app) {
         app.resizeWindow(160, 120);
-        app.sceneSettings().animation = false;
+        app.look().animation = false;
         // A coarse model with a few tentacles: the normals view alone draws
         // an arrow per triangle, some hundred thousand at the defaults.
         thalorin::model::AnemoneModel& model = app.model();
-        thalorin::model::AnemoneSettings& look = app.sceneSettings().anemone;
+        thalorin::model::AnemoneSettings& look = app.look().anemone;
         look.shape.radialSegments = 8;
         look.shape.heightSegments = 4;
         look.tentacles.inLine = 3;

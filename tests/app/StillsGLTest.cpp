@@ -151,7 +151,7 @@ TEST(Stills, ALargeStillHasItsSizeAndShowsTheAnemone) {
                 return;
             }
             withModel = app.renderStill(1920, 1080);
-            thalorin::render::ModelViewOptions& view = app.renderer().options().view;
+            thalorin::render::ModelViewOptions& view = app.look().render.view;
             view.viewModel = false;
             view.viewTentacles = false;
             withoutModel = app.renderStill(1920, 1080);

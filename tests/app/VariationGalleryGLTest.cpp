@@ -118,7 +118,7 @@ TEST(VariationGallery, CellsFillTheWindowBesideThePanel) {
 // program runs on, and then Space throws the ball again.
 TEST(VariationGallery, TakesTheInputWhileOpenAndLeavesTheLiveModelAlone) {
     uint64_t rebuilds = 0;
-    thalorin::parameters::ParameterState values;
+    thalorin::parameters::LookSettings values;
     reef::Vec3f eye;
     std::vector<int> readyByFrame;
     int phase = 0;
@@ -127,7 +127,7 @@ TEST(VariationGallery, TakesTheInputWhileOpenAndLeavesTheLiveModelAlone) {
         switch (phase) {
             case 0:
                 rebuilds = app.model().rebuildCount();
-                values = app.parameterSet()->state();
+                values = app.parameterSet()->look();
                 eye = app.cameraControl().camera().getEyePoint();
                 app.pressKey('v', 'v');
                 EXPECT_TRUE(gallery.isOpen());
@@ -165,7 +165,7 @@ TEST(VariationGallery, TakesTheInputWhileOpenAndLeavesTheLiveModelAlone) {
                 EXPECT_GT(ballSpeedX(app), -1.0f) << "the ball was thrown";
                 EXPECT_EQ(app.cameraControl().camera().getEyePoint(), eye);
                 EXPECT_EQ(app.model().rebuildCount(), rebuilds);
-                EXPECT_EQ(app.parameterSet()->state(), values);
+                EXPECT_EQ(app.parameterSet()->look(), values);
                 EXPECT_TRUE(gallery.isOpen());
                 app.pressKey(reef::app::KeyEvent::KEY_ESCAPE, 27);
                 EXPECT_FALSE(gallery.isOpen());
@@ -194,7 +194,7 @@ TEST(VariationGallery, TakesTheInputWhileOpenAndLeavesTheLiveModelAlone) {
 // grid gathers round it. A right click makes a new ring round the same
 // centre; so do the panel's "New variations", and "Variations" closes it.
 TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
-    thalorin::parameters::ParameterState before, chosen;
+    thalorin::parameters::LookSettings before, chosen;
     size_t undoSteps = 0;
     int32_t ring = 0;
     int phase = 0;
@@ -203,17 +203,17 @@ TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
         const auto& cells = gallery.cells();
         switch (phase) {
             case 0:
-                before = app.parameterSet()->state();
+                before = app.parameterSet()->look();
                 undoSteps = app.presetsAndUndo()->history().undoSteps();
                 app.pressKey('v', 'v');
                 phase = 1;
                 return true;
             case 1:  // the layout is made in the update
-                chosen = cells[2].look;
+                chosen = cells[2].look.value();
                 EXPECT_NE(chosen, before);
                 ring = gallery.ringSeed();
                 click(app, middle(cells[2].bounds));
-                EXPECT_EQ(app.parameterSet()->state(), chosen);
+                EXPECT_EQ(app.parameterSet()->look(), chosen);
                 phase = 2;
                 return true;
             case 2:
@@ -222,25 +222,25 @@ TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
                 EXPECT_NE(gallery.ringSeed(), ring);
                 EXPECT_NE(cells[2].look, chosen);
                 app.pressKey('z', 'z');  // without Control: no undo
-                EXPECT_EQ(app.parameterSet()->state(), chosen);
+                EXPECT_EQ(app.parameterSet()->look(), chosen);
                 {
                     Message m = app.messageFor(Message::Kind::KeyDown);
                     m.keyCode = 'z';
                     m.keyState = 0x20;
                     app.send(m);
                 }
-                EXPECT_EQ(app.parameterSet()->state(), before);
+                EXPECT_EQ(app.parameterSet()->look(), before);
                 phase = 3;
                 return true;
             case 3:
                 EXPECT_EQ(cells[thalorin::app::VariationGallery::kCentre].look, before);
                 ring = gallery.ringSeed();
-                chosen = cells[0].look;
+                chosen = cells[0].look.value();
                 click(app, middle(cells[0].bounds), reef::platform::MouseButton::Right);
                 EXPECT_EQ(gallery.ringSeed(), ring + 1);
                 EXPECT_EQ(cells[thalorin::app::VariationGallery::kCentre].look, before);
                 EXPECT_NE(cells[0].look, chosen);
-                EXPECT_EQ(app.parameterSet()->state(), before);
+                EXPECT_EQ(app.parameterSet()->look(), before);
                 press(app, "New variations");
                 EXPECT_EQ(gallery.ringSeed(), ring + 2);
                 press(app, "Variations");

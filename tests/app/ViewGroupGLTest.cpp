@@ -37,7 +37,7 @@ std::vector<thalorin::render::StillImage> stillsWith(
         }
         stills.push_back(app.renderStill(320, 256));
         for (const auto& setting : settings) {
-            const thalorin::parameters::ParameterState defaults = app.parameterSet()->state();
+            const thalorin::parameters::LookSettings defaults = app.parameterSet()->look();
             for (const auto& [label, value] : setting) {
                 const thalorin::parameters::ParameterEntry* entry = app.parameterSet()->find(label);
                 ASSERT_NE(entry, nullptr) << label;
@@ -149,7 +149,7 @@ TEST(ViewGroup, ComesAfterOutputAndPresetsUndoAndResetKeepIt) {
         EXPECT_GT(at("show ball"), at("folder"));
         EXPECT_LT(at("transparent background"), static_cast<long>(labels.size()));
 
-        const thalorin::render::RenderOptions& options = app.renderer().options();
+        const thalorin::render::RenderOptions& options = app.look().render;
         EXPECT_TRUE(options.background.showBall);
         EXPECT_TRUE(options.background.showLightMarkers);
         EXPECT_FALSE(options.still.transparentBackground);

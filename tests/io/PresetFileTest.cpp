@@ -4,22 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "parameters/StandaloneParameters.h"
+#include "parameters/LookTable.h"
+#include "parameters/RandomLook.h"
+#include "tests/support/LookValues.h"
 
 namespace {
 
 using thalorin::io::readPreset;
+using thalorin::parameters::LookSettings;
 using thalorin::parameters::ParameterEntry;
-using thalorin::parameters::ParameterState;
 using thalorin::parameters::ParameterValue;
 
-// The panel's table with the program's start values, and the bundled
-// normal maps' names.
-struct Table : thalorin::parameters::StandaloneParameters {
-    Table() : thalorin::parameters::StandaloneParameters({"bumps", "cells", "ridges", "scales"}) {}
+using thalorin::test::lookValue;
+
+// The program's start values and the bundled normal maps' names.
+struct Table {
+    LookSettings state() const { return {}; }
+    const thalorin::io::NormalMapNames& names() const { return names_; }
+
+private:
+    thalorin::io::NormalMapNames names_ = {"bumps", "cells", "ridges", "scales"};
 };
 
 std::string preset(const std::string& values, const std::string& gradient = "") {
@@ -32,11 +41,13 @@ std::string preset(const std::string& values, const std::string& gradient = "") 
 // reads back to exactly that state.
 TEST(PresetFile, SaveThenLoadGivesBackEveryValueAndTheGradient) {
     Table table;
-    const ParameterState defaults = table.state();
-    ParameterState edited = defaults;
+    const LookSettings defaults = table.state();
+    thalorin::parameters::LookTable editor(defaults, table.names());
     int n = 0;
-    for (auto& [label, value] : edited.values) {
+    for (const ParameterEntry* entry : editor.entries()) {
         ++n;
+        const std::string& label = entry->label;
+        ParameterValue value = *thalorin::parameters::readValue(*entry);
         std::visit(thalorin::parameters::Overloaded{
                        [](bool& b) { b = !b; },
                        [&](int32_t& i) { i = label == "normal map" ? 2 : i + 1; },
@@ -45,25 +56,21 @@ TEST(PresetFile, SaveThenLoadGivesBackEveryValueAndTheGradient) {
                        [&](reef::Color& c) { c = reef::Color(0.1f, 1.0f / 3, 0.7f * n / 50); },
                    },
                    value);
-        const ParameterEntry* entry = nullptr;
-        for (const ParameterEntry* e : table.entries()) {
-            entry = e->label == label ? e : entry;
-        }
-        ASSERT_TRUE(entry);
         const auto limited = thalorin::parameters::limitedValue(*entry, value);
         ASSERT_TRUE(limited) << label;
-        value = *limited;
+        ASSERT_TRUE(thalorin::parameters::storeValue(*entry, *limited));
     }
-    edited.gradientColors = {reef::Color(0.25f, 0.5f, 1.0f / 3), reef::Color(1, 0, 0),
-                             reef::Color(0, 0, 0.125f)};
-    edited.gradientStarts = {0.0f, 1.0f / 7, 1.0f};
+    LookSettings edited = editor.look();
+    edited.anemone.gradient.colors = {reef::Color(0.25f, 0.5f, 1.0f / 3), reef::Color(1, 0, 0),
+                                      reef::Color(0, 0, 0.125f)};
+    edited.anemone.gradient.starts = {0.0f, 1.0f / 7, 1.0f};
     ASSERT_NE(edited, defaults);
 
-    const std::string text = thalorin::io::presetText(edited, table.entries());
-    const auto reading = readPreset(text, table.entries(), defaults);
+    const std::string text = thalorin::io::presetText(edited, table.names());
+    const auto reading = readPreset(text, table.names(), defaults);
     EXPECT_EQ(reading.error, "");
     EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();
-    EXPECT_EQ(reading.state, edited);
+    EXPECT_EQ(reading.look, edited);
     // Format first; labels are the keys, one value a line; the choice is
     // stored by name; FPS is not stored.
     EXPECT_EQ(text.rfind("{\n  \"format\": \"thalorin-preset\",\n  \"version\": 1,\n", 0), 0u);
@@ -94,7 +101,7 @@ TEST(PresetFile, TextThatIsNotAPresetGivesOneLineWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Table table;
-        const auto reading = readPreset(c.text, table.entries(), table.state());
+        const auto reading = readPreset(c.text, table.names(), table.state());
         EXPECT_EQ(reading.error.rfind(c.why, 0), 0u) << reading.error.substr(0, 300);
         EXPECT_EQ(reading.error.find('\n'), std::string::npos);
         EXPECT_LT(reading.error.size(), 300u);
@@ -122,7 +129,7 @@ TEST(PresetFile, ASyntaxErrorShowsInvalidBytesEscaped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Table table;
-        const auto reading = readPreset(c.text, table.entries(), table.state());
+        const auto reading = readPreset(c.text, table.names(), table.state());
         ASSERT_EQ(reading.error.rfind("not JSON: at line 1, column ", 0), 0u) << reading.error;
         EXPECT_NE(reading.error.find(c.shown), std::string::npos) << reading.error;
         EXPECT_EQ(reading.error.find(c.raw), std::string::npos);
@@ -133,26 +140,26 @@ TEST(PresetFile, ASyntaxErrorShowsInvalidBytesEscaped) {
 // skipped by key, and unknown keys are named together in one line.
 TEST(PresetFile, ValuesAreLimitedOrSkippedByKey) {
     Table table;
-    const ParameterState base = table.state();
+    const LookSettings base = table.state();
     const auto reading = readPreset(
         preset(R"("num waves": 99, "R": -5, "Bend Axis": [0, 3, 4], "normal map": "cells",
                   "use SSS": "yes", "H": -1e999, "Diffuse": [0.5, 2, -1], "r": 12.5,
                   "Hair in line": 2.5, "colour": 1, "FPS": 30, "KC": null)",
                R"([{"color": [0, 0, 0], "start": 0}, {"color": [1, 1, 1], "start": 7}])"),
-        table.entries(), base);
+        table.names(), base);
     ASSERT_EQ(reading.error, "");
-    const ParameterState& s = reading.state;
-    EXPECT_EQ(*s.find("num waves"), ParameterValue(int32_t(20)));
-    EXPECT_EQ(*s.find("R"), ParameterValue(0.1f));
-    EXPECT_EQ(*s.find("Bend Axis"), ParameterValue(reef::Vec3f(0, 0.6f, 0.8f)));
-    EXPECT_EQ(*s.find("normal map"), ParameterValue(int32_t(1)));
-    EXPECT_EQ(*s.find("Diffuse"), ParameterValue(reef::Color(0.5f, 1, 0)));
-    EXPECT_EQ(*s.find("r"), ParameterValue(12.5f));
-    EXPECT_EQ(*s.find("H"), ParameterValue(0.1f));
+    const LookSettings& s = reading.look;
+    EXPECT_EQ(lookValue(s, "num waves"), ParameterValue(int32_t(20)));
+    EXPECT_EQ(lookValue(s, "R"), ParameterValue(0.1f));
+    EXPECT_EQ(lookValue(s, "Bend Axis"), ParameterValue(reef::Vec3f(0, 0.6f, 0.8f)));
+    EXPECT_EQ(lookValue(s, "normal map"), ParameterValue(int32_t(1)));
+    EXPECT_EQ(lookValue(s, "Diffuse"), ParameterValue(reef::Color(0.5f, 1, 0)));
+    EXPECT_EQ(lookValue(s, "r"), ParameterValue(12.5f));
+    EXPECT_EQ(lookValue(s, "H"), ParameterValue(0.1f));
     for (const char* skipped : {"use SSS", "Hair in line", "KC"}) {
-        EXPECT_EQ(*s.find(skipped), *base.find(skipped)) << skipped;
+        EXPECT_EQ(lookValue(s, skipped), lookValue(base, skipped)) << skipped;
     }
-    EXPECT_EQ(s.gradientStarts, (std::vector<float>{0, 1}));
+    EXPECT_EQ(s.anemone.gradient.starts, (std::vector<float>{0, 1}));
 
     ASSERT_EQ(reading.warnings.size(), 4u);
     EXPECT_EQ(reading.warnings[0], R"(unknown keys ignored: "FPS", "colour")");
@@ -176,10 +183,10 @@ TEST(PresetFile, ABadGradientLeavesTheStopsAsTheyWere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Table table;
-        const ParameterState base = table.state();
-        const auto reading = readPreset(preset("", c.gradient), table.entries(), base);
+        const LookSettings base = table.state();
+        const auto reading = readPreset(preset("", c.gradient), table.names(), base);
         EXPECT_EQ(reading.error, "");
-        EXPECT_EQ(reading.state, base);
+        EXPECT_EQ(reading.look, base);
         ASSERT_EQ(reading.warnings.size(), 1u);
         EXPECT_EQ(reading.warnings[0].rfind("\"gradient\": ", 0), 0u);
     }
@@ -199,22 +206,49 @@ TEST(PresetFile, DistortionIsReadByEitherSpelling) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto reading = readPreset(preset(c.values, ""), table.entries(), table.state());
+        const auto reading = readPreset(preset(c.values, ""), table.names(), table.state());
         ASSERT_EQ(reading.error, "");
         EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();
-        EXPECT_EQ(*reading.state.find("Disortion"), ParameterValue(c.expected));
+        EXPECT_EQ(lookValue(reading.look, "Disortion"), ParameterValue(c.expected));
+    }
+}
+
+// The text of a look does not drift: the program's start values and the look
+// of seed 42 are written as the command line wrote them when the files beside
+// this test were made, and read back to the same look.
+TEST(PresetFile, LooksAreWrittenAsTheCommittedFiles) {
+    Table table;
+    const struct {
+        const char* file;
+        LookSettings look;
+    } cases[] = {
+        {"written-defaults.json", LookSettings()},
+        {"written-random-42.json", thalorin::parameters::randomLook(
+                                       LookSettings(), 42, thalorin::parameters::VariedGroups())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream file(std::string(THALORIN_PRESETS_DIR) + "/" + c.file);
+        ASSERT_TRUE(file) << "cannot open";
+        const std::string committed((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
+        EXPECT_EQ(thalorin::io::presetText(c.look, table.names()), committed);
+        const auto reading = readPreset(committed, table.names(), table.state());
+        EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();
+        EXPECT_EQ(reading.look, c.look);
     }
 }
 
 TEST(PresetFile, TheFullestGradientReadsBack) {
     Table table;
-    ParameterState full = table.state();
-    full.gradientColors.assign(thalorin::parameters::kMaxGradientStops, reef::Color(0.5f, 0, 1));
-    full.gradientStarts.assign(thalorin::parameters::kMaxGradientStops, 0.25f);
+    LookSettings full = table.state();
+    full.anemone.gradient.colors.assign(thalorin::parameters::kMaxGradientStops,
+                                        reef::Color(0.5f, 0, 1));
+    full.anemone.gradient.starts.assign(thalorin::parameters::kMaxGradientStops, 0.25f);
     const auto reading =
-        readPreset(thalorin::io::presetText(full, table.entries()), table.entries(), table.state());
+        readPreset(thalorin::io::presetText(full, table.names()), table.names(), table.state());
     EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();
-    EXPECT_EQ(reading.state, full);
+    EXPECT_EQ(reading.look, full);
 }
 
 // Values quoted in a message are short excerpts, whatever their length or
@@ -258,7 +292,7 @@ TEST(PresetFile, MessagesQuoteShortExcerpts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Table table;
-        const auto reading = readPreset(c.text, table.entries(), table.state());
+        const auto reading = readPreset(c.text, table.names(), table.state());
         const std::string message = reading.error.empty() && !reading.warnings.empty()
                                         ? reading.warnings.back()
                                         : reading.error;
@@ -276,13 +310,13 @@ TEST(PresetFile, KeysGivenTwiceAreNamed) {
         R"({"format": "thalorin-preset", "values": {"R": 1, "r": 5, "R": 2},
             "gradient": [{"color": [0, 0, 0], "start": 0, "start": 0.5}, {"color": [1, 1, 1], "start": 1}],
             "values": {"R": 3, "R": 4}})",
-        table.entries(), table.state());
+        table.names(), table.state());
     ASSERT_EQ(reading.error, "");
     ASSERT_EQ(reading.warnings.size(), 1u);
     EXPECT_EQ(reading.warnings[0],
               R"(keys given more than once, the last one used: "R", "start", "values")");
-    EXPECT_EQ(*reading.state.find("R"), ParameterValue(4.0f));
-    EXPECT_EQ(reading.state.gradientStarts, (std::vector<float>{0.5f, 1}));
+    EXPECT_EQ(lookValue(reading.look, "R"), ParameterValue(4.0f));
+    EXPECT_EQ(reading.look.anemone.gradient.starts, (std::vector<float>{0.5f, 1}));
 }
 
 // "LABEL=VALUE" as the command line's --set gives it: each kind of entry,
@@ -311,12 +345,11 @@ TEST(PresetFile, SettingsStoreOneValueByLabel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Table table;
-        ParameterState state = table.state();
-        EXPECT_EQ(thalorin::io::storeSetting(c.setting, table.entries(), state), "");
-        ASSERT_TRUE(state.find(c.label));
-        EXPECT_EQ(*state.find(c.label), c.value);
-        ParameterState expected = table.state();
-        *expected.find(c.label) = c.value;
+        LookSettings state = table.state();
+        EXPECT_EQ(thalorin::io::storeSetting(c.setting, table.names(), state), "");
+        EXPECT_EQ(lookValue(state, c.label), c.value);
+        LookSettings expected = table.state();
+        ASSERT_TRUE(thalorin::test::setLookValue(expected, c.label, c.value));
         EXPECT_EQ(state, expected) << "another value changed";
     }
 }
@@ -346,18 +379,18 @@ TEST(PresetFile, NumbersPastTheirTypeAreHeldAtTheLimits) {
         const std::string setting = std::string(c.label) + "=" + c.text;
         SCOPED_TRACE(setting);
         Table table;
-        ParameterState state = table.state();
-        EXPECT_EQ(thalorin::io::storeSetting(setting, table.entries(), state), "");
-        EXPECT_EQ(*state.find(c.label), c.value);
+        LookSettings state = table.state();
+        EXPECT_EQ(thalorin::io::storeSetting(setting, table.names(), state), "");
+        EXPECT_EQ(lookValue(state, c.label), c.value);
 
         const std::string text = c.text;
         const bool triple = text.find(',') != std::string::npos;
         const auto reading = readPreset(
             preset("\"" + std::string(c.label) + "\": " + (triple ? "[" + text + "]" : text)),
-            table.entries(), table.state());
+            table.names(), table.state());
         ASSERT_EQ(reading.error, "");
         EXPECT_TRUE(reading.warnings.empty()) << reading.warnings.front();
-        EXPECT_EQ(*reading.state.find(c.label), c.value);
+        EXPECT_EQ(lookValue(reading.look, c.label), c.value);
     }
 }
 
@@ -382,8 +415,8 @@ TEST(PresetFile, SettingsThatCannotBeUsedSayWhyAndChangeNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         Table table;
-        ParameterState state = table.state();
-        EXPECT_EQ(thalorin::io::storeSetting(c.setting, table.entries(), state), c.why);
+        LookSettings state = table.state();
+        EXPECT_EQ(thalorin::io::storeSetting(c.setting, table.names(), state), c.why);
         EXPECT_EQ(state, table.state());
     }
 }
@@ -395,23 +428,23 @@ TEST(PresetFile, TheCameraReadsBackAndItsAbsenceIsNone) {
     const thalorin::io::PresetCamera camera{reef::Vec3f(120.5f, 80, -1.0f / 3),
                                             reef::Vec3f(0, 100, 0), 35.25f};
     const thalorin::io::PresetReading reading =
-        readPreset(thalorin::io::presetText(table.state(), table.entries(), camera),
-                   table.entries(), table.state());
+        readPreset(thalorin::io::presetText(table.state(), table.names(), camera), table.names(),
+                   table.state());
     EXPECT_EQ(reading.error, "");
     EXPECT_TRUE(reading.warnings.empty());
     ASSERT_TRUE(reading.camera);
     EXPECT_EQ(reading.camera->eye, camera.eye);
     EXPECT_EQ(reading.camera->center, camera.center);
     EXPECT_EQ(reading.camera->fov, camera.fov);
-    EXPECT_EQ(reading.state, table.state());
+    EXPECT_EQ(reading.look, table.state());
 
-    const std::string withoutCamera = thalorin::io::presetText(table.state(), table.entries());
+    const std::string withoutCamera = thalorin::io::presetText(table.state(), table.names());
     EXPECT_EQ(withoutCamera.find("camera"), std::string::npos);
-    EXPECT_FALSE(readPreset(withoutCamera, table.entries(), table.state()).camera);
+    EXPECT_FALSE(readPreset(withoutCamera, table.names(), table.state()).camera);
     // Without "fov" the lens is the program's own, 60 degrees.
     const auto noFov = readPreset(R"({"format": "thalorin-preset", "camera":
         {"eye": [0, 100, 300], "center": [0, 50, 0]}})",
-                                  table.entries(), table.state());
+                                  table.names(), table.state());
     ASSERT_TRUE(noFov.camera);
     EXPECT_EQ(noFov.camera->fov, 60.0f);
 }
@@ -448,7 +481,7 @@ TEST(PresetFile, ACameraThatCannotBeUsedIsIgnoredWithOneLine) {
         const thalorin::io::PresetReading reading = readPreset(
             std::string(R"({"format": "thalorin-preset", "values": {"R": 80}, "camera": )") +
                 c.camera + "}",
-            table.entries(), table.state());
+            table.names(), table.state());
         EXPECT_EQ(reading.error, "");
         EXPECT_FALSE(reading.camera);
         ASSERT_EQ(reading.warnings.size(), 1u);
@@ -456,6 +489,6 @@ TEST(PresetFile, ACameraThatCannotBeUsedIsIgnoredWithOneLine) {
         EXPECT_NE(reading.warnings[0].find(c.warning), std::string::npos) << reading.warnings[0];
         EXPECT_NE(reading.warnings[0].find("; ignored"), std::string::npos);
         // The rest of the preset is read.
-        EXPECT_EQ(std::get<float>(*reading.state.find("R")), 80.0f);
+        EXPECT_EQ(std::get<float>(lookValue(reading.look, "R")), 80.0f);
     }
 }

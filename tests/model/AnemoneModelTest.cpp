@@ -7,8 +7,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "tests/model/ModelTestUtil.h"
@@ -145,19 +147,53 @@ TEST(ModelUpdate, CurrentAtTimeZeroHasNoXComponent) {
     }
 }
 
-// At t = 10: a = cos 3, b = sin 2, c = cos 1.4, d = cos 4.
-TEST(ModelUpdate, CurrentVariesWithTime) {
-    model::AnemoneModel model;
-    model::AnemoneSettings look;
-    model.rebuild(look);
-    model.applyCurrent(10.0f);
-    const physics::TentacleChain& chain = model.tentacleChains()[5];
-    const Vec3f p = chain.linkCentre(3) / 100.0f;
-    const btVector3 force = chain.link(3).getTotalForce();
-    const double sum = std::sin(p.x) + std::cos(3.0);
-    EXPECT_NEAR(force.x(), 400 * sum * sum * std::sin(2.0), 1e-3f);
-    EXPECT_NEAR(force.y(), 400 * std::sin(p.z * p.x + p.x) * std::cos(1.4), 1e-3f);
-    EXPECT_NEAR(force.z(), 400 * std::cos(p.y * p.x + p.z) * std::cos(4.0), 1e-3f);
+// At t = 10 the force follows the current's settings: its strength, its
+// reach and each time factor's frequency (the defaults give a = cos 3,
+// b = sin 2, c = cos 1.4, d = cos 4).
+TEST(ModelUpdate, CurrentFollowsItsSettings) {
+    const auto withFrequencies = [](float f0, float f1, float f2, float f3) {
+        model::CurrentSettings current;
+        const float frequencies[4] = {f0, f1, f2, f3};
+        std::copy(std::begin(frequencies), std::end(frequencies), current.frequencies);
+        return current;
+    };
+    const auto withStrength = [](float strength) {
+        model::CurrentSettings current;
+        current.strength = strength;
+        return current;
+    };
+    model::CurrentSettings wide;
+    wide.reach = 250;
+    const struct {
+        const char* name;
+        model::CurrentSettings current;
+    } cases[] = {
+        {"the defaults", {}},
+        {"still water", withStrength(0)},
+        {"twice as strong", withStrength(800)},
+        {"a wider field", wide},
+        {"other frequencies", withFrequencies(0.5f, 0.1f, 0.7f, 0.25f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::AnemoneModel model;
+        model::AnemoneSettings look;
+        look.current = c.current;
+        model.rebuild(look);
+        model.applyCurrent(10.0f);
+        const physics::TentacleChain& chain = model.tentacleChains()[5];
+        const Vec3f p = chain.linkCentre(3) / c.current.reach;
+        const btVector3 force = chain.link(3).getTotalForce();
+        const float* f = c.current.frequencies;
+        const double strength = c.current.strength;
+        const double sum = std::sin(p.x) + std::cos(f[0] * 10.0);
+        const double tolerance = 1e-3 * (1 + strength / 400);
+        EXPECT_NEAR(force.x(), strength * sum * sum * std::sin(f[1] * 10.0), tolerance);
+        EXPECT_NEAR(force.y(), strength * std::sin(p.z * p.x + p.x) * std::cos(f[2] * 10.0),
+                    tolerance);
+        EXPECT_NEAR(force.z(), strength * std::cos(p.y * p.x + p.z) * std::cos(f[3] * 10.0),
+                    tolerance);
+    }
 }
 
 // A chain whose numbers have gone bad is put back at rest before any mesh is

@@ -19,12 +19,15 @@
 #include "panel/ModelAccessors.h"
 #include "panel/ParameterSet.h"
 #include "parameters/ParameterTable.h"
+#include "tests/support/LookValues.h"
 #include "tests/support/RecordingTweakBar.h"
 
 namespace {
 
 using thalorin::model::AnemoneModel;
 using thalorin::panel::ColorGradientEditor;
+using thalorin::test::lookValue;
+using thalorin::test::setLookValue;
 using Calls = std::vector<std::string>;
 
 class ParameterSetTest : public ::testing::Test {
@@ -46,8 +49,8 @@ protected:
         actions.averageFps = [] { return 42.0f; };
         actions.addColor = [this] { set_->addColor(); };
         actions.removeColor = [this] { set_->removeColor(); };
-        return thalorin::parameters::parameterTable(model_, settings_, render_, normalMapNames_,
-                                                    actions);
+        actions.rebuild = rebuild();
+        return thalorin::parameters::parameterTable(settings_, normalMapNames_, actions);
     }
 
     // What a shape field's setter runs after storing.
@@ -56,8 +59,8 @@ protected:
     }
 
     void buildPanel() {
-        set_ = std::make_unique<thalorin::panel::ParameterSet>(*panel_, model_, settings_.anemone,
-                                                               table());
+        set_ = std::make_unique<thalorin::panel::ParameterSet>(*panel_, model_, settings_,
+                                                               normalMapNames_, table());
     }
 
     // The entry calls only, without the window-context selections and
@@ -85,8 +88,8 @@ protected:
     std::shared_ptr<reef::app::Window> window_;
     std::unique_ptr<reef::params::CallbackMenu> panel_;
     AnemoneModel model_;
-    thalorin::parameters::SceneSettings settings_;
-    thalorin::render::RenderOptions render_;
+    thalorin::parameters::LookSettings settings_;
+    thalorin::render::RenderOptions& render_ = settings_.render;
     std::vector<std::string> normalMapNames_{"cells", "ridges", "scales"};
     std::unique_ptr<ColorGradientEditor> editor_;
     std::unique_ptr<thalorin::panel::ParameterSet> set_;
@@ -304,65 +307,57 @@ thalorin::parameters::ParameterValue changed(const thalorin::parameters::Paramet
         value);
 }
 
-TEST_F(ParameterSetTest, StateHoldsEveryValueInPanelOrderAndApplyRestoresItExactly) {
+TEST_F(ParameterSetTest, ApplyRestoresEveryValueExactly) {
     buildPanel();
-    const thalorin::parameters::ParameterState start = set_->state();
-    ASSERT_FALSE(start.values.empty());
-    EXPECT_EQ(start.values.front().first, "r");  // "FPS" is a readout, not a value
-    EXPECT_EQ(start.values.back().first, "normals lengths");
-    EXPECT_EQ(start.find("FPS"), nullptr);
-    ASSERT_NE(start.find("normal map"), nullptr);
-    EXPECT_EQ(start.gradientColors.size(), 6u);
+    const thalorin::parameters::LookSettings start = set_->look();
+    EXPECT_EQ(start.anemone.gradient.colors.size(), 6u);
 
+    std::vector<std::string> shown;
     for (const thalorin::parameters::ParameterEntry* entry : set_->entries()) {
         if (auto value = thalorin::parameters::readValue(*entry)) {
             ASSERT_TRUE(thalorin::parameters::storeValue(*entry, changed(*value))) << entry->label;
+            shown.push_back(entry->label);
         }
     }
     set_->addColor();
-    const thalorin::parameters::ParameterState edited = set_->state();
-    for (size_t i = 0; i < start.values.size(); ++i) {
-        EXPECT_NE(edited.values[i].second, start.values[i].second) << start.values[i].first;
+    const thalorin::parameters::LookSettings edited = set_->look();
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& label : shown) {
+        EXPECT_NE(lookValue(edited, label), lookValue(start, label)) << label;
     }
 
     EXPECT_TRUE(set_->apply(start));
-    EXPECT_EQ(set_->state(), start);
+    EXPECT_EQ(set_->look(), start);
     EXPECT_EQ(settings_.anemone.gradient.colors.size(), 6u);
     EXPECT_FALSE(set_->apply(start)) << "nothing left to change";
 }
 
 TEST_F(ParameterSetTest, ApplyRebuildsOnceHoweverManyShapeValuesChange) {
     buildPanel();
-    thalorin::parameters::ParameterState state = set_->state();
-    for (auto& [label, value] : state.values) {
-        if (label == "R" || label == "H" || label == "num waves" || label == "Bend Axis") {
-            value = changed(value);
-        }
+    thalorin::parameters::LookSettings look = set_->look();
+    for (const char* label : {"R", "H", "num waves", "Bend Axis"}) {
+        ASSERT_TRUE(setLookValue(look, label, changed(lookValue(look, label)))) << label;
     }
     const uint64_t before = model_.rebuildCount();
-    set_->apply(state);
+    set_->apply(look);
     EXPECT_EQ(model_.rebuildCount(), before + 1);
     EXPECT_EQ(settings_.anemone.shape.numWaves, 11);
 
     // Shading values alone rebuild nothing.
-    for (auto& [label, value] : state.values) {
-        if (label == "SSAO rad" || label == "use SSS") {
-            value = changed(value);
-        }
+    for (const char* label : {"SSAO rad", "use SSS"}) {
+        ASSERT_TRUE(setLookValue(look, label, changed(lookValue(look, label)))) << label;
     }
-    set_->apply(state);
+    set_->apply(look);
     EXPECT_EQ(model_.rebuildCount(), before + 1);
     EXPECT_FALSE(render_.subsurface.useSss);
 }
 
-TEST_F(ParameterSetTest, ApplySkipsUnknownLabelsMistypedValuesAndShortGradients) {
+TEST_F(ParameterSetTest, ApplyKeepsTheGradientWhenALookHoldsTooFewStops) {
     buildPanel();
-    thalorin::parameters::ParameterState state;
-    state.values = {{"no such entry", 1.0f}, {"R", int32_t(3)}, {"FPS", 10.0f}};
-    state.gradientColors = {reef::Color(1, 0, 0)};
-    state.gradientStarts = {0.0f};
-    EXPECT_FALSE(set_->apply(state));
-    EXPECT_EQ(settings_.anemone.shape.bottomRadius, 100.0f);
+    thalorin::parameters::LookSettings look = set_->look();
+    look.anemone.gradient.colors = {reef::Color(1, 0, 0)};
+    look.anemone.gradient.starts = {0.0f};
+    EXPECT_FALSE(set_->apply(look));
     EXPECT_EQ(settings_.anemone.gradient.colors.size(), 6u);
 }
 
@@ -532,28 +527,28 @@ TEST_F(ParameterSetTest, ExploreAppliesTheLookOfTheSeedShown) {
     }
     ASSERT_NE(seedEntry, nullptr);
 
-    const thalorin::parameters::ParameterState start = set_->state();
-    for (const auto& [label, value] : start.values) {
-        EXPECT_TRUE(label != "seed" && label.rfind("vary ", 0) != 0) << label << " is kept";
+    const thalorin::parameters::LookSettings start = set_->look();
+    for (const thalorin::parameters::ParameterEntry* entry : set_->entries()) {
+        if (entry->label == "seed" || entry->label.rfind("vary ", 0) == 0) {
+            EXPECT_FALSE(thalorin::parameters::keepsValue(*entry)) << entry->label << " is kept";
+        }
     }
     const uint64_t rebuilds = model_.rebuildCount();
     seedEntry->set(4242);
     EXPECT_EQ(seedEntry->get(), 4242);
     EXPECT_EQ(explore.seed(), 4242);
     EXPECT_EQ(model_.rebuildCount(), rebuilds + 1);
-    EXPECT_EQ(set_->state(),
-              thalorin::parameters::randomLook(start, set_->entries(), 4242,
-                                               thalorin::parameters::VariedGroups()));
+    EXPECT_EQ(set_->look(),
+              thalorin::parameters::randomLook(start, 4242, thalorin::parameters::VariedGroups()));
 
     explore.varied().colours = false;
-    const thalorin::parameters::ParameterState before = set_->state();
+    const thalorin::parameters::LookSettings before = set_->look();
     explore.randomLook();
     EXPECT_NE(explore.seed(), 4242);
-    const thalorin::parameters::ParameterState look = set_->state();
-    EXPECT_EQ(look, thalorin::parameters::randomLook(before, set_->entries(), explore.seed(),
-                                                     explore.varied()));
-    EXPECT_EQ(look.gradientColors, before.gradientColors);
-    EXPECT_NE(*look.find("H"), *before.find("H"));
+    const thalorin::parameters::LookSettings look = set_->look();
+    EXPECT_EQ(look, thalorin::parameters::randomLook(before, explore.seed(), explore.varied()));
+    EXPECT_EQ(look.anemone.gradient.colors, before.anemone.gradient.colors);
+    EXPECT_NE(look.anemone.shape.bodyHeight, before.anemone.shape.bodyHeight);
 }
 
 }  // namespace

@@ -4,17 +4,17 @@
 
 namespace {
 
+using thalorin::parameters::LookSettings;
 using thalorin::parameters::ParameterHistory;
-using thalorin::parameters::ParameterState;
 
-ParameterState withR(float r) {
-    ParameterState s;
-    s.values.emplace_back("R", r);
-    return s;
+LookSettings withR(float r) {
+    LookSettings look;
+    look.anemone.shape.bottomRadius = r;
+    return look;
 }
 
-float rOf(const std::optional<ParameterState>& s) {
-    return std::get<float>(*s->find("R"));
+float rOf(const std::optional<LookSettings>& look) {
+    return look->anemone.shape.bottomRadius;
 }
 
 // A drag changes the value on every frame while the panel is busy: the whole
@@ -68,7 +68,7 @@ TEST(ParameterHistory, KeepsItsDepthOfSteps) {
         history.note(withR(float(i)), false);
     }
     EXPECT_EQ(history.undoSteps(), ParameterHistory::kDefaultDepth);
-    std::optional<ParameterState> last;
+    std::optional<LookSettings> last;
     while (auto s = history.undo()) {
         last = s;
     }

@@ -15,26 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "parameters/StandaloneParameters.h"
+#include "parameters/LookTable.h"
+#include "tests/support/LookValues.h"
 
 namespace thalorin::test {
 namespace {
 
-const std::vector<std::string> kNormalMaps = {"bumps", "cells", "ridges"};
-
 std::string groupName(parameters::LookGroup group) {
     const char* names[] = {"shape", "tentacles", "colours", "shading"};
     return names[static_cast<int>(group)];
-}
-
-const parameters::ParameterEntry* keptEntry(const parameters::StandaloneParameters& parameters,
-                                            const std::string& label) {
-    for (const parameters::ParameterEntry* entry : parameters.entries()) {
-        if (entry->label == label && parameters::keepsValue(*entry)) {
-            return entry;
-        }
-    }
-    return nullptr;
 }
 
 double asNumber(const parameters::ParameterValue& value) {
@@ -82,7 +71,7 @@ TEST(LookRandom, DistributionsStayInTheirRanges) {
 // The table's rows name kept entries of the panel, of the kind the row
 // draws, inside the entry's limits; the colours rows draw the gradient.
 TEST(RandomLook, TableRowsLieWithinThePanelsLimits) {
-    parameters::StandaloneParameters parameters(kNormalMaps);
+    const parameters::LookTable table;
     std::set<std::string> labels;
     for (const parameters::LookRange& row : parameters::lookRanges()) {
         SCOPED_TRACE(row.label);
@@ -91,7 +80,7 @@ TEST(RandomLook, TableRowsLieWithinThePanelsLimits) {
         if (row.group == parameters::LookGroup::Colours) {
             continue;
         }
-        const parameters::ParameterEntry* entry = keptEntry(parameters, row.label);
+        const parameters::ParameterEntry* entry = table.find(row.label);
         ASSERT_NE(entry, nullptr) << "no kept entry of the panel";
         const parameters::ParameterValue value = *parameters::readValue(*entry);
         EXPECT_EQ(row.whole, !std::holds_alternative<float>(value));
@@ -112,21 +101,18 @@ TEST(RandomLook, TableRowsLieWithinThePanelsLimits) {
 // 50 + 45 u for the first u of the stream seed 42 ^ FNV-1a("r"), rounded to a
 // float; "num waves" 4 + below(13) of its own stream.
 TEST(RandomLook, ASeedGivesTheSameValuesEverywhere) {
-    parameters::StandaloneParameters parameters(kNormalMaps);
-    const parameters::ParameterState look = parameters::randomLook(
-        parameters.state(), parameters.entries(), 42, parameters::VariedGroups());
-    const float r = std::get<float>(*look.find("r"));
+    const parameters::LookSettings look =
+        parameters::randomLook(parameters::LookSettings(), 42, parameters::VariedGroups());
+    const float r = std::get<float>(lookValue(look, "r"));
     uint32_t bits = 0;
     std::memcpy(&bits, &r, sizeof bits);
     EXPECT_EQ(bits, 0x4256e6f0u) << r;  // 53.72552490234375
-    EXPECT_EQ(std::get<int32_t>(*look.find("num waves")), 11);
-    EXPECT_EQ(std::get<bool>(*look.find("hair cylindrical")), true);
+    EXPECT_EQ(std::get<int32_t>(lookValue(look, "num waves")), 11);
+    EXPECT_EQ(std::get<bool>(lookValue(look, "hair cylindrical")), true);
 
-    EXPECT_EQ(parameters::randomLook(parameters.state(), parameters.entries(), 42,
-                                     parameters::VariedGroups()),
+    EXPECT_EQ(parameters::randomLook(parameters::LookSettings(), 42, parameters::VariedGroups()),
               look);
-    EXPECT_NE(parameters::randomLook(parameters.state(), parameters.entries(), 43,
-                                     parameters::VariedGroups()),
+    EXPECT_NE(parameters::randomLook(parameters::LookSettings(), 43, parameters::VariedGroups()),
               look);
 }
 
@@ -134,13 +120,12 @@ TEST(RandomLook, ASeedGivesTheSameValuesEverywhere) {
 // within their rows, the others as they were, the gradient dark at the sole
 // and light at the tips, and each varied value the same whatever else varies.
 TEST(RandomLook, ValuesStayInRangeAndFixedGroupsStay) {
-    parameters::StandaloneParameters parameters(kNormalMaps);
-    const parameters::ParameterState base = parameters.state();
-    const auto entries = parameters.entries();
+    const parameters::LookTable table;
+    const parameters::LookSettings base = table.look();
     for (int32_t seed : {0, 1, 2, 99, 12345, parameters::kMaxLookSeed}) {
         for (int64_t i = seed; i < int64_t(seed) + 60 && i <= parameters::kMaxLookSeed; ++i) {
-            const parameters::ParameterState all =
-                parameters::randomLook(base, entries, int32_t(i), parameters::VariedGroups());
+            const parameters::LookSettings all =
+                parameters::randomLook(base, int32_t(i), parameters::VariedGroups());
             for (int locks = 0; locks < 16; ++locks) {
                 parameters::VariedGroups vary;
                 vary.shape = locks & 1;
@@ -148,55 +133,55 @@ TEST(RandomLook, ValuesStayInRangeAndFixedGroupsStay) {
                 vary.colours = locks & 4;
                 vary.shading = locks & 8;
                 SCOPED_TRACE("seed " + std::to_string(i) + ", switches " + std::to_string(locks));
-                const parameters::ParameterState look =
-                    parameters::randomLook(base, entries, int32_t(i), vary);
+                const parameters::LookSettings look =
+                    parameters::randomLook(base, int32_t(i), vary);
                 std::set<std::string> drawn;
                 for (const parameters::LookRange& row : parameters::lookRanges()) {
                     if (row.group == parameters::LookGroup::Colours) {
                         continue;
                     }
                     drawn.insert(row.label);
-                    const parameters::ParameterValue& value = *look.find(row.label);
+                    const parameters::ParameterValue value = lookValue(look, row.label);
                     if (!vary.varies(row.group)) {
-                        ASSERT_EQ(value, *base.find(row.label))
+                        ASSERT_EQ(value, lookValue(base, row.label))
                             << row.label << " changed in " << groupName(row.group);
                         continue;
                     }
-                    ASSERT_EQ(value, *all.find(row.label)) << row.label;
+                    ASSERT_EQ(value, lookValue(all, row.label)) << row.label;
                     const double number = asNumber(value);
                     ASSERT_GE(number, row.min) << row.label;
                     ASSERT_LE(number, row.max) << row.label;
-                    ASSERT_EQ(parameters::limitedValue(*keptEntry(parameters, row.label), value),
-                              value)
+                    ASSERT_EQ(parameters::limitedValue(*table.find(row.label), value), value)
                         << row.label << " outside the panel's limits";
                 }
                 const bool colours = vary.colours;
-                ASSERT_EQ(*look.find("Diffuse") == *base.find("Diffuse"), !colours);
-                for (const auto& [label, value] : look.values) {
+                ASSERT_EQ(lookValue(look, "Diffuse") == lookValue(base, "Diffuse"), !colours);
+                for (const auto& [label, value] : lookValues(look)) {
                     if (!drawn.count(label) && label != "Diffuse") {
-                        ASSERT_EQ(value, *base.find(label)) << label << " is no look's value";
+                        ASSERT_EQ(value, lookValue(base, label)) << label << " is no look's value";
                     }
                 }
                 if (!colours) {
-                    ASSERT_EQ(look.gradientColors, base.gradientColors);
-                    ASSERT_EQ(look.gradientStarts, base.gradientStarts);
+                    ASSERT_EQ(look.anemone.gradient.colors, base.anemone.gradient.colors);
+                    ASSERT_EQ(look.anemone.gradient.starts, base.anemone.gradient.starts);
                     continue;
                 }
-                ASSERT_EQ(look.gradientColors, all.gradientColors);
-                const size_t stops = look.gradientColors.size();
+                ASSERT_EQ(look.anemone.gradient.colors, all.anemone.gradient.colors);
+                const size_t stops = look.anemone.gradient.colors.size();
                 ASSERT_GE(stops, 3u);
                 ASSERT_LE(stops, 6u);
-                ASSERT_EQ(look.gradientStarts.size(), stops);
-                ASSERT_EQ(look.gradientStarts.front(), 0.0f);
-                ASSERT_EQ(look.gradientStarts.back(), 1.0f);
-                ASSERT_LE(brightness(look.gradientColors.front()), 0.35f);
-                ASSERT_EQ(brightness(look.gradientColors.back()), 1.0f);
+                ASSERT_EQ(look.anemone.gradient.starts.size(), stops);
+                ASSERT_EQ(look.anemone.gradient.starts.front(), 0.0f);
+                ASSERT_EQ(look.anemone.gradient.starts.back(), 1.0f);
+                ASSERT_LE(brightness(look.anemone.gradient.colors.front()), 0.35f);
+                ASSERT_EQ(brightness(look.anemone.gradient.colors.back()), 1.0f);
                 for (size_t s = 1; s < stops; ++s) {
-                    ASSERT_LT(look.gradientStarts[s - 1], look.gradientStarts[s]);
-                    ASSERT_LT(brightness(look.gradientColors[s - 1]),
-                              brightness(look.gradientColors[s]));
-                    for (float channel : {look.gradientColors[s].r, look.gradientColors[s].g,
-                                          look.gradientColors[s].b}) {
+                    ASSERT_LT(look.anemone.gradient.starts[s - 1], look.anemone.gradient.starts[s]);
+                    ASSERT_LT(brightness(look.anemone.gradient.colors[s - 1]),
+                              brightness(look.anemone.gradient.colors[s]));
+                    for (float channel :
+                         {look.anemone.gradient.colors[s].r, look.anemone.gradient.colors[s].g,
+                          look.anemone.gradient.colors[s].b}) {
                         ASSERT_GE(channel, 0.0f);
                         ASSERT_LE(channel, 1.0f);
                     }
@@ -252,17 +237,16 @@ double largestStep(const parameters::LookRange& range) {
 // groups not varied and the values no row names as they were; the gradient
 // and the tint stepped by at most a tenth of their rows.
 TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
-    parameters::StandaloneParameters parameters(kNormalMaps);
-    const auto entries = parameters.entries();
-    std::vector<parameters::ParameterState> centres = {parameters.state()};
+    const parameters::LookTable table;
+    std::vector<parameters::LookSettings> centres = {parameters::LookSettings()};
     for (int32_t seed : {3, 77, 4096}) {
         centres.push_back(
-            parameters::randomLook(parameters.state(), entries, seed, parameters::VariedGroups()));
+            parameters::randomLook(parameters::LookSettings(), seed, parameters::VariedGroups()));
     }
     // Steps seen for each row, to check that they are about a tenth of it.
     std::map<std::string, std::set<double>> steps;
     for (size_t c = 0; c < centres.size(); ++c) {
-        const parameters::ParameterState& centre = centres[c];
+        const parameters::LookSettings& centre = centres[c];
         for (int32_t seed : {0, 1, 2, 5, 1000, parameters::kMaxLookSeed}) {
             for (uint32_t index = 0; index < 8; ++index) {
                 for (int locks = 0; locks < 16; ++locks) {
@@ -274,16 +258,16 @@ TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
                     SCOPED_TRACE("centre " + std::to_string(c) + ", seed " + std::to_string(seed) +
                                  ", cell " + std::to_string(index) + ", switches " +
                                  std::to_string(locks));
-                    const parameters::ParameterState varied =
-                        parameters::variation(centre, entries, seed, index, vary);
+                    const parameters::LookSettings varied =
+                        parameters::variation(centre, seed, index, vary);
                     std::set<std::string> rows;
                     for (const parameters::LookRange& range : parameters::lookRanges()) {
                         if (range.group == parameters::LookGroup::Colours) {
                             continue;
                         }
                         rows.insert(range.label);
-                        const parameters::ParameterValue& value = *varied.find(range.label);
-                        const parameters::ParameterValue& was = *centre.find(range.label);
+                        const parameters::ParameterValue value = lookValue(varied, range.label);
+                        const parameters::ParameterValue was = lookValue(centre, range.label);
                         if (!vary.varies(range.group)) {
                             ASSERT_EQ(value, was) << range.label << " changed in "
                                                   << groupName(range.group);
@@ -293,35 +277,35 @@ TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
                         const double number = asNumber(value);
                         ASSERT_GE(number, range.min) << range.label;
                         ASSERT_LE(number, range.max) << range.label;
-                        ASSERT_EQ(
-                            parameters::limitedValue(*keptEntry(parameters, range.label), value),
-                            value)
+                        ASSERT_EQ(parameters::limitedValue(*table.find(range.label), value), value)
                             << range.label << " outside the panel's limits";
                         const double step = number - asNumber(was);
                         // Floats are rounded once more than the step.
                         ASSERT_LE(std::fabs(step), largestStep(range) + 1e-4) << range.label;
                         steps[range.label].insert(step);
                     }
-                    for (const auto& [label, value] : varied.values) {
+                    for (const auto& [label, value] : lookValues(varied)) {
                         if (!rows.count(label) && label != "Diffuse") {
-                            ASSERT_EQ(value, *centre.find(label)) << label << " is no row's value";
+                            ASSERT_EQ(value, lookValue(centre, label))
+                                << label << " is no row's value";
                         }
                     }
                     if (!vary.colours) {
-                        ASSERT_EQ(*varied.find("Diffuse"), *centre.find("Diffuse"));
-                        ASSERT_EQ(varied.gradientColors, centre.gradientColors);
-                        ASSERT_EQ(varied.gradientStarts, centre.gradientStarts);
+                        ASSERT_EQ(lookValue(varied, "Diffuse"), lookValue(centre, "Diffuse"));
+                        ASSERT_EQ(varied.anemone.gradient.colors, centre.anemone.gradient.colors);
+                        ASSERT_EQ(varied.anemone.gradient.starts, centre.anemone.gradient.starts);
                         continue;
                     }
-                    const size_t stops = varied.gradientColors.size();
-                    ASSERT_EQ(varied.gradientStarts.size(), stops);
+                    const size_t stops = varied.anemone.gradient.colors.size();
+                    ASSERT_EQ(varied.anemone.gradient.starts.size(), stops);
                     ASSERT_GE(stops, 3u);
                     ASSERT_LE(stops, 6u);
-                    ASSERT_LE(std::abs(int(stops) - int(centre.gradientColors.size())), 1);
+                    ASSERT_LE(std::abs(int(stops) - int(centre.anemone.gradient.colors.size())), 1);
                     for (size_t s = 1; s < stops; ++s) {
-                        ASSERT_LE(varied.gradientStarts[s - 1], varied.gradientStarts[s]);
+                        ASSERT_LE(varied.anemone.gradient.starts[s - 1],
+                                  varied.anemone.gradient.starts[s]);
                     }
-                    for (const reef::Color& colour : varied.gradientColors) {
+                    for (const reef::Color& colour : varied.anemone.gradient.colors) {
                         for (float channel : {colour.r, colour.g, colour.b}) {
                             ASSERT_GE(channel, 0.0f);
                             ASSERT_LE(channel, 1.0f);
@@ -329,14 +313,14 @@ TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
                     }
                     // The sole keeps its place: its hue moves by the hue's step
                     // alone, its saturation and brightness by theirs.
-                    const Hsv sole = hsvOf(varied.gradientColors.front());
-                    const Hsv soleWas = hsvOf(centre.gradientColors.front());
+                    const Hsv sole = hsvOf(varied.anemone.gradient.colors.front());
+                    const Hsv soleWas = hsvOf(centre.anemone.gradient.colors.front());
                     ASSERT_LE(hueDistance(sole.hue, soleWas.hue), 36.0 + 0.01);
                     ASSERT_LE(std::fabs(sole.saturation - soleWas.saturation), 0.05 + 1e-4);
                     ASSERT_LE(std::fabs(sole.value - soleWas.value), 0.023 + 1e-4);
                     // The tint: the hue's and the hue turn's steps, and its own saturation's.
-                    const Hsv tint = hsvOf(std::get<reef::Color>(*varied.find("Diffuse")));
-                    const Hsv tintWas = hsvOf(std::get<reef::Color>(*centre.find("Diffuse")));
+                    const Hsv tint = hsvOf(std::get<reef::Color>(lookValue(varied, "Diffuse")));
+                    const Hsv tintWas = hsvOf(std::get<reef::Color>(lookValue(centre, "Diffuse")));
                     ASSERT_LE(hueDistance(tint.hue, tintWas.hue), 36.0 + 10.0 + 0.01);
                     ASSERT_LE(std::fabs(tint.saturation - tintWas.saturation), 0.025 + 1e-4);
                     ASSERT_NEAR(tint.value, tintWas.value, 1e-5);
@@ -369,29 +353,25 @@ TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
 // (2u - 1) 4.5 from the defaults' 70, u the first draw of the stream seeded
 // with the seed above the index and named "variation r".
 TEST(Variation, TheSameSeedAndIndexGiveTheSameCell) {
-    parameters::StandaloneParameters parameters(kNormalMaps);
-    const parameters::ParameterState centre = parameters.state();
-    const auto entries = parameters.entries();
-    const parameters::ParameterState cell =
-        parameters::variation(centre, entries, 42, 3, parameters::VariedGroups());
-    EXPECT_EQ(parameters::variation(centre, entries, 42, 3, parameters::VariedGroups()), cell);
-    EXPECT_NE(parameters::variation(centre, entries, 42, 4, parameters::VariedGroups()), cell);
-    EXPECT_NE(parameters::variation(centre, entries, 43, 3, parameters::VariedGroups()), cell);
+    const parameters::LookSettings centre = parameters::LookSettings();
+    const parameters::LookSettings cell =
+        parameters::variation(centre, 42, 3, parameters::VariedGroups());
+    EXPECT_EQ(parameters::variation(centre, 42, 3, parameters::VariedGroups()), cell);
+    EXPECT_NE(parameters::variation(centre, 42, 4, parameters::VariedGroups()), cell);
+    EXPECT_NE(parameters::variation(centre, 43, 3, parameters::VariedGroups()), cell);
     parameters::LookRandom stream((uint64_t(42) << 32) | 3, "variation r");
     const double u = stream.unit();
-    EXPECT_NEAR(std::get<float>(*cell.find("r")), 70 + (2 * u - 1) * 4.5, 1e-4);
+    EXPECT_NEAR(std::get<float>(lookValue(cell, "r")), 70 + (2 * u - 1) * 4.5, 1e-4);
 }
 
 // Values outside their rows come into them; a value at an end of its row
 // moves inwards; a gradient of fewer or more stops than 3..6 moves one stop
 // towards them, its ends kept.
 TEST(Variation, BringsValuesIntoTheirRows) {
-    parameters::StandaloneParameters parameters(kNormalMaps);
-    const auto entries = parameters.entries();
-    parameters::ParameterState centre = parameters.state();
-    *centre.find("r") = 300.0f;            // row 50 ... 95
-    *centre.find("Hair in line") = 60;     // row 14 ... 36
-    *centre.find("Bend Angle") = 0.0f;     // the row's low end
+    parameters::LookSettings centre = parameters::LookSettings();
+    ASSERT_TRUE(setLookValue(centre, "r", 300.0f));         // row 50 ... 95
+    ASSERT_TRUE(setLookValue(centre, "Hair in line", 60));  // row 14 ... 36
+    ASSERT_TRUE(setLookValue(centre, "Bend Angle", 0.0f));  // the row's low end
     const struct {
         const char* name;
         std::vector<float> starts;
@@ -402,26 +382,26 @@ TEST(Variation, BringsValuesIntoTheirRows) {
     };
     for (const auto& g : gradients) {
         SCOPED_TRACE(g.name);
-        centre.gradientStarts = g.starts;
-        centre.gradientColors.assign(g.starts.size(), reef::Color(0.5f, 0.2f, 0.1f));
+        centre.anemone.gradient.starts = g.starts;
+        centre.anemone.gradient.colors.assign(g.starts.size(), reef::Color(0.5f, 0.2f, 0.1f));
         bool bendMoved = false;
         for (uint32_t index = 0; index < 8; ++index) {
-            const parameters::ParameterState varied =
-                parameters::variation(centre, entries, 9, index, parameters::VariedGroups());
-            const float r = std::get<float>(*varied.find("r"));
+            const parameters::LookSettings varied =
+                parameters::variation(centre, 9, index, parameters::VariedGroups());
+            const float r = std::get<float>(lookValue(varied, "r"));
             EXPECT_GE(r, 50.0f);
             EXPECT_LE(r, 95.0f);
-            const int32_t inLine = std::get<int32_t>(*varied.find("Hair in line"));
+            const int32_t inLine = std::get<int32_t>(lookValue(varied, "Hair in line"));
             EXPECT_GE(inLine, 34);  // 36 less a step of at most 2
             EXPECT_LE(inLine, 36);
-            const float bend = std::get<float>(*varied.find("Bend Angle"));
+            const float bend = std::get<float>(lookValue(varied, "Bend Angle"));
             EXPECT_GE(bend, 0.0f);
             EXPECT_LE(bend, 3.5f);
             bendMoved = bendMoved || bend > 0.0f;
-            ASSERT_EQ(varied.gradientColors.size(), g.stops);
-            ASSERT_EQ(varied.gradientStarts.size(), g.stops);
-            EXPECT_EQ(varied.gradientStarts.front(), 0.0f);
-            EXPECT_EQ(varied.gradientStarts.back(), 1.0f);
+            ASSERT_EQ(varied.anemone.gradient.colors.size(), g.stops);
+            ASSERT_EQ(varied.anemone.gradient.starts.size(), g.stops);
+            EXPECT_EQ(varied.anemone.gradient.starts.front(), 0.0f);
+            EXPECT_EQ(varied.anemone.gradient.starts.back(), 1.0f);
         }
         EXPECT_TRUE(bendMoved);
     }

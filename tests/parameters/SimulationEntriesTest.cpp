@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "io/PresetFile.h"
-#include "parameters/StandaloneParameters.h"
+#include "parameters/LookModel.h"
+#include "tests/support/LookValues.h"
 #include "tests/support/TestImages.h"
 
 namespace thalorin::test {
@@ -28,11 +29,11 @@ const parameters::ParameterEntry* findEntry(const std::vector<parameters::Parame
 // stored value waits for the next rebuild as every shape field's does.
 TEST(SimulationEntries, TentacleContactsIsAKeptShapeField) {
     model::AnemoneModel model;
-    model::AnemoneSettings look;
-    render::RenderOptions render;
+    parameters::LookSettings settings;
+    model::AnemoneSettings& look = settings.anemone;
     model.rebuild(look);
     const std::vector<parameters::ParameterEntry> entries =
-        parameters::simulationEntries(model, look, render);
+        parameters::simulationEntries(settings, [&] { model.rebuild(look); });
     const parameters::ParameterEntry* found = findEntry(entries, "tentacle contacts");
     ASSERT_NE(found, nullptr);
     const parameters::ParameterEntry& entry = *found;
@@ -53,12 +54,13 @@ TEST(SimulationEntries, TentacleContactsIsAKeptShapeField) {
 // options; storing it rebuilds nothing, and no position past the two is taken.
 TEST(SimulationEntries, TentacleDetailIsAKeptChoiceOfTheRenderer) {
     model::AnemoneModel model;
-    model::AnemoneSettings look;
-    render::RenderOptions render;
+    parameters::LookSettings settings;
+    model::AnemoneSettings& look = settings.anemone;
+    render::RenderOptions& render = settings.render;
     model.rebuild(look);
     const uint64_t rebuilds = model.rebuildCount();
     const std::vector<parameters::ParameterEntry> entries =
-        parameters::simulationEntries(model, look, render);
+        parameters::simulationEntries(settings, [&] { model.rebuild(look); });
     const parameters::ParameterEntry* found = findEntry(entries, "tentacle detail");
     ASSERT_NE(found, nullptr);
     const parameters::ParameterEntry& entry = *found;
@@ -80,8 +82,9 @@ TEST(SimulationEntries, TentacleDetailIsAKeptChoiceOfTheRenderer) {
 // preset without the group's entries (one saved before they existed) leaves
 // them as they are.
 TEST(SimulationEntries, PresetsCarryTheGroup) {
-    parameters::StandaloneParameters parameters({"bumps", "cells", "ridges", "scales"});
-    const parameters::ParameterState start = parameters.state();
+    const io::NormalMapNames names = {"bumps", "cells", "ridges", "scales"};
+    parameters::LookModel built;
+    const parameters::LookSettings start = built.look();
     const struct {
         const char* label;
         parameters::ParameterValue atStart, changed;
@@ -89,41 +92,38 @@ TEST(SimulationEntries, PresetsCarryTheGroup) {
         {"tentacle contacts", true, false},
         {"tentacle detail", int32_t{0}, int32_t{1}},
     };
-    parameters::ParameterState changed = start;
+    parameters::LookSettings changed = start;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        ASSERT_NE(start.find(c.label), nullptr);
-        EXPECT_EQ(*start.find(c.label), c.atStart);
-        *changed.find(c.label) = c.changed;
+        EXPECT_EQ(lookValue(start, c.label), c.atStart);
+        ASSERT_TRUE(setLookValue(changed, c.label, c.changed));
     }
 
     const reef::test::TempDir dir;
     const std::string path = dir.path() + "/lush.json";
-    io::writePresetFile(path, changed, parameters.entries());
-    const io::PresetReading reading = io::readPresetFile(path, parameters.entries(), start);
+    io::writePresetFile(path, changed, names);
+    const io::PresetReading reading = io::readPresetFile(path, names, start);
     ASSERT_EQ(reading.error, "");
     EXPECT_TRUE(reading.warnings.empty());
-    EXPECT_EQ(reading.state, changed);
+    EXPECT_EQ(reading.look, changed);
 
-    parameters.store(reading.state);
-    EXPECT_FALSE(parameters.anemone().tentacles.contacts);
-    EXPECT_FALSE(parameters.model().physicsWorld().tentacleContacts());
-    EXPECT_EQ(parameters.state(), changed);
+    built.store(reading.look);
+    EXPECT_FALSE(built.model().physicsWorld().tentacleContacts());
+    EXPECT_EQ(built.look(), changed);
 
-    const io::PresetReading older =
-        io::readPreset(R"({"format": "thalorin-preset", "version": 1, "values": {"R": 90}})",
-                       parameters.entries(), parameters.state());
+    const io::PresetReading older = io::readPreset(
+        R"({"format": "thalorin-preset", "version": 1, "values": {"R": 90}})", names, built.look());
     ASSERT_EQ(older.error, "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(*older.state.find(c.label), c.changed);
+        EXPECT_EQ(lookValue(older.look, c.label), c.changed);
     }
     // By name in the file, as every choice is.
     const io::PresetReading named = io::readPreset(
         R"({"format": "thalorin-preset", "version": 1, "values": {"tentacle detail": "adaptive"}})",
-        parameters.entries(), start);
+        names, start);
     ASSERT_EQ(named.error, "");
-    EXPECT_EQ(*named.state.find("tentacle detail"), parameters::ParameterValue(int32_t{1}));
+    EXPECT_EQ(named.look.render.detail.tentacleDetail, render::ModelDetailOptions::kAdaptive);
 }
 
 }  // namespace

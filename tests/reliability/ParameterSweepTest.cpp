@@ -32,9 +32,9 @@
 
 #include "model/AnemoneModel.h"
 #include "parameters/RandomLook.h"
-#include "parameters/StandaloneParameters.h"
 #include "tests/reliability/LongTests.h"
 #include "tests/reliability/ModelChecks.h"
+#include "tests/support/LookValues.h"
 #include "tests/support/SettingsFields.h"
 
 namespace thalorin::test {
@@ -251,9 +251,8 @@ const IntEntry* intEntry(const std::string& label) {
 
 // The shape and tentacle values of the look of `seed`, as a set.
 ShapeSet lookSet(int32_t seed) {
-    parameters::StandaloneParameters parameters({"bumps"});
-    const parameters::ParameterState look = parameters::randomLook(
-        parameters.state(), parameters.entries(), seed, parameters::VariedGroups());
+    const parameters::LookSettings look =
+        parameters::randomLook(parameters::LookSettings(), seed, parameters::VariedGroups());
     ShapeSet set;
     set.name = "look " + std::to_string(seed);
     for (const parameters::LookRange& row : parameters::lookRanges()) {
@@ -261,7 +260,7 @@ ShapeSet lookSet(int32_t seed) {
             row.group != parameters::LookGroup::Tentacles) {
             continue;
         }
-        const parameters::ParameterValue& value = *look.find(row.label);
+        const parameters::ParameterValue value = lookValue(look, row.label);
         if (const bool* on = std::get_if<bool>(&value)) {
             set.setCylindrical = true;
             set.cylindrical = *on;

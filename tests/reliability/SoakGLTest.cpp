@@ -118,8 +118,7 @@ public:
         if (frame == lastFrame_) {
             figures_.residentAtEnd = residentBytes();
             figures_.atEnd = GlObjects::count();
-            figures_.colorsAtEnd =
-                static_cast<int>(app.sceneSettings().anemone.gradient.colors.size());
+            figures_.colorsAtEnd = static_cast<int>(app.look().anemone.gradient.colors.size());
             figures_.ran = true;
             app.quit();
         }
@@ -137,8 +136,8 @@ private:
     // map, which has moved on to the next.
     void addSession(ThalorinHarness& app) {
         AnemoneModel& model = app.model();
-        thalorin::model::AnemoneSettings& look = app.sceneSettings().anemone;
-        thalorin::render::RenderOptions& options = app.renderer().options();
+        thalorin::model::AnemoneSettings& look = app.look().anemone;
+        thalorin::render::RenderOptions& options = app.look().render;
         // View switches: one at a time, on for five frames.
         const std::vector<bool*> switches = {
             &options.bloom.viewBloom,        &options.subsurface.useSss,

@@ -60,7 +60,7 @@ protected:
     // The output cleared to `color`, its depth to 1.
     void clearOutput(const reef::ColorA& color) const;
     render::FrameInputs frame() {
-        return render::FrameInputs{model, look.gradient, camera, lights};
+        return render::FrameInputs{model, look.gradient, renderOptions, camera, lights};
     }
     // The model rebuilt from `look` and sent to the buffers, after a test changed it.
     void rebuildModel();
@@ -68,6 +68,8 @@ protected:
     // A body of few segments and one tentacle, standing at the origin.
     model::AnemoneModel model;
     model::AnemoneSettings look;
+    // What the frame says, for the passes that read FrameInputs.
+    render::RenderOptions renderOptions;
     render::ModelBuffers buffers;
     // On the body's middle from its front, filling most of the output.
     reef::CameraPersp camera;

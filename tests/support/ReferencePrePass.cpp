@@ -58,7 +58,7 @@ void renderPrePassOverEverything(thalorin::app::ThalorinApp& app, bool everySamp
     reef::gl::GlslProg& normalDepthProg = renderer.occlusionPass().normalDepthProgram();
     normalDepthProg.bind();
     normalDepthProg.uniform("farPlane", camera.getFarClip());
-    const thalorin::render::ModelViewOptions& view = renderer.options().view;
+    const thalorin::render::ModelViewOptions& view = app.look().render.view;
     if (view.viewModel) {
         thalorin::render::drawMesh(model.bodyMesh());
     }
@@ -80,7 +80,7 @@ void renderPrePassOverEverything(thalorin::app::ThalorinApp& app, bool everySamp
     reef::gl::clear(ColorA(1, 1, 1, 1), true);
     glColor4f(1, 1, 1, 1);
     const reef::gl::Texture normalDepth = normalDepthFbo.getTexture(0);
-    const thalorin::render::OcclusionOptions& settings = renderer.options().occlusion;
+    const thalorin::render::OcclusionOptions& settings = app.look().render.occlusion;
     reef::gl::GlslProg& ssaoProg = renderer.occlusionPass().occlusionProgram();
     ssaoProg.bind();
     normalDepth.bind(0);
