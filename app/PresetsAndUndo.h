@@ -83,7 +83,7 @@ private:
     void refreshNames(const std::string& selectPath);
     // Applies a reading, or says why not; `from` ends "Loaded preset ...".
     bool apply(const thalorin::io::PresetReading& reading, const std::string& from);
-    // Moves through the history and applies the state it arrives at.
+    // Moves through the history and applies the look it arrives at.
     bool step(std::optional<thalorin::parameters::LookSettings> (
         thalorin::parameters::ParameterHistory::*move)());
 

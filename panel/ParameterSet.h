@@ -1,8 +1,9 @@
 #pragma once
 // The parameter panel built from its table: the entries in table order, the
-// gradient's strip and one pair of entries per gradient stop after them, and groups of further
-// entries kept below the stops however many there are. Captures and applies every kept value at
-// once, for presets and the undo history.
+// gradient's strip and one pair of entries per gradient stop after them, and
+// groups of further entries kept below the stops however many there are. It
+// shows and edits one look, and applies a whole look at once for presets,
+// the undo history, random looks and the gallery.
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,8 @@
 #pragma once
 // The panel's entries as one table, in display order: label, binding, range
-// and option text. The panel is built from it, and presets and the undo history
-// read and store values through it, so no list of parameters is written twice.
+// and option text, bound to a look (LookSettings.h). The panel is built from
+// it, and presets name the look's values by its labels (LookTable.h), so no
+// list of parameters is written twice.
 
 #include <cstdint>
 #include <functional>

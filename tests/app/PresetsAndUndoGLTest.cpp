@@ -241,6 +241,27 @@ TEST(PresetsAndUndo, APresetDroppedOnTheWindowIsLoaded) {
     EXPECT_EQ(script.run().firstProblem(), "");
 }
 
+// What presets write and undo takes back are the values the panel keeps:
+// the same labels in the same order, the groups below the gradient stops
+// included.
+TEST(PresetsAndUndo, ThePanelKeepsTheLooksValuesInTheirOrder) {
+    FrameScript script;
+    script.then([&](ThalorinHarness& app) {
+        std::vector<std::string> panel;
+        for (const thalorin::parameters::ParameterEntry* entry : app.parameterSet()->entries()) {
+            if (thalorin::parameters::keepsValue(*entry)) {
+                panel.push_back(entry->label);
+            }
+        }
+        std::vector<std::string> look;
+        for (const auto& [label, value] : thalorin::test::lookValues(app.look())) {
+            look.push_back(label);
+        }
+        EXPECT_EQ(panel, look);
+    });
+    EXPECT_EQ(script.run().firstProblem(), "");
+}
+
 }  // namespace
 
 namespace {
