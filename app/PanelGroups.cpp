@@ -2,6 +2,7 @@
 
 #include "io/MeshExport.h"
 #include "io/OutputFolder.h"
+#include "parameters/MotionEntries.h"
 #include "parameters/SimulationEntries.h"
 #include "parameters/ViewEntries.h"
 
@@ -47,6 +48,7 @@ void PanelGroups::makeLookEntries() {
     // Before the presets take their defaults, so that those hold it too.
     parameterSet_->addTrailingEntries(
         thalorin::parameters::simulationEntries(look, actions.rebuild));
+    parameterSet_->addTrailingEntries(thalorin::parameters::motionEntries(look));
 }
 
 void PanelGroups::makePresetsAndUndo(const std::string& presetsFolder) {

@@ -125,6 +125,7 @@ void ThalorinApp::advanceSimulation() {
     panel_.noteFrame(params_.get());
     frameTime_ = getElapsedSeconds();
     if (look_.animation) {
+        model_.setCurrent(look_.anemone.current);
         model_.update(static_cast<float>(frameTime_));
     }
 }

@@ -126,7 +126,8 @@ void AnemoneModel::stepWorld(float time, float dt, bool finite) {
 // A smooth force field slowly changing in time. Static root links are left
 // out: the library never moves them, and it never clears the force they would
 // accumulate. Each link's force is its own: chains are pushed side by side.
-void AnemoneModel::applyCurrent(float time) {
+void AnemoneModel::applyCurrent(float clockTime) {
+    const float time = clockTime * current_.speed;
     const float* f = current_.frequencies;
     const float a = static_cast<float>(std::cos(static_cast<double>(f[0] * time)));
     const float b = static_cast<float>(std::sin(static_cast<double>(f[1] * time)));
@@ -145,6 +146,11 @@ void AnemoneModel::pushWithCurrent(const physics::TentacleChain& chain,
                                    float d) {
     const float strength = current.strength;
     const float reach = current.reach;
+    // Unturned, the force is exactly the field's.
+    const bool turned = current.direction != 0;
+    const double angle = static_cast<double>(current.direction) * (M_PI / 180.0);
+    const float cosine = static_cast<float>(std::cos(angle));
+    const float sine = static_cast<float>(std::sin(angle));
     for (size_t k = 0; k < chain.linkCount(); ++k) {
         btRigidBody& body = chain.link(k);
         if (body.isStaticObject()) {
@@ -161,7 +167,11 @@ void AnemoneModel::pushWithCurrent(const physics::TentacleChain& chain,
             strength * static_cast<float>(std::sin(static_cast<double>(Z * X + X))) * c;
         const float fz =
             strength * static_cast<float>(std::cos(static_cast<double>(Y * X + Z))) * d;
-        body.applyCentralForce(btVector3(fx, fy, fz));
+        if (turned) {
+            body.applyCentralForce(btVector3(cosine * fx + sine * fz, fy, cosine * fz - sine * fx));
+        } else {
+            body.applyCentralForce(btVector3(fx, fy, fz));
+        }
     }
 }
 

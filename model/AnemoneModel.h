@@ -116,8 +116,11 @@ public:
     // back, then the water current and a physics step of time - lastUpdateTime
     // (negative after the 'u' key's time 0: see PhysicsWorld::stepSimulation).
     void update(float time);
-    // Pushes every moving link with the water current at `time`.
+    // Pushes every moving link with the water current at the clock's `time`.
     void applyCurrent(float time);
+    // The current from the next step on, without a rebuild: the tentacles
+    // keep moving from where they are.
+    void setCurrent(const CurrentSettings& current) { current_ = current; }
     // Segments around a tube ring: 30 % of radialSegments, truncated.
     int tubeSegments() const;
 

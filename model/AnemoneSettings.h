@@ -57,13 +57,20 @@ struct TentacleSettings {
 //   strength * ((sin x + cos(f0 t))^2 sin(f1 t),
 //               sin(z x + x) cos(f2 t),
 //               cos(y x + z) cos(f3 t))
-// at time t, with x, y, z its position divided by `reach`.
+// at the current's time t (the clock's times `speed`), with x, y, z its
+// position divided by `reach`, and the force turned about the vertical axis
+// by `direction`.
 struct CurrentSettings {
     float strength = 400;
     // The field's length scale, in the world's units.
     float reach = 100;
     // How fast each of the four time factors turns, in radians a second.
     float frequencies[4] = {0.3f, 0.2f, 0.14f, 0.4f};
+    // How fast the current's time runs against the clock's; the physics
+    // steps at its own rate whatever it is.
+    float speed = 1;
+    // Degrees about the vertical axis, counter-clockwise seen from above.
+    float direction = 0;
 };
 
 // The colour stops from the sole (start 0) to the top (start 1).
@@ -104,7 +111,8 @@ inline bool operator==(const TentacleSettings& a, const TentacleSettings& b) {
 inline bool operator==(const CurrentSettings& a, const CurrentSettings& b) {
     return a.strength == b.strength && a.reach == b.reach &&
            std::equal(std::begin(a.frequencies), std::end(a.frequencies),
-                      std::begin(b.frequencies));
+                      std::begin(b.frequencies)) &&
+           a.speed == b.speed && a.direction == b.direction;
 }
 inline bool operator==(const GradientSettings& a, const GradientSettings& b) {
     return a.colors == b.colors && a.starts == b.starts;

@@ -229,11 +229,11 @@ const parameters::ParameterEntry* ParameterSet::find(const std::string& label) c
 
 bool ParameterSet::apply(const parameters::LookSettings& look) {
     model::AnemoneSettings& anemone = look_.anemone;
-    // What the model is built from.
     const bool shapeChanged =
-        !(look.anemone.shape == anemone.shape && look.anemone.tentacles == anemone.tentacles &&
-          look.anemone.current == anemone.current);
-    const bool othersChanged = !(look.render == look_.render) || look.animation != look_.animation;
+        !(look.anemone.shape == anemone.shape && look.anemone.tentacles == anemone.tentacles);
+    // The model takes the current at its next step, without a rebuild.
+    const bool othersChanged = !(look.anemone.current == anemone.current) ||
+                               !(look.render == look_.render) || look.animation != look_.animation;
     anemone.shape = look.anemone.shape;
     anemone.tentacles = look.anemone.tentacles;
     anemone.current = look.anemone.current;

@@ -1,5 +1,6 @@
 #include "parameters/LookTable.h"
 
+#include "parameters/MotionEntries.h"
 #include "parameters/SimulationEntries.h"
 #include "parameters/ViewEntries.h"
 
@@ -11,6 +12,9 @@ LookTable::LookTable(const LookSettings& look, std::vector<std::string> normalMa
     // The groups the panel adds below the gradient stops whose values a look holds,
     // in the panel's order.
     for (ParameterEntry& entry : simulationEntries(look_, {})) {
+        table_.push_back(std::move(entry));
+    }
+    for (ParameterEntry& entry : motionEntries(look_)) {
         table_.push_back(std::move(entry));
     }
     for (ParameterEntry& entry : viewEntries(look_.render)) {

@@ -179,6 +179,10 @@ TEST(PresetsAndUndo, EachGestureIsOneStepUndoneAndRedoneExactly) {
              s.then([](auto& app) { store(app, "Diffuse", reef::Color(0.2f, 0.4f, 0.6f)); });
          },
          false},
+        // The model takes the current at its next step, without a rebuild.
+        {"current edit",
+         [](FrameScript& s) { s.then([](auto& app) { store(app, "current strength", 1200.0f); }); },
+         false},
         {"Add color", [](FrameScript& s) { s.then([](auto& app) { app.addColor(); }); }, false},
         {"Remove color", [](FrameScript& s) { s.then([](auto& app) { app.removeColor(); }); },
          false},
@@ -208,6 +212,7 @@ TEST(PresetsAndUndo, EachGestureIsOneStepUndoneAndRedoneExactly) {
             SCOPED_TRACE(g.name);
             *after = app.parameterSet()->look();
             EXPECT_NE(*after, *before) << "the gesture changed nothing";
+            EXPECT_EQ(app.model().current(), after->anemone.current) << "the model's current";
             EXPECT_EQ(app.presetsAndUndo()->history().undoSteps(), *steps + 1);
             *rebuilds = app.model().rebuildCount();
             controlKey(app, 'z');

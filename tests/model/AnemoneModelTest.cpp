@@ -148,8 +148,8 @@ TEST(ModelUpdate, CurrentAtTimeZeroHasNoXComponent) {
 }
 
 // At t = 10 the force follows the current's settings: its strength, its
-// reach and each time factor's frequency (the defaults give a = cos 3,
-// b = sin 2, c = cos 1.4, d = cos 4).
+// reach, each time factor's frequency, its speed and its direction (the
+// defaults give a = cos 3, b = sin 2, c = cos 1.4, d = cos 4).
 TEST(ModelUpdate, CurrentFollowsItsSettings) {
     const auto withFrequencies = [](float f0, float f1, float f2, float f3) {
         model::CurrentSettings current;
@@ -164,6 +164,12 @@ TEST(ModelUpdate, CurrentFollowsItsSettings) {
     };
     model::CurrentSettings wide;
     wide.reach = 250;
+    model::CurrentSettings faster;
+    faster.speed = 2.5f;
+    model::CurrentSettings turned;
+    turned.direction = 90;
+    model::CurrentSettings back;
+    back.direction = -150;
     const struct {
         const char* name;
         model::CurrentSettings current;
@@ -173,6 +179,9 @@ TEST(ModelUpdate, CurrentFollowsItsSettings) {
         {"twice as strong", withStrength(800)},
         {"a wider field", wide},
         {"other frequencies", withFrequencies(0.5f, 0.1f, 0.7f, 0.25f)},
+        {"a faster current", faster},
+        {"a quarter turn", turned},
+        {"turned back", back},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,14 +195,38 @@ TEST(ModelUpdate, CurrentFollowsItsSettings) {
         const btVector3 force = chain.link(3).getTotalForce();
         const float* f = c.current.frequencies;
         const double strength = c.current.strength;
-        const double sum = std::sin(p.x) + std::cos(f[0] * 10.0);
+        const double t = 10.0 * c.current.speed;
+        const double sum = std::sin(p.x) + std::cos(f[0] * t);
+        const double fx = strength * sum * sum * std::sin(f[1] * t);
+        const double fy = strength * std::sin(p.z * p.x + p.x) * std::cos(f[2] * t);
+        const double fz = strength * std::cos(p.y * p.x + p.z) * std::cos(f[3] * t);
+        const double angle = c.current.direction * M_PI / 180;
         const double tolerance = 1e-3 * (1 + strength / 400);
-        EXPECT_NEAR(force.x(), strength * sum * sum * std::sin(f[1] * 10.0), tolerance);
-        EXPECT_NEAR(force.y(), strength * std::sin(p.z * p.x + p.x) * std::cos(f[2] * 10.0),
-                    tolerance);
-        EXPECT_NEAR(force.z(), strength * std::cos(p.y * p.x + p.z) * std::cos(f[3] * 10.0),
-                    tolerance);
+        EXPECT_NEAR(force.x(), std::cos(angle) * fx + std::sin(angle) * fz, tolerance);
+        EXPECT_NEAR(force.y(), fy, tolerance);
+        EXPECT_NEAR(force.z(), std::cos(angle) * fz - std::sin(angle) * fx, tolerance);
     }
+}
+
+// A new current takes effect at the next step without a rebuild: the
+// tentacles keep moving from where they are.
+TEST(ModelUpdate, ANewCurrentActsWithoutARebuild) {
+    model::AnemoneModel model;
+    model::AnemoneSettings look;
+    model.rebuild(look);
+    for (int frame = 1; frame <= 30; ++frame) {
+        model.update(frame / 60.0f);
+    }
+    const uint64_t rebuilds = model.rebuildCount();
+    const Vec3f before = model.tentacleChains()[5].linkCentre(3);
+    model::CurrentSettings still;
+    still.strength = 0;
+    model.setCurrent(still);
+    model.applyCurrent(1.0f);
+    EXPECT_EQ(model.tentacleChains()[5].link(3).getTotalForce(), btVector3(0, 0, 0));
+    EXPECT_EQ(model.tentacleChains()[5].linkCentre(3), before);
+    EXPECT_EQ(model.rebuildCount(), rebuilds);
+    EXPECT_EQ(model.current().strength, 0);
 }
 
 // A chain whose numbers have gone bad is put back at rest before any mesh is

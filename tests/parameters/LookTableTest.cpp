@@ -70,8 +70,8 @@ TEST(LookTable, GradientAndAnimationCountInEquality) {
     EXPECT_NE(look, defaults);
 }
 
-// The table's entries with a value, then the "Simulation" group's, then the
-// "View" group's, as the panel lists them; labels are unique, so presets can
+// The table's entries with a value, then the "Simulation", "Motion" and
+// "View" groups', as the panel lists them; labels are unique, so presets can
 // key on them.
 TEST(LookTable, EntriesAreThePanelsKeptOnesInItsOrder) {
     const parameters::LookTable table;
@@ -84,10 +84,11 @@ TEST(LookTable, EntriesAreThePanelsKeptOnesInItsOrder) {
     ASSERT_GE(labels.size(), 3u);
     EXPECT_EQ(labels.front(), "r");  // "FPS" is a readout, not a value
     EXPECT_EQ(table.find("FPS"), nullptr);
-    const std::vector<std::string> last(labels.end() - 6, labels.end());
-    EXPECT_EQ(last, (std::vector<std::string>{"normals lengths", "tentacle contacts",
-                                              "tentacle detail", "show ball", "show light markers",
-                                              "transparent background"}));
+    const std::vector<std::string> last(labels.end() - 9, labels.end());
+    EXPECT_EQ(last, (std::vector<std::string>{
+                        "normals lengths", "tentacle contacts", "tentacle detail",
+                        "current strength", "current speed", "current direction", "show ball",
+                        "show light markers", "transparent background"}));
 }
 
 }  // namespace
