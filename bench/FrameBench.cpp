@@ -186,6 +186,7 @@ void registerBenchmarks(ThalorinHarness& app) {
         timeGl(state, clearDepth, [&] {
             const thalorin::render::BackgroundPass& background = renderer.backgroundPass();
             background.drawLightMarkers(frame.lights);
+            background.useFloorMaterial();
             background.drawFloor();
             background.drawBall(frame.model.ballPosition());
         });

@@ -43,8 +43,11 @@ void BackgroundPass::drawLightMarkers(const LightRig& lights) const {
     }
 }
 
-void BackgroundPass::drawFloor() const {
+void BackgroundPass::useFloorMaterial() const {
     floorMaterial_.apply();
+}
+
+void BackgroundPass::drawFloor() const {
     glColor4f(0.2125f, 0.1275f, 0.054f, 1.0f);
     reef::gl::drawCube(Vec3f(0, 0, 0), Vec3f(1000, 1, 1000));
 }

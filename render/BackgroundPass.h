@@ -7,7 +7,7 @@
 // and the floor, so these are calls of their own.
 //
 // Switches no GL state of its own: each draw leaves the current colour
-// changed, drawFloor the material, and placeLight light 0.
+// changed, useFloorMaterial the material, and placeLight light 0.
 
 #include "framework/gl/Material.h"
 #include "framework/gl/Texture.h"
@@ -27,6 +27,9 @@ public:
     // coordinates. Lighting stays off: the shaders read this state.
     void placeLight(const LightRig& lights) const;
     void drawLightMarkers(const LightRig& lights) const;
+    // The floor's material, which what the frame draws after the floor (the
+    // ball, the capsules, the debug lines) is lit with too, floor or not.
+    void useFloorMaterial() const;
     void drawFloor() const;
     // The ball, centred on `position`.
     void drawBall(const reef::Vec3f& position) const;

@@ -21,6 +21,9 @@ struct BackgroundOptions {
     bool showBall = true;
     // The spheres that mark the three lights.
     bool showLightMarkers = true;
+    // The ground the anemone stands on; without, a transparent still holds
+    // the anemone alone.
+    bool showFloor = true;
 };
 
 // Stills (render/Stills.cpp); the window's frame is drawn as always.
@@ -124,7 +127,7 @@ struct RenderOptions {
 // Equal when every field is: what the undo history and the gallery compare.
 inline bool operator==(const BackgroundOptions& a, const BackgroundOptions& b) {
     return a.viewTexture == b.viewTexture && a.showBall == b.showBall &&
-           a.showLightMarkers == b.showLightMarkers;
+           a.showLightMarkers == b.showLightMarkers && a.showFloor == b.showFloor;
 }
 inline bool operator==(const ModelShadingOptions& a, const ModelShadingOptions& b) {
     return a.textureAlpha == b.textureAlpha && a.bumpMapping == b.bumpMapping &&

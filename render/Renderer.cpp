@@ -130,7 +130,10 @@ void Renderer::draw(const FrameInputs& frame, RenderTargets& targets) {
         } else {
             drawModel(frame, targets);
         }
-        backgroundPass_.drawFloor();
+        backgroundPass_.useFloorMaterial();
+        if (frame.options.background.showFloor) {
+            backgroundPass_.drawFloor();
+        }
         drawModelDebug(frame.model, frame.options.view, modelBuffers_);
         if (frame.options.background.showBall) {
             backgroundPass_.drawBall(frame.model.ballPosition());

@@ -137,6 +137,42 @@ TEST(ViewGroup, ATransparentStillHasTheBackdropClearAndTheSceneOpaque) {
     EXPECT_EQ(colourMismatches, 0u);
 }
 
+// Without the floor a transparent still holds the anemone, the ball and the
+// markers alone: where the floor was, nothing is drawn, and the rest is as it
+// was. Without multisampling the floor's pixels are its flat colour.
+TEST(ViewGroup, WithoutTheFloorATransparentStillHoldsTheAnemoneAlone) {
+    const std::vector<thalorin::render::StillImage> stills =
+        stillsWith({{{"transparent background", true}},
+                    {{"transparent background", true}, {"show floor", false}}},
+                   0);
+    ASSERT_EQ(stills.size(), 3u);
+    const thalorin::render::StillImage& withFloor = stills[1];
+    const thalorin::render::StillImage& alone = stills[2];
+    ASSERT_EQ(alone.channels, 4);
+    // Bottom middle: the floor, in front of the sole.
+    const size_t floor = size_t(255) * 320 + 160;
+    EXPECT_EQ(pixel(withFloor, floor)[3], 255);
+    EXPECT_EQ(pixel(alone, floor)[3], 0);
+    const uint8_t floorColour[4] = {54, 33, 14, 255};
+    size_t kept = 0, gone = 0, strays = 0;
+    for (size_t i = 0; i < size_t(320) * 256; ++i) {
+        const uint8_t* was = pixel(withFloor, i);
+        const uint8_t* now = pixel(alone, i);
+        const bool wasFloor = std::equal(was, was + 4, floorColour);
+        if (now[3] == 0) {
+            gone += wasFloor ? 1 : 0;
+            strays += wasFloor || was[3] == 0 ? 0 : 1;
+        } else {
+            ++kept;
+            // The floor hid the bottom of the sole; elsewhere nothing changes.
+            strays += wasFloor || std::equal(was, was + 4, now) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(gone, size_t(320) * 256 / 5) << "the floor's pixels";
+    EXPECT_GT(kept, 1000u) << "the anemone's pixels";
+    EXPECT_EQ(strays, 0u);
+}
+
 TEST(ViewGroup, ComesAfterOutputAndPresetsUndoAndResetKeepIt) {
     const auto outcome = ThalorinHarness::runAt(2, [](ThalorinHarness& app) {
         std::vector<std::string> labels;
@@ -152,12 +188,15 @@ TEST(ViewGroup, ComesAfterOutputAndPresetsUndoAndResetKeepIt) {
         const thalorin::render::RenderOptions& options = app.look().render;
         EXPECT_TRUE(options.background.showBall);
         EXPECT_TRUE(options.background.showLightMarkers);
+        EXPECT_TRUE(options.background.showFloor);
         EXPECT_FALSE(options.still.transparentBackground);
         thalorin::app::PresetsAndUndo& presets = *app.presetsAndUndo();
         ASSERT_TRUE(presets.loadText("a test", R"({"format": "thalorin-preset", "values": {
-            "show ball": false, "show light markers": false, "transparent background": true}})"));
+            "show ball": false, "show light markers": false, "show floor": false,
+            "transparent background": true}})"));
         EXPECT_FALSE(options.background.showBall);
         EXPECT_FALSE(options.background.showLightMarkers);
+        EXPECT_FALSE(options.background.showFloor);
         EXPECT_TRUE(options.still.transparentBackground);
         ASSERT_TRUE(presets.undo());
         EXPECT_TRUE(options.background.showBall);
@@ -167,6 +206,7 @@ TEST(ViewGroup, ComesAfterOutputAndPresetsUndoAndResetKeepIt) {
         presets.resetToDefaults();
         EXPECT_TRUE(options.background.showBall);
         EXPECT_TRUE(options.background.showLightMarkers);
+        EXPECT_TRUE(options.background.showFloor);
         EXPECT_FALSE(options.still.transparentBackground);
     });
     EXPECT_EQ(outcome.firstProblem(), "");

@@ -84,11 +84,11 @@ TEST(LookTable, EntriesAreThePanelsKeptOnesInItsOrder) {
     ASSERT_GE(labels.size(), 3u);
     EXPECT_EQ(labels.front(), "r");  // "FPS" is a readout, not a value
     EXPECT_EQ(table.find("FPS"), nullptr);
-    const std::vector<std::string> last(labels.end() - 9, labels.end());
+    const std::vector<std::string> last(labels.end() - 10, labels.end());
     EXPECT_EQ(last, (std::vector<std::string>{
                         "normals lengths", "tentacle contacts", "tentacle detail",
                         "current strength", "current speed", "current direction", "show ball",
-                        "show light markers", "transparent background"}));
+                        "show light markers", "show floor", "transparent background"}));
 }
 
 }  // namespace

@@ -86,7 +86,10 @@ TEST_F(BackgroundPassGLTest, MarkersFloorAndBallStandWhereTheCameraSeesThem) {
          {0, 0, 0}},
         // The floor's colour (0.2125, 0.1275, 0.054), lighting off.
         {"floor",
-         [](const render::BackgroundPass& pass) { pass.drawFloor(); },
+         [](const render::BackgroundPass& pass) {
+             pass.useFloorMaterial();
+             pass.drawFloor();
+         },
          kPassSize / 2,
          2,
          {54, 33, 14}},
