@@ -148,6 +148,7 @@ void PresetsAndUndo::say(const std::string& line) {
 void PresetsAndUndo::resetToDefaults() {
     parameters_.apply(defaults_);
     selection_ = 0;
+    say("Every value is back at its default; Ctrl+Z takes it back");
 }
 
 void PresetsAndUndo::refreshNames(const std::string& selectPath) {

@@ -1,6 +1,7 @@
 #include "io/PresetFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -144,6 +145,49 @@ std::string nameList(const std::vector<std::string>& names) {
     return line;
 }
 
+// How many single-character edits turn `a` into `b`, letter case aside.
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            const size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = row[j];
+            row[j] = next;
+        }
+    }
+    return row[b.size()];
+}
+
+// "; did you mean "hair H"?" for a label a few typos from the entries', the
+// nearest first; empty when none is near.
+std::string nearestLabels(const std::string& key, const parameters::LookTable& table) {
+    constexpr size_t kShown = 3;
+    const size_t reach = std::max<size_t>(2, key.size() / 4);
+    std::vector<std::pair<size_t, std::string>> near;
+    for (const parameters::ParameterEntry* entry : table.entries()) {
+        if (const size_t distance = editDistance(key, entry->label); distance <= reach) {
+            near.emplace_back(distance, entry->label);
+        }
+    }
+    if (near.empty()) {
+        return "";
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string line = "; did you mean ";
+    for (size_t i = 0; i < near.size() && i < kShown; ++i) {
+        line += (i ? ", " : "") + inQuotes(near[i].second);
+    }
+    return line + "?";
+}
+
 // The strings that stand for numbers too large for a double, of either sign.
 const std::string kInfinity = "\xe2\x88\x9e";  // U+221E
 const std::string kNegativeInfinity = "-" + kInfinity;
@@ -268,7 +312,8 @@ std::optional<parameters::ParameterValue> parseValue(const parameters::Parameter
                 return int32_t(i);
             }
         }
-        why = "no choice named " + quotedExcerpt(name);
+        why = "no choice named " + quotedExcerpt(name) + "; the choices are " +
+              nameList(*choice->names);
         return std::nullopt;
     }
     return std::visit(parameters::Overloaded{
@@ -661,7 +706,8 @@ std::string storeSetting(const std::string& assignment, const NormalMapNames& no
     parameters::LookTable table(look, normalMapNames);
     const parameters::ParameterEntry* entry = table.find(label);
     if (!entry) {
-        return quotedExcerpt(key) + ": no entry of the panel has this label";
+        return quotedExcerpt(key) + ": no entry of the panel has this label" +
+               nearestLabels(key, table);
     }
     const parameters::ParameterValue current = *parameters::readValue(*entry);
     const bool triple = std::holds_alternative<reef::Vec3f>(current) ||

@@ -288,7 +288,7 @@ std::string noticeOf(ThalorinHarness& app) {
 
 }  // namespace
 
-TEST(PresetsAndUndo, SavesAndLoadsSayInTheWindowWhatHappened) {
+TEST(PresetsAndUndo, SavesLoadsAndResetsSayInTheWindowWhatHappened) {
     reef::test::TempDir temp;
     const std::string folder = ThalorinHarness::userPresetFolder();
     const std::string saved = folder + "/look.json";
@@ -306,6 +306,8 @@ TEST(PresetsAndUndo, SavesAndLoadsSayInTheWindowWhatHappened) {
         notices.push_back(noticeOf(app));
         app.presetsAndUndo()->load(missing);
         notices.push_back(noticeOf(app));
+        app.presetsAndUndo()->resetToDefaults();
+        notices.push_back(noticeOf(app));
     });
     EXPECT_EQ(script.run().firstProblem(), "");
     boost::filesystem::remove(saved);
@@ -314,6 +316,7 @@ TEST(PresetsAndUndo, SavesAndLoadsSayInTheWindowWhatHappened) {
         "Saved preset " + saved,
         "Loaded preset " + saved,
         "Could not load preset " + missing + ": No such file or directory",
+        "Every value is back at its default; Ctrl+Z takes it back",
     };
     EXPECT_EQ(notices, expected);
 }

@@ -283,7 +283,9 @@ TEST(PresetFile, MessagesQuoteShortExcerpts) {
              "\xc3\xa9\xc3\xa9" + R"("})",
          "version \"" + std::string(38, 'n') + "\xe2\x80\xa6 read as version 1"},
         {"a long choice name", preset(R"("normal map": ")" + longName + R"(")"),
-         "\"normal map\": no choice named \"" + std::string(39, 'n') + "\xe2\x80\xa6; skipped"},
+         "\"normal map\": no choice named \"" + std::string(39, 'n') +
+             "\xe2\x80\xa6; the choices are \"bumps\", \"cells\", \"ridges\", \"scales\"; "
+             "skipped"},
         {"a long key of the wrong type", preset(R"("use SSS": 1, ")" + longName + R"(": 1)"),
          "\"use SSS\": expected true or false; skipped"},
         {"many unknown keys", preset(manyKeys + R"("R": 1)"),
@@ -407,7 +409,11 @@ TEST(PresetFile, SettingsThatCannotBeUsedSayWhyAndChangeNothing) {
         {"r=seventy", R"("r": expected a number, not "seventy")"},
         {"num waves=2.5", R"("num waves": expected a whole number, not "2.5")"},
         {"use SSS=yes", R"("use SSS": expected true or false, not "yes")"},
-        {"normal map=stripes", R"("normal map": no choice named "stripes")"},
+        {"normal map=stripes",
+         R"("normal map": no choice named "stripes"; the choices are "bumps", "cells", "ridges", "scales")"},
+        {"hair h=14", R"("hair h": no entry of the panel has this label; did you mean "hair H", "hair R"?)"},
+        {"Hair in lines=30",
+         R"("Hair in lines": no entry of the panel has this label; did you mean "Hair in line"?)"},
         {"Diffuse=1,0", R"("Diffuse": expected r,g,b, three numbers, not "1,0")"},
         {"Bend Axis=0,0,0", R"("Bend Axis": cannot be used, not "0,0,0")"},
         {"Bend Axis=[[[[1]]]]", R"("Bend Axis": expected x,y,z, three numbers, not "[[[[1]]]]")"},
