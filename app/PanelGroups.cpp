@@ -31,6 +31,9 @@ void PanelGroups::make(Bound bound, Hooks hooks, const std::string& presetsFolde
     start.apply(*presetsAndUndo_, *explore_, *parameterSet_, bound_->messages);
     // After the start preset, whose outcome goes to the message stream only.
     presetsAndUndo_->setNotifier([this](const std::string& line) { output_->notify(line); });
+    if (start.isPlain() && bound_->interactive) {
+        presetsAndUndo_->tellOfLastSession();
+    }
 }
 
 void PanelGroups::makeLookEntries() {

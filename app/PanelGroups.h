@@ -46,6 +46,8 @@ public:
         thalorin::render::Renderer& renderer;
         SceneView& view;
         std::ostream& messages;
+        // A user at the window, not a render job.
+        bool interactive;
     };
 
     // Makes the groups, takes the defaults and applies `start`; the presets

@@ -1,5 +1,7 @@
 #include "app/PresetsAndUndo.h"
 
+#include <boost/filesystem.hpp>
+
 #include "io/AtomicFile.h"
 #include "io/PresetFile.h"
 
@@ -111,6 +113,20 @@ void PresetsAndUndo::saveNamed() {
     }
     say("Saved preset " + to.path);
     refreshNames(to.path);
+}
+
+void PresetsAndUndo::tellOfLastSession() {
+    const std::string path = library_.lastSessionPath();
+    boost::system::error_code error;
+    if (path.empty() || !boost::filesystem::is_regular_file(path, error)) {
+        return;
+    }
+    const thalorin::io::PresetReading reading =
+        thalorin::io::readPresetFile(path, parameters_.normalMapNames(), defaults_);
+    if (reading.error.empty() && reading.look != defaults_) {
+        say(std::string("Your last session's values are kept: choose \"") +
+            thalorin::io::PresetLibrary::kLastSession + "\" under \"preset\" to load them");
+    }
 }
 
 bool PresetsAndUndo::saveLastSession() {

@@ -57,6 +57,9 @@ public:
     void loadSelected();
     void saveNamed();
     void resetToDefaults();
+    // At the start of a session: says that "last session" can be loaded, when
+    // it exists and holds other values than the defaults.
+    void tellOfLastSession();
     // At the end of a session: the values, when they differ from those it
     // started with, replace the user preset "last session". False when
     // nothing was written. Without a user folder, says why, unless a save

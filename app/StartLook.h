@@ -30,6 +30,9 @@ public:
         settings_ = std::move(settings);
     }
 
+    // Nothing set: the session starts from the defaults.
+    bool isPlain() const { return presetPath_.empty() && !seed_ && settings_.empty(); }
+
     // Applies what was set, once the defaults are taken; the undo history
     // starts from the result. Why a setting was refused goes to `messages`.
     void apply(PresetsAndUndo& presets, thalorin::panel::ExploreEntries& explore,

@@ -86,7 +86,8 @@ void ThalorinApp::setup() {
     hooks.screenshot = [this] { return renderStill(getWindowWidth(), getWindowHeight()); };
     hooks.clock = [this] { return getElapsedSeconds(); };
     hooks.windowSize = [this] { return getWindowSize(); };
-    panel_.make({*params_, model_, look_, renderer_, view_, console()}, std::move(hooks),
+    panel_.make({*params_, model_, look_, renderer_, view_, console(), !renderJob_},
+                std::move(hooks),
                 getAssetPath("presets/").string(), startLook_);
     // Before the state report's last record, so that it holds the files.
     getSignalShutdown().connect(boost::signals2::at_front,

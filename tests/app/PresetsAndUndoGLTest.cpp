@@ -395,6 +395,34 @@ TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
     boost::filesystem::remove(session);
 }
 
+// A plain start says that "last session" can be loaded when it holds other
+// values than the defaults; one that holds the defaults says nothing.
+TEST(PresetsAndUndo, APlainStartTellsOfAChangedLastSession) {
+    const std::string folder = ThalorinHarness::userPresetFolder();
+    boost::filesystem::create_directories(folder);
+    const std::string session = folder + "/last session.json";
+    const struct {
+        const char* name;
+        const char* values;
+        std::string notice;
+    } cases[] = {
+        {"changed values", R"({"num waves": 7})",
+         "Your last session's values are kept: choose \"last session\" under \"preset\" to load "
+         "them"},
+        {"the defaults", R"({"num waves": 10})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(session) << R"({"format": "thalorin-preset", "values": )" << c.values << "}";
+        std::string notice;
+        FrameScript script;
+        script.then([&](ThalorinHarness& app) { notice = noticeOf(app); });
+        EXPECT_EQ(script.run().firstProblem(), "");
+        EXPECT_EQ(notice, c.notice);
+    }
+    boost::filesystem::remove(session);
+}
+
 // Without a folder for the user's presets (neither XDG_CONFIG_HOME nor HOME),
 // a session whose values changed says why it cannot be kept: at exit, or at
 // the first save, and only once.
