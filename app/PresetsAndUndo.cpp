@@ -32,9 +32,10 @@ void PresetsAndUndo::addPanelEntries() {
     const std::string group = "group=Presets";
     parameters_.addTrailingEntries({
         {"preset", thalorin::parameters::Choice{&presetNames_, &selection_}, group,
-         "A bundled preset or one of yours, for Load preset.", false},
+         "A bundled preset or one of yours: choosing one loads it, and (changed) marks edits since.",
+         false},
         {"Load preset", thalorin::parameters::Action{[this] { loadSelected(); }}, group,
-         "Applies the preset chosen above; Ctrl+Z takes it back.", false},
+         "Loads the preset chosen above again; Ctrl+Z takes it back.", false},
         {"name", thalorin::parameters::Text{&name_}, group, "The name Save preset saves under.",
          false},
         {"Save preset", thalorin::parameters::Action{[this] { saveNamed(); }}, group,
@@ -50,6 +51,7 @@ bool PresetsAndUndo::load(const std::string& path) {
         return false;
     }
     selection_ = library_.indexOfPath(path) + 1;  // "(none)" for a file from elsewhere
+    noteLoaded();
     return true;
 }
 
@@ -60,6 +62,7 @@ bool PresetsAndUndo::loadText(const std::string& source, const std::string& text
         return false;
     }
     selection_ = 0;
+    noteLoaded();
     return true;
 }
 
@@ -164,6 +167,7 @@ void PresetsAndUndo::say(const std::string& line) {
 void PresetsAndUndo::resetToDefaults() {
     parameters_.apply(defaults_);
     selection_ = 0;
+    noteLoaded();
     say("Every value is back at its default; Ctrl+Z takes it back");
 }
 
@@ -176,12 +180,48 @@ void PresetsAndUndo::refreshNames(const std::string& selectPath) {
         presetNames_.push_back(name);
     }
     selection_ = library_.indexOfPath(selectPath) + 1;
+    shownChanged_ = false;
+    noteLoaded();
     // The choice's list of names changed: the panel binds it again.
     parameters_.refreshTrailingEntries();
 }
 
 void PresetsAndUndo::noteFrame(bool panelEditing) {
+    if (!panelEditing && selection_ != loadedSelection_) {
+        // A preset chosen in the list: loaded at once, one undo step. A
+        // failed load is told once and not tried again every frame.
+        loadedSelection_ = selection_;
+        if (selection_ >= 1) {
+            loadSelected();
+        }
+    }
     history_.note(parameters_.look(), panelEditing);
+    if (!panelEditing) {
+        markChangedPreset();
+    }
+}
+
+void PresetsAndUndo::noteLoaded() {
+    loadedSelection_ = selection_;
+    loadedLook_ = parameters_.look();
+}
+
+void PresetsAndUndo::markChangedPreset() {
+    const bool changed = selection_ >= 1 && size_t(selection_) < presetNames_.size() &&
+                         parameters_.look() != loadedLook_;
+    if (changed == shownChanged_) {
+        return;
+    }
+    shownChanged_ = changed;
+    const std::vector<std::string> names = library_.names();
+    for (size_t i = 1; i < presetNames_.size() && i <= names.size(); ++i) {
+        presetNames_[i] = names[i - 1];
+    }
+    if (changed) {
+        presetNames_[size_t(selection_)] += " (changed)";
+    }
+    // The choice's list of names changed: the panel binds it again.
+    parameters_.refreshTrailingEntries();
 }
 
 void PresetsAndUndo::restartHistory() {

@@ -84,6 +84,11 @@ public:
 private:
     void say(const std::string& line);
     void refreshNames(const std::string& selectPath);
+    // The look as the chosen preset left it, against which edits count.
+    void noteLoaded();
+    // The chosen preset's name with " (changed)" while the look differs
+    // from what it loaded.
+    void markChangedPreset();
     // Applies a reading, or says why not; `from` ends "Loaded preset ...".
     bool apply(const thalorin::io::PresetReading& reading, const std::string& from);
     // Moves through the history and applies the look it arrives at.
@@ -102,6 +107,10 @@ private:
     // The panel binds these by address.
     std::vector<std::string> presetNames_;
     int32_t selection_ = 0;
+    // The choice the look last came from, and the look it gave.
+    int32_t loadedSelection_ = 0;
+    thalorin::parameters::LookSettings loadedLook_;
+    bool shownChanged_ = false;
     std::string name_;
     // The missing user folder is told once a session.
     bool toldNoUserFolder_ = false;

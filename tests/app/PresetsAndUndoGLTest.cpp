@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <deque>
 #include <fstream>
@@ -353,6 +354,50 @@ TEST(PresetsAndUndo, TheChooserShowsThePresetLoadedOrNone) {
     ASSERT_FALSE(choices.empty());
     EXPECT_EQ(choices.front(), "(none)");
     EXPECT_EQ(choices.back(), "lush-crown (yours)");  // the user's after the bundled ones
+}
+
+// A preset chosen in the list is loaded at once, as one undo step; an edit
+// marks it "(changed)" until the look is what it loaded again.
+TEST(PresetsAndUndo, ChoosingAPresetLoadsItAndEditsMarkItChanged) {
+    const auto choose = [](ThalorinHarness& app, const std::string& name) {
+        const thalorin::parameters::ParameterEntry* entry = nullptr;
+        for (const thalorin::parameters::ParameterEntry* e : app.parameterSet()->entries()) {
+            entry = e->label == "preset" ? e : entry;
+        }
+        ASSERT_NE(entry, nullptr);
+        const auto& choice = std::get<thalorin::parameters::Choice>(entry->binding);
+        const auto at = std::find(choice.names->begin(), choice.names->end(), name);
+        ASSERT_NE(at, choice.names->end()) << name;
+        *choice.selection = int32_t(at - choice.names->begin());
+    };
+    auto steps = std::make_shared<size_t>();
+    FrameScript script;
+    script.then([&](ThalorinHarness& app) {
+        *steps = app.presetsAndUndo()->history().undoSteps();
+        choose(app, "bent-coral");
+    });
+    script.idle(2);
+    script.then([&](ThalorinHarness& app) {
+        EXPECT_EQ(app.look().anemone.shape.bendAngle, 110.0f) << "bent-coral's bend";
+        EXPECT_EQ(app.presetsAndUndo()->history().undoSteps(), *steps + 1);
+        EXPECT_EQ(app.presetsAndUndo()->chosen(), "bent-coral");
+        store(app, "R", 150.0f);
+    });
+    script.idle(2);
+    script.then([&](ThalorinHarness& app) {
+        EXPECT_EQ(app.presetsAndUndo()->chosen(), "bent-coral (changed)");
+        controlKey(app, 'z');
+    });
+    script.idle(2);
+    script.then([&](ThalorinHarness& app) {
+        EXPECT_EQ(app.presetsAndUndo()->chosen(), "bent-coral");
+        choose(app, "(none)");
+    });
+    script.idle(2);
+    script.then([&](ThalorinHarness& app) {
+        EXPECT_EQ(app.look().anemone.shape.bendAngle, 110.0f) << "\"(none)\" loads nothing";
+    });
+    EXPECT_EQ(script.run().firstProblem(), "");
 }
 
 TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
