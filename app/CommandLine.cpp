@@ -312,6 +312,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     std::string renderPath;
     std::string sizeText;
     double time = 0;
+    double settle = 0;
     int frames = 0;
     double fps = 30;
     double duration = 0;
@@ -333,6 +334,13 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         cli.add_option("--time", time, "Seconds of simulated time, 0 to 3600 (default 0)")
             ->option_text("T")
             ->check(inRange(0.0, kMaxTime));
+    CLI::Option* settleOption =
+        cli.add_option("--settle", settle,
+                       "Seconds the simulation runs before --time starts counting, so that the "
+                       "tentacles have left the straight rods they start as; 0 to 3600 (default "
+                       "0; 2 is plenty)")
+            ->option_text("S")
+            ->check(inRange(0.0, kMaxTime));
     CLI::Option* sizeOption =
         cli.add_option("--size", sizeText, "Size of the rendered pictures (default 875x700)")
             ->option_text("WxH");
@@ -352,7 +360,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                        "1000 (default 30; a GIF at most 100)")
             ->option_text("F")
             ->check(inRange(0.001, 1000.0));
-    for (CLI::Option* number : {timeOption, framesOption, fpsOption, durationOption}) {
+    for (CLI::Option* number :
+         {timeOption, settleOption, framesOption, fpsOption, durationOption}) {
         number->check(kPlainDecimal);
     }
     exportOption->excludes(renderOption)->excludes(writePreset);
@@ -367,6 +376,20 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         if (!std::isfinite(time)) {
             throw CLI::ValidationError("--time", "not a number of seconds");
         }
+        if (!std::isfinite(settle)) {
+            throw CLI::ValidationError("--settle", "not a number of seconds");
+        }
+        if (settleOption->count() > 0 && exportOption->count() == 0 &&
+            renderOption->count() == 0) {
+            throw CLI::ValidationError("--settle", "needs --export or --render");
+        }
+        if (time + settle > kMaxTime) {
+            throw CLI::ValidationError("--settle", "the first picture would be at " +
+                                                       shortest(time + settle) + " s, past " +
+                                                       shortest(kMaxTime) + " s");
+        }
+        // From here on, time is counted from the start of the simulation.
+        time += settle;
         if (!std::isfinite(fps)) {
             throw CLI::ValidationError("--fps", "not a number of frames per second");
         }

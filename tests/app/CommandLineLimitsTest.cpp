@@ -55,6 +55,14 @@ TEST(CommandLineLimits, SequenceEndsWithinTheHour) {
         {"one frame at 3600 s at any rate",
          {"--time", "3600", "--frames", "1", "--fps", "0.001"},
          ""},
+        {"settled past the hour",
+         {"--settle", "2", "--time", "3599", "--frames", "1"},
+         "thalorin: --settle: the first picture would be at 3601 s, past 3600 s (see thalorin "
+         "--help)\n"},
+        {"a settled sequence ending past the hour",
+         {"--settle", "1", "--time", "3598", "--frames", "61", "--fps", "30"},
+         "thalorin: --fps: the last of 61 frames would be at 3601 s, past 3600 s (see thalorin "
+         "--help)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +79,33 @@ TEST(CommandLineLimits, SequenceEndsWithinTheHour) {
     }
 }
 
+// The simulation runs --settle seconds before --time starts counting: the
+// job renders from their sum. Without a picture or a mesh to make, it is
+// refused.
+TEST(CommandLineLimits, SettlingStartsThePicturesLater) {
+    const std::string picture = testing::TempDir() + "settled.png";
+    const struct {
+        std::vector<std::string> arguments;
+        double time;
+    } cases[] = {
+        {{"--settle", "2"}, 2.0},
+        {{"--settle", "1.5", "--time", "0.25"}, 1.75},
+        {{"--time", "0.25"}, 0.25},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = {"thalorin", "--render", picture};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome outcome = commandLine(words);
+        EXPECT_EQ(outcome.exitCode, std::nullopt) << outcome.errors;
+        ASSERT_TRUE(outcome.options.render.has_value());
+        EXPECT_EQ(outcome.options.render->time, c.time);
+    }
+    const Outcome alone = commandLine({"thalorin", "--settle", "2"});
+    EXPECT_EQ(alone.exitCode, std::optional<int>(2));
+    EXPECT_EQ(alone.errors,
+              "thalorin: --settle: needs --export or --render (see thalorin --help)\n");
+}
+
 TEST(CommandLineLimits, RangesAreNamedAsTheyAreWritten) {
     const std::string picture = testing::TempDir() + "still.png";
     const std::string pattern = testing::TempDir() + "f-%04d.png";
@@ -85,6 +120,9 @@ TEST(CommandLineLimits, RangesAreNamedAsTheyAreWritten) {
         {"a negative time as typed",
          {"--time", "-0.50"},
          "thalorin: --time: Value -0.50 not in range 0 to 3600 (see thalorin --help)\n"},
+        {"a negative settling time",
+         {"--settle", "-1"},
+         "thalorin: --settle: Value -1 not in range 0 to 3600 (see thalorin --help)\n"},
         {"no frames",
          {"--frames", "0"},
          "thalorin: --frames: Value 0 not in range 1 to 100000 (see thalorin --help)\n"},
