@@ -43,9 +43,12 @@ public:
             then([](ThalorinHarness&) {});
         }
     }
-    ThalorinHarness::Outcome run() {
+    // Runs the actions; with `keepLastSession`, the application starts with
+    // the "last session" an earlier run or the test left.
+    ThalorinHarness::Outcome run(bool keepLastSession = false) {
         ThalorinHarness::Options options;
         options.fixedClock = true;
+        options.keepLastSession = keepLastSession;
         options.beforeUpdate = [this](ThalorinHarness& app, int frame) {
             if (frame == 0) {
                 return;  // the panel has not been drawn yet
@@ -427,7 +430,7 @@ TEST(PresetsAndUndo, TheLastSessionIsKeptAtExitOnlyWhenAValueChanged) {
         waves = app.look().anemone.shape.numWaves;
         presets.resetToDefaults();  // back to the start: the kept session stays
     });
-    EXPECT_EQ(next.run().firstProblem(), "");
+    EXPECT_EQ(next.run(true).firstProblem(), "");
     ASSERT_GE(choices.size(), 2u);
     EXPECT_EQ(choices[1], "last session");  // after "(none)", before the bundled ones
     EXPECT_EQ(refusal,
@@ -462,7 +465,7 @@ TEST(PresetsAndUndo, APlainStartTellsOfAChangedLastSession) {
         std::string notice;
         FrameScript script;
         script.then([&](ThalorinHarness& app) { notice = noticeOf(app); });
-        EXPECT_EQ(script.run().firstProblem(), "");
+        EXPECT_EQ(script.run(true).firstProblem(), "");
         EXPECT_EQ(notice, c.notice);
     }
     boost::filesystem::remove(session);

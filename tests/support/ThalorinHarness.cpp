@@ -86,6 +86,9 @@ ThalorinHarness::Outcome ThalorinHarness::run(Options options) {
     // and never the user's own pictures.
     setenv("XDG_PICTURES_DIR", kTestPicturesDir, 1);
     setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
+    if (!options.keepLastSession) {
+        std::remove((userPresetFolder() + "/last session.json").c_str());
+    }
     Outcome outcome;
     const size_t messagesBefore = driverMessages().size();
     const int antiAliasing = options.antiAliasing;

@@ -41,6 +41,9 @@ public:
         int antiAliasing = 0;
         // GL errors and driver messages after every frame; off for timing.
         bool recordGl = true;
+        // The user preset "last session" an earlier run of the process left
+        // stays; without, each run starts as a first session does, with none.
+        bool keepLastSession = false;
         // A step before the update that quits skips the application's update;
         // the frame is still drawn.
         Step beforeUpdate;
