@@ -59,9 +59,12 @@ for pace in ":62.5" "shift:625" "alt:6.25" "ctrl:6.25"; do
     wait_for "the panel still holds a widget" 'not r["panelInteracting"]'
     before=$(report 'r["values"]["R"]')
     drag "$x" "$y" $((x + 100)) "$y" "$key"
-    wait_for "100 pixels${key:+ with $key} did not take \"R\" $change from $before" \
-        "not r['panelInteracting'] and abs(r['values']['R'] - $before - $change) <= 0.1"
-    echo "R dragged 100 px${key:+ with $key}: $before -> $(report 'r["values"]["R"]')"
+    wait_for "the drag of \"R\"${key:+ with $key} did not end with a change" \
+        "not r['panelInteracting'] and r['values']['R'] != $before"
+    after=$(report 'r["values"]["R"]')
+    python3 -c "import sys; sys.exit(abs($after - $before - $change) > 0.1)" ||
+        fail "100 pixels${key:+ with $key} took \"R\" from $before to $after, not $change further"
+    echo "R dragged 100 px${key:+ with $key}: $before -> $after"
 done
 
 # 3. A drag that starts on the panel leaves the camera alone...
