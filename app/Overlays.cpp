@@ -90,6 +90,8 @@ const std::vector<std::string>& Overlays::helpLines() {
             {"f", "full screen on and off"},
             {"u", "one model update"},
             {"r, Record (panel)", "start recording; again: stop, save MP4 and GLB"},
+            {"Shift + drag a number", "change it ten times as fast"},
+            {"Alt, Ctrl + drag a number", "change it a tenth as fast"},
             {"Ctrl+Z", "undo a change of the panel"},
             {"Ctrl+Shift+Z, Ctrl+Y", "redo"},
             {"a preset file", "drop it on the window to load it"},

@@ -185,10 +185,11 @@ float Bar::valueNeed(const Entry& entry, const EnumRegistry& enums) const {
                       2.5f * number);
 }
 
-void Bar::draw(const EnumRegistry& enums, std::vector<PendingCall>& calls) {
+void Bar::draw(const EnumRegistry& enums, std::vector<PendingCall>& calls, int heldModifiers) {
     if (!visible_) {
         return;
     }
+    heldModifiers_ = heldModifiers;
     ImGui::SetNextWindowPos(ImVec2(float(x_), float(y_)),
                             positionChanged_ ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
     ImVec2 size{float(width_), float(height_)};
@@ -345,7 +346,8 @@ void Bar::drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<Pending
     const float labelRoom = valueX_ - ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x;
     std::string hover;
     NumberEdit edit;
-    const bool commit = entryRow(entry, enums, valueX_, valueWidth_, value, &hover, &edit);
+    const bool commit =
+        entryRow(entry, enums, valueX_, valueWidth_, heldModifiers_, value, &hover, &edit);
     if (!hover.empty()) {
         hoverText_ = hover;
     }

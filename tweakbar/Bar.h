@@ -55,7 +55,9 @@ public:
 
     // Submits the bar's window for the current frame; edits of variables are
     // stored at once, edits of callback entries and button presses go to calls.
-    void draw(const EnumRegistry& enums, std::vector<PendingCall>& calls);
+    // heldModifiers: the modifier keys (TW_KMOD_* bits) held, for the pace of
+    // a drag.
+    void draw(const EnumRegistry& enums, std::vector<PendingCall>& calls, int heldModifiers);
     // The rows the last draw showed inside the bar's window, top to bottom.
     const std::vector<DrawnRow>& drawnRows() const { return drawnRows_; }
     // The hover text the last draw showed as a tooltip; empty for none.
@@ -96,6 +98,7 @@ private:
     int alpha_ = 200;
     int valuesWidth_ = 0;                // 0: a share of the width
     float valueX_ = 0, valueWidth_ = 0;  // value column of the frame being drawn
+    int heldModifiers_ = 0;              // modifier keys held in the frame being drawn
     std::vector<DrawnRow> drawnRows_;
     std::string hoverText_;
     std::vector<TwHeldValue> held_;

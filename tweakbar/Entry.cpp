@@ -272,14 +272,16 @@ std::optional<double> Entry::max() const {
 // Three dots: the bars' font has no ellipsis glyph.
 std::string rangeText(std::optional<double> min, std::optional<double> max,
                       std::optional<double> step) {
-    std::string text;
+    if (!min && !max && !step) {
+        return {};
+    }
+    std::string text = "no limits";
     if (min || max) {
-        text = (min ? shortestNumber(*min) + " " : std::string()) + "..." +
-               (max ? " " + shortestNumber(*max) : std::string(" "));
+        text = (min ? shortestNumber(*min) : std::string("no lower limit")) + " ... " +
+               (max ? shortestNumber(*max) : std::string("no upper limit"));
     }
     if (step) {
-        text +=
-            (text.empty() ? "" : ", ") + std::string("step ") + shortestNumber(std::fabs(*step));
+        text += ", step " + shortestNumber(std::fabs(*step));
     }
     return text;
 }
@@ -311,6 +313,28 @@ double Entry::step() const {
         return std::fabs(*step_);
     }
     return isIntegerType(type_) ? 1.0 : 0.01;
+}
+
+double Entry::dragPerPixel(int modifiers) const {
+    // A step every few pixels: each value on the way can be stopped at, and a
+    // short drag still makes a change one sees. A range only a few steps wide
+    // would be crossed in a flick, so crossing a whole range takes a longer
+    // drag. Shift is for large changes; Alt, or Ctrl where the desktop takes
+    // Alt-drags for moving windows, sets a value finely.
+    constexpr double kPixelsPerStep = 8;
+    constexpr double kPixelsPerRange = 250;
+    constexpr double kCoarse = 10, kFine = 0.1;
+    double perPixel = step() / kPixelsPerStep;
+    if (min() && max()) {
+        perPixel = std::min(perPixel, (*max() - *min()) / kPixelsPerRange);
+    }
+    if (modifiers & TW_KMOD_SHIFT) {
+        perPixel *= kCoarse;
+    }
+    if (modifiers & (TW_KMOD_ALT | TW_KMOD_CTRL)) {
+        perPixel *= kFine;
+    }
+    return perPixel;
 }
 
 int Entry::precision() const {

@@ -23,8 +23,9 @@ struct TypeInfo {
     size_t size;
 };
 
-// "min ... max, step s" as the options give them: a missing bound leaves its
-// side empty, a missing step is left out; empty without any of the three.
+// "min ... max, step s" as the options give them, naming both ends: a missing
+// bound reads "no lower limit" or "no upper limit" ("no limits" for both), a
+// missing step is left out; empty without any of the three.
 std::string rangeText(std::optional<double> min, std::optional<double> max,
                       std::optional<double> step);
 
@@ -72,13 +73,16 @@ public:
     // Bounds in the order they apply (a reversed pair is swapped).
     std::optional<double> min() const;
     std::optional<double> max() const;
-    // The change of one drag step; 1 for integers and 0.01 for reals by default.
+    // The change of one step; 1 for integers and 0.01 for reals by default.
     double step() const;
+    // How far a drag moves the number for each pixel, with the modifier keys
+    // `modifiers` (TW_KMOD_* bits) held.
+    double dragPerPixel(int modifiers) const;
     // Digits shown after the point for reals.
     int precision() const;
     // What hovering the entry shows: the whole label, then for numbers the
-    // range and step its options give ("0.1 ... , step 5"), then its help,
-    // then its warning; one item a line.
+    // range and step its options give ("0.1 ... 100000, step 5", "0 ... no
+    // upper limit, step 1"), then its help, then its warning; one item a line.
     std::string hoverText() const;
     bool opened() const { return opened_; }
     void setOpened(bool opened) { opened_ = opened; }

@@ -142,8 +142,8 @@ std::string typedText(ImGuiID id) {
     return text;
 }
 
-void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& changed, bool& editing,
-                NumberEdit& edit) {
+void numberCell(const Entry& entry, ValueBuffer& value, float width, int heldModifiers,
+                bool& changed, bool& editing, NumberEdit& edit) {
     ValueBuffer lo, hi;
     numberBounds(entry, lo, hi);
     char format[16] = "%d";
@@ -156,8 +156,9 @@ void numberCell(const Entry& entry, ValueBuffer& value, float width, bool& chang
     ImGui::SetNextItemWidth(width);
     // A drag stops at the bounds; a typed value passes them, so that
     // Entry::sanitize holds it there and the bar can say so.
-    changed = ImGui::DragScalar("##value", dataType(entry.type()), value.bytes, float(entry.step()),
-                                lo.bytes, hi.bytes, formatArg);
+    changed =
+        ImGui::DragScalar("##value", dataType(entry.type()), value.bytes,
+                          float(entry.dragPerPixel(heldModifiers)), lo.bytes, hi.bytes, formatArg);
     editing = isTyping();
     keepWholeSelection(editing);
     // The field typed into until this frame: its edit ends with the text,
@@ -353,7 +354,7 @@ bool buttonRow(const Entry& entry, std::string* hover) {
 }
 
 bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover, NumberEdit* numberEdit) {
+              int heldModifiers, ValueBuffer& value, std::string* hover, NumberEdit* numberEdit) {
     bool expandable = entry.kind() == EntryKind::Color || entry.kind() == EntryKind::Direction;
     bool open = entry.opened();
     float labelWidth = valueX - ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x;
@@ -377,7 +378,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             break;
         }
         case EntryKind::Number:
-            numberCell(entry, value, valueWidth, changed, editing, *numberEdit);
+            numberCell(entry, value, valueWidth, heldModifiers, changed, editing, *numberEdit);
             break;
         case EntryKind::Color:
             colorCell(entry, value, valueWidth, changed);
@@ -403,7 +404,7 @@ bool valueRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
 }  // namespace
 
 bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover, NumberEdit* numberEdit) {
+              int heldModifiers, ValueBuffer& value, std::string* hover, NumberEdit* numberEdit) {
     ImGui::PushID(entry.id());
     bool commit = false;
     switch (entry.kind()) {
@@ -417,7 +418,8 @@ bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float value
             stripRow(entry, hover);
             break;
         default:
-            commit = valueRow(entry, enums, valueX, valueWidth, value, hover, numberEdit);
+            commit =
+                valueRow(entry, enums, valueX, valueWidth, heldModifiers, value, hover, numberEdit);
             break;
     }
     ImGui::PopID();

@@ -23,11 +23,13 @@ struct NumberEdit {
 };
 
 // Draws entry's row in the current window; valueX is the value column's start
-// and valueWidth its width, in window coordinates. Returns true when the user
-// finished an edit (the new value is in value) or pressed the button. The
-// hover text shown as a tooltip, if any, is stored in `hover`; how a
-// number's edit ended in `numberEdit`.
+// and valueWidth its width, in window coordinates; heldModifiers are the
+// modifier keys held (TW_KMOD_* bits), which set the pace of a drag
+// (Entry::dragPerPixel). Returns true when the user finished an edit (the new
+// value is in value) or pressed the button. The hover text shown as a
+// tooltip, if any, is stored in `hover`; how a number's edit ended in
+// `numberEdit`.
 bool entryRow(Entry& entry, const EnumRegistry& enums, float valueX, float valueWidth,
-              ValueBuffer& value, std::string* hover, NumberEdit* numberEdit);
+              int heldModifiers, ValueBuffer& value, std::string* hover, NumberEdit* numberEdit);
 
 }  // namespace thalorin::tweakbar

@@ -67,6 +67,7 @@ void InputQueue::mouseMoved(int x, int y) {
     Event e{Event::Type::Move};
     e.x = float(x);
     e.y = float(y);
+    e.modifiers = nextModifiers_;
     push(e);
 }
 
@@ -77,6 +78,7 @@ void InputQueue::mouseButton(int index, bool down) {
     Event e{Event::Type::Button};
     e.index = index;
     e.down = down;
+    e.modifiers = nextModifiers_;
     push(e);
 }
 
@@ -138,6 +140,7 @@ FrameInput InputQueue::nextFrame() {
             case Event::Type::Move:
                 mouseX_ = e.x;
                 mouseY_ = e.y;
+                takenModifiers_ = e.modifiers;
                 moved = true;
                 break;
             case Event::Type::Wheel:
@@ -148,6 +151,7 @@ FrameInput InputQueue::nextFrame() {
                 break;
             case Event::Type::Button:
                 mouseDown_[e.index] = e.down;
+                takenModifiers_ = e.modifiers;
                 endsFrame = true;
                 break;
             case Event::Type::Key:
@@ -166,6 +170,7 @@ FrameInput InputQueue::nextFrame() {
     frame.mouseX = mouseX_;
     frame.mouseY = mouseY_;
     frame.mouseDown = mouseDown_;
+    frame.heldModifiers = takenModifiers_;
     return frame;
 }
 

@@ -27,11 +27,18 @@ struct FrameInput {
     float wheel = 0;
     std::vector<unsigned> characters;
     int keyDown = -1;  // key slot pressed in this frame, released in the next
-    bool shift = false, ctrl = false, alt = false, super = false;
+    bool shift = false, ctrl = false, alt = false, super = false;  // with keyDown
+    // The modifier keys (TW_KMOD_* bits) held at the last mouse event up to
+    // the end of this frame: they set the pace of a drag. Kept apart from the
+    // keys above, which the widgets read as shortcuts (Ctrl+click would open
+    // a number for typing instead of dragging it).
+    int heldModifiers = 0;
 };
 
 class InputQueue {
 public:
+    // The modifier keys (TW_KMOD_* bits) held at the mouse events that follow.
+    void setHeldModifiers(int modifiers) { nextModifiers_ = modifiers; }
     void mouseMoved(int x, int y);
     void mouseButton(int index, bool down);
     void mouseWheel(float delta);
@@ -50,13 +57,15 @@ private:
         float x = 0, y = 0;  // Move position, Wheel delta in x
         int index = 0;       // Button index, Character code, Key slot
         bool down = false;
-        int modifiers = 0;
+        int modifiers = 0;  // held at a Key, Move or Button
     };
     void push(const Event& event);
 
     std::deque<Event> events_;
     float mouseX_ = -1e30f, mouseY_ = -1e30f;
     std::array<bool, 3> mouseDown_{};
+    int nextModifiers_ = 0;   // as last set, for the mouse events still to come
+    int takenModifiers_ = 0;  // as of the last mouse event taken off the queue
 };
 
 }  // namespace thalorin::tweakbar

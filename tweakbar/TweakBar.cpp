@@ -381,6 +381,16 @@ int TW_CALL TwCharTyped(unsigned codePoint) {
     return context && context->charTyped(codePoint) ? 1 : 0;
 }
 
+int TW_CALL TwModifiersHeld(int modifiers) {
+    if (!lib().initialised()) {
+        return 0;
+    }
+    if (WindowContext* context = lib().currentContextIfMade()) {
+        context->setHeldModifiers(modifiers);
+    }
+    return 1;
+}
+
 const char* TW_CALL TwGetLastError(void) {
     return lib().takeError();
 }

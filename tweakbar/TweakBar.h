@@ -177,6 +177,10 @@ int TW_CALL TwKeyPressed(int key, int modifiers);
 // A character typed as text, any Unicode code point: for the characters beyond
 // ASCII, which a key code cannot carry.
 int TW_CALL TwCharTyped(unsigned codePoint);
+// The modifier keys held (TW_KMOD_* bits) at the mouse events that follow,
+// until the next call: a drag of a number goes ten times as fast with Shift
+// and a tenth as fast with Alt or Ctrl. Returns 0 before TwInit.
+int TW_CALL TwModifiersHeld(int modifiers);
 
 // The last error as text, or null when none occurred since it was last read.
 const char* TW_CALL TwGetLastError(void);

@@ -205,7 +205,7 @@ bool WindowContext::draw(const EnumRegistry& enums) {
         auto bars = bars_;  // getters may add or delete bars
         try {
             for (const auto& bar : bars) {
-                bar->draw(enums, calls);
+                bar->draw(enums, calls, input.heldModifiers);
             }
         } catch (...) {
             // A throwing getter: close the windows and the frame it left open

@@ -46,6 +46,8 @@ public:
     bool mouseMotion(int x, int y);
     bool mouseWheel(float delta);
     bool keyPressed(int key, int modifiers);
+    // The modifier keys (TW_KMOD_* bits) held at the mouse events that follow.
+    void setHeldModifiers(int modifiers) { queue_.setHeldModifiers(modifiers); }
     bool charTyped(unsigned codePoint);
     // A widget is held, dragged or typed into, as of the last draw.
     bool interacting() const { return interacting_; }

@@ -42,6 +42,23 @@ TwMouseButtonID buttonFor(const app::MouseEvent& event) {
     return TW_MOUSE_MIDDLE;
 }
 
+// The modifier keys an event came with, as the tweak bar names them; Meta is
+// none of its keys.
+template <typename Event>
+int modifiersOf(const Event& event) {
+    int modifiers = 0;
+    if (event.isShiftDown()) {
+        modifiers |= TW_KMOD_SHIFT;
+    }
+    if (event.isControlDown()) {
+        modifiers |= TW_KMOD_CTRL;
+    }
+    if (event.isAltDown()) {
+        modifiers |= TW_KMOD_ALT;
+    }
+    return modifiers;
+}
+
 template <typename T>
 void setTrampoline(const void* value, void* clientData) {
     T copy = *static_cast<const T*>(value);
@@ -141,12 +158,16 @@ void CallbackMenu::connectEvents(const app::WindowRef& win) {
     const int32_t id = twWindowId_;
     const std::weak_ptr<app::Window> weakWindow = win;
 
+    // The modifier keys go with each press, release and move: they set the
+    // pace of a drag of a number.
     win->getSignalMouseDown().connect([id](app::MouseEvent& event) {
         TwSetCurrentWindow(id);
+        TwModifiersHeld(modifiersOf(event));
         event.setHandled(TwMouseButton(TW_MOUSE_PRESSED, buttonFor(event)) != 0);
     });
     win->getSignalMouseUp().connect([id](app::MouseEvent& event) {
         TwSetCurrentWindow(id);
+        TwModifiersHeld(modifiersOf(event));
         event.setHandled(TwMouseButton(TW_MOUSE_RELEASED, buttonFor(event)) != 0);
     });
     win->getSignalMouseWheel().connect([id](app::MouseEvent& event) {
@@ -161,6 +182,7 @@ void CallbackMenu::connectEvents(const app::WindowRef& win) {
             return;
         }
         const float scale = w->getContentScale();
+        TwModifiersHeld(modifiersOf(event));
         event.setHandled(TwMouseMotion(static_cast<int>(scale * event.getX()),
                                        static_cast<int>(scale * event.getY())) != 0);
     };
@@ -177,17 +199,7 @@ void CallbackMenu::connectEvents(const app::WindowRef& win) {
         const int key = found != keyMap().end()
                             ? found->second
                             : static_cast<int>(static_cast<signed char>(event.getChar()));
-        int modifiers = 0;
-        if (event.isShiftDown()) {
-            modifiers |= TW_KMOD_SHIFT;
-        }
-        if (event.isControlDown()) {
-            modifiers |= TW_KMOD_CTRL;
-        }
-        if (event.isAltDown()) {
-            modifiers |= TW_KMOD_ALT;
-        }
-        event.setHandled(TwKeyPressed(key, modifiers) != 0);
+        event.setHandled(TwKeyPressed(key, modifiersOf(event)) != 0);
     });
     win->getSignalResize().connect([id, weakWindow]() {
         TwSetCurrentWindow(id);

@@ -24,10 +24,14 @@ namespace {
 
 bool sdlStarted = false;
 bool screenSaverInhibited = true;
-// Buttons held as the messages delivered so far report them; read from the
-// message sequence rather than the live state so that queued messages carry
-// the state of their own moment.
+// Buttons and modifier keys held as the messages delivered so far report
+// them; read from the message sequence rather than the live state so that
+// queued messages carry the state of their own moment. The live modifier
+// state is already that of the last key the queue holds: a drag whose moves
+// and Shift release wait in one queue would otherwise lose Shift on every
+// move.
 unsigned heldButtons = 0;
+unsigned heldKeys = 0;
 
 void applyScreenSaverSetting() {
     if (screenSaverInhibited) {
@@ -446,7 +450,8 @@ bool translate(const SDL_Event& e, Message& m) {
             m.keyCode = keyCodeFrom(e.key.keysym.sym);
             m.character = characterFrom(e.key.keysym.sym, mod);
             m.nativeKeyCode = int(e.key.keysym.sym);
-            m.keyState = keyStateFrom(mod);
+            heldKeys = keyStateFrom(mod);
+            m.keyState = heldKeys;
             m.buttonState = heldButtons;
             return true;
         }
@@ -454,7 +459,7 @@ bool translate(const SDL_Event& e, Message& m) {
             m.kind = Message::Kind::TextInput;
             m.windowId = e.text.windowID;
             m.text = e.text.text;
-            m.keyState = keyStateFrom(SDL_GetModState());
+            m.keyState = heldKeys;
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -470,7 +475,7 @@ bool translate(const SDL_Event& e, Message& m) {
                                   : (bit == 0x2 ? MouseButton::Right : MouseButton::Middle);
             m.position = {int16_t(e.button.x), int16_t(e.button.y)};
             m.buttonState = heldButtons;
-            m.keyState = keyStateFrom(SDL_GetModState());
+            m.keyState = heldKeys;
             return true;
         }
         case SDL_MOUSEMOTION:
@@ -478,7 +483,7 @@ bool translate(const SDL_Event& e, Message& m) {
             m.windowId = e.motion.windowID;
             m.position = {int16_t(e.motion.x), int16_t(e.motion.y)};
             m.buttonState = heldButtons;
-            m.keyState = keyStateFrom(SDL_GetModState());
+            m.keyState = heldKeys;
             return true;
         case SDL_MOUSEWHEEL: {
             float notches = e.wheel.preciseY;
@@ -492,7 +497,7 @@ bool translate(const SDL_Event& e, Message& m) {
             m.wheelDelta = notches * 120.0f;
             m.position = {int16_t(x), int16_t(y)};
             m.buttonState = heldButtons;
-            m.keyState = keyStateFrom(SDL_GetModState());
+            m.keyState = heldKeys;
             return true;
         }
         case SDL_DROPFILE:

@@ -2,7 +2,8 @@
 # The parameter panel under X, driven through the real window with xdotool and
 # judged on what the program reports it holds: the panel sits top-left down to
 # 16 pixels above the window's bottom, 684 pixels; dragging "num waves" and "wave size" stores new shape values and
-# rebuilds the body; a drag that starts on the panel never moves the camera
+# rebuilds the body; a drag of "R" moves it a step (5) for every 8 pixels, ten
+# times as far with Shift held and a tenth with Alt or Ctrl; a drag that starts on the panel never moves the camera
 # while one outside it does; "Add color" adds a stop and its two entries.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -13,8 +14,10 @@ begin_e2e "${2:-}"
 start_reporting "$binary" "$out/panel.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 
-# A drag as a user makes it, with pauses between press, moves and release.
-drag() {  # drag X1 Y1 X2 Y2 (screen coordinates), left button
+# A drag as a user makes it, with pauses between press, moves and release,
+# and with KEY, if given, held from before the press until after the release.
+drag() {  # drag X1 Y1 X2 Y2 [KEY] (screen coordinates), left button
+    [ -z "${5:-}" ] || xdotool keydown "$5"
     xdotool mousemove "$1" "$2" mousedown 1
     sleep 0.3
     local i
@@ -24,6 +27,7 @@ drag() {  # drag X1 Y1 X2 Y2 (screen coordinates), left button
     done
     sleep 0.3
     xdotool mouseup 1
+    [ -z "${5:-}" ] || xdotool keyup "$5"
 }
 
 # 1. The panel: its first row at the top left, rows shown down to its bottom
@@ -34,17 +38,34 @@ lowest=$(report 'max(y + h for x, y, w, h in r["panelRows"].values())')
 echo "panel rows from $((fy - wy)) to ${lowest%.*} px"
 [ "${lowest%.*}" -gt 650 ] && [ "${lowest%.*}" -le 694 ] || fail "the panel's rows end at $lowest px"
 
-# 2. Shape entries: "num waves" dragged right to its maximum, "wave size" up.
+# 2. Shape entries: "num waves" dragged right to its maximum with Shift held
+# (40 pixels, 32 waves at ten times the pace), "wave size" up.
 rebuilds=$(report 'r["model"]["rebuilds"]')
 wave_size=$(report 'r["values"]["wave size"]')
 read -r x y < <(panel_point "num waves")
-drag "$x" "$y" $((x + 40)) "$y"
+drag "$x" "$y" $((x + 40)) "$y" shift
 wait_for "dragging \"num waves\" did not take it to 20" 'r["values"]["num waves"] == 20'
 read -r x y < <(panel_point "wave size")
 drag "$x" "$y" $((x + 50)) "$y"
 wait_for "dragging \"wave size\" did not raise it from $wave_size" "r['values']['wave size'] > $wave_size + 0.05"
 wait_for "the body was not rebuilt" "r['model']['rebuilds'] > $rebuilds"
 echo "num waves 20, wave size $wave_size -> $(report 'r["values"]["wave size"]'), rebuilds $rebuilds -> $(report 'r["model"]["rebuilds"]')"
+
+# "R" dragged 100 pixels, alone and with each modifier key: 62.5, 625 and
+# 6.25 (shown to a tenth, as its step of 5 asks).
+read -r x y < <(panel_point "R")
+for pace in ":62.5" "shift:625" "alt:6.25" "ctrl:6.25"; do
+    key="${pace%%:*}" change="${pace#*:}"
+    wait_for "the panel still holds a widget" 'not r["panelInteracting"]'
+    before=$(report 'r["values"]["R"]')
+    drag "$x" "$y" $((x + 100)) "$y" "$key"
+    wait_for "the drag of \"R\"${key:+ with $key} did not end with a change" \
+        "not r['panelInteracting'] and r['values']['R'] != $before"
+    after=$(report 'r["values"]["R"]')
+    python3 -c "import sys; sys.exit(abs($after - $before - $change) > 0.1)" ||
+        fail "100 pixels${key:+ with $key} took \"R\" from $before to $after, not $change further"
+    echo "R dragged 100 px${key:+ with $key}: $before -> $after"
+done
 
 # 3. A drag that starts on the panel leaves the camera alone...
 wait_for "the panel still holds a widget" 'not r["panelInteracting"]'

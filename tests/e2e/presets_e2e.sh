@@ -79,7 +79,8 @@ waves=$(report 'r["values"]["num waves"]')
 read -r x y < <(panel_point "num waves")
 xdotool mousemove "$x" "$y" mousedown 1
 sleep 0.3
-for dx in 10 20 30 40; do xdotool mousemove $((x + dx)) "$y"; sleep 0.1; done
+# 260 pixels: a drag crosses no range in less than 250.
+for dx in 65 130 195 260; do xdotool mousemove $((x + dx)) "$y"; sleep 0.1; done
 xdotool mouseup 1
 wait_for "the drag did not take \"num waves\" to 20" 'r["values"]["num waves"] == 20 and not r["panelInteracting"]'
 rebuilds=$(report 'r["model"]["rebuilds"]')

@@ -16,10 +16,11 @@ start_reporting "$binary" "$out/slow.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 wait_frames 2
 
-# A drag of "num waves" to the right, all of it at once.
+# A drag of "num waves" to the right, all of it at once: 260 pixels, as a
+# drag crosses no range in less than 250.
 read -r x y < <(panel_point "num waves")
-xdotool mousemove "$x" "$y" mousedown 1 mousemove $((x + 10)) "$y" mousemove $((x + 25)) "$y" \
-    mousemove $((x + 40)) "$y" mouseup 1
+xdotool mousemove "$x" "$y" mousedown 1 mousemove $((x + 90)) "$y" mousemove $((x + 180)) "$y" \
+    mousemove $((x + 260)) "$y" mouseup 1
 wait_for "a drag between two frames was lost" 'r["values"]["num waves"] == 20'
 wait_for "the panel still holds the field" 'not r["panelInteracting"]'
 echo "num waves: 20"

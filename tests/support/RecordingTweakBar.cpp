@@ -1,5 +1,6 @@
 #include "tests/support/RecordingTweakBar.h"
 
+#include <cstdio>
 #include <string>
 
 #include "tweakbar/TweakBar.h"
@@ -32,6 +33,13 @@ std::string str(const char* s) {
 
 void record(const std::string& call) {
     log().calls.push_back(call);
+}
+
+// TW_KMOD_* bits as "0x00c3".
+std::string modifierText(int modifiers) {
+    char hex[16];
+    std::snprintf(hex, sizeof(hex), "0x%04x", modifiers);
+    return hex;
 }
 
 // Any non-null address will do as a bar handle.
@@ -144,14 +152,16 @@ int TwMouseWheel(int pos) {
     return log().nextInputResult;
 }
 int TwKeyPressed(int key, int modifiers) {
-    char hex[16];
-    std::snprintf(hex, sizeof(hex), "0x%04x", modifiers);
-    record("TwKeyPressed(" + std::to_string(key) + ", " + hex + ")");
+    record("TwKeyPressed(" + std::to_string(key) + ", " + modifierText(modifiers) + ")");
     return log().nextInputResult;
 }
 int TwCharTyped(unsigned codePoint) {
     record("TwCharTyped(" + std::to_string(codePoint) + ")");
     return log().nextInputResult;
+}
+int TwModifiersHeld(int modifiers) {
+    record("TwModifiersHeld(" + modifierText(modifiers) + ")");
+    return 1;
 }
 const char* TwGetLastError(void) {
     return nullptr;

@@ -211,11 +211,13 @@ TEST(Entry, HoverTextGivesTheWholeLabelTheRangeAndTheHelp) {
         const char* options;
         const char* text;
     } cases[] = {
-        {TW_TYPE_FLOAT, "min=0.1 step=5", "value\n0.1 ... , step 5"},
+        {TW_TYPE_FLOAT, "min=0.1 step=5", "value\n0.1 ... no upper limit, step 5"},
         {TW_TYPE_FLOAT, "min=0 max=1.0 step=0.05", "value\n0 ... 1, step 0.05"},
-        {TW_TYPE_FLOAT, "max=-2.5", "value\n... -2.5"},
+        {TW_TYPE_FLOAT, "max=-2.5", "value\nno lower limit ... -2.5"},
         {TW_TYPE_FLOAT, "min=1 max=0", "value\n0 ... 1"},  // a reversed pair applies swapped
-        {TW_TYPE_INT32, "step=-10", "value\nstep 10"},
+        {TW_TYPE_INT32, "step=-10", "value\nno limits, step 10"},
+        // A count without a limit of its own is held only by its type.
+        {TW_TYPE_INT32, "min=0 max=2147483647 step=1", "value\n0 ... no upper limit, step 1"},
         {TW_TYPE_INT32, "min=3 max=500 step=1 label='Radial segments'",
          "Radial segments\n3 ... 500, step 1"},
         {TW_TYPE_FLOAT, "", "value"},
@@ -227,6 +229,43 @@ TEST(Entry, HoverTextGivesTheWholeLabelTheRangeAndTheHelp) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
         EXPECT_EQ(makeEntry(c.type, c.options).hoverText(), c.text);
+    }
+}
+
+// The change a drag makes: a step for every 8 pixels, but a whole range in
+// no less than 250; ten times that with Shift, a tenth with Alt or Ctrl.
+TEST(Entry, DragPaceFollowsTheStepTheRangeAndTheModifierKeys) {
+    const int alt = TW_KMOD_ALT, ctrl = TW_KMOD_CTRL, shift = TW_KMOD_SHIFT;
+    const struct {
+        const char* name;
+        TwType type;
+        const char* options;
+        int modifiers;
+        double per100Pixels;
+    } cases[] = {
+        {"R", TW_TYPE_FLOAT, "min=0.1 max=100000 step=5", 0, 62.5},
+        {"R with Shift", TW_TYPE_FLOAT, "min=0.1 max=100000 step=5", shift, 625},
+        {"R with Alt", TW_TYPE_FLOAT, "min=0.1 max=100000 step=5", alt, 6.25},
+        {"R with Ctrl", TW_TYPE_FLOAT, "min=0.1 max=100000 step=5", ctrl, 6.25},
+        {"R with Ctrl and Alt", TW_TYPE_FLOAT, "min=0.1 max=100000 step=5", ctrl | alt, 6.25},
+        {"R with Shift and Alt", TW_TYPE_FLOAT, "min=0.1 max=100000 step=5", shift | alt, 62.5},
+        {"hair R", TW_TYPE_FLOAT, "min=0.1 max=100000 step=0.5", 0, 6.25},
+        {"Power, no upper limit", TW_TYPE_FLOAT, "min=0 step=1", 0, 12.5},
+        {"Bend Angle", TW_TYPE_FLOAT, "min=0 max=180 step=1", 0, 12.5},
+        {"KQ, a fine step", TW_TYPE_FLOAT, "min=0 max=1 step=0.0001", 0, 0.00125},
+        // The range, not the step, sets the pace: 8 pixels a step would cross it in 80.
+        {"middle R H", TW_TYPE_FLOAT, "min=0 max=1 step=0.1", 0, 0.4},
+        {"middle R H with Shift", TW_TYPE_FLOAT, "min=0 max=1 step=0.1", shift, 4},
+        {"num waves", TW_TYPE_INT32, "min=0 max=20 step=1", 0, 8},
+        {"a reversed pair", TW_TYPE_FLOAT, "min=1 max=0 step=0.1", 0, 0.4},
+        {"default step of a real", TW_TYPE_FLOAT, "", 0, 0.125},
+        {"default step of an integer", TW_TYPE_INT32, "", 0, 12.5},
+        {"Meta alone changes nothing", TW_TYPE_FLOAT, "min=0 step=1", TW_KMOD_META, 12.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(100 * makeEntry(c.type, c.options).dragPerPixel(c.modifiers), c.per100Pixels,
+                    1e-9 * c.per100Pixels);
     }
 }
 

@@ -95,6 +95,32 @@ TEST(InputQueue, CharactersAndModifiers) {
     EXPECT_TRUE(queue.empty());
 }
 
+// The modifier keys held go with each mouse event as it was queued, and hold
+// until the next mouse event; they are no shortcut keys.
+TEST(InputQueue, HeldModifiersGoWithTheMouseEventsQueuedAfterThem) {
+    InputQueue queue;
+    queue.mouseMoved(10, 10);
+    queue.mouseButton(kMouseLeft, true);
+    queue.setHeldModifiers(TW_KMOD_SHIFT);
+    queue.mouseMoved(20, 10);
+    queue.mouseButton(kMouseLeft, false);
+    queue.setHeldModifiers(TW_KMOD_ALT);
+
+    FrameInput press = queue.nextFrame();
+    EXPECT_EQ(press.heldModifiers, 0);
+    FrameInput moved = queue.nextFrame();
+    EXPECT_EQ(moved.mouseX, 20);
+    EXPECT_EQ(moved.heldModifiers, TW_KMOD_SHIFT);
+    EXPECT_FALSE(moved.shift);
+    FrameInput release = queue.nextFrame();
+    EXPECT_FALSE(release.mouseDown[kMouseLeft]);
+    EXPECT_EQ(release.heldModifiers, TW_KMOD_SHIFT);
+    EXPECT_EQ(queue.nextFrame().heldModifiers, TW_KMOD_SHIFT) << "held without new events";
+
+    queue.mouseMoved(30, 10);
+    EXPECT_EQ(queue.nextFrame().heldModifiers, TW_KMOD_ALT);
+}
+
 TEST(InputQueue, TypedCharactersOfAnyScript) {
     InputQueue queue;
     for (unsigned c : {0xe9u, 0x20acu, 0x4e2du, 0x1f41au, 0x7fu, 0x85u, 0xd800u, 0x110000u}) {

@@ -42,6 +42,7 @@ TEST(TweakBarLifetime, CallsFailBeforeInitAndAfterTerminate) {
     EXPECT_EQ(TwDraw(), 0);
     EXPECT_EQ(TwMouseMotion(10, 10), 0);
     EXPECT_EQ(TwKeyPressed('a', 0), 0);
+    EXPECT_EQ(TwModifiersHeld(TW_KMOD_SHIFT), 0);
     EXPECT_EQ(TwTerminate(), 0);
     // The font scale is defined before TwInit.
     EXPECT_EQ(TwDefine(" GLOBAL fontscaling= 2"), 1);

@@ -187,9 +187,9 @@ TEST_F(TweakBarGL, DraggingMovesByStepWithinTheRange) {
     TwMouseMotion(kValueX, rowY(0));
     ASSERT_EQ(TwMouseButton(TW_MOUSE_PRESSED, TW_MOUSE_LEFT), 1);
     draw();
-    EXPECT_EQ(TwMouseMotion(kValueX + 10, rowY(0)), 1);
+    EXPECT_EQ(TwMouseMotion(kValueX + 40, rowY(0)), 1);
     draw();
-    EXPECT_NEAR(value, 0.6f, 1e-5f);  // ten pixels, ten steps
+    EXPECT_NEAR(value, 0.55f, 1e-5f);  // forty pixels, five steps
     // The drag stays with the bar far outside it, and stops at max.
     EXPECT_EQ(TwMouseMotion(kValueX + 500, rowY(0) + 300), 1);
     draw();
@@ -197,6 +197,72 @@ TEST_F(TweakBarGL, DraggingMovesByStepWithinTheRange) {
     EXPECT_EQ(TwMouseButton(TW_MOUSE_RELEASED, TW_MOUSE_LEFT), 1);
     draw();
     EXPECT_EQ(TwMouseMotion(kValueX + 501, rowY(0) + 300), 0);
+}
+
+// A drag of a number in one or more moves, each with the modifier keys held
+// from before its start: a step for every 8 pixels, but no range crossed in
+// less than 250 pixels; ten times as fast with Shift, a tenth as fast with Alt
+// or Ctrl, whose press still drags rather than opening the field for typing.
+TEST_F(TweakBarGL, DragPaceFollowsTheStepTheRangeAndTheModifierKeys) {
+    struct Move {
+        int pixels;
+        int modifiers;
+    };
+    const int alt = TW_KMOD_ALT, ctrl = TW_KMOD_CTRL, shift = TW_KMOD_SHIFT;
+    const char* const r = "min=0.1 max=100000 step=5";
+    const char* const share = "min=0 max=1 step=0.1";
+    const char* const waves = "min=0 max=20 step=1";
+    const struct {
+        const char* name;
+        TwType type;
+        const char* options;
+        double start;
+        std::vector<Move> moves;
+        double expected;
+    } cases[] = {
+        {"R", TW_TYPE_FLOAT, r, 100, {{80, 0}}, 150},
+        {"R to the left", TW_TYPE_FLOAT, r, 100, {{-80, 0}}, 50},
+        {"R with Shift", TW_TYPE_FLOAT, r, 100, {{80, shift}}, 600},
+        {"R with Alt", TW_TYPE_FLOAT, r, 100, {{80, alt}}, 105},
+        {"R with Ctrl", TW_TYPE_FLOAT, r, 100, {{80, ctrl}}, 105},
+        {"R, Shift pressed halfway", TW_TYPE_FLOAT, r, 100, {{40, 0}, {40, shift}}, 375},
+        {"R, Alt let go halfway", TW_TYPE_FLOAT, r, 100, {{40, alt}, {40, 0}}, 127.5},
+        {"hair R", TW_TYPE_FLOAT, "min=0.1 max=100000 step=0.5", 5, {{80, 0}}, 10},
+        {"Power, no upper limit", TW_TYPE_FLOAT, "min=0 step=1", 4, {{80, 0}}, 14},
+        {"middle R H, paced by its range", TW_TYPE_FLOAT, share, 0.5, {{50, 0}}, 0.7},
+        {"num waves", TW_TYPE_INT32, waves, 10, {{50, 0}}, 14},
+        {"num waves with Shift, held at max", TW_TYPE_INT32, waves, 10, {{50, shift}}, 20},
+    };
+    // Presses alternate between two points of the value cell, apart: two
+    // presses at one point within a moment would be a double-click, which
+    // opens the field for typing.
+    int pressX = kValueX + 15;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pressX = pressX == kValueX + 15 ? kValueX - 15 : kValueX + 15;
+        TwBar* bar = TwNewBar("Pace");
+        float f = float(c.start);
+        int32_t i = int32_t(c.start);
+        void* var = c.type == TW_TYPE_FLOAT ? static_cast<void*>(&f) : static_cast<void*>(&i);
+        ASSERT_EQ(TwAddVarRW(bar, "value", c.type, var, c.options), 1);
+        draw();
+        int x = pressX;
+        TwModifiersHeld(c.moves.front().modifiers);
+        TwMouseMotion(x, rowY(0));
+        ASSERT_EQ(TwMouseButton(TW_MOUSE_PRESSED, TW_MOUSE_LEFT), 1);
+        draw();
+        for (const Move& move : c.moves) {
+            TwModifiersHeld(move.modifiers);
+            x += move.pixels;
+            EXPECT_EQ(TwMouseMotion(x, rowY(0)), 1);
+            draw();
+        }
+        TwModifiersHeld(0);
+        TwMouseButton(TW_MOUSE_RELEASED, TW_MOUSE_LEFT);
+        draw();
+        EXPECT_NEAR(c.type == TW_TYPE_FLOAT ? double(f) : double(i), c.expected, 1e-5);
+        EXPECT_EQ(TwDeleteBar(bar), 1);
+    }
 }
 
 // A number typed past a bound is held there and reported with what was typed;
@@ -226,7 +292,7 @@ TEST_F(TweakBarGL, NumbersHeldToTheirBoundsAreReported) {
     EXPECT_EQ(count, 35);
     EXPECT_TRUE(TwTakeHeldValues(bar).empty());
 
-    // Ten steps within the range, then far past max.
+    // A step within the range, then far past max.
     TwMouseMotion(kValueX, rowY(1));
     ASSERT_EQ(TwMouseButton(TW_MOUSE_PRESSED, TW_MOUSE_LEFT), 1);
     draw();
@@ -350,7 +416,8 @@ TEST_F(TweakBarGL, HoveringAnEntryShowsItsWholeLabelRangeAndHelp) {
     ASSERT_EQ(TwAddVarRW(bar, "flag", TW_TYPE_BOOLCPP, &flag, ""), 1);
     ASSERT_EQ(TwAddButton(bar, "press", nullptr, nullptr, ""), 1);
     draw();
-    const std::string sizeText = "a label far too long for its cell\n0.1 ... , step 5\nGrows it.";
+    const std::string sizeText =
+        "a label far too long for its cell\n0.1 ... no upper limit, step 5\nGrows it.";
     const struct {
         const char* where;
         int x, y;

@@ -115,8 +115,8 @@ TEST_F(CallbackMenuTest, ButtonRuleForPressAndRelease) {
         recording::clear();
         MouseEvent e = mouse(c.initiator);
         reef::app::emitEvent(window_->getSignalMouseDown(), e);
-        ASSERT_EQ(calls().size(), 2u);
-        EXPECT_EQ(calls()[1], c.expected);
+        ASSERT_EQ(calls().size(), 3u);
+        EXPECT_EQ(calls()[2], c.expected);
     }
     // Focus loss during a drag releases with initiator 0: a middle release.
     recording::clear();
@@ -157,6 +157,40 @@ TEST_F(CallbackMenuTest, KeysGoByTheKeyMapOrTheirCharacter) {
     }
 }
 
+// The modifier keys held reach the bar just before each press, release and
+// move: they set the pace of a drag.
+TEST_F(CallbackMenuTest, MouseEventsCarryTheModifierKeysHeld) {
+    auto panel = makePanel();
+    const std::string select = "TwSetCurrentWindow(" + std::to_string(panel->getTwWindowId()) + ")";
+    const struct {
+        const char* name;
+        unsigned modifiers;
+        const char* expected;
+    } cases[] = {
+        {"none", 0, "TwModifiersHeld(0x0000)"},
+        {"shift", 0x08, "TwModifiersHeld(0x0003)"},
+        {"alt", 0x10, "TwModifiersHeld(0x0100)"},
+        {"control", 0x20, "TwModifiersHeld(0x00c0)"},
+        {"meta is not passed", 0x40 | 0x08, "TwModifiersHeld(0x0003)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording::clear();
+        MouseEvent down(window_, 0x1, 10, 20, 0x1 | c.modifiers, 0, 0);
+        reef::app::emitEvent(window_->getSignalMouseDown(), down);
+        MouseEvent drag(window_, 0, 30, 20, 0x1 | c.modifiers, 0, 0);
+        reef::app::emitEvent(window_->getSignalMouseDrag(), drag);
+        MouseEvent up(window_, 0x1, 30, 20, c.modifiers, 0, 0);
+        reef::app::emitEvent(window_->getSignalMouseUp(), up);
+        MouseEvent move(window_, 0, 40, 20, c.modifiers, 0, 0);
+        reef::app::emitEvent(window_->getSignalMouseMove(), move);
+        EXPECT_EQ(calls(),
+                  (Calls{select, c.expected, "TwMouseButton(1, 1)", select, c.expected,
+                         "TwMouseMotion(30, 20)", select, c.expected, "TwMouseButton(0, 1)", select,
+                         c.expected, "TwMouseMotion(40, 20)"}));
+    }
+}
+
 TEST_F(CallbackMenuTest, ConsumedEventsAreMarkedHandled) {
     auto panel = makePanel();
     for (int result : {1, 0}) {
@@ -183,8 +217,8 @@ TEST_F(CallbackMenuTest, ContentScaleMultipliesSizesAndPointerPositions) {
     MouseEvent move = mouse(0, 10, 20);
     reef::app::emitEvent(window_->getSignalMouseMove(), move);
     window_->getSignalResize()();
-    EXPECT_EQ(calls()[1], "TwMouseMotion(20, 40)");
-    EXPECT_EQ(calls()[3], "TwWindowSize(1750, 1400)");
+    EXPECT_EQ(calls()[2], "TwMouseMotion(20, 40)");
+    EXPECT_EQ(calls()[4], "TwWindowSize(1750, 1400)");
 }
 
 TEST_F(CallbackMenuTest, EntriesReachTheLibraryWithTheirTypesAndOptions) {
