@@ -181,11 +181,11 @@ std::string nearestLabels(const std::string& key, const parameters::LookTable& t
     }
     std::stable_sort(near.begin(), near.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string line = "; did you mean ";
+    std::vector<std::string> labels;
     for (size_t i = 0; i < near.size() && i < kShown; ++i) {
-        line += (i ? ", " : "") + inQuotes(near[i].second);
+        labels.push_back(near[i].second);
     }
-    return line + "?";
+    return "; did you mean " + nameList(labels) + "?";
 }
 
 // The strings that stand for numbers too large for a double, of either sign.

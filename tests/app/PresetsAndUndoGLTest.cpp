@@ -275,14 +275,20 @@ TEST(PresetsAndUndo, ThePanelKeepsTheLooksValuesInTheirOrder) {
 
 namespace {
 
-// The text the panel's "name" entry edits.
-std::string& nameField(ThalorinHarness& app) {
+// The panel's entry of that label, wherever it stands.
+const thalorin::parameters::ParameterEntry& entryLabelled(ThalorinHarness& app,
+                                                         const std::string& label) {
     for (const thalorin::parameters::ParameterEntry* entry : app.parameterSet()->entries()) {
-        if (entry->label == "name") {
-            return *std::get<thalorin::parameters::Text>(entry->binding).text;
+        if (entry->label == label) {
+            return *entry;
         }
     }
-    throw std::logic_error("no \"name\" entry");
+    throw std::logic_error("no \"" + label + "\" entry");
+}
+
+// The text the panel's "name" entry edits.
+std::string& nameField(ThalorinHarness& app) {
+    return *std::get<thalorin::parameters::Text>(entryLabelled(app, "name").binding).text;
 }
 
 std::string noticeOf(ThalorinHarness& app) {
@@ -363,12 +369,8 @@ TEST(PresetsAndUndo, TheChooserShowsThePresetLoadedOrNone) {
 // marks it "(changed)" until the look is what it loaded again.
 TEST(PresetsAndUndo, ChoosingAPresetLoadsItAndEditsMarkItChanged) {
     const auto choose = [](ThalorinHarness& app, const std::string& name) {
-        const thalorin::parameters::ParameterEntry* entry = nullptr;
-        for (const thalorin::parameters::ParameterEntry* e : app.parameterSet()->entries()) {
-            entry = e->label == "preset" ? e : entry;
-        }
-        ASSERT_NE(entry, nullptr);
-        const auto& choice = std::get<thalorin::parameters::Choice>(entry->binding);
+        const auto& choice =
+            std::get<thalorin::parameters::Choice>(entryLabelled(app, "preset").binding);
         const auto at = std::find(choice.names->begin(), choice.names->end(), name);
         ASSERT_NE(at, choice.names->end()) << name;
         *choice.selection = int32_t(at - choice.names->begin());
