@@ -304,7 +304,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
             ->check(kSeed);
     cli.add_option("--set", options.settings,
                    "Set the panel entry LABEL to VALUE, as a preset writes it (colours as "
-                   "r,g,b), after --preset and --random; repeatable")
+                   "r,g,b), after --preset and --random; gradient=START:#RRGGBB,... sets every "
+                   "colour stop; repeatable")
         ->option_text("LABEL=VALUE")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

@@ -127,6 +127,8 @@ std::string TestReport::text() const {
     if (const thalorin::panel::ExploreEntries* explore = parts_.panel.explore()) {
         const thalorin::parameters::VariedGroups& vary = explore->varied();
         report["explore"] = {{"seed", explore->seed()},
+                             {"origin", explore->origin()},
+                             {"variation strength", explore->variationStrength()},
                              {"vary shape", vary.shape},
                              {"vary tentacles", vary.tentacles},
                              {"vary colours", vary.colours},

@@ -36,7 +36,7 @@ uint32_t variationIndex(int cell) {
 }  // namespace
 
 VariationGallery::VariationGallery(thalorin::panel::ParameterSet& parameters,
-                                   const thalorin::panel::ExploreEntries& explore,
+                                   thalorin::panel::ExploreEntries& explore,
                                    thalorin::render::Renderer& renderer)
     : parameters_(parameters),
       explore_(explore),
@@ -77,12 +77,13 @@ void VariationGallery::makeRing(const thalorin::parameters::LookSettings& centre
     // Whole numbers from 0 up, as the seeds of random looks.
     ringSeed_ = ringSeed_ == thalorin::parameters::kMaxLookSeed ? 0 : ringSeed_ + 1;
     ringVaried_ = explore_.varied();
+    ringStrength_ = explore_.variationStrength();
     for (int i = 0; i < kCells; ++i) {
         Cell& cell = cells_[size_t(i)];
         thalorin::parameters::LookSettings look =
             i == kCentre ? centre
                          : thalorin::parameters::variation(centre, ringSeed_, variationIndex(i),
-                                                           ringVaried_);
+                                                           ringVaried_, ringStrength_);
         if (look != cell.look) {
             cell.look = std::move(look);
             cell.thumbnail = Thumbnail::Pending;
@@ -100,6 +101,9 @@ void VariationGallery::adopt(int index) {
         return;
     }
     parameters_.apply(*chosen.look);
+    if (index != kCentre) {
+        explore_.adoptedVariation();
+    }
     const thalorin::parameters::LookSettings adopted = parameters_.look();
     // Its thumbnail is the new centre's, unless the panel's limits changed the look.
     if (index != kCentre && adopted == chosen.look) {
@@ -137,7 +141,8 @@ void VariationGallery::update(Vec2i window, const reef::params::CallbackMenu* pa
         const thalorin::parameters::VariedGroups& varied = explore_.varied();
         const bool variedChanged =
             varied.shape != ringVaried_.shape || varied.tentacles != ringVaried_.tentacles ||
-            varied.colours != ringVaried_.colours || varied.shading != ringVaried_.shading;
+            varied.colours != ringVaried_.colours || varied.shading != ringVaried_.shading ||
+            explore_.variationStrength() != ringStrength_;
         const thalorin::parameters::LookSettings& live = parameters_.look();
         if (variedChanged || live != cells_[kCentre].look) {
             makeRing(live);

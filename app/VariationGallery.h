@@ -55,7 +55,7 @@ public:
     // renderer must be loaded. Holds GL textures: destroy it while the
     // context is current.
     VariationGallery(thalorin::panel::ParameterSet& parameters,
-                     const thalorin::panel::ExploreEntries& explore,
+                     thalorin::panel::ExploreEntries& explore,
                      thalorin::render::Renderer& renderer);
     ~VariationGallery();
     VariationGallery(const VariationGallery&) = delete;
@@ -107,12 +107,13 @@ private:
     void renderThumbnail(Cell& cell, const reef::CameraPersp& camera);
 
     thalorin::panel::ParameterSet& parameters_;
-    const thalorin::panel::ExploreEntries& explore_;
+    thalorin::panel::ExploreEntries& explore_;
     thalorin::render::Renderer& renderer_;
     // The look and the model the thumbnails are drawn from.
     std::unique_ptr<thalorin::parameters::LookModel> thumbnailLook_;
     std::array<Cell, kCells> cells_;
     thalorin::parameters::VariedGroups ringVaried_;
+    double ringStrength_ = thalorin::parameters::kDefaultVariationStrength;
     int32_t ringSeed_ = -1;
     bool open_ = false;
     // The right edge of the widest panel rows seen.

@@ -694,6 +694,73 @@ PresetReading readPresetFrom(const std::string& source, const std::string& text,
     return reading;
 }
 
+namespace {
+
+// --set's label for the whole gradient, as a preset names it.
+constexpr const char* kGradientKey = "gradient";
+
+// A colour as "#rrggbb" or "#rgb", each channel out of 255 (or 15) as the
+// panel's colour entries hold it.
+std::optional<reef::Color> hexColour(const std::string& text) {
+    if ((text.size() != 7 && text.size() != 4) || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+        return std::nullopt;
+    }
+    const size_t width = text.size() == 7 ? 2 : 1;
+    const float full = width == 2 ? 255.0f : 15.0f;
+    float channels[3];
+    for (size_t i = 0; i < 3; ++i) {
+        channels[i] = float(std::stoul(text.substr(1 + i * width, width), nullptr, 16)) / full;
+    }
+    return reef::Color(channels[0], channels[1], channels[2]);
+}
+
+// The stops of "START:#rrggbb,START:#rrggbb,...", starts held to 0..1 as a
+// preset's are; or why not.
+std::string readGradientText(const std::string& text, model::GradientSettings& gradient) {
+    const std::string expected =
+        "expected stops as START:#RRGGBB separated by commas, such as 0:#402030,1:#ffd0e0";
+    std::vector<std::string> stops(1);
+    for (const char c : text) {
+        if (c == ',') {
+            stops.emplace_back();
+        } else if (c != ' ') {
+            stops.back() += c;
+        }
+    }
+    if (stops.size() < 2 || stops.size() > parameters::kMaxGradientStops) {
+        return "expected 2 to " + std::to_string(parameters::kMaxGradientStops) + " stops, found " +
+               std::to_string(stops.size()) + "; " + expected;
+    }
+    std::vector<reef::Color> colors;
+    std::vector<float> starts;
+    for (size_t i = 0; i < stops.size(); ++i) {
+        const std::string& stop = stops[i];
+        const size_t colon = stop.find(':');
+        std::optional<double> start;
+        if (colon != std::string::npos && colon > 0) {
+            std::vector<std::string> ignored;
+            try {
+                start = numberOf(parsed(markOverflowingNumbers(stop.substr(0, colon)), ignored));
+            } catch (const TooDeep&) {
+            } catch (const json::exception&) {
+            }
+        }
+        const std::optional<reef::Color> colour =
+            colon == std::string::npos ? std::nullopt : hexColour(stop.substr(colon + 1));
+        if (!start || !colour) {
+            return "stop " + std::to_string(i) + " " + quotedExcerpt(stop) + ": " + expected;
+        }
+        colors.push_back(*colour);
+        starts.push_back(float(std::clamp(*start, 0.0, 1.0)));
+    }
+    gradient.colors = std::move(colors);
+    gradient.starts = std::move(starts);
+    return "";
+}
+
+}  // namespace
+
 std::string storeSetting(const std::string& assignment, const NormalMapNames& normalMapNames,
                          parameters::LookSettings& look) {
     const size_t equals = assignment.find('=');
@@ -702,6 +769,10 @@ std::string storeSetting(const std::string& assignment, const NormalMapNames& no
     }
     const std::string key = assignment.substr(0, equals);
     const std::string text = assignment.substr(equals + 1);
+    if (key == kGradientKey) {
+        const std::string why = readGradientText(text, look.anemone.gradient);
+        return why.empty() ? "" : quotedExcerpt(key) + ": " + why;
+    }
     const std::string& label = labelOf(key);
     parameters::LookTable table(look, normalMapNames);
     const parameters::ParameterEntry* entry = table.find(label);

@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include "tweakbar/NumberText.h"
+
 namespace thalorin::panel {
 
 void ExploreEntries::addPanelEntries() {
@@ -13,6 +15,10 @@ void ExploreEntries::addPanelEntries() {
          parameters::WholeNumber{[this] { return seed_; }, [this](int32_t s) { applySeed(s); }},
          group + " min=0 max=" + std::to_string(parameters::kMaxLookSeed) + " step=1",
          "The look drawn from this number: the same seed gives the same values everywhere.", false},
+        {"origin", parameters::Text{&origin_}, group + " readonly=true",
+         "Where the look came from: a seed, and how many variations of the grid were adopted "
+         "since.",
+         false},
         {"Random look", parameters::Action{[this] { randomLook(); }}, group,
          "Draws a new seed and applies its look to the groups chosen below; one undo step.", false},
         {"vary shape", &varied_.shape, group,
@@ -29,6 +35,12 @@ void ExploreEntries::addPanelEntries() {
     });
     if (gallery_.toggle && gallery_.renew) {
         parameters_.addTrailingEntries({
+            {"variation strength", &variationStrength_,
+             group + " min=" + tweakbar::shortestNumber(parameters::kMinVariationStrength) +
+                 " max=" + tweakbar::shortestNumber(parameters::kMaxVariationStrength) +
+                 " step=0.05",
+             "How far the grid's variations move each value, as a share of its usual range.",
+             false},
             {"Variations", parameters::Action{[this] { gallery_.toggle(); }}, group,
              "Opens or closes a grid of eight small steps around the current look (key v); a "
              "click on one adopts it.",
@@ -48,7 +60,29 @@ void ExploreEntries::randomLook() {
 
 void ExploreEntries::applySeed(int32_t seed) {
     seed_ = std::clamp(seed, 0, parameters::kMaxLookSeed);
+    seedApplied_ = true;
+    variationsAdopted_ = 0;
+    describeOrigin();
     parameters_.apply(parameters::randomLook(parameters_.look(), seed_, varied_));
+}
+
+void ExploreEntries::adoptedVariation() {
+    ++variationsAdopted_;
+    describeOrigin();
+}
+
+void ExploreEntries::describeOrigin() {
+    std::string varied;
+    if (variationsAdopted_ == 1) {
+        varied = "varied once";
+    } else if (variationsAdopted_ > 1) {
+        varied = "varied " + std::to_string(variationsAdopted_) + " times";
+    }
+    if (!seedApplied_) {
+        origin_ = varied;
+        return;
+    }
+    origin_ = "seed " + std::to_string(seed_) + (varied.empty() ? "" : ", " + varied);
 }
 
 }  // namespace thalorin::panel

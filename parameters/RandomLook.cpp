@@ -263,11 +263,6 @@ LookSettings randomLook(const LookSettings& base, int32_t seed, const VariedGrou
 
 namespace {
 
-// The share of a row's range a variation moves a value by at most.
-constexpr double kStepShare = 0.1;
-// A switch flips in one variation of this many.
-constexpr uint64_t kSwitchFlipOdds = 10;
-
 // `from` (held within min..max first) moved by `step`, turned back at an end:
 // a value on the edge moves inwards as far as it would have moved out.
 double stepWithin(double from, double step, double min, double max) {
@@ -280,16 +275,16 @@ double stepWithin(double from, double step, double min, double max) {
 }
 
 // The row's step: a whole number from -reach to reach for counts, where reach
-// is a tenth of the range rounded, at least 1; a fraction of the range for
-// the others.
-double drawStep(const LookRange& range, LookRandom& random) {
+// is `share` of the range rounded, at least 1; up to `share` of the range
+// for the others.
+double drawStep(const LookRange& range, double share, LookRandom& random) {
     const double span = range.max - range.min;
     if (range.whole) {
-        const int64_t reach = std::max<int64_t>(1, (static_cast<int64_t>(span) + 5) / 10);
+        const int64_t reach = std::max<int64_t>(1, std::llround(share * span));
         return static_cast<double>(static_cast<int64_t>(random.below(uint64_t(2 * reach + 1))) -
                                    reach);
     }
-    return (2.0 * static_cast<double>(random.unit()) - 1.0) * kStepShare * span;
+    return (2.0 * static_cast<double>(random.unit()) - 1.0) * share * span;
 }
 
 double numberOf(const ParameterValue& value) {
@@ -400,7 +395,11 @@ void stepGradient(const ColourRows& steps, uint64_t streamSeed, model::GradientS
 }  // namespace
 
 LookSettings variation(const LookSettings& base, int32_t seed, uint32_t index,
-                       const VariedGroups& vary) {
+                       const VariedGroups& vary, double strength) {
+    // NaN goes to the least: no comparison holds for it.
+    const double share = strength >= kMinVariationStrength
+                             ? std::min(strength, kMaxVariationStrength)
+                             : kMinVariationStrength;
     const uint64_t streamSeed = (static_cast<uint64_t>(static_cast<uint32_t>(seed)) << 32) | index;
     LookTable table(base);
     LookSettings& varied = table.look();
@@ -411,7 +410,7 @@ LookSettings variation(const LookSettings& base, int32_t seed, uint32_t index,
         }
         LookRandom random(streamSeed, std::string("variation ") + range.label);
         if (range.group == LookGroup::Colours) {
-            colours.set(range.label, drawStep(range, random));
+            colours.set(range.label, drawStep(range, share, random));
             continue;
         }
         const ParameterEntry* entry = table.find(range.label);
@@ -420,10 +419,10 @@ LookSettings variation(const LookSettings& base, int32_t seed, uint32_t index,
         const double from = numberOf(current);
         double to = from;
         if (range.whole && range.max - range.min == 1) {
-            const bool flip = random.below(kSwitchFlipOdds) == 0;
+            const bool flip = random.unit() < share;
             to = std::clamp(flip ? 1.0 - from : from, range.min, range.max);
         } else {
-            to = stepWithin(from, drawStep(range, random), range.min, range.max);
+            to = stepWithin(from, drawStep(range, share, random), range.min, range.max);
         }
         if (const std::optional<ParameterValue> value = entryValue(*entry, current, to)) {
             storeValue(*entry, *value);

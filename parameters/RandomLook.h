@@ -67,15 +67,22 @@ private:
 // row keep what `base` holds.
 LookSettings randomLook(const LookSettings& base, int32_t seed, const VariedGroups& vary);
 
+// How far a variation moves a value at most, as a share of its row's range.
+constexpr double kMinVariationStrength = 0.05;
+constexpr double kMaxVariationStrength = 1.0;
+// Enough for the cells of the grid to differ at a glance.
+constexpr double kDefaultVariationStrength = 0.3;
+
 // Variation `index` of `seed` around `base`: each value of the varied groups
-// moved by up to a tenth of its row's range and held within the row and the
-// entry's limits (a value outside its row starts from the row's nearest
-// end). Counts move by whole numbers, at least 1 either way; a switch flips
-// in about one variation of ten. The colours rows step the gradient as it
-// is: its stop count by one (towards 3..6 when outside), every stop's hue,
-// saturation and brightness (the brightness most at the sole), and the
-// tint's hue and saturation.
+// moved by up to `strength` (held within kMin..kMaxVariationStrength) of its
+// row's range and held within the row and the entry's limits (a value
+// outside its row starts from the row's nearest end). Counts move by whole
+// numbers, at least 1 either way; a switch flips in about `strength` of the
+// variations. The colours rows step the gradient as it is: its stop count as
+// a count (by one towards 3..6 when outside), every stop's hue, saturation
+// and brightness (the brightness most at the sole), and the tint's hue and
+// saturation.
 LookSettings variation(const LookSettings& base, int32_t seed, uint32_t index,
-                       const VariedGroups& vary);
+                       const VariedGroups& vary, double strength = kDefaultVariationStrength);
 
 }  // namespace thalorin::parameters

@@ -21,8 +21,8 @@ namespace {
 using Message = reef::platform::Message;
 using Thumbnail = thalorin::app::VariationGallery::Thumbnail;
 
-void mouse(ThalorinHarness& app, Message::Kind kind, reef::Vec2i at, reef::platform::MouseButton button,
-           bool held) {
+void mouse(ThalorinHarness& app, Message::Kind kind, reef::Vec2i at,
+           reef::platform::MouseButton button, bool held) {
     Message m = app.messageFor(kind);
     m.position = at;
     m.button = button;
@@ -49,15 +49,22 @@ int count(const thalorin::app::VariationGallery& gallery, Thumbnail state) {
     return n;
 }
 
-// Runs the panel's button `label` as a click on it does.
-void press(ThalorinHarness& app, const std::string& label) {
+const thalorin::parameters::ParameterEntry* entryLabelled(ThalorinHarness& app,
+                                                          const std::string& label) {
     for (const thalorin::parameters::ParameterEntry* entry : app.parameterSet()->entries()) {
         if (entry->label == label) {
-            std::get<thalorin::parameters::Action>(entry->binding).run();
-            return;
+            return entry;
         }
     }
-    ADD_FAILURE() << "no button " << label;
+    ADD_FAILURE() << "no entry " << label;
+    return nullptr;
+}
+
+// Runs the panel's button `label` as a click on it does.
+void press(ThalorinHarness& app, const std::string& label) {
+    if (const thalorin::parameters::ParameterEntry* entry = entryLabelled(app, label)) {
+        std::get<thalorin::parameters::Action>(entry->binding).run();
+    }
 }
 
 float ballSpeedX(const ThalorinHarness& app) {
@@ -190,9 +197,10 @@ TEST(VariationGallery, TakesTheInputWhileOpenAndLeavesTheLiveModelAlone) {
 }
 
 // A click adopts the cell's values exactly, as one undo step, and puts them
-// at the centre of a new ring; Ctrl+Z takes the look before back, and the
-// grid gathers round it. A right click makes a new ring round the same
-// centre; so do the panel's "New variations", and "Variations" closes it.
+// at the centre of a new ring; "origin" names the seed it was varied from.
+// Ctrl+Z takes the look before back, and the grid gathers round it. A right
+// click makes a new ring round the same centre; so do the panel's "New
+// variations" and a new "variation strength", and "Variations" closes it.
 TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
     thalorin::parameters::LookSettings before, chosen;
     size_t undoSteps = 0;
@@ -203,6 +211,11 @@ TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
         const auto& cells = gallery.cells();
         switch (phase) {
             case 0:
+                app.explore()->applySeed(42);
+                EXPECT_EQ(app.explore()->origin(), "seed 42");
+                phase = -1;
+                return true;
+            case -1:  // the seed\'s look is an undo step of its own
                 before = app.parameterSet()->look();
                 undoSteps = app.presetsAndUndo()->history().undoSteps();
                 app.pressKey('v', 'v');
@@ -214,6 +227,7 @@ TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
                 ring = gallery.ringSeed();
                 click(app, middle(cells[2].bounds));
                 EXPECT_EQ(app.parameterSet()->look(), chosen);
+                EXPECT_EQ(app.explore()->origin(), "seed 42, varied once");
                 phase = 2;
                 return true;
             case 2:
@@ -243,14 +257,22 @@ TEST(VariationGallery, AClickAdoptsTheCellAndARightClickMakesANewRing) {
                 EXPECT_EQ(app.parameterSet()->look(), before);
                 press(app, "New variations");
                 EXPECT_EQ(gallery.ringSeed(), ring + 2);
+                if (const auto* strength = entryLabelled(app, "variation strength")) {
+                    EXPECT_TRUE(thalorin::parameters::storeValue(*strength, 0.8f));
+                }
+                phase = 4;
+                return true;
+            case 4:
+                EXPECT_EQ(gallery.ringSeed(), ring + 3);
+                EXPECT_EQ(cells[thalorin::app::VariationGallery::kCentre].look, before);
                 press(app, "Variations");
                 EXPECT_FALSE(gallery.isOpen());
-                phase = 4;
+                phase = 5;
                 return false;
             default:
                 return false;
         }
     });
     EXPECT_EQ(outcome.firstProblem(), "");
-    EXPECT_EQ(phase, 4);
+    EXPECT_EQ(phase, 5);
 }

@@ -396,6 +396,35 @@ TEST(PresetFile, NumbersPastTheirTypeAreHeldAtTheLimits) {
     }
 }
 
+// "gradient=START:#RRGGBB,..." lays out the whole gradient, starts held to
+// 0..1 as a preset's are.
+TEST(PresetFile, AGradientSettingLaysOutEveryStop) {
+    const struct {
+        const char* setting;
+        std::vector<reef::Color> colors;
+        std::vector<float> starts;
+    } cases[] = {
+        {"gradient=0:#402030,0.5:#c05070,1:#ffd0e0",
+         {reef::Color(64 / 255.0f, 32 / 255.0f, 48 / 255.0f),
+          reef::Color(192 / 255.0f, 80 / 255.0f, 112 / 255.0f),
+          reef::Color(1, 208 / 255.0f, 224 / 255.0f)},
+         {0, 0.5f, 1}},
+        {"gradient=0:#000, 1.5:#FfF", {reef::Color(0, 0, 0), reef::Color(1, 1, 1)}, {0, 1}},
+        {"gradient=-1:#ff0000,1e999:#00ff00", {reef::Color(1, 0, 0), reef::Color(0, 1, 0)}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Table table;
+        LookSettings state = table.state();
+        EXPECT_EQ(thalorin::io::storeSetting(c.setting, table.names(), state), "");
+        EXPECT_EQ(state.anemone.gradient.colors, c.colors);
+        EXPECT_EQ(state.anemone.gradient.starts, c.starts);
+        LookSettings others = state;
+        others.anemone.gradient = table.state().anemone.gradient;
+        EXPECT_EQ(others, table.state()) << "another value changed";
+    }
+}
+
 TEST(PresetFile, SettingsThatCannotBeUsedSayWhyAndChangeNothing) {
     const struct {
         const char* setting;
@@ -411,12 +440,23 @@ TEST(PresetFile, SettingsThatCannotBeUsedSayWhyAndChangeNothing) {
         {"use SSS=yes", R"("use SSS": expected true or false, not "yes")"},
         {"normal map=stripes",
          R"("normal map": no choice named "stripes"; the choices are "bumps", "cells", "ridges", "scales")"},
-        {"hair h=14", R"("hair h": no entry of the panel has this label; did you mean "hair H", "hair R"?)"},
+        {"hair h=14",
+         R"("hair h": no entry of the panel has this label; did you mean "hair H", "hair R"?)"},
         {"Hair in lines=30",
          R"("Hair in lines": no entry of the panel has this label; did you mean "Hair in line"?)"},
         {"Diffuse=1,0", R"("Diffuse": expected r,g,b, three numbers, not "1,0")"},
         {"Bend Axis=0,0,0", R"("Bend Axis": cannot be used, not "0,0,0")"},
         {"Bend Axis=[[[[1]]]]", R"("Bend Axis": expected x,y,z, three numbers, not "[[[[1]]]]")"},
+        {"gradient=0:#402030",
+         R"("gradient": expected 2 to 64 stops, found 1; expected stops as START:#RRGGBB separated by commas, such as 0:#402030,1:#ffd0e0)"},
+        {"gradient=0:#402030,1:#ffd0e",
+         R"("gradient": stop 1 "1:#ffd0e": expected stops as START:#RRGGBB separated by commas, such as 0:#402030,1:#ffd0e0)"},
+        {"gradient=0:#402030,top:#ffd0e0",
+         R"("gradient": stop 1 "top:#ffd0e0": expected stops as START:#RRGGBB separated by commas, such as 0:#402030,1:#ffd0e0)"},
+        {"gradient=0:#402030,1#ffd0e0",
+         R"("gradient": stop 1 "1#ffd0e0": expected stops as START:#RRGGBB separated by commas, such as 0:#402030,1:#ffd0e0)"},
+        {"gradient=0:0.2,0.1,0.1",
+         R"("gradient": stop 0 "0:0.2": expected stops as START:#RRGGBB separated by commas, such as 0:#402030,1:#ffd0e0)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);

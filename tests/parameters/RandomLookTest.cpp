@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -225,133 +225,157 @@ const parameters::LookRange& row(const std::string& label) {
     }
     throw std::runtime_error("no row " + label);
 }
-// The largest step a variation may take on a row: a tenth of its range, and
-// one more for counts.
-double largestStep(const parameters::LookRange& range) {
-    return 0.1 * (range.max - range.min) + (range.whole ? 1.0 : 0.0);
+// The largest step a variation of `strength` may take on a row: that share
+// of its range, and one more for counts.
+double largestStep(const parameters::LookRange& range, double strength) {
+    return strength * (range.max - range.min) + (range.whole ? 1.0 : 0.0);
 }
 
-// Over the defaults and random looks as centres, many seeds, the eight cells
-// and every combination of the switches: each varied value within its row and
-// the panel's limits and at most a step from the centre; counts whole; the
-// groups not varied and the values no row names as they were; the gradient
-// and the tint stepped by at most a tenth of their rows.
-TEST(Variation, StaysWithinItsRangesAndStepsLittle) {
+// Over the defaults and random looks as centres, many seeds, the eight cells,
+// every combination of the switches and strengths from small to whole: each
+// varied value within its row and the panel's limits and at most a step from
+// the centre; counts whole; the groups not varied and the values no row names
+// as they were; the gradient and the tint stepped by at most the strength's
+// share of their rows.
+TEST(Variation, StaysWithinItsRangesAndStepsByItsStrength) {
     const parameters::LookTable table;
     std::vector<parameters::LookSettings> centres = {parameters::LookSettings()};
     for (int32_t seed : {3, 77, 4096}) {
         centres.push_back(
             parameters::randomLook(parameters::LookSettings(), seed, parameters::VariedGroups()));
     }
-    // Steps seen for each row, to check that they are about a tenth of it.
-    std::map<std::string, std::set<double>> steps;
-    for (size_t c = 0; c < centres.size(); ++c) {
-        const parameters::LookSettings& centre = centres[c];
-        for (int32_t seed : {0, 1, 2, 5, 1000, parameters::kMaxLookSeed}) {
-            for (uint32_t index = 0; index < 8; ++index) {
-                for (int locks = 0; locks < 16; ++locks) {
-                    parameters::VariedGroups vary;
-                    vary.shape = locks & 1;
-                    vary.tentacles = locks & 2;
-                    vary.colours = locks & 4;
-                    vary.shading = locks & 8;
-                    SCOPED_TRACE("centre " + std::to_string(c) + ", seed " + std::to_string(seed) +
-                                 ", cell " + std::to_string(index) + ", switches " +
-                                 std::to_string(locks));
-                    const parameters::LookSettings varied =
-                        parameters::variation(centre, seed, index, vary);
-                    std::set<std::string> rows;
-                    for (const parameters::LookRange& range : parameters::lookRanges()) {
-                        if (range.group == parameters::LookGroup::Colours) {
+    for (const double strength : {0.1, parameters::kDefaultVariationStrength, 1.0}) {
+        SCOPED_TRACE("strength " + std::to_string(strength));
+        // Steps seen for each row, to check that they reach about the strength's share of it.
+        std::map<std::string, std::set<double>> steps;
+        for (size_t c = 0; c < centres.size(); ++c) {
+            const parameters::LookSettings& centre = centres[c];
+            for (int32_t seed : {0, 1, 2, 5, 1000, parameters::kMaxLookSeed}) {
+                for (uint32_t index = 0; index < 8; ++index) {
+                    for (int locks = 0; locks < 16; ++locks) {
+                        parameters::VariedGroups vary;
+                        vary.shape = locks & 1;
+                        vary.tentacles = locks & 2;
+                        vary.colours = locks & 4;
+                        vary.shading = locks & 8;
+                        SCOPED_TRACE("centre " + std::to_string(c) + ", seed " +
+                                     std::to_string(seed) + ", cell " + std::to_string(index) +
+                                     ", switches " + std::to_string(locks));
+                        const parameters::LookSettings varied =
+                            parameters::variation(centre, seed, index, vary, strength);
+                        std::set<std::string> rows;
+                        for (const parameters::LookRange& range : parameters::lookRanges()) {
+                            if (range.group == parameters::LookGroup::Colours) {
+                                continue;
+                            }
+                            rows.insert(range.label);
+                            const parameters::ParameterValue value = lookValue(varied, range.label);
+                            const parameters::ParameterValue was = lookValue(centre, range.label);
+                            if (!vary.varies(range.group)) {
+                                ASSERT_EQ(value, was)
+                                    << range.label << " changed in " << groupName(range.group);
+                                continue;
+                            }
+                            ASSERT_EQ(value.index(), was.index()) << range.label;
+                            const double number = asNumber(value);
+                            // A float value is the row's end rounded to float at most.
+                            ASSERT_GE(number, static_cast<float>(range.min)) << range.label;
+                            ASSERT_LE(number, static_cast<float>(range.max)) << range.label;
+                            ASSERT_EQ(parameters::limitedValue(*table.find(range.label), value),
+                                      value)
+                                << range.label << " outside the panel's limits";
+                            const double step = number - asNumber(was);
+                            // Floats are rounded once more than the step.
+                            ASSERT_LE(std::fabs(step), largestStep(range, strength) + 1e-4)
+                                << range.label;
+                            steps[range.label].insert(step);
+                        }
+                        for (const auto& [label, value] : lookValues(varied)) {
+                            if (!rows.count(label) && label != "Diffuse") {
+                                ASSERT_EQ(value, lookValue(centre, label))
+                                    << label << " is no row's value";
+                            }
+                        }
+                        if (!vary.colours) {
+                            ASSERT_EQ(lookValue(varied, "Diffuse"), lookValue(centre, "Diffuse"));
+                            ASSERT_EQ(varied.anemone.gradient.colors,
+                                      centre.anemone.gradient.colors);
+                            ASSERT_EQ(varied.anemone.gradient.starts,
+                                      centre.anemone.gradient.starts);
                             continue;
                         }
-                        rows.insert(range.label);
-                        const parameters::ParameterValue value = lookValue(varied, range.label);
-                        const parameters::ParameterValue was = lookValue(centre, range.label);
-                        if (!vary.varies(range.group)) {
-                            ASSERT_EQ(value, was) << range.label << " changed in "
-                                                  << groupName(range.group);
-                            continue;
+                        const size_t stops = varied.anemone.gradient.colors.size();
+                        ASSERT_EQ(varied.anemone.gradient.starts.size(), stops);
+                        ASSERT_GE(stops, 3u);
+                        ASSERT_LE(stops, 6u);
+                        // The stop count's row spans 3.
+                        ASSERT_LE(std::abs(int(stops) - int(centre.anemone.gradient.colors.size())),
+                                  std::max<int>(1, int(std::lround(3 * strength))));
+                        for (size_t s = 1; s < stops; ++s) {
+                            ASSERT_LE(varied.anemone.gradient.starts[s - 1],
+                                      varied.anemone.gradient.starts[s]);
                         }
-                        ASSERT_EQ(value.index(), was.index()) << range.label;
-                        const double number = asNumber(value);
-                        ASSERT_GE(number, range.min) << range.label;
-                        ASSERT_LE(number, range.max) << range.label;
-                        ASSERT_EQ(parameters::limitedValue(*table.find(range.label), value), value)
-                            << range.label << " outside the panel's limits";
-                        const double step = number - asNumber(was);
-                        // Floats are rounded once more than the step.
-                        ASSERT_LE(std::fabs(step), largestStep(range) + 1e-4) << range.label;
-                        steps[range.label].insert(step);
-                    }
-                    for (const auto& [label, value] : lookValues(varied)) {
-                        if (!rows.count(label) && label != "Diffuse") {
-                            ASSERT_EQ(value, lookValue(centre, label))
-                                << label << " is no row's value";
+                        for (const reef::Color& colour : varied.anemone.gradient.colors) {
+                            for (float channel : {colour.r, colour.g, colour.b}) {
+                                ASSERT_GE(channel, 0.0f);
+                                ASSERT_LE(channel, 1.0f);
+                            }
                         }
+                        // The sole keeps its place: its hue moves by the hue's step
+                        // alone, its saturation and brightness by theirs.
+                        const Hsv sole = hsvOf(varied.anemone.gradient.colors.front());
+                        const Hsv soleWas = hsvOf(centre.anemone.gradient.colors.front());
+                        // The rows' spans: hue 360, saturation 0.5, sole brightness 0.23,
+                        // hue turn 100, tint saturation 0.25.
+                        ASSERT_LE(hueDistance(sole.hue, soleWas.hue), strength * 360.0 + 0.01);
+                        ASSERT_LE(std::fabs(sole.saturation - soleWas.saturation),
+                                  strength * 0.5 + 1e-4);
+                        ASSERT_LE(std::fabs(sole.value - soleWas.value), strength * 0.23 + 1e-4);
+                        // The tint: the hue's and the hue turn's steps, and its own saturation's.
+                        const Hsv tint = hsvOf(std::get<reef::Color>(lookValue(varied, "Diffuse")));
+                        const Hsv tintWas =
+                            hsvOf(std::get<reef::Color>(lookValue(centre, "Diffuse")));
+                        ASSERT_LE(hueDistance(tint.hue, tintWas.hue),
+                                  std::min(180.0, strength * (360.0 + 100.0)) + 0.01);
+                        ASSERT_LE(std::fabs(tint.saturation - tintWas.saturation),
+                                  strength * 0.25 + 1e-4);
+                        ASSERT_NEAR(tint.value, tintWas.value, 1e-5);
                     }
-                    if (!vary.colours) {
-                        ASSERT_EQ(lookValue(varied, "Diffuse"), lookValue(centre, "Diffuse"));
-                        ASSERT_EQ(varied.anemone.gradient.colors, centre.anemone.gradient.colors);
-                        ASSERT_EQ(varied.anemone.gradient.starts, centre.anemone.gradient.starts);
-                        continue;
-                    }
-                    const size_t stops = varied.anemone.gradient.colors.size();
-                    ASSERT_EQ(varied.anemone.gradient.starts.size(), stops);
-                    ASSERT_GE(stops, 3u);
-                    ASSERT_LE(stops, 6u);
-                    ASSERT_LE(std::abs(int(stops) - int(centre.anemone.gradient.colors.size())), 1);
-                    for (size_t s = 1; s < stops; ++s) {
-                        ASSERT_LE(varied.anemone.gradient.starts[s - 1],
-                                  varied.anemone.gradient.starts[s]);
-                    }
-                    for (const reef::Color& colour : varied.anemone.gradient.colors) {
-                        for (float channel : {colour.r, colour.g, colour.b}) {
-                            ASSERT_GE(channel, 0.0f);
-                            ASSERT_LE(channel, 1.0f);
-                        }
-                    }
-                    // The sole keeps its place: its hue moves by the hue's step
-                    // alone, its saturation and brightness by theirs.
-                    const Hsv sole = hsvOf(varied.anemone.gradient.colors.front());
-                    const Hsv soleWas = hsvOf(centre.anemone.gradient.colors.front());
-                    ASSERT_LE(hueDistance(sole.hue, soleWas.hue), 36.0 + 0.01);
-                    ASSERT_LE(std::fabs(sole.saturation - soleWas.saturation), 0.05 + 1e-4);
-                    ASSERT_LE(std::fabs(sole.value - soleWas.value), 0.023 + 1e-4);
-                    // The tint: the hue's and the hue turn's steps, and its own saturation's.
-                    const Hsv tint = hsvOf(std::get<reef::Color>(lookValue(varied, "Diffuse")));
-                    const Hsv tintWas = hsvOf(std::get<reef::Color>(lookValue(centre, "Diffuse")));
-                    ASSERT_LE(hueDistance(tint.hue, tintWas.hue), 36.0 + 10.0 + 0.01);
-                    ASSERT_LE(std::fabs(tint.saturation - tintWas.saturation), 0.025 + 1e-4);
-                    ASSERT_NEAR(tint.value, tintWas.value, 1e-5);
                 }
             }
         }
-    }
-    // Counts move by whole numbers, one either way among them; other values
-    // by fractions of up to about a tenth of their range.
-    for (const auto& [label, seen] : steps) {
-        SCOPED_TRACE(label);
-        const parameters::LookRange& range = row(label);
-        if (range.whole) {
-            for (double step : seen) {
-                EXPECT_EQ(step, std::round(step));
+        // Counts move by whole numbers, one either way among them when steps
+        // are short (long ones spread over too many numbers for these draws);
+        // other values by fractions of up to about the strength's share of
+        // their range.
+        for (const auto& [label, seen] : steps) {
+            SCOPED_TRACE(label);
+            const parameters::LookRange& range = row(label);
+            if (range.whole) {
+                for (double step : seen) {
+                    EXPECT_EQ(step, std::round(step));
+                }
+                if (strength > parameters::kDefaultVariationStrength) {
+                    continue;
+                }
+                EXPECT_EQ(seen.count(1.0), 1u);
+                if (range.max - range.min > 1) {
+                    EXPECT_EQ(seen.count(-1.0), 1u);
+                }
+            } else {
+                const double largest =
+                    std::max(std::fabs(*seen.begin()), std::fabs(*seen.rbegin()));
+                EXPECT_GT(largest, 0.8 * std::min(strength, 0.5) * (range.max - range.min));
             }
-            EXPECT_EQ(seen.count(1.0), 1u);
-            if (range.max - range.min > 1) {
-                EXPECT_EQ(seen.count(-1.0), 1u);
-            }
-        } else {
-            const double largest = std::max(std::fabs(*seen.begin()), std::fabs(*seen.rbegin()));
-            EXPECT_GT(largest, 0.08 * (range.max - range.min));
         }
     }
 }
 
 // A cell is the same for the same seed and index, and another for another
 // of either; the rows draw from streams of their own: "r" steps by
-// (2u - 1) 4.5 from the defaults' 70, u the first draw of the stream seeded
-// with the seed above the index and named "variation r".
+// (2u - 1) 45 s from the defaults' 70, s the strength and u the first draw of
+// the stream seeded with the seed above the index and named "variation r".
+// Out of its bounds, or NaN, the strength is held to them.
 TEST(Variation, TheSameSeedAndIndexGiveTheSameCell) {
     const parameters::LookSettings centre = parameters::LookSettings();
     const parameters::LookSettings cell =
@@ -361,7 +385,29 @@ TEST(Variation, TheSameSeedAndIndexGiveTheSameCell) {
     EXPECT_NE(parameters::variation(centre, 43, 3, parameters::VariedGroups()), cell);
     parameters::LookRandom stream((uint64_t(42) << 32) | 3, "variation r");
     const double u = stream.unit();
-    EXPECT_NEAR(std::get<float>(lookValue(cell, "r")), 70 + (2 * u - 1) * 4.5, 1e-4);
+    EXPECT_NEAR(std::get<float>(lookValue(cell, "r")),
+                70 + (2 * u - 1) * 45 * parameters::kDefaultVariationStrength, 1e-4);
+    const struct {
+        double strength;
+        double held;
+    } strengths[] = {
+        {0.1, 0.1},
+        {0.5, 0.5},
+        {0.0, parameters::kMinVariationStrength},
+        {-3.0, parameters::kMinVariationStrength},
+        {std::nan(""), parameters::kMinVariationStrength},
+        {7.0, parameters::kMaxVariationStrength},
+    };
+    for (const auto& s : strengths) {
+        SCOPED_TRACE(s.strength);
+        const parameters::LookSettings stepped =
+            parameters::variation(centre, 42, 3, parameters::VariedGroups(), s.strength);
+        // A step past the row's end (50 ... 95) turns back, and stops at the other.
+        const double step = (2 * u - 1) * 45 * s.held;
+        const double expected =
+            std::clamp(70 + step >= 50 && 70 + step <= 95 ? 70 + step : 70 - step, 50.0, 95.0);
+        EXPECT_NEAR(std::get<float>(lookValue(stepped, "r")), expected, 1e-4);
+    }
 }
 
 // Values outside their rows come into them; a value at an end of its row
@@ -387,7 +433,7 @@ TEST(Variation, BringsValuesIntoTheirRows) {
         bool bendMoved = false;
         for (uint32_t index = 0; index < 8; ++index) {
             const parameters::LookSettings varied =
-                parameters::variation(centre, 9, index, parameters::VariedGroups());
+                parameters::variation(centre, 9, index, parameters::VariedGroups(), 0.1);
             const float r = std::get<float>(lookValue(varied, "r"));
             EXPECT_GE(r, 50.0f);
             EXPECT_LE(r, 95.0f);
