@@ -32,9 +32,10 @@ using thalorin::io::VideoEncoder;
 
 namespace {
 
-// Frame times are kept to the millisecond in the video: frames come at the
-// window's own pace, not at a fixed rate.
-constexpr double kVideoTicksPerSecond = 1000.0;
+// The video's constant rate: frames come at the window's own pace, and
+// editors take a variable rate badly, so each tick shows the last frame drawn
+// by then (VideoPacing::EveryTick).
+constexpr double kVideoFps = 30.0;
 // Free names tried before giving up on a folder that others keep filling.
 constexpr int kNameAttempts = 100;
 
@@ -201,9 +202,9 @@ void SessionRecorder::start(const thalorin::model::AnemoneModel& model, int widt
         // A name for now: the files get theirs when they are complete.
         const std::string stem =
             thalorin::io::timestampedStem(folder, {"mp4", "glb"}, job->started);
-        job->video = std::make_unique<VideoEncoder>(stem + ".mp4", thalorin::io::VideoFormat::Mp4,
-                                                    width, height, kVideoTicksPerSecond,
-                                                    thalorin::io::VideoEffort::Live);
+        job->video = std::make_unique<VideoEncoder>(
+            stem + ".mp4", thalorin::io::VideoFormat::Mp4, width, height, kVideoFps,
+            thalorin::io::VideoEffort::Live, thalorin::io::VideoPacing::EveryTick);
     } catch (const std::exception& e) {
         hooks_.notify(std::string("Could not start recording: ") + e.what());
         return;
@@ -212,7 +213,9 @@ void SessionRecorder::start(const thalorin::model::AnemoneModel& model, int widt
     job->queue = std::make_unique<QueuedVideoEncoder>(
         width, height, kQueuedFrames,
         [running](const uint8_t* rgb, double seconds) {
-            return running->video->addFrame(rgb, 3, seconds);
+            const int before = running->video->frameCount();
+            running->video->addFrame(rgb, 3, seconds);
+            return running->video->frameCount() - before;
         },
         [running](const QueuedVideoEncoder& encoded) { running->writeFiles(encoded); });
     current_ = std::move(job);
@@ -336,11 +339,15 @@ void SessionRecorder::addFrame(const thalorin::model::AnemoneModel& model,
     if (sway) {
         job.sway = std::move(sway);
     }
-    // A frame the video leaves out (its time on the same tick as the last) is
-    // no sample either, so the two hold the same frames.
+    // Every frame is a sample at its own time, whether the video kept it or
+    // not; a frame at the time of the one before (the animation stopped) adds
+    // nothing new.
     job.queue->push(
-        {std::move(rgb), seconds, [&job, time, rings = thalorin::io::tubeRingFrames(model)] {
-             job.sway->add(time, rings);
+        {std::move(rgb), seconds, [&job, time, rings = thalorin::io::tubeRingFrames(model)](bool) {
+             const std::vector<double>& times = job.sway->recording().times;
+             if (times.empty() || time > times.back()) {
+                 job.sway->add(time, rings);
+             }
          }});
     ++job.framesQueued;
     job.lastSeconds = seconds;

@@ -1,8 +1,9 @@
 #pragma once
 // Recording a live session: the frames as the window draws them (the scene,
-// without the panel and overlays) as an MP4 file, and what the tentacles did
-// as an animated glb file ("sway", a sample at each frame's simulated time),
-// both under one new timestamped name in the output folder.
+// without the panel and overlays) as an MP4 file at a constant 30 frames a
+// second (a frame repeated or left out to keep the rate), and what the
+// tentacles did as an animated glb file ("sway", a sample at each frame's
+// simulated time), both under one new timestamped name in the output folder.
 //
 // The main thread reads each frame back and hands it over; a worker thread
 // of the recording encodes it and keeps the sample, through a queue of a few
@@ -73,8 +74,9 @@ public:
     // One frame drawn from `model` after its update to `time` (seconds of the
     // simulation, the frame's own): `rgb` holds width x height pixels, rows
     // bottom first as glReadPixels gives them. The first frame is at 0 s in
-    // the video; each other frame at its time after the first. Ends the
-    // recording instead when a limit or a change says so. Main thread only.
+    // the video; each other frame at the video's tick nearest its time after
+    // the first. Ends the recording instead when a limit or a change says
+    // so. Main thread only.
     void addFrame(const thalorin::model::AnemoneModel& model,
                   const thalorin::model::GradientSettings& gradient, double time, int width,
                   int height, std::vector<uint8_t> rgb);
@@ -94,7 +96,7 @@ public:
     // the last one's once it has ended.
     struct Status {
         bool active = false;
-        int frames = 0;                         // encoded so far
+        int frames = 0;                         // in the video so far
         double seconds = 0;                     // from the first frame to the last
         std::vector<std::string> filesWritten;  // in this session, oldest first
     };

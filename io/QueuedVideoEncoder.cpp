@@ -105,12 +105,13 @@ void QueuedVideoEncoder::encode(Frame& frame) {
                          frame.rgb.begin() + std::ptrdiff_t(row * size_t(top + 1)),
                          frame.rgb.begin() + std::ptrdiff_t(row * size_t(bottom)));
     }
-    if (encodeFrame_(frame.rgb.data(), frame.seconds)) {
-        if (frame.kept) {
-            frame.kept();
-        }
+    const int gained = encodeFrame_(frame.rgb.data(), frame.seconds);
+    if (frame.encoded) {
+        frame.encoded(gained > 0);
+    }
+    if (gained > 0) {
         seconds_ = frame.seconds;
-        ++frames_;
+        frames_ += gained;
     }
 }
 

@@ -24,16 +24,17 @@ namespace thalorin::io {
 class QueuedVideoEncoder {
 public:
     // One frame into the clip, RGB rows top first, at its time from the
-    // clip's start: true when the clip kept it (VideoEncoder::addFrame).
-    // Throws when encoding fails. On the worker.
-    using EncodeFrame = std::function<bool(const uint8_t* rgb, double seconds)>;
+    // clip's start: the frames the clip gained, 0 when it left the frame out
+    // (VideoEncoder::addFrame), more when it repeated the one before to keep
+    // its rate. Throws when encoding fails. On the worker.
+    using EncodeFrame = std::function<int(const uint8_t* rgb, double seconds)>;
 
     struct Frame {
         std::vector<uint8_t> rgb;  // width x height x 3, rows bottom first
         double seconds = 0;
-        // On the worker, when the clip kept the frame; a throw fails as the
-        // encoder's does.
-        std::function<void()> kept;
+        // On the worker once the frame is encoded: whether the clip kept it.
+        // A throw fails as the encoder's does.
+        std::function<void(bool kept)> encoded;
     };
 
     // On the worker once close() was called and every frame before it
@@ -61,7 +62,8 @@ public:
     // Encoding failed; failure() says why.
     bool failed() const { return failed_; }
     std::string failure() const;
-    // The frames the clip kept, and the time of the last of them.
+    // The frames the clip holds, and the time of the last one handed over
+    // that it kept.
     int frames() const { return frames_; }
     double seconds() const { return seconds_; }
 

@@ -210,6 +210,7 @@ std::string scratchSpaceShortfall(const std::string& path, VideoFormat format, i
 struct VideoEncoder::Impl {
     const FormatInfo& info;
     VideoEffort effort;
+    VideoPacing pacing;
     int width;
     int height;
     int encodedWidth;
@@ -242,9 +243,10 @@ struct VideoEncoder::Impl {
     bool completed = false;
 
     Impl(const std::string& path, const FormatInfo& format, int w, int h, double fps,
-         VideoEffort effort)
+         VideoEffort effort, VideoPacing pacing)
         : info(format),
           effort(effort),
+          pacing(pacing),
           width(w),
           height(h),
           encodedWidth(format.evenSides ? (w + 1) / 2 * 2 : w),
@@ -275,6 +277,8 @@ struct VideoEncoder::Impl {
     void keepInScratch(int64_t tick);
     // `rgb` into a new buffer of `frame`, at `tick`.
     void rgbIntoFrame(int64_t tick);
+    // The frame before once more, at `tick`.
+    void addLastFrameAt(int64_t tick);
     // `frame` into the filters, which take its buffer.
     void feedFilters(int flags);
     void ditherFromScratch();
@@ -470,6 +474,19 @@ void VideoEncoder::Impl::keepInScratch(int64_t tick) {
     feedFilters(AV_BUFFERSRC_FLAG_PUSH);
 }
 
+void VideoEncoder::Impl::addLastFrameAt(int64_t tick) {
+    if (graph != nullptr) {
+        keepInScratch(tick);
+    } else {
+        // The encoder took a reference to the frame's buffer: sending it again
+        // with another time leaves the one before as it was.
+        frame->pts = tick;
+        send(frame);
+    }
+    lastTick = tick;
+    ++frames;
+}
+
 void VideoEncoder::Impl::rgbIntoFrame(int64_t tick) {
     check(av_frame_get_buffer(frame, 0), what);
     for (int y = 0; y < encodedHeight; ++y) {
@@ -555,7 +572,7 @@ void VideoEncoder::Impl::writePackets() {
 }
 
 VideoEncoder::VideoEncoder(const std::string& path, VideoFormat format, int width, int height,
-                           double fps, VideoEffort effort) {
+                           double fps, VideoEffort effort, VideoPacing pacing) {
     assert(width > 0 && height > 0 && fps > 0);
     if (fps > maxVideoFps(format)) {
         throw VideoExc("cannot write " + path + ": a " + videoFormatName(format) +
@@ -563,7 +580,7 @@ VideoEncoder::VideoEncoder(const std::string& path, VideoFormat format, int widt
                        " frames a second");
     }
     quietenLibav();
-    impl_ = std::make_unique<Impl>(path, infoOf(format), width, height, fps, effort);
+    impl_ = std::make_unique<Impl>(path, infoOf(format), width, height, fps, effort, pacing);
     impl_->open();
 }
 
@@ -587,6 +604,12 @@ bool VideoEncoder::addFrame(const uint8_t* pixels, int channels, double seconds)
     const int64_t tick = std::llround(seconds * d.rate.num / d.rate.den);
     if (tick <= d.lastTick) {
         return false;
+    }
+    if (d.pacing == VideoPacing::EveryTick && d.frames > 0) {
+        // The frame before is still in `rgb` and `frame`.
+        for (int64_t gap = d.lastTick + 1; gap < tick; ++gap) {
+            d.addLastFrameAt(gap);
+        }
     }
     d.toRgb(pixels, channels);
     if (d.graph != nullptr) {

@@ -50,6 +50,12 @@ public:
 // come while the program runs and shares its cores.
 enum class VideoEffort { Thorough, Live };
 
+// Which ticks of 1 / fps hold a frame: those the frames' times fall on, or
+// every tick from the first frame's to the last's, a tick without a frame of
+// its own repeating the one before, so that the clip plays at a constant rate
+// whatever the pace the frames came at.
+enum class VideoPacing { AsTimed, EveryTick };
+
 class VideoEncoder {
 public:
     // Frames of width x height; `fps` is the rate the clip is timed in: each
@@ -58,7 +64,8 @@ public:
     // VideoExc when the encoder refuses or `fps` is above maxVideoFps(),
     // FileWriteExc when the file cannot be made.
     VideoEncoder(const std::string& path, VideoFormat format, int width, int height, double fps,
-                 VideoEffort effort = VideoEffort::Thorough);
+                 VideoEffort effort = VideoEffort::Thorough,
+                 VideoPacing pacing = VideoPacing::AsTimed);
     // An unfinished clip's temporary file is removed.
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
@@ -74,7 +81,7 @@ public:
     // time falls on the same 1 / fps tick as the one before is left out:
     // false then. Throws VideoExc or FileWriteExc.
     bool addFrame(const uint8_t* pixels, int channels, double seconds);
-    // The frames taken so far.
+    // The frames in the clip so far, repeated ones among them.
     int frameCount() const;
     // Drains the encoder, completes the file and gives it its name. Throws
     // VideoExc or FileWriteExc; the temporary file is removed then.

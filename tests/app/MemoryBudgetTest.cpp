@@ -109,7 +109,7 @@ TEST_F(MemoryBudget, AnAnimatedExportHoldsTheSameHoweverLong) {
 
 // 3000 frames of the defaults' 52 tentacles, 50 s at 60 frames a second: a
 // 98 MB glb, whose samples were held while recording and copied several
-// times while saving.
+// times while saving. The video keeps 30 of them a second.
 TEST_F(MemoryBudget, ARecordingHoldsTheSameHoweverLong) {
     for (const fs::path& folder : {dir_ / "short", dir_ / "long"}) {
         fs::create_directories(folder);
@@ -120,7 +120,7 @@ TEST_F(MemoryBudget, ARecordingHoldsTheSameHoweverLong) {
         run({RECORDING_MEMORY_PROBE, (dir_ / "long").string(), "3000"}, dir_ / "long.log");
     ASSERT_EQ(brief.exitCode, 0) << brief.output;
     ASSERT_EQ(lengthy.exitCode, 0) << lengthy.output;
-    EXPECT_NE(lengthy.output.find("(3000 frames, 49.98 s)"), std::string::npos) << lengthy.output;
+    EXPECT_NE(lengthy.output.find("(1501 frames, 49.98 s)"), std::string::npos) << lengthy.output;
     EXPECT_LE(lengthy.peakMB, brief.peakMB + kLengthBudgetMB + kMarginMB);
 }
 

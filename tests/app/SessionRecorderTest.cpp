@@ -99,13 +99,17 @@ protected:
 };
 
 // Frames at uneven times, as a window paced by a busy machine draws them:
-// the video holds each frame once, in its order, at its time after the
-// first, right way up; the animation holds a sample at each of those times.
-// Both files share a new timestamped name, which the notice gives.
-TEST_F(SessionRecorderTest, BothFilesHoldEveryFrameAtItsOwnTime) {
+// the video plays at a constant 30 frames a second, right way up, each tick
+// showing the first frame whose time rounds to it, or the one before again;
+// the animation holds a sample at each frame's own time. Both files share a
+// new timestamped name, which the notice gives.
+TEST_F(SessionRecorderTest, TheVideoKeepsItsRateAndTheAnimationTheRealTimes) {
     useTempFolder();
     const double start = 1.25;
-    const std::vector<double> offsets = {0, 0.016, 0.035, 0.05, 0.083, 0.1, 0.117, 0.15};
+    // In ticks: 0, 0.3, 1.2, 2.1, 4.8, 6, 6.3, 7.8.
+    const std::vector<double> offsets = {0, 0.01, 0.04, 0.07, 0.16, 0.2, 0.21, 0.26};
+    // The frame each tick shows.
+    const std::vector<int> shown = {0, 2, 3, 3, 3, 4, 5, 5, 7};
     thalorin::app::SessionRecorder recorder(hooks());
     recorder.toggle(*model_, kWidth, kHeight);
     ASSERT_TRUE(recorder.isRecording()) << lastNotice();
@@ -120,8 +124,8 @@ TEST_F(SessionRecorderTest, BothFilesHoldEveryFrameAtItsOwnTime) {
 
     const thalorin::app::SessionRecorder::Status status = recorder.status();
     EXPECT_FALSE(status.active);
-    EXPECT_EQ(status.frames, 8);
-    EXPECT_NEAR(status.seconds, 0.15, 1e-9);
+    EXPECT_EQ(status.frames, int(shown.size()));
+    EXPECT_NEAR(status.seconds, 0.26, 1e-9);
     ASSERT_EQ(status.filesWritten.size(), 2u) << lastNotice();
     const std::string mp4 = status.filesWritten[0];
     const std::string glb = status.filesWritten[1];
@@ -132,19 +136,19 @@ TEST_F(SessionRecorderTest, BothFilesHoldEveryFrameAtItsOwnTime) {
     EXPECT_EQ(fs::path(stem).filename().string().rfind("thalorin-20", 0), 0u) << stem;
     EXPECT_EQ(listing(), (std::set<std::string>{fs::path(mp4).filename().string(),
                                                 fs::path(glb).filename().string()}));
-    EXPECT_EQ(lastNotice(), "Saved recording " + mp4 + " and " + glb + " (8 frames, 0.15 s)");
+    EXPECT_EQ(lastNotice(), "Saved recording " + mp4 + " and " + glb + " (9 frames, 0.26 s)");
 
     const thalorin::test::Playback video = thalorin::test::play(mp4);
     EXPECT_EQ(video.codec, "h264");
     EXPECT_EQ(video.width, 34);
     EXPECT_EQ(video.height, 42);
-    ASSERT_EQ(video.times.size(), offsets.size());
-    for (size_t k = 0; k < offsets.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_NEAR(video.times[k], offsets[k], 0.0005);  // kept to the millisecond
-        const int bar = brightestRow(video.frames[k], video.width, video.height);
-        EXPECT_GE(bar, 4 * int(k));
-        EXPECT_LE(bar, 4 * int(k) + 3);
+    ASSERT_EQ(video.times.size(), shown.size());
+    for (size_t tick = 0; tick < shown.size(); ++tick) {
+        SCOPED_TRACE(tick);
+        EXPECT_NEAR(video.times[tick], tick / 30.0, 1e-4);
+        const int bar = brightestRow(video.frames[tick], video.width, video.height);
+        EXPECT_GE(bar, 4 * shown[tick]);
+        EXPECT_LE(bar, 4 * shown[tick] + 3);
     }
 
     const thalorin::test::GltfPoser animation(glb);
@@ -172,8 +176,8 @@ TEST_F(SessionRecorderTest, LimitsAndChangesEndTheRecording) {
         int frames;
         const char* notice;
     } cases[] = {
-        // Frames 1/60 s apart: 0, 1/60, 2/60 and 3/60 are within 0.06 s.
-        {"length", 0.06, 0, Change::None, 4, "Recording stopped at its limit of 0.06 s; saved "},
+        // Frames a tick of the video, 1/30 s, apart: 0 to 3/30 are within 0.11 s.
+        {"length", 0.11, 0, Change::None, 4, "Recording stopped at its limit of 0.11 s; saved "},
         {"the glb's size", 300, 5.5, Change::None, 5, " MB it may take; saved "},
         {"a shape value", 300, 0, Change::LongerTentacles, 3,
          "Recording stopped: the shape changed; saved "},
@@ -212,7 +216,7 @@ TEST_F(SessionRecorderTest, LimitsAndChangesEndTheRecording) {
             } else if (k == 3 && c.change == Change::WindowSize) {
                 width += 2;
             }
-            frameAt(recorder, 2.0 + k / 60.0, k, width);
+            frameAt(recorder, 2.0 + k / 30.0, k, width);
         }
         EXPECT_FALSE(recorder.isRecording());
         // At once, while the first recording may still be written.

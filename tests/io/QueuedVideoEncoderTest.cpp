@@ -58,7 +58,7 @@ public:
             if (number == failOn_) {
                 throw io::VideoExc("cannot write clip.mp4: No space left on device");
             }
-            return number != leaveOut_;
+            return number != leaveOut_ ? 1 : 0;
         };
     }
     void failOn(int number) { failOn_ = number; }
@@ -105,8 +105,8 @@ io::QueuedVideoEncoder::Finish noteFinish(Finished& finished) {
     };
 }
 
-// A frame the clip leaves out is no kept frame: its `kept` does not run, and
-// the count and the last time are the kept frames'.
+// A frame the clip leaves out is told so, and the count and the last time
+// are the kept frames'.
 TEST(QueuedVideoEncoder, FramesReachTheEncoderInTheirOrderTopRowFirst) {
     StandInEncoder encoder;
     encoder.leaveOut(2);
@@ -116,7 +116,11 @@ TEST(QueuedVideoEncoder, FramesReachTheEncoderInTheirOrderTopRowFirst) {
     const double times[] = {0.0, 0.016, 0.016, 0.05, 0.07, 0.1};
     for (int n = 0; n < 6; ++n) {
         io::QueuedVideoEncoder::Frame frame = numberedFrame(n, times[n]);
-        frame.kept = [&kept, n] { kept.push_back(n); };
+        frame.encoded = [&kept, n](bool wasKept) {
+            if (wasKept) {
+                kept.push_back(n);
+            }
+        };
         queue.push(std::move(frame));
     }
     queue.close();
@@ -163,7 +167,9 @@ TEST(QueuedVideoEncoder, AFailureReachesTheCallerAndEndsTheEncoding) {
         for (int n = 0; n < 2; ++n) {
             io::QueuedVideoEncoder::Frame frame = numberedFrame(n, 0.1 * n);
             if (c.keptFails && n == 1) {
-                frame.kept = [] { throw io::VideoExc("cannot write spool: Disk quota exceeded"); };
+                frame.encoded = [](bool) {
+                    throw io::VideoExc("cannot write spool: Disk quota exceeded");
+                };
             }
             queue.push(std::move(frame));
         }

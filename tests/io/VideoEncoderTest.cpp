@@ -25,10 +25,12 @@
 namespace {
 
 namespace fs = boost::filesystem;
+using thalorin::io::VideoEffort;
 using thalorin::io::VideoEncoder;
 using thalorin::io::VideoFormat;
-using thalorin::test::Playback;
+using thalorin::io::VideoPacing;
 using thalorin::test::play;
+using thalorin::test::Playback;
 
 // A grey frame with a white bar 4 rows high at rows 4k to 4k + 3: each frame
 // of a clip is told from the others by where its bar is.
@@ -97,7 +99,8 @@ const struct {
 
 // Frames at uneven times, as a live recording hands them over: each keeps its
 // own time to the tick of 1 / fps, one on the tick of the frame before is left
-// out, and the clip ends a tick after the last.
+// out, and the clip ends a tick after the last. Paced at every tick, a tick
+// without a frame of its own shows the one before again.
 TEST_F(VideoEncoderTest, EachFrameAtItsOwnTimeAndInItsOrder) {
     constexpr int kWidth = 64, kHeight = 48;
     // At 20 frames a second the ticks are 0.05 s: 0.16 s is 0.15 s's tick.
@@ -105,36 +108,51 @@ TEST_F(VideoEncoderTest, EachFrameAtItsOwnTimeAndInItsOrder) {
         double seconds;
         bool kept;
     } handed[] = {{0.0, true}, {0.1, true}, {0.15, true}, {0.16, false}, {0.4, true}};
-    const double kept[] = {0.0, 0.1, 0.15, 0.4};
-    for (const auto& c : kClips) {
-        SCOPED_TRACE(c.name);
-        {
-            VideoEncoder encoder(path(c.file), c.format, kWidth, kHeight, 20);
-            int k = 0;
-            for (const auto& frame : handed) {
-                const std::vector<uint8_t> rgb = barFrame(kWidth, kHeight, k);
-                EXPECT_EQ(encoder.addFrame(rgb.data(), 3, frame.seconds), frame.kept)
-                    << frame.seconds << " s";
-                k += frame.kept ? 1 : 0;
+    const struct {
+        const char* name;
+        VideoPacing pacing;
+        // The time of each frame in the clip, and which frame kept it shows.
+        std::vector<double> times;
+        std::vector<int> shown;
+    } pacings[] = {
+        {"as timed", VideoPacing::AsTimed, {0.0, 0.1, 0.15, 0.4}, {0, 1, 2, 3}},
+        {"every tick",
+         VideoPacing::EveryTick,
+         {0.0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4},
+         {0, 0, 1, 2, 2, 2, 2, 2, 3}},
+    };
+    for (const auto& pacing : pacings) {
+        for (const auto& c : kClips) {
+            SCOPED_TRACE(std::string(pacing.name) + ", " + c.name);
+            {
+                VideoEncoder encoder(path(c.file), c.format, kWidth, kHeight, 20,
+                                     VideoEffort::Thorough, pacing.pacing);
+                int k = 0;
+                for (const auto& frame : handed) {
+                    const std::vector<uint8_t> rgb = barFrame(kWidth, kHeight, k);
+                    EXPECT_EQ(encoder.addFrame(rgb.data(), 3, frame.seconds), frame.kept)
+                        << frame.seconds << " s";
+                    k += frame.kept ? 1 : 0;
+                }
+                EXPECT_EQ(encoder.frameCount(), int(pacing.times.size()));
+                encoder.finish();
             }
-            EXPECT_EQ(encoder.frameCount(), 4);
-            encoder.finish();
-        }
-        const Playback clip = play(path(c.file));
-        EXPECT_EQ(clip.codec, c.codec);
-        EXPECT_EQ(clip.width, kWidth);
-        EXPECT_EQ(clip.height, kHeight);
-        // 0.4 s and one tick.
-        EXPECT_NEAR(clip.duration, 0.45, 1e-3);
-        ASSERT_EQ(clip.times.size(), 4u);
-        for (size_t k = 0; k < 4; ++k) {
-            SCOPED_TRACE(k);
-            // WebM keeps milliseconds, GIF hundredths.
-            EXPECT_NEAR(clip.times[k] - clip.times[0], kept[k], 1e-3);
-            // The bar of frame k spans rows 4k to 4k + 3.
-            const int row = brightestRow(clip.frames[k], clip.width, clip.height);
-            EXPECT_GE(row, int(4 * k));
-            EXPECT_LE(row, int(4 * k + 3));
+            const Playback clip = play(path(c.file));
+            EXPECT_EQ(clip.codec, c.codec);
+            EXPECT_EQ(clip.width, kWidth);
+            EXPECT_EQ(clip.height, kHeight);
+            // 0.4 s and one tick.
+            EXPECT_NEAR(clip.duration, 0.45, 1e-3);
+            ASSERT_EQ(clip.times.size(), pacing.times.size());
+            for (size_t k = 0; k < pacing.times.size(); ++k) {
+                SCOPED_TRACE(k);
+                // WebM keeps milliseconds, GIF hundredths.
+                EXPECT_NEAR(clip.times[k] - clip.times[0], pacing.times[k], 1e-3);
+                // The bar of frame k spans rows 4k to 4k + 3.
+                const int row = brightestRow(clip.frames[k], clip.width, clip.height);
+                EXPECT_GE(row, 4 * pacing.shown[k]);
+                EXPECT_LE(row, 4 * pacing.shown[k] + 3);
+            }
         }
     }
 }
@@ -400,8 +418,7 @@ TEST_F(VideoEncoderTest, ATargetChangedWhileTheClipIsMadeIsLookedAtAgain) {
                     encoder.finish();
                     ADD_FAILURE() << "no error";
                 } catch (const thalorin::io::FileWriteExc& e) {
-                    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-                        << e.what();
+                    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
                 }
             } else {
                 encoder.finish();
