@@ -214,9 +214,10 @@ std::string folderOfFile(const std::string& path) {
     return folder.empty() ? "." : folder.string();
 }
 
-// The sway from `time` on for `duration` seconds, written to `path`; the exit
-// code. Stepping to `time` and sampling show their progress on `errors` once
-// they take more than a second.
+// The sway from `time` on for `duration` seconds, written to `path`, a loop
+// whose first `loop` seconds blend with those after the end when above 0;
+// the exit code. Stepping to `time` and sampling (the tail's samples too)
+// show their progress on `errors` once they take more than a second.
 int exportSway(thalorin::model::AnemoneModel& model,
                const thalorin::model::GradientSettings& gradient, const std::string& path,
                double time, double duration, double fps, double loop, const StartOptions& options,
