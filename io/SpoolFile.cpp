@@ -70,7 +70,8 @@ void SpoolFile::keepFirst(size_t count) {
         return;
     }
     records_ = count;
-    // Only space: the records past the count are never read again.
+    // Should it fail, only the space stays taken: the records past the count
+    // are never read again.
     (void)ftruncate(fd_, off_t(records_ * recordBytes_));
 }
 
