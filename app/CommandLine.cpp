@@ -23,6 +23,7 @@
 #include "io/SwayRecorder.h"
 #include "io/VideoEncoder.h"
 #include "model/FixedStepClock.h"
+#include "model/LoopPlan.h"
 #include "parameters/LookModel.h"
 #include "parameters/RandomLook.h"
 #include "render/TextureDirectory.h"
@@ -179,6 +180,26 @@ size_t swaySampleCount(double duration, double fps) {
     return static_cast<size_t>(std::floor(duration * fps + 1e-6)) + 1;
 }
 
+// --loop's seconds against the `length` seconds of the clip or animation it
+// loops, from `time` on; throws the error to report.
+void checkLoop(double loop, double time, double length, const char* what, bool looped) {
+    if (!looped) {
+        throw CLI::RequiresError("--loop", "--frames or --duration");
+    }
+    if (!std::isfinite(loop) || !(loop > 0)) {
+        throw CLI::ValidationError("--loop", "a loop blends more than 0 seconds");
+    }
+    if (loop > length + 1e-9) {
+        throw CLI::ValidationError("--loop", shortest(loop) + " s is longer than the " + what +
+                                                 "'s " + secondsText(length) + " s");
+    }
+    if (time + length + loop > kMaxTime) {
+        throw CLI::ValidationError("--loop", "the simulation would run to " +
+                                                 shortest(time + length + loop) + " s, past " +
+                                                 shortest(kMaxTime) + " s");
+    }
+}
+
 // Stepping's progress towards `to`, when a line is due.
 void showStepping(ProgressLine& line, double now, double to) {
     if (line.due()) {
@@ -193,12 +214,13 @@ std::string folderOfFile(const std::string& path) {
     return folder.empty() ? "." : folder.string();
 }
 
-// The sway from `time` on for `duration` seconds, written to `path`; the exit
-// code. Stepping to `time` and sampling show their progress on `errors` once
-// they take more than a second.
+// The sway from `time` on for `duration` seconds, written to `path`, a loop
+// whose first `loop` seconds blend with those after the end when above 0;
+// the exit code. Stepping to `time` and sampling (the tail's samples too)
+// show their progress on `errors` once they take more than a second.
 int exportSway(thalorin::model::AnemoneModel& model,
                const thalorin::model::GradientSettings& gradient, const std::string& path,
-               double time, double duration, double fps, const StartOptions& options,
+               double time, double duration, double fps, double loop, const StartOptions& options,
                std::ostream& output, std::ostream& errors) {
     const size_t count = swaySampleCount(duration, fps);
     const thalorin::io::MeshFormat format = *thalorin::io::meshFormatForPath(path);
@@ -212,7 +234,9 @@ int exportSway(thalorin::model::AnemoneModel& model,
         return 2;
     }
     try {
-        const std::vector<double> times = thalorin::model::sequenceTimes(time, count, fps);
+        const thalorin::model::LoopPlan plan =
+            thalorin::model::loopPlan(time, count, fps, duration, loop);
+        const std::vector<double>& times = plan.times;
         ProgressLine stepping(errors, options.errorsOnTerminal, 1.0, options.progressClock);
         std::optional<ProgressLine> sampling;
         const auto progress = [&](double now, size_t samples) {
@@ -224,14 +248,15 @@ int exportSway(thalorin::model::AnemoneModel& model,
                 stepping.finish(steppingText(times.front(), 1.0));
                 sampling.emplace(errors, options.errorsOnTerminal, 1.0, options.progressClock);
             }
-            if (samples == count) {
-                sampling->finish(countText("sample", samples, count, sampling->elapsed()));
+            if (samples == times.size()) {
+                sampling->finish(countText("sample", samples, times.size(), sampling->elapsed()));
             } else if (sampling->due()) {
-                sampling->show(countText("sample", samples, count, sampling->elapsed()));
+                sampling->show(countText("sample", samples, times.size(), sampling->elapsed()));
             }
         };
-        const thalorin::io::SwayRecorder recorder =
+        thalorin::io::SwayRecorder recorder =
             thalorin::io::recordSway(model, gradient, times, folderOfFile(path), progress);
+        recorder.closeLoop(plan);
         for (const std::string& line : recorder.deviations()) {
             errors << "thalorin: " << line << std::endl;
         }
@@ -317,6 +342,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     int frames = 0;
     double fps = 30;
     double duration = 0;
+    double loop = 0;
     CLI::Option* exportOption =
         cli.add_option("--export", exportPath,
                        "Write the model's meshes to FILE (.glb, .gltf, .ply or .obj) at --time, "
@@ -361,8 +387,17 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                        "1000 (default 30; a GIF at most 100)")
             ->option_text("F")
             ->check(inRange(0.001, 1000.0));
+    CLI::Option* loopOption =
+        cli.add_option("--loop", loop,
+                       "With --frames or --duration: a seamless loop of the clip's or "
+                       "animation's D seconds. The simulation runs B seconds past the end, and "
+                       "those blend into the first B: at t seconds from the start, t < B, the "
+                       "pose is the one D seconds later, turned and moved towards the "
+                       "simulation's own by t / B. B above 0, up to D")
+            ->option_text("B")
+            ->check(inRange(0.0, kMaxTime));
     for (CLI::Option* number :
-         {timeOption, settleOption, framesOption, fpsOption, durationOption}) {
+         {timeOption, settleOption, framesOption, fpsOption, durationOption, loopOption}) {
         number->check(kPlainDecimal);
     }
     exportOption->excludes(renderOption)->excludes(writePreset);
@@ -428,6 +463,11 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         if (timeOption->count() > 0 && exportOption->count() == 0 && renderOption->count() == 0) {
             throw CLI::ValidationError("--time", "needs --export or --render");
         }
+        if (loopOption->count() > 0) {
+            checkLoop(loop, time, durationOption->count() > 0 ? duration : frames / fps,
+                      durationOption->count() > 0 ? "animation" : "clip",
+                      framesOption->count() + durationOption->count() > 0);
+        }
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e, output, errors);
     } catch (const CLI::CallForVersion& e) {
@@ -463,6 +503,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         request.time = time;
         request.frames = frames;
         request.fps = fps;
+        request.loop = loop;
         std::string error;
         if (!sizeText.empty() && !parseSize(sizeText, request.width, request.height, error)) {
             errors << "thalorin: " << error << std::endl;
@@ -604,7 +645,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         }
         if (durationOption->count() > 0) {
             return exportSway(model, start->look().anemone.gradient, exportPath, time, duration,
-                              fps, options, output, errors);
+                              fps, loop, options, output, errors);
         }
         ProgressLine stepping(errors, options.errorsOnTerminal, 1.0, options.progressClock);
         thalorin::model::FixedStepClock(model).advanceTo(

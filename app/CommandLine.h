@@ -12,6 +12,8 @@
 //                        sequence named by a pattern with a counter, or a
 //                        clip (.mp4, .webm, .gif)
 //   --duration D         with --export to glTF: D seconds of sway as an animation
+//   --loop B             with --frames or --duration: a seamless loop whose
+//                        first B seconds blend with the B seconds after the end
 //   --time T, --size WxH, --frames N, --fps F   for --export and --render
 //   --help, --version
 

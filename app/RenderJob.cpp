@@ -1,6 +1,7 @@
 #include "app/RenderJob.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "io/PngFile.h"
 #include "io/VideoEncoder.h"
 #include "model/FixedStepClock.h"
+#include "render/Lights.h"
 
 namespace thalorin::app {
 
@@ -96,6 +98,8 @@ RenderJob::RenderJob(RenderRequest request, std::ostream& progress, bool progres
     const int count = request_.frames > 0 ? request_.frames : 1;
     captureTimes_ =
         thalorin::model::sequenceTimes(request_.time, static_cast<size_t>(count), request_.fps);
+    loop_ = thalorin::model::loopPlan(request_.time, static_cast<size_t>(count), request_.fps,
+                                      count / request_.fps, request_.loop);
 }
 
 RenderJob::~RenderJob() = default;
@@ -125,6 +129,9 @@ bool RenderJob::afterFrame(Scene& scene) {
             exitCode_ = 2;
             return false;
         }
+        if (!loop_.weights.empty()) {
+            recordLoopTail(scene);
+        }
         frameProgress_.emplace(progress_, terminal_, 0.0);
     }
     if (captureDue()) {
@@ -144,9 +151,12 @@ bool RenderJob::afterFrame(Scene& scene) {
             return false;
         }
     }
-    advanceClock();
+    advanceClock(captureTimes_[nextCapture_]);
     if (!captureDue()) {
         stepToNextCapture(scene);
+    }
+    if (nextCapture_ < loop_.weights.size()) {
+        nextPose_ = scene.modelPose();
     }
     return true;
 }
@@ -155,10 +165,8 @@ bool RenderJob::captureDue() const {
     return std::fabs(now_ - captureTimes_[nextCapture_]) < kSameTime;
 }
 
-void RenderJob::advanceClock() {
-    // The next tick of the clock, or the next capture when it comes first.
+void RenderJob::advanceClock(double due) {
     const double nextTick = (tick_ + 1) * thalorin::model::FixedStepClock::kStep;
-    const double due = captureTimes_[nextCapture_];
     if (due < nextTick - kSameTime) {
         now_ = due;
     } else {
@@ -176,7 +184,7 @@ void RenderJob::stepToNextCapture(Scene& scene) {
     ProgressLine stepping(progress_, terminal_, 1.0);
     while (!captureDue()) {
         scene.advanceSimulation();
-        advanceClock();
+        advanceClock(to);
         if (stepping.due()) {
             stepping.show(steppingText(to, (now_ - from) / (to - from)));
         }
@@ -184,8 +192,59 @@ void RenderJob::stepToNextCapture(Scene& scene) {
     stepping.finish(steppingText(to, 1.0));
 }
 
+// The same clock as the frames' (one update at each of its times), through
+// the sequence and its tail; the pose at a tail time is the one the update
+// at that time starts from, which is what its frame would show.
+void RenderJob::recordLoopTail(Scene& scene) {
+    const std::vector<double>& times = loop_.times;
+    ProgressLine stepping(progress_, terminal_, 1.0);
+    scene.restartSimulation();
+    // The first frame's update, at 0, is the restart's.
+    size_t next = std::fabs(times.front()) < kSameTime ? 1 : 0;
+    while (next < times.size()) {
+        advanceClock(times[next]);
+        if (std::fabs(now_ - times[next]) < kSameTime) {
+            if (next >= loop_.kept) {
+                tail_.push_back(scene.modelPose());
+            }
+            if (++next == times.size()) {
+                break;
+            }
+        }
+        scene.advanceSimulation();
+        if (stepping.due()) {
+            stepping.show(steppingText(times.back(), now_ / times.back()));
+        }
+    }
+    stepping.finish(steppingText(times.back(), 1.0));
+    scene.restartSimulation();
+    now_ = 0;
+    tick_ = 0;
+    if (captureDue() && nextCapture_ < loop_.weights.size()) {
+        nextPose_ = scene.modelPose();
+    }
+}
+
+void RenderJob::showLoopBlend(Scene& scene) {
+    const float w = loop_.weights[nextCapture_];
+    const double tailTime = loop_.times[loop_.tail[nextCapture_]];
+    // A clip's tail starts a frame after its last frame: never on it.
+    assert(loop_.tail[nextCapture_] >= loop_.kept && "a tail time past the frames");
+    const thalorin::model::ModelPose& tail = tail_[loop_.tail[nextCapture_] - loop_.kept];
+    // The lights move with the clock: they blend as the pose does.
+    thalorin::render::LightRig lights = thalorin::render::lightRigAt(tailTime);
+    const thalorin::render::LightRig own = thalorin::render::lightRigAt(now_);
+    for (size_t i = 0; i < lights.positions.size(); ++i) {
+        lights.positions[i] = lights.positions[i] + (own.positions[i] - lights.positions[i]) * w;
+    }
+    scene.showPose(thalorin::model::blendPoses(tail, nextPose_, w), lights);
+}
+
 bool RenderJob::capture(Scene& scene) {
     const std::string path = stillPath(static_cast<int>(nextCapture_));
+    if (nextCapture_ < loop_.weights.size()) {
+        showLoopBlend(scene);
+    }
     std::string failure;
     try {
         const thalorin::render::StillImage still =

@@ -5,6 +5,10 @@
 // pattern with a frame counter, or as the frames of a clip (.mp4, .webm,
 // .gif). Only the frames of the stills are drawn; the model steps through the
 // others with the same times. The window stays hidden.
+// A sequence made a seamless loop (model/LoopPlan.h) takes two runs of the
+// simulation: the first steps past the end and keeps the poses of the tail
+// to blend; the second, from a new start, draws the frames, the first ones
+// posed with the blend.
 
 #include <memory>
 #include <optional>
@@ -15,6 +19,8 @@
 #include "app/ProgressLine.h"
 #include "app/Scene.h"
 #include "io/VideoEncoder.h"
+#include "model/LoopPlan.h"
+#include "model/ModelPose.h"
 
 namespace thalorin::app {
 
@@ -27,6 +33,9 @@ struct RenderRequest {
     double time = 0;
     int frames = 0;  // 0: one still, named by `path` as it is
     double fps = 30;
+    // Seconds of the start blended with those after the end, up to
+    // frames / fps; 0: no loop.
+    double loop = 0;
 };
 
 // Why `pattern` cannot name a sequence, or empty: it needs exactly one
@@ -60,8 +69,12 @@ private:
     bool finishClip();
     void sayFailure(const std::string& failure);
     bool captureDue() const;
-    // Moves the clock to its next tick, or to the next still when it comes first.
-    void advanceClock();
+    // Moves the clock to its next tick, or to `due` when it comes first.
+    void advanceClock(double due);
+    // The first run of a loop: the tail's poses, and the simulation back at its start.
+    void recordLoopTail(Scene& scene);
+    // A still of the loop's start shows the blend of the tail into the simulation.
+    void showLoopBlend(Scene& scene);
     // Moves the model through the frames before the next still without drawing them.
     void stepToNextCapture(Scene& scene);
     void showProgress(int written);
@@ -74,6 +87,11 @@ private:
     std::unique_ptr<thalorin::io::VideoEncoder> clip_;
     bool saidTransparency_ = false;
     std::vector<double> captureTimes_;
+    // The loop's times, the tail's poses, and the simulation's pose at the
+    // next still while it is one of the blended.
+    thalorin::model::LoopPlan loop_;
+    std::vector<thalorin::model::ModelPose> tail_;
+    thalorin::model::ModelPose nextPose_;
     size_t nextCapture_ = 0;
     double now_ = 0;
     long tick_ = 0;

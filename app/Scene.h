@@ -2,6 +2,8 @@
 // What a render job (app/RenderJob.h) draws from: the program's frame, which
 // the application provides.
 
+#include "model/ModelPose.h"
+#include "render/Lights.h"
 #include "render/StillImage.h"
 
 namespace thalorin::app {
@@ -20,6 +22,16 @@ public:
     // The work of an update without the frame: the model moves on to the
     // clock's time.
     virtual void advanceSimulation() = 0;
+    // The model's pose as the next update finds it (AnemoneModel::pose).
+    virtual thalorin::model::ModelPose modelPose() const = 0;
+    // The next still shows `pose` lit by `lights`, in place of what the
+    // last update left; the update after it goes on from there as if it had
+    // not been shown.
+    virtual void showPose(const thalorin::model::ModelPose& pose,
+                          const thalorin::render::LightRig& lights) = 0;
+    // The model rebuilt from its settings in a new simulation, the clock at
+    // 0: as after the first frame's update, whatever was stepped since gone.
+    virtual void restartSimulation() = 0;
 };
 
 }  // namespace thalorin::app

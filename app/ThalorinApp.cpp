@@ -125,10 +125,22 @@ void ThalorinApp::advanceSimulation() {
     overlays_.noteRebuilds(model_, getElapsedSeconds(), console());
     panel_.noteFrame(params_.get());
     frameTime_ = getElapsedSeconds();
+    shownLights_.reset();
     if (look_.animation) {
         model_.setCurrent(look_.anemone.current);
         model_.update(static_cast<float>(frameTime_));
     }
+}
+
+void ThalorinApp::showPose(const thalorin::model::ModelPose& pose,
+                           const thalorin::render::LightRig& lights) {
+    model_.showPose(pose);
+    shownLights_ = lights;
+}
+
+void ThalorinApp::restartSimulation() {
+    model_.restart(look_.anemone);
+    shownLights_.reset();
 }
 
 void ThalorinApp::draw() {
@@ -162,7 +174,7 @@ thalorin::render::FrameInputs ThalorinApp::frameInputs() {
 
 thalorin::render::FrameInputs ThalorinApp::frameInputs(const thalorin::render::Box& shownModel) {
     return {model_, look_.anemone.gradient, look_.render, view_.framing(shownModel),
-            thalorin::render::lightRigAt(frameTime_)};
+            shownLights_ ? *shownLights_ : thalorin::render::lightRigAt(frameTime_)};
 }
 
 thalorin::render::StillImage ThalorinApp::renderStill(int width, int height) {

@@ -67,6 +67,10 @@ public:
     // after a setup that made the panel.
     void advanceSimulation() override;
     bool isSetUp() const override { return params_ != nullptr; }
+    thalorin::model::ModelPose modelPose() const override { return model_.pose(); }
+    void showPose(const thalorin::model::ModelPose& pose,
+                  const thalorin::render::LightRig& lights) override;
+    void restartSimulation() override;
 
     // What the window's frame is drawn from now: the model, the camera, and
     // the lights where the clock of the last update puts them.
@@ -137,6 +141,8 @@ private:
     PanelGroups panel_;
     // The clock at the last update: the model's time and the lights'.
     double frameTime_ = 0;
+    // The lights of a pose shown in place of the last update's, until the next.
+    std::optional<thalorin::render::LightRig> shownLights_;
     // The box of what the model shows, taken once a frame after its update
     // for the update's preparation and the draw.
     thalorin::render::Box frameModelBox_;

@@ -60,6 +60,21 @@ void SpoolFile::readRecord(size_t index, void* out) const {
     transfer(pread, out, recordBytes_, index * recordBytes_);
 }
 
+void SpoolFile::rewriteRecord(size_t index, const void* record) {
+    assert(index < records_ && "a record that was appended");
+    transfer(pwrite, const_cast<void*>(record), recordBytes_, index * recordBytes_);
+}
+
+void SpoolFile::keepFirst(size_t count) {
+    if (count >= records_) {
+        return;
+    }
+    records_ = count;
+    // Should it fail, only the space stays taken: the records past the count
+    // are never read again.
+    (void)ftruncate(fd_, off_t(records_ * recordBytes_));
+}
+
 // All `bytes` at `at`, past short transfers and interrupting signals.
 template <typename Transfer>
 void SpoolFile::transfer(Transfer call, void* data, size_t bytes, size_t at) const {

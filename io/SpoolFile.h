@@ -28,6 +28,11 @@ public:
     // Record `index` whole into `out` (recordBytes). Throws FileWriteExc
     // when it cannot read.
     void readRecord(size_t index, void* out) const;
+    // Writes `record` over record `index`, one appended before. Throws
+    // FileWriteExc when it cannot write.
+    void rewriteRecord(size_t index, const void* record);
+    // Drops the records from `count` on, giving their disk space back.
+    void keepFirst(size_t count);
 
 private:
     template <typename Transfer>

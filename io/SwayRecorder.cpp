@@ -1,6 +1,7 @@
 // [SECTION] Tubes as joints
 // [SECTION] Samples
 // [SECTION] How far vertices stray
+// [SECTION] Loops
 
 #include "io/SwayRecorder.h"
 
@@ -12,9 +13,11 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "framework/math/Slerp.h"
 #include "io/GltfBuilder.h"
 #include "model/AnemoneModel.h"
 #include "model/FixedStepClock.h"
+#include "model/LoopPlan.h"
 
 namespace thalorin::io {
 
@@ -361,6 +364,61 @@ std::vector<std::string> SwayRecorder::deviations() const {
         }
     }
     return lines;
+}
+
+// [SECTION] Loops
+
+std::vector<JointPose> blendJointPoses(const std::vector<JointPose>& tail,
+                                       const std::vector<JointPose>& poses, float w) {
+    assert(tail.size() == poses.size() && "poses of one recording");
+    std::vector<JointPose> blend(tail.size());
+    for (size_t j = 0; j < tail.size(); ++j) {
+        const reef::Vec3f& a = tail[j].translation;
+        blend[j] = {w == 0.0f ? a : a + (poses[j].translation - a) * w,
+                    reef::slerp(tail[j].rotation, poses[j].rotation, w)};
+    }
+    return blend;
+}
+
+// The blended samples are rewritten from the last to the first, each turned
+// to the side of the one after it, down from the first sample left as it was.
+void closeLoop(SwayRecording& recording, const model::LoopPlan& plan) {
+    assert(plan.times.size() == recording.times.size() && "the recording of the plan's times");
+    if (recording.poses) {
+        const size_t joints = recording.tentacles.size() * recording.jointsPerTentacle;
+        const size_t blended = plan.weights.size();
+        std::vector<std::vector<JointPose>> tail(blended, std::vector<JointPose>(joints));
+        for (size_t k = 0; k < blended; ++k) {
+            recording.poses->readRecord(plan.tail[k], tail[k].data());
+        }
+        std::vector<JointPose> after(joints);
+        const bool unblendedAfter = blended < plan.kept;
+        if (unblendedAfter) {
+            recording.poses->readRecord(blended, after.data());
+        }
+        std::vector<JointPose> sample(joints);
+        for (size_t k = blended; k-- > 0;) {
+            recording.poses->readRecord(k, sample.data());
+            sample = blendJointPoses(tail[k], sample, plan.weights[k]);
+            if (unblendedAfter || k + 1 < blended) {
+                for (size_t j = 0; j < joints; ++j) {
+                    reef::Quatf& q = sample[j].rotation;
+                    const reef::Quatf& p = after[j].rotation;
+                    if (q.x * p.x + q.y * p.y + q.z * p.z + q.w * p.w < 0) {
+                        q = {-q.x, -q.y, -q.z, -q.w};
+                    }
+                }
+            }
+            recording.poses->rewriteRecord(k, sample.data());
+            after = sample;
+        }
+        recording.poses->keepFirst(plan.kept);
+    }
+    recording.times.resize(plan.kept);
+}
+
+void SwayRecorder::closeLoop(const model::LoopPlan& plan) {
+    io::closeLoop(recording_, plan);
 }
 
 SwayRecorder recordSway(model::AnemoneModel& model, const model::GradientSettings& gradient,

@@ -33,6 +33,7 @@
 namespace thalorin::model {
 class AnemoneModel;
 struct GradientSettings;
+struct LoopPlan;
 }  // namespace thalorin::model
 
 namespace thalorin::io {
@@ -97,6 +98,9 @@ public:
     void sample(const model::AnemoneModel& model, double time);
 
     const SwayRecording& recording() const { return recording_; }
+    // Makes what was recorded a seamless loop (closeLoop below), after the
+    // last sample.
+    void closeLoop(const model::LoopPlan& plan);
     // One line for each kind of vertex that strays from the model's own by more
     // than rounding, over the samples taken with sample(): which and how far.
     std::vector<std::string> deviations() const;
@@ -117,6 +121,20 @@ private:
     };
     Deviation deviation_[4];
 };
+
+// Joint poses of `tail` moved a fraction w of the way to `poses`, joint by
+// joint: translations along the straight line, rotations along the shorter
+// arc (reef::slerp); w = 0 gives `tail` exactly. As many of each (asserted).
+std::vector<JointPose> blendJointPoses(const std::vector<JointPose>& tail,
+                                       const std::vector<JointPose>& poses, float w);
+
+// Makes a recording of plan.times a seamless loop (model/LoopPlan.h): sample
+// k of the first plan.weights.size() becomes sample plan.tail[k] blended
+// into it by plan.weights[k], and the samples past plan.kept go. The bind
+// pose stays the simulation's first sample, which the meshes stand in; every
+// rotation stays on the side of the sample before. Throws FileWriteExc when
+// the spool cannot be read or written.
+void closeLoop(SwayRecording& recording, const model::LoopPlan& plan);
 
 // Told after every step of the world and every sample: the simulated time
 // reached and the samples taken so far.

@@ -1,5 +1,5 @@
-// The model as a whole: construction, rebuild and the frame update, and the
-// water current.
+// The model as a whole: construction, rebuild and the frame update, the
+// water current, and poses read and shown.
 #include "model/AnemoneModel.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -80,6 +80,7 @@ void AnemoneModel::clearTentacleArrays() {
 // whose state is no longer a number is put back at rest before anything is
 // built from it.
 void AnemoneModel::update(float time) {
+    resumeOwnPose();
     float dt = 0.0f;
     const bool finite = std::isfinite(time);
     if (finite) {
@@ -173,6 +174,69 @@ void AnemoneModel::pushWithCurrent(const physics::TentacleChain& chain,
             body.applyCentralForce(btVector3(fx, fy, fz));
         }
     }
+}
+
+}  // namespace thalorin::model
+
+// [SECTION] Poses
+
+namespace thalorin::model {
+
+ModelPose AnemoneModel::pose() const {
+    ModelPose pose;
+    for (const physics::TentacleChain& chain : tentacleChains_) {
+        for (size_t k = 1; k < chain.linkCount(); ++k) {
+            pose.links.push_back(chain.linkTransform(k));
+        }
+    }
+    pose.ball = physicsWorld_.ballMotionPosition();
+    return pose;
+}
+
+void AnemoneModel::showPose(const ModelPose& pose) {
+    const bool holding = !heldTransforms_.empty();
+    size_t i = 0;
+    for (const physics::TentacleChain& chain : tentacleChains_) {
+        for (size_t k = 1; k < chain.linkCount(); ++k, ++i) {
+            assert(i < pose.links.size() && "a pose of this build");
+            btRigidBody& link = chain.link(k);
+            if (!holding) {
+                heldTransforms_.push_back(link.getWorldTransform());
+            }
+            const physics::TentacleChain::LinkTransform& shown = pose.links[i];
+            link.setWorldTransform(btTransform(
+                btQuaternion(shown.orientation.x, shown.orientation.y, shown.orientation.z,
+                             shown.orientation.w),
+                btVector3(shown.position.x, shown.position.y, shown.position.z)));
+        }
+    }
+    assert(i == pose.links.size() && "a pose of this build");
+    readTubeKnots();
+    fillTubes();
+    scaleTentacleHeights();
+    ballPosition_ = pose.ball;
+}
+
+void AnemoneModel::resumeOwnPose() {
+    if (heldTransforms_.empty()) {
+        return;
+    }
+    size_t i = 0;
+    for (const physics::TentacleChain& chain : tentacleChains_) {
+        for (size_t k = 1; k < chain.linkCount(); ++k, ++i) {
+            chain.link(k).setWorldTransform(heldTransforms_[i]);
+        }
+    }
+    heldTransforms_.clear();
+}
+
+void AnemoneModel::restart(AnemoneSettings& settings) {
+    heldTransforms_.clear();
+    destroyTentacleChains();
+    physicsWorld_.recreateWorld();
+    lastUpdateTime_ = 0;
+    ballPosition_ = physicsWorld_.ballMotionPosition();
+    rebuild(settings);
 }
 
 }  // namespace thalorin::model

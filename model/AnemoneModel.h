@@ -8,9 +8,11 @@
 // heldValues().
 //
 // One class in four sources: AnemoneModel.cpp (construction, rebuild, update,
-// current), BodyMesh.cpp (body rings, sole, dome, heights),
+// current, poses), BodyMesh.cpp (body rings, sole, dome, heights),
 // TentacleTubes.cpp (tentacle layout on the dome, tubes) and
 // ParameterLimits.cpp (what a rebuild may build).
+
+#include <LinearMath/btTransform.h>
 
 #include <array>
 #include <cassert>
@@ -25,6 +27,7 @@
 #include "framework/math/Vector.h"
 #include "model/AnemoneSettings.h"
 #include "model/GeometryTarget.h"
+#include "model/ModelPose.h"
 #include "model/RingAngles.h"
 #include "model/TentacleTube.h"
 #include "model/TriangleMesh.h"
@@ -118,6 +121,18 @@ public:
     void update(float time);
     // Pushes every moving link with the water current at the clock's `time`.
     void applyCurrent(float time);
+    // The moving links as they stand and the ball where its motion state
+    // puts it: what the next update() builds the tentacles from and draws.
+    ModelPose pose() const;
+    // Shows `pose` without a step: the moving links put there, the tentacles
+    // built from them and the ball drawn there. The links' own transforms are
+    // kept, and the next update() puts them back first, so that a pose shown
+    // never changes where the simulation goes. `pose` must come from this
+    // build (asserted).
+    void showPose(const ModelPose& pose);
+    // rebuild() in a new physics world with the clock at 0: the model then
+    // steps as a model just made and built from `settings` does.
+    void restart(AnemoneSettings& settings);
     // The current from the next step on, without a rebuild: the tentacles
     // keep moving from where they are.
     void setCurrent(const CurrentSettings& current) { current_ = current; }
@@ -218,6 +233,8 @@ private:
 
     // AnemoneModel.cpp
     static uint64_t nextIndexRevision();
+    // Puts back the transforms showPose() held.
+    void resumeOwnPose();
     void clearTentacleArrays();
     void stepWorld(float time, float dt, bool finite);
     // Pushes the chain's moving links with the current's time factors.
@@ -276,6 +293,9 @@ private:
     CurrentSettings current_;
     // Per chain, whether update() found it sound.
     std::vector<char> chainSound_;
+    // The moving links' own transforms while showPose() shows others, in the
+    // order of ModelPose::links; empty otherwise.
+    std::vector<btTransform> heldTransforms_;
     uint64_t rebuildCount_ = 0;
     uint64_t indexRevision_ = 0;
     std::vector<HeldValue> heldValues_;

@@ -66,6 +66,23 @@ void PhysicsWorld::createWorld() {
     world_->addRigidBody(ballBody_.get());
 }
 
+void PhysicsWorld::recreateWorld() {
+    assert(world_ && world_->getNumCollisionObjects() <= 1 &&
+           "tentacle chains must be destroyed before their world");
+    // The order of the destructor: the world still removes the ball's
+    // broadphase entry.
+    world_.reset();
+    solver_.reset();
+    dispatcher_.reset();
+    collisionConfiguration_.reset();
+    broadphase_.reset();
+    ballMotionState_.reset();
+    ballBody_.reset();
+    ballShape_.reset();
+    tentacleContacts_ = true;
+    createWorld();
+}
+
 void PhysicsWorld::placeBall() {
     ballBody_->setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), kBallStart));
     ballBody_->setLinearVelocity(btVector3(0, 0, 0));

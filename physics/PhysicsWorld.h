@@ -47,6 +47,10 @@ public:
 
     // Builds the world with gravity (0, -25, 0) and adds the ball at its start.
     void createWorld();
+    // Throws the world and the ball away and builds them anew, as
+    // createWorld() does: what it then does is what a new world does, to the
+    // last bit. Only while no tentacle link is in it (asserted).
+    void recreateWorld();
     // Puts the ball back at its start and sends it across the anemone towards -X.
     void throwBall();
     // Advances the world by dt in fixed 1/60 s substeps, at most ten of them,

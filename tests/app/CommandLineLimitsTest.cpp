@@ -235,6 +235,84 @@ TEST(CommandLineLimits, AnimationsAreRefusedWithTheReason) {
     }
 }
 
+// A loop blends more than 0 seconds and at most the length it loops (a
+// clip's frames / fps, an animation's --duration), of a sequence or an
+// animation, and its simulation, B seconds past the end, ends within the hour.
+TEST(CommandLineLimits, LoopsFitTheirClipOrAnimation) {
+    const std::string pattern = testing::TempDir() + "loop-%03d.png";
+    const std::string still = testing::TempDir() + "loop.png";
+    const std::string animation = testing::TempDir() + "loop.glb";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string error;  // empty when accepted
+        double loop;        // as the render job is asked for it
+    } cases[] = {
+        {"half of a 1 s clip", {"--render", pattern, "--frames", "10", "--fps", "10", "--loop", "0.5"},
+         "", 0.5},
+        {"the whole clip", {"--render", pattern, "--frames", "10", "--fps", "10", "--loop", "1"}, "",
+         1},
+        {"no loop", {"--render", pattern, "--frames", "10", "--fps", "10"}, "", 0},
+        {"longer than the clip",
+         {"--render", pattern, "--frames", "10", "--fps", "10", "--loop", "1.5"},
+         "thalorin: --loop: 1.5 s is longer than the clip's 1 s (see thalorin --help)\n",
+         0},
+        {"longer than the animation",
+         {"--export", animation, "--duration", "0.25", "--loop", "0.3"},
+         "thalorin: --loop: 0.3 s is longer than the animation's 0.25 s (see thalorin --help)\n",
+         0},
+        {"nothing to blend",
+         {"--render", pattern, "--frames", "10", "--loop", "0"},
+         "thalorin: --loop: a loop blends more than 0 seconds (see thalorin --help)\n",
+         0},
+        {"negative",
+         {"--render", pattern, "--frames", "10", "--loop", "-1"},
+         "thalorin: --loop: Value -1 not in range 0 to 3600 (see thalorin --help)\n",
+         0},
+        {"not a plain decimal",
+         {"--render", pattern, "--frames", "10", "--loop", "1e-1"},
+         "thalorin: --loop: \"1e-1\" is not a plain decimal number (see thalorin --help)\n",
+         0},
+        {"a still",
+         {"--render", still, "--loop", "0.5"},
+         "thalorin: --loop requires --frames or --duration (see thalorin --help)\n",
+         0},
+        {"a mesh at one time",
+         {"--export", animation, "--loop", "0.5"},
+         "thalorin: --loop requires --frames or --duration (see thalorin --help)\n",
+         0},
+        {"without anything to loop",
+         {"--loop", "0.5"},
+         "thalorin: --loop requires --frames or --duration (see thalorin --help)\n",
+         0},
+        // The last frame at 3599.9 s, the tail's simulation to 3601.
+        {"the tail past the hour",
+         {"--render", pattern, "--time", "3599", "--frames", "10", "--fps", "10", "--loop", "1"},
+         "thalorin: --loop: the simulation would run to 3601 s, past 3600 s (see thalorin "
+         "--help)\n",
+         0},
+        {"an animation's tail past the hour",
+         {"--export", animation, "--time", "3590", "--duration", "10", "--loop", "0.5"},
+         "thalorin: --loop: the simulation would run to 3600.5 s, past 3600 s (see thalorin "
+         "--help)\n",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = {"thalorin"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome outcome = commandLine(words);
+        EXPECT_EQ(outcome.errors, c.error);
+        if (!c.error.empty()) {
+            EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
+            continue;
+        }
+        EXPECT_EQ(outcome.exitCode, std::nullopt);
+        ASSERT_TRUE(outcome.options.render.has_value());
+        EXPECT_EQ(outcome.options.render->loop, c.loop);
+    }
+}
+
 // 770 tentacles (300, 200, 150 and 120 on the four lines): a sample of their
 // 21 rings and tips takes 770 (21 (12 + 16) + 12) bytes, 18001 of them (600 s
 // at 30 a second) 8.3e9 bytes, 7929 MiB before the meshes.

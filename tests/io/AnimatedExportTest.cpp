@@ -270,6 +270,90 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
     }
 }
 
+// The largest distance a vertex of the tentacles moves from one posing to another.
+double largestMove(const PosedMesh& from, const PosedMesh& to) {
+    double largest = 0;
+    for (size_t v = 0; v < from.positions.size(); ++v) {
+        const Vec3d& a = from.positions[v];
+        const Vec3d& b = to.positions[v];
+        largest = std::max(largest, std::sqrt((a[0] - b[0]) * (a[0] - b[0]) +
+                                              (a[1] - b[1]) * (a[1] - b[1]) +
+                                              (a[2] - b[2]) * (a[2] - b[2])));
+    }
+    return largest;
+}
+
+// A loop's first sample is the simulation's pose D seconds after the start,
+// the one that follows its end; so the step from its last sample round to its
+// first is an ordinary step. Bound: at most 3 times the largest step between
+// neighbours of the unblended samples (a player's step over the seam); the
+// same animation unlooped jumps by far more over its seam.
+TEST(AnimatedExport, ALoopStartsWhereItsEndLeadsTo) {
+    const struct {
+        const char* name;
+        double time, duration, fps, loop;
+    } cases[] = {
+        {"ending on a sample: the last is the first", 1, 1, 15, 0.4},
+        {"ending between samples", 1, 0.95, 15, 0.5},
+    };
+    const reef::test::TempDir scratch;
+    const std::string folder = scratch.path() + "/";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string still = folder + "end.glb";
+        ASSERT_EQ(commandLine({"--export", still, "--time", decimal(c.time + c.duration)}).exitCode,
+                  std::optional<int>(0));
+        MeshFileContents end;
+        ASSERT_EQ(thalorin::test::readMeshFile(still, end), "");
+
+        // Seam and largest unblended step of the looped file, then of the plain one.
+        double seam[2] = {0, 0};
+        double step[2] = {0, 0};
+        for (const bool looped : {true, false}) {
+            SCOPED_TRACE(looped ? "looped" : "plain");
+            const std::string animated = folder + "loop.glb";
+            std::vector<std::string> words = {"--export", animated, "--duration",
+                                              decimal(c.duration), "--fps", decimal(c.fps),
+                                              "--time", decimal(c.time)};
+            if (looped) {
+                words.insert(words.end(), {"--loop", decimal(c.loop)});
+            }
+            const Outcome written = commandLine(words);
+            ASSERT_EQ(written.exitCode, std::optional<int>(0)) << written.errors;
+            EXPECT_EQ(written.errors, "");
+            const GltfPoser poser(animated);
+            ASSERT_EQ(poser.error(), "");
+            const std::vector<double> keys = poser.keyTimes("sway");
+            ASSERT_EQ(keys.size(), size_t(std::floor(c.duration * c.fps + 1e-6)) + 1);
+            EXPECT_LT(poser.largestKeyTurn("sway"), 45.0);
+
+            std::vector<PosedMesh> poses;
+            for (double key : keys) {
+                poses.push_back(joined(poser.pose("sway", key)));
+            }
+            if (looped) {
+                Largest largest;
+                compare(
+                    poses.front(), end, "tentacles", [](size_t) { return false; }, largest);
+                EXPECT_LE(largest.position, 1e-3);
+                EXPECT_LE(largest.normal, 1e-3);
+            }
+            for (size_t k = 1; k < keys.size(); ++k) {
+                if (keys[k - 1] >= c.loop - 1e-9) {
+                    step[looped ? 0 : 1] =
+                        std::max(step[looped ? 0 : 1], largestMove(poses[k - 1], poses[k]));
+                }
+            }
+            seam[looped ? 0 : 1] = largestMove(poses.back(), poses.front());
+        }
+        std::printf("[ seam     ] %s: looped %.3g (steps up to %.3g), plain %.3g (steps up to %.3g)\n",
+                    c.name, seam[0], step[0], seam[1], step[1]);
+        EXPECT_GT(step[0], 0.0);
+        EXPECT_LE(seam[0], 3 * step[0]);
+        EXPECT_GT(seam[1], 3 * step[1]);
+    }
+}
+
 // A long animation's poses are read back from the spool a block of joints at
 // a time: 2501 samples of 52 tentacles' 22 joints (70 KB a joint) come in
 // five blocks of 16 MB. The first joints of the first block and the last of

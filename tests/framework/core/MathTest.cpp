@@ -4,6 +4,7 @@
 #include "framework/math/Area.h"
 #include "framework/math/Matrix44.h"
 #include "framework/math/Quaternion.h"
+#include "framework/math/Slerp.h"
 #include "framework/math/Vector.h"
 #include "tests/support/VectorCompare.h"
 
@@ -118,6 +119,42 @@ TEST(Quatf, FromToIsTheShortestArc) {
 TEST(Quatf, NormalizedOrIdentity) {
     EXPECT_EQ(Quatf(0, 0, 0, 0).normalizedOrIdentity(), Quatf::identity());
     expectQuatNear(Quatf(0, 3, 0, 4).normalizedOrIdentity(), Quatf(0, 0.6f, 0, 0.8f), 1e-7f);
+}
+
+// The angle of a turn about y from `a` to the slerped turn tells where on the
+// arc it lies: t of the whole, the short way round.
+TEST(Quatf, SlerpTakesTheShortArcAtAnEvenPace) {
+    const Quatf start = Quatf::fromAxisAngle(Vec3f(0, 1, 0), 10 * kDegrees);
+    const Quatf end = Quatf::fromAxisAngle(Vec3f(0, 1, 0), 100 * kDegrees);
+    const Quatf negatedEnd(-end.x, -end.y, -end.z, -end.w);
+    const struct {
+        const char* name;
+        Quatf b;
+        float t;
+        float degrees;  // about y, where the result turns +x to
+    } cases[] = {
+        {"a quarter of 90 degrees", end, 0.25f, 32.5f},
+        {"half way", end, 0.5f, 55},
+        {"the end", end, 1, 100},
+        // -end turns alike: the long way round would pass 190 degrees and beyond.
+        {"the end on the far side, half way", negatedEnd, 0.5f, 55},
+        {"the end on the far side, all the way", negatedEnd, 1, 100},
+        {"the same turn", start, 0.7f, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Quatf q = slerp(start, c.b, c.t);
+        EXPECT_NEAR(q.length(), 1.0f, 1e-6f);
+        const Vec3f x = q.rotate(Vec3f(1, 0, 0));
+        const float degrees = std::atan2(-x.z, x.x) / kDegrees;
+        EXPECT_NEAR(degrees, c.degrees, 1e-3f);
+    }
+}
+
+TEST(Quatf, SlerpAtZeroIsTheFirstTurnUnchanged) {
+    const Quatf a(0.1f, 0.2f, 0.3f, 0.927362f);  // not quite unit: kept as it is
+    EXPECT_EQ(slerp(a, Quatf::identity(), 0), a);
+    EXPECT_NEAR(slerp(a, Quatf(0, 0, 1, 0), 0.3f).length(), 1.0f, 1e-6f);
 }
 
 // [SECTION] Vectors
