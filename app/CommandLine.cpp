@@ -101,6 +101,15 @@ const CLI::Validator kSeed(
     },
     "");
 
+// A unit of length io::lengthScale knows.
+const CLI::Validator kLengthUnit(
+    [](std::string& text) -> std::string {
+        return thalorin::io::lengthScale(text)
+                   ? ""
+                   : "\"" + text + "\" is not a unit: use " + thalorin::io::knownLengthUnits();
+    },
+    "");
+
 // A bound as a person writes it: "3600", "0.001".
 std::string shortest(double value) {
     std::ostringstream text;
@@ -198,8 +207,8 @@ std::string folderOfFile(const std::string& path) {
 // they take more than a second.
 int exportSway(thalorin::model::AnemoneModel& model,
                const thalorin::model::GradientSettings& gradient, const std::string& path,
-               double time, double duration, double fps, const StartOptions& options,
-               std::ostream& output, std::ostream& errors) {
+               double time, double duration, double fps, double scale,
+               const StartOptions& options, std::ostream& output, std::ostream& errors) {
     const size_t count = swaySampleCount(duration, fps);
     const thalorin::io::MeshFormat format = *thalorin::io::meshFormatForPath(path);
     const double bytes = thalorin::io::swayFileBytes(model, count, format);
@@ -236,7 +245,7 @@ int exportSway(thalorin::model::AnemoneModel& model,
             errors << "thalorin: " << line << std::endl;
         }
         const thalorin::io::SwayRecording& recording = recorder.recording();
-        thalorin::io::writeSwayFile(path, recording);
+        thalorin::io::writeSwayFile(path, recording, scale);
         // Only what the file holds: tentacles without triangles are left out.
         size_t tentacles = 0;
         size_t vertices = 0;
@@ -316,6 +325,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     int frames = 0;
     double fps = 30;
     double duration = 0;
+    std::string units = "model";
     CLI::Option* exportOption =
         cli.add_option("--export", exportPath,
                        "Write the model's meshes to FILE (.glb, .gltf, .ply or .obj) at --time, "
@@ -360,6 +370,12 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                        "1000 (default 30; a GIF at most 100)")
             ->option_text("F")
             ->check(inRange(0.001, 1000.0));
+    CLI::Option* unitsOption =
+        cli.add_option("--units", units,
+                       "With --export: lengths in the file in metres, centimetres or the "
+                       "model's own unit, a millimetre (default model)")
+            ->option_text("m|cm|model")
+            ->check(kLengthUnit);
     for (CLI::Option* number :
          {timeOption, settleOption, framesOption, fpsOption, durationOption}) {
         number->check(kPlainDecimal);
@@ -369,6 +385,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     sizeOption->needs(renderOption);
     framesOption->needs(renderOption);
     durationOption->needs(exportOption);
+    unitsOption->needs(exportOption);
     cli.set_version_flag("--version", version());
     try {
         cli.parse(argc, argv);
@@ -603,14 +620,15 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         }
         if (durationOption->count() > 0) {
             return exportSway(model, start->look().anemone.gradient, exportPath, time, duration,
-                              fps, options, output, errors);
+                              fps, *thalorin::io::lengthScale(units), options, output, errors);
         }
         ProgressLine stepping(errors, options.errorsOnTerminal, 1.0, options.progressClock);
         thalorin::model::FixedStepClock(model).advanceTo(
             time, [&](double now) { showStepping(stepping, now, time); });
         stepping.finish(steppingText(time, 1.0));
-        const std::vector<thalorin::io::ExportedMesh> meshes =
+        std::vector<thalorin::io::ExportedMesh> meshes =
             thalorin::io::exportedMeshes(model, start->look().anemone.gradient);
+        thalorin::io::scalePositions(meshes, *thalorin::io::lengthScale(units));
         try {
             thalorin::io::writeMeshFile(exportPath, meshes);
         } catch (const thalorin::io::FileWriteExc& e) {

@@ -12,6 +12,7 @@
 //                        sequence named by a pattern with a counter, or a
 //                        clip (.mp4, .webm, .gif)
 //   --duration D         with --export to glTF: D seconds of sway as an animation
+//   --units m|cm|model   with --export: the files' unit of length (model: a millimetre)
 //   --time T, --size WxH, --frames N, --fps F   for --export and --render
 //   --help, --version
 

@@ -235,6 +235,37 @@ TEST(CommandLineLimits, AnimationsAreRefusedWithTheReason) {
     }
 }
 
+// --units names one of three units and goes with --export.
+TEST(CommandLineLimits, UnitsAreRefusedWithTheReason) {
+    const std::string mesh = testing::TempDir() + "units.obj";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {"an unknown unit",
+         {"--export", mesh, "--units", "mm"},
+         "thalorin: --units: \"mm\" is not a unit: use m, cm or model (see thalorin --help)\n"},
+        {"a unit in capitals",
+         {"--export", mesh, "--units", "M"},
+         "thalorin: --units: \"M\" is not a unit: use m, cm or model (see thalorin --help)\n"},
+        {"no unit",
+         {"--export", mesh, "--units", ""},
+         "thalorin: --units: \"\" is not a unit: use m, cm or model (see thalorin --help)\n"},
+        {"without --export",
+         {"--units", "m"},
+         "thalorin: --units requires --export (see thalorin --help)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = {"thalorin"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome outcome = commandLine(words);
+        EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
+        EXPECT_EQ(outcome.errors, c.error);
+    }
+}
+
 // 770 tentacles (300, 200, 150 and 120 on the four lines): a sample of their
 // 21 rings and tips takes 770 (21 (12 + 16) + 12) bytes, 18001 of them (600 s
 // at 30 a second) 8.3e9 bytes, 7929 MiB before the meshes.

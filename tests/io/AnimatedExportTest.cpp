@@ -5,6 +5,7 @@
 // `--export FILE --time t` writes for the same simulated time t.
 
 #include <gtest/gtest.h>
+#include <tiny_gltf.h>
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,25 +83,11 @@ struct Largest {
     double rootDiscTexCoord = 0;
 };
 
-// The posed meshes named `prefix` 1, 2, ... as one, in that order, as the
-// static export holds the tentacles in one mesh.
-PosedMesh joined(const std::vector<PosedMesh>& meshes) {
-    PosedMesh all;
-    for (const PosedMesh& mesh : meshes) {
-        if (mesh.name.rfind("tentacle ", 0) != 0) {
-            continue;
-        }
-        const uint32_t offset = uint32_t(all.positions.size());
-        all.positions.insert(all.positions.end(), mesh.positions.begin(), mesh.positions.end());
-        all.normals.insert(all.normals.end(), mesh.normals.begin(), mesh.normals.end());
-        all.texCoords.insert(all.texCoords.end(), mesh.texCoords.begin(), mesh.texCoords.end());
-        all.colors.insert(all.colors.end(), mesh.colors.begin(), mesh.colors.end());
-        all.heights.insert(all.heights.end(), mesh.heights.begin(), mesh.heights.end());
-        for (uint32_t index : mesh.indices) {
-            all.indices.push_back(index + offset);
-        }
-    }
-    return all;
+// The posed mesh named `name`, or an empty one.
+PosedMesh named(const std::vector<PosedMesh>& meshes, const std::string& name) {
+    const auto found = std::find_if(meshes.begin(), meshes.end(),
+                                    [&](const PosedMesh& mesh) { return mesh.name == name; });
+    return found == meshes.end() ? PosedMesh() : *found;
 }
 
 // A mesh of the file against the same object of the static export;
@@ -175,13 +163,18 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
         size_t tentacles;
         size_t joints;  // a ring each, and the tip sphere's when tapering
         bool cylindrical;
+        const char* units;  // --units for both exports
+        double scale;       // a model unit in those units
     } cases[] = {
-        {"defaults", "defaults", ".glb", 0, 1, 15, 16, 52, 22, false},
+        {"defaults", "defaults", ".glb", 0, 1, 15, 16, 52, 22, false, "model", 1},
         {"bent-coral: bent 110 degrees, cylindrical, off the ticks at 24 per second", "bent-coral",
-         ".glb", 0.5, 1, 24, 25, 52, 21, true},
+         ".glb", 0.5, 1, 24, 25, 52, 21, true, "model", 1},
         {"cylindrical, upright, as .gltf", R"({"hair cylindrical": true})", ".gltf", 0, 1, 10, 11,
-         52, 21, true},
-        {"no tentacles", R"({"Hair in line": 0})", ".glb", 0, 1, 10, 11, 0, 0, false},
+         52, 21, true, "model", 1},
+        {"no tentacles", R"({"Hair in line": 0})", ".glb", 0, 1, 10, 11, 0, 0, false, "model", 1},
+        {"defaults in metres", "defaults", ".glb", 0, 0.5, 10, 6, 52, 22, false, "m", 0.001},
+        {"bent-coral in centimetres, as .gltf", "bent-coral", ".gltf", 0.5, 0.2, 10, 3, 52, 21,
+         true, "cm", 0.1},
     };
     const reef::test::TempDir scratch;
     const std::string folder = scratch.path() + "/";
@@ -196,7 +189,8 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
         const std::string animated = folder + "sway" + c.extension;
         const Outcome written =
             commandLine({"--export", animated, "--duration", decimal(c.duration), "--fps",
-                         decimal(c.fps), "--time", decimal(c.time), "--preset", preset});
+                         decimal(c.fps), "--time", decimal(c.time), "--preset", preset, "--units",
+                         c.units});
         ASSERT_EQ(written.exitCode, std::optional<int>(0)) << written.errors;
         const double reported = reportedRootDiscDegrees(written.errors);
         if (!c.cylindrical) {
@@ -212,7 +206,7 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
             times = {0.0};
         } else {
             EXPECT_EQ(poser.animationNames(), std::vector<std::string>{"sway"});
-            EXPECT_EQ(poser.skinJointCounts(), std::vector<size_t>(c.tentacles, c.joints));
+            EXPECT_EQ(poser.skinJointCounts(), std::vector<size_t>{c.tentacles * c.joints});
             ASSERT_EQ(times.size(), c.samples);
             // A sample a frame apart turns a ring by a few degrees; q and -q
             // one after the other would turn it the long way round.
@@ -226,7 +220,7 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
             const std::string still = folder + "still.glb";
             const Outcome stillWritten =
                 commandLine({"--export", still, "--time", decimal(c.time + double(k) / c.fps),
-                             "--preset", preset});
+                             "--preset", preset, "--units", c.units});
             ASSERT_EQ(stillWritten.exitCode, std::optional<int>(0)) << stillWritten.errors;
             MeshFileContents file;
             ASSERT_EQ(thalorin::test::readMeshFile(still, file), "");
@@ -238,8 +232,9 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
             EXPECT_FALSE(posed[0].skinned);
             compare(
                 posed[0], file, "body", [](size_t) { return false; }, largest);
-            const PosedMesh tentacles = joined(posed);
-            ASSERT_EQ(posed.size(), 1 + c.tentacles);
+            const PosedMesh tentacles = named(posed, "tentacles");
+            ASSERT_EQ(posed.size(), c.tentacles > 0 ? 2u : 1u);
+            EXPECT_EQ(tentacles.skinned, c.tentacles > 0);
             // Per tentacle of the cylindrical variant: ring 0's 16 vertices,
             // then the root disc's centre and 16 rim vertices.
             const size_t perTentacle =
@@ -251,7 +246,7 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
                 },
                 largest);
         }
-        EXPECT_LE(largest.position, 1e-3);
+        EXPECT_LE(largest.position, 1e-3 * c.scale);
         EXPECT_LE(largest.normal, 1e-3);
         if (c.cylindrical) {
             // The line gives the largest angle to two decimals.
@@ -294,9 +289,111 @@ TEST(AnimatedExport, PosesReadBackInBlocksAreTheirOwn) {
         const std::vector<PosedMesh> posed = poser.pose("sway", time);
         Largest largest;
         compare(
-            joined(posed), file, "tentacles", [](size_t) { return false; }, largest);
+            named(posed, "tentacles"), file, "tentacles", [](size_t) { return false; }, largest);
         EXPECT_LE(largest.position, 1e-3);
         EXPECT_LE(largest.normal, 1e-3);
+    }
+}
+
+// What an importer makes one armature and one action of: one skin whose
+// joints are all the children of one root node of the scene, and nothing
+// else; one skinned mesh node beside it, at the scene's root without a
+// transform; one animation whose channels move only those joints. Every
+// primitive shows its colours through the one material.
+TEST(AnimatedExport, OneSkinUnderOneRootAndOneAnimation) {
+    const reef::test::TempDir scratch;
+    const std::string path = scratch.path() + "/rig.glb";
+    const Outcome written = commandLine({"--export", path, "--duration", "0.1"});
+    ASSERT_EQ(written.exitCode, std::optional<int>(0)) << written.errors;
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model gltf;
+    std::string error, warning;
+    ASSERT_TRUE(loader.LoadBinaryFromFile(&gltf, &error, &warning, path)) << error;
+
+    ASSERT_EQ(gltf.skins.size(), 1u);
+    const tinygltf::Skin& skin = gltf.skins[0];
+    EXPECT_EQ(skin.joints.size(), 52u * 22u);
+    ASSERT_EQ(gltf.scenes.size(), 1u);
+    const std::vector<int>& roots = gltf.scenes[0].nodes;
+    ASSERT_NE(std::find(roots.begin(), roots.end(), skin.skeleton), roots.end());
+    const tinygltf::Node& root = gltf.nodes.at(size_t(skin.skeleton));
+    EXPECT_EQ(root.children, skin.joints);
+    EXPECT_TRUE(root.translation.empty() && root.rotation.empty() && root.scale.empty() &&
+                root.matrix.empty());
+    for (int joint : skin.joints) {
+        EXPECT_TRUE(gltf.nodes.at(size_t(joint)).children.empty()) << "joint " << joint;
+    }
+
+    std::vector<int> skinned;
+    for (int node : roots) {
+        if (gltf.nodes.at(size_t(node)).skin >= 0) {
+            skinned.push_back(node);
+        }
+    }
+    ASSERT_EQ(skinned.size(), 1u);
+    const tinygltf::Node& tentacles = gltf.nodes[size_t(skinned[0])];
+    EXPECT_EQ(tentacles.name, "tentacles");
+    EXPECT_TRUE(tentacles.translation.empty() && tentacles.rotation.empty() &&
+                tentacles.scale.empty() && tentacles.matrix.empty());
+    EXPECT_EQ(gltf.meshes.size(), 2u);  // the body and the tentacles
+
+    ASSERT_EQ(gltf.animations.size(), 1u);
+    EXPECT_EQ(gltf.animations[0].name, "sway");
+    const std::set<int> joints(skin.joints.begin(), skin.joints.end());
+    std::set<int> moved;
+    for (const tinygltf::AnimationChannel& channel : gltf.animations[0].channels) {
+        ASSERT_EQ(joints.count(channel.target_node), 1u) << "node " << channel.target_node;
+        moved.insert(channel.target_node);
+    }
+    EXPECT_EQ(moved, joints);
+
+    ASSERT_EQ(gltf.materials.size(), 1u);
+    for (const tinygltf::Mesh& mesh : gltf.meshes) {
+        ASSERT_EQ(mesh.primitives.size(), 1u) << mesh.name;
+        EXPECT_EQ(mesh.primitives[0].material, 0) << mesh.name;
+    }
+}
+
+// --units scales every length a file holds, in every format: the default
+// model, some 315 units tall, stands 0.2 to 0.5 m tall in metres.
+TEST(AnimatedExport, LengthsInTheUnitAsked) {
+    const reef::test::TempDir scratch;
+    const struct {
+        const char* units;
+        double scale;
+    } units[] = {{"m", 0.001}, {"cm", 0.1}};
+    for (const char* extension : {".glb", ".gltf", ".ply", ".obj"}) {
+        const std::string plain = scratch.path() + "/plain" + extension;
+        ASSERT_EQ(commandLine({"--export", plain}).exitCode, std::optional<int>(0));
+        MeshFileContents model;
+        ASSERT_EQ(thalorin::test::readMeshFile(plain, model), "");
+        for (const auto& u : units) {
+            SCOPED_TRACE(std::string(u.units) + " as " + extension);
+            const std::string path = scratch.path() + "/scaled" + extension;
+            const Outcome outcome = commandLine({"--export", path, "--units", u.units});
+            ASSERT_EQ(outcome.exitCode, std::optional<int>(0)) << outcome.errors;
+            MeshFileContents file;
+            ASSERT_EQ(thalorin::test::readMeshFile(path, file), "");
+            ASSERT_EQ(file.positions.size(), model.positions.size());
+            float low = INFINITY, high = -INFINITY;
+            for (size_t v = 0; v < file.positions.size(); ++v) {
+                const reef::Vec3f& p = file.positions[v];
+                const reef::Vec3f& m = model.positions[v];
+                // A float's rounding of the product, on a model 400 units across.
+                const double tolerance = 400 * u.scale * 1e-7;
+                ASSERT_NEAR(p.x, m.x * u.scale, tolerance) << "vertex " << v;
+                ASSERT_NEAR(p.y, m.y * u.scale, tolerance) << "vertex " << v;
+                ASSERT_NEAR(p.z, m.z * u.scale, tolerance) << "vertex " << v;
+                low = std::min(low, p.y);
+                high = std::max(high, p.y);
+            }
+            EXPECT_EQ(file.normals, model.normals);
+            EXPECT_EQ(file.indices, model.indices);
+            if (u.scale == 0.001) {
+                EXPECT_GT(high - low, 0.2f);
+                EXPECT_LT(high - low, 0.5f);
+            }
+        }
     }
 }
 
