@@ -2,7 +2,9 @@
 // as a user runs it: every sample of `--export FILE --duration D --fps F
 // --time T`, posed by our own reading of glTF (tests/support/GltfPoser:
 // hierarchy, inverse bind matrices, skinning), holds the meshes that
-// `--export FILE --time t` writes for the same simulated time t.
+// `--export FILE --time t` writes for the same simulated time t, in the
+// model's unit or another (--units). Then the layout an importer makes one
+// armature of, and the lengths --units gives every format.
 
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
