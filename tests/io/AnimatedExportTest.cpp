@@ -85,11 +85,25 @@ struct Largest {
     double rootDiscTexCoord = 0;
 };
 
-// The posed mesh named `name`, or an empty one.
-PosedMesh named(const std::vector<PosedMesh>& meshes, const std::string& name) {
-    const auto found = std::find_if(meshes.begin(), meshes.end(),
-                                    [&](const PosedMesh& mesh) { return mesh.name == name; });
-    return found == meshes.end() ? PosedMesh() : *found;
+// The posed meshes "tentacles", "tentacles 2", ... as one, in that order, as
+// the static export holds the tentacles in one mesh.
+PosedMesh joined(const std::vector<PosedMesh>& meshes) {
+    PosedMesh all;
+    for (const PosedMesh& mesh : meshes) {
+        if (mesh.name != "tentacles" && mesh.name.rfind("tentacles ", 0) != 0) {
+            continue;
+        }
+        const uint32_t offset = uint32_t(all.positions.size());
+        all.positions.insert(all.positions.end(), mesh.positions.begin(), mesh.positions.end());
+        all.normals.insert(all.normals.end(), mesh.normals.begin(), mesh.normals.end());
+        all.texCoords.insert(all.texCoords.end(), mesh.texCoords.begin(), mesh.texCoords.end());
+        all.colors.insert(all.colors.end(), mesh.colors.begin(), mesh.colors.end());
+        all.heights.insert(all.heights.end(), mesh.heights.begin(), mesh.heights.end());
+        for (uint32_t index : mesh.indices) {
+            all.indices.push_back(index + offset);
+        }
+    }
+    return all;
 }
 
 // A mesh of the file against the same object of the static export;
@@ -155,7 +169,9 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
     // Defaults and bent-coral: "Radial segments" 50, so tube rings of 15
     // segments (30 %), 16 vertices; "Height segments" 20, so 21 rings, and a
     // tip sphere of 21 rings more. "Hair in line" 20 on 4 lines: 20 + 14 + 10
-    // + 8 = 52 tentacles.
+    // + 8 = 52 tentacles, of 22 joints (1144 in all), or 21 (1092) when
+    // cylindrical. "Height segments" 1300 makes 1302 joints a tentacle: 50
+    // fill a skin's 65536 with 65100, the other 2 take a second skin.
     const struct {
         const char* name;
         const char* preset;  // a bundled preset's name, or values for a preset file
@@ -163,20 +179,23 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
         double time, duration, fps;
         size_t samples;  // floor(duration fps) + 1
         size_t tentacles;
-        size_t joints;  // a ring each, and the tip sphere's when tapering
+        std::vector<size_t> skinJoints;  // a ring each, and the tip sphere's when tapering
         bool cylindrical;
         const char* units;  // --units for both exports
         double scale;       // a model unit in those units
     } cases[] = {
-        {"defaults", "defaults", ".glb", 0, 1, 15, 16, 52, 22, false, "model", 1},
+        {"defaults", "defaults", ".glb", 0, 1, 15, 16, 52, {1144}, false, "model", 1},
         {"bent-coral: bent 110 degrees, cylindrical, off the ticks at 24 per second", "bent-coral",
-         ".glb", 0.5, 1, 24, 25, 52, 21, true, "model", 1},
+         ".glb", 0.5, 1, 24, 25, 52, {1092}, true, "model", 1},
         {"cylindrical, upright, as .gltf", R"({"hair cylindrical": true})", ".gltf", 0, 1, 10, 11,
-         52, 21, true, "model", 1},
-        {"no tentacles", R"({"Hair in line": 0})", ".glb", 0, 1, 10, 11, 0, 0, false, "model", 1},
-        {"defaults in metres", "defaults", ".glb", 0, 0.5, 10, 6, 52, 22, false, "m", 0.001},
-        {"bent-coral in centimetres, as .gltf", "bent-coral", ".gltf", 0.5, 0.2, 10, 3, 52, 21,
-         true, "cm", 0.1},
+         52, {1092}, true, "model", 1},
+        {"no tentacles", R"({"Hair in line": 0})", ".glb", 0, 1, 10, 11, 0, {}, false, "model",
+         1},
+        {"defaults in metres", "defaults", ".glb", 0, 0.5, 10, 6, 52, {1144}, false, "m", 0.001},
+        {"bent-coral in centimetres, as .gltf", "bent-coral", ".gltf", 0.5, 0.2, 10, 3, 52,
+         {1092}, true, "cm", 0.1},
+        {"past a skin's joints: two skins", R"({"Height segments": 1300, "Radial segments": 10})",
+         ".glb", 0, 0.01, 10, 1, 52, {65100, 2604}, false, "model", 1},
     };
     const reef::test::TempDir scratch;
     const std::string folder = scratch.path() + "/";
@@ -208,7 +227,7 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
             times = {0.0};
         } else {
             EXPECT_EQ(poser.animationNames(), std::vector<std::string>{"sway"});
-            EXPECT_EQ(poser.skinJointCounts(), std::vector<size_t>{c.tentacles * c.joints});
+            EXPECT_EQ(poser.skinJointCounts(), c.skinJoints);
             ASSERT_EQ(times.size(), c.samples);
             // A sample a frame apart turns a ring by a few degrees; q and -q
             // one after the other would turn it the long way round.
@@ -234,9 +253,11 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
             EXPECT_FALSE(posed[0].skinned);
             compare(
                 posed[0], file, "body", [](size_t) { return false; }, largest);
-            const PosedMesh tentacles = named(posed, "tentacles");
-            ASSERT_EQ(posed.size(), c.tentacles > 0 ? 2u : 1u);
-            EXPECT_EQ(tentacles.skinned, c.tentacles > 0);
+            const PosedMesh tentacles = joined(posed);
+            ASSERT_EQ(posed.size(), 1 + c.skinJoints.size());
+            for (size_t m = 1; m < posed.size(); ++m) {
+                EXPECT_TRUE(posed[m].skinned) << posed[m].name;
+            }
             // Per tentacle of the cylindrical variant: ring 0's 16 vertices,
             // then the root disc's centre and 16 rim vertices.
             const size_t perTentacle =
@@ -291,7 +312,7 @@ TEST(AnimatedExport, PosesReadBackInBlocksAreTheirOwn) {
         const std::vector<PosedMesh> posed = poser.pose("sway", time);
         Largest largest;
         compare(
-            named(posed, "tentacles"), file, "tentacles", [](size_t) { return false; }, largest);
+            joined(posed), file, "tentacles", [](size_t) { return false; }, largest);
         EXPECT_LE(largest.position, 1e-3);
         EXPECT_LE(largest.normal, 1e-3);
     }
