@@ -207,8 +207,8 @@ std::string folderOfFile(const std::string& path) {
 // they take more than a second.
 int exportSway(thalorin::model::AnemoneModel& model,
                const thalorin::model::GradientSettings& gradient, const std::string& path,
-               double time, double duration, double fps, double scale,
-               const StartOptions& options, std::ostream& output, std::ostream& errors) {
+               double time, double duration, double fps, double scale, const StartOptions& options,
+               std::ostream& output, std::ostream& errors) {
     const size_t count = swaySampleCount(duration, fps);
     const thalorin::io::MeshFormat format = *thalorin::io::meshFormatForPath(path);
     const double bytes = thalorin::io::swayFileBytes(model, count, format);

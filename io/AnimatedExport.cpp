@@ -155,8 +155,9 @@ public:
         const int root = addNode(std::move(rootNode));
         const size_t perSkin = std::max<size_t>(1, kMaxSkinJoints / recording_.jointsPerTentacle);
         for (size_t first = 0; first < kept.size(); first += perSkin) {
-            const std::vector<size_t> group(kept.begin() + long(first),
-                                            kept.begin() + long(std::min(kept.size(), first + perSkin)));
+            const std::vector<size_t> group(
+                kept.begin() + long(first),
+                kept.begin() + long(std::min(kept.size(), first + perSkin)));
             const std::string suffix = first == 0 ? "" : " " + std::to_string(first / perSkin + 1);
             addSkinnedMesh(group, "tentacles" + suffix, root, times, animation);
         }
@@ -395,11 +396,14 @@ void writeSwayInto(PendingFile& file, const std::string& path, const SwayRecordi
         fail(errno);
     }
     std::setvbuf(out.get(), nullptr, _IOFBF, 1 << 20);
-    writeSway(recording, format, [&](const char* bytes, size_t count) {
-        if (std::fwrite(bytes, 1, count, out.get()) != count) {
-            fail(errno);
-        }
-    }, scale);
+    writeSway(
+        recording, format,
+        [&](const char* bytes, size_t count) {
+            if (std::fwrite(bytes, 1, count, out.get()) != count) {
+                fail(errno);
+            }
+        },
+        scale);
     if (std::fclose(out.release()) != 0) {
         fail(errno);
     }

@@ -5,9 +5,9 @@
 
 #include "io/GltfBuilder.h"
 
+#include <algorithm>
 #include <boost/archive/iterators/base64_from_binary.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -89,8 +89,7 @@ size_t meshPrimitiveBytes(const ExportedMesh& mesh) {
 }
 
 tinygltf::Primitive addMeshPrimitive(GltfBuilder& builder,
-                                     const std::vector<const ExportedMesh*>& parts,
-                                     double scale) {
+                                     const std::vector<const ExportedMesh*>& parts, double scale) {
     tinygltf::Primitive primitive;
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
     primitive.material = builder.material();
@@ -139,16 +138,15 @@ tinygltf::Primitive addMeshPrimitive(GltfBuilder& builder,
     builder.accessor(positions).maxValues = std::move(high);
     primitive.attributes["POSITION"] = positions;
 
-    primitive.attributes["NORMAL"] = builder.add(
-        vertices, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER,
-        sizeof(reef::Vec3f),
-        each(&ExportedMesh::normals, [copy](unsigned char* data, const reef::Vec3f& n) {
-            return copy(data, unitNormal(n));
-        }));
-    primitive.attributes["TEXCOORD_0"] =
-        builder.add(vertices, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                    TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(reef::Vec2f),
-                    each(&ExportedMesh::texCoords, copy));
+    primitive.attributes["NORMAL"] =
+        builder.add(vertices, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                    TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(reef::Vec3f),
+                    each(&ExportedMesh::normals, [copy](unsigned char* data, const reef::Vec3f& n) {
+                        return copy(data, unitNormal(n));
+                    }));
+    primitive.attributes["TEXCOORD_0"] = builder.add(
+        vertices, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER,
+        sizeof(reef::Vec2f), each(&ExportedMesh::texCoords, copy));
     primitive.attributes["COLOR_0"] = builder.add(
         vertices, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER,
         sizeof(reef::Color),
@@ -156,9 +154,9 @@ tinygltf::Primitive addMeshPrimitive(GltfBuilder& builder,
             return copy(data, reef::Color(srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b)));
         }));
     // An attribute of our own: glTF wants its name to start with "_".
-    primitive.attributes["_HEIGHT"] =
-        builder.add(vertices, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                    TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(float), each(&ExportedMesh::heights, copy));
+    primitive.attributes["_HEIGHT"] = builder.add(
+        vertices, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER,
+        sizeof(float), each(&ExportedMesh::heights, copy));
     primitive.indices = builder.add(
         indices, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
         TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, sizeof(uint32_t), [parts](unsigned char* data) {

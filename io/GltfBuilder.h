@@ -12,10 +12,8 @@
 #include <tiny_gltf.h>
 
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "framework/math/Vector.h"
@@ -45,21 +43,6 @@ public:
         reserve(count * elementBytes, target,
                 std::function<void(unsigned char*)>(std::move(write)));
         return addAccessor(count, type, componentType);
-    }
-
-    // The bytes of `values`: unsigned 32-bit indices, or floats.
-    template <typename T>
-    int addCopy(const std::vector<T>& values, int type) {
-        static_assert(sizeof(T) % 4 == 0, "views stay four-byte aligned");
-        const bool indices = type == TINYGLTF_TYPE_SCALAR && std::is_integral_v<T>;
-        const int target =
-            indices ? TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER : TINYGLTF_TARGET_ARRAY_BUFFER;
-        const int component = std::is_integral_v<T> ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT
-                                                    : TINYGLTF_COMPONENT_TYPE_FLOAT;
-        return add(values.size(), type, component, target, sizeof(T),
-                   [&values](unsigned char* data) {
-                       std::memcpy(data, values.data(), values.size() * sizeof(T));
-                   });
     }
 
     tinygltf::Accessor& accessor(int i) { return model_.accessors[size_t(i)]; }

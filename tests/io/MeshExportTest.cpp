@@ -503,7 +503,7 @@ TEST(MeshExport, LengthUnits) {
         const char* name;
         std::optional<double> scale;
     } cases[] = {
-        {"m", 0.001}, {"cm", 0.1}, {"model", 1.0}, {"mm", std::nullopt},
+        {"m", 0.001},        {"cm", 0.1},        {"model", 1.0},       {"mm", std::nullopt},
         {"M", std::nullopt}, {"", std::nullopt}, {" m", std::nullopt},
     };
     for (const auto& c : cases) {
