@@ -4,13 +4,13 @@
 # where Blender is not installed.
 #   blender_import_test.sh PROGRAM OUT_DIR
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-program="$1"
-out="$2"
 if ! command -v blender > /dev/null; then
     echo "blender is not installed: skipped"
     exit 77
 fi
+here="$(cd "$(dirname "$0")" && pwd)"
+program="$1"
+out="$2"
 rm -rf "$out"
 mkdir -p "$out"
 env -u DISPLAY "$program" --export "$out/rig.glb" --duration 1 --units m > /dev/null
