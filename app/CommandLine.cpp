@@ -102,6 +102,15 @@ const CLI::Validator kSeed(
     },
     "");
 
+// A unit of length io::lengthScale knows.
+const CLI::Validator kLengthUnit(
+    [](std::string& text) -> std::string {
+        return thalorin::io::lengthScale(text)
+                   ? ""
+                   : "\"" + text + "\" is not a unit: use " + thalorin::io::knownLengthUnits();
+    },
+    "");
+
 // A bound as a person writes it: "3600", "0.001".
 std::string shortest(double value) {
     std::ostringstream text;
@@ -214,14 +223,14 @@ std::string folderOfFile(const std::string& path) {
     return folder.empty() ? "." : folder.string();
 }
 
-// The sway from `time` on for `duration` seconds, written to `path`, a loop
-// whose first `loop` seconds blend with those after the end when above 0;
-// the exit code. Stepping to `time` and sampling (the tail's samples too)
-// show their progress on `errors` once they take more than a second.
+// The sway from `time` on for `duration` seconds, written to `path` with its
+// lengths times `scale`, a loop whose first `loop` seconds blend with those
+// after the end when above 0; the exit code. Stepping to `time` and sampling (the tail's samples
+// too) show their progress on `errors` once they take more than a second.
 int exportSway(thalorin::model::AnemoneModel& model,
                const thalorin::model::GradientSettings& gradient, const std::string& path,
-               double time, double duration, double fps, double loop, const StartOptions& options,
-               std::ostream& output, std::ostream& errors) {
+               double time, double duration, double fps, double loop, double scale,
+               const StartOptions& options, std::ostream& output, std::ostream& errors) {
     const size_t count = swaySampleCount(duration, fps);
     const thalorin::io::MeshFormat format = *thalorin::io::meshFormatForPath(path);
     const double bytes = thalorin::io::swayFileBytes(model, count, format);
@@ -261,7 +270,7 @@ int exportSway(thalorin::model::AnemoneModel& model,
             errors << "thalorin: " << line << std::endl;
         }
         const thalorin::io::SwayRecording& recording = recorder.recording();
-        thalorin::io::writeSwayFile(path, recording);
+        thalorin::io::writeSwayFile(path, recording, scale);
         // Only what the file holds: tentacles without triangles are left out.
         size_t tentacles = 0;
         size_t vertices = 0;
@@ -343,6 +352,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     double fps = 30;
     double duration = 0;
     double loop = 0;
+    std::string units = "model";
     CLI::Option* exportOption =
         cli.add_option("--export", exportPath,
                        "Write the model's meshes to FILE (.glb, .gltf, .ply or .obj) at --time, "
@@ -396,6 +406,12 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                        "simulation's own by t / B. B above 0, up to D")
             ->option_text("B")
             ->check(inRange(0.0, kMaxTime));
+    CLI::Option* unitsOption =
+        cli.add_option("--units", units,
+                       "With --export: lengths in the file in metres, centimetres or the "
+                       "model's own unit, a millimetre (default model)")
+            ->option_text("m|cm|model")
+            ->check(kLengthUnit);
     for (CLI::Option* number :
          {timeOption, settleOption, framesOption, fpsOption, durationOption, loopOption}) {
         number->check(kPlainDecimal);
@@ -405,6 +421,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     sizeOption->needs(renderOption);
     framesOption->needs(renderOption);
     durationOption->needs(exportOption);
+    unitsOption->needs(exportOption);
     cli.set_version_flag("--version", version());
     try {
         cli.parse(argc, argv);
@@ -415,8 +432,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         if (!std::isfinite(settle)) {
             throw CLI::ValidationError("--settle", "not a number of seconds");
         }
-        if (settleOption->count() > 0 && exportOption->count() == 0 &&
-            renderOption->count() == 0) {
+        if (settleOption->count() > 0 && exportOption->count() == 0 && renderOption->count() == 0) {
             throw CLI::ValidationError("--settle", "needs --export or --render");
         }
         if (time + settle > kMaxTime) {
@@ -645,14 +661,16 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
         }
         if (durationOption->count() > 0) {
             return exportSway(model, start->look().anemone.gradient, exportPath, time, duration,
-                              fps, loop, options, output, errors);
+                              fps, loop, *thalorin::io::lengthScale(units), options, output,
+                              errors);
         }
         ProgressLine stepping(errors, options.errorsOnTerminal, 1.0, options.progressClock);
         thalorin::model::FixedStepClock(model).advanceTo(
             time, [&](double now) { showStepping(stepping, now, time); });
         stepping.finish(steppingText(time, 1.0));
-        const std::vector<thalorin::io::ExportedMesh> meshes =
+        std::vector<thalorin::io::ExportedMesh> meshes =
             thalorin::io::exportedMeshes(model, start->look().anemone.gradient);
+        thalorin::io::scalePositions(meshes, *thalorin::io::lengthScale(units));
         try {
             thalorin::io::writeMeshFile(exportPath, meshes);
         } catch (const thalorin::io::FileWriteExc& e) {

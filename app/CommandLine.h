@@ -14,6 +14,7 @@
 //   --duration D         with --export to glTF: D seconds of sway as an animation
 //   --loop B             with --frames or --duration: a seamless loop whose
 //                        first B seconds blend with the B seconds after the end
+//   --units m|cm|model   with --export: the files' unit of length (model: a millimetre)
 //   --time T, --size WxH, --frames N, --fps F   for --export and --render
 //   --help, --version
 

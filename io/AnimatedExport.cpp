@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,17 +28,27 @@ bool isEmpty(const ExportedMesh& mesh) {
     return mesh.positions.empty() || mesh.indices.empty();
 }
 
+// A skin's joints are indexed with unsigned shorts at most: tentacles past
+// that many joints go to a skin and mesh of their own, under the same root.
+constexpr size_t kMaxSkinJoints = 65536;
+
 // Up to 256 joints fit unsigned bytes, more take unsigned shorts.
-bool jointsInBytes(const SwayRecording& recording) {
-    return recording.jointsPerTentacle <= 256;
+bool jointsInBytes(size_t joints) {
+    return joints <= 256;
 }
 
-// The inverse of the joint's place and turn at the bind pose, R^T (x - c),
-// columns first as glTF holds matrices.
-std::vector<float> inverseBind(const JointPose& pose) {
+// `v` times `scale`, to float precision as every length in the file.
+reef::Vec3f scaled(const reef::Vec3f& v, double scale) {
+    return {float(v.x * scale), float(v.y * scale), float(v.z * scale)};
+}
+
+// The inverse of the joint's place (times `scale`) and turn at the bind
+// pose, R^T (x - c), columns first as glTF holds matrices.
+std::array<float, 16> inverseBind(const JointPose& pose, double scale) {
     const std::array<double, 9> R = rotationMatrix(pose.rotation);
-    const double c[3] = {pose.translation.x, pose.translation.y, pose.translation.z};
-    std::vector<float> m(16, 0.0f);
+    const reef::Vec3f place = scaled(pose.translation, scale);
+    const double c[3] = {place.x, place.y, place.z};
+    std::array<float, 16> m{};
     for (int column = 0; column < 3; ++column) {
         for (int row = 0; row < 3; ++row) {
             m[size_t(column * 4 + row)] = float(R[size_t(column * 3 + row)]);  // R^T
@@ -94,11 +105,13 @@ private:
     std::vector<JointPose> block_;
 };
 
+// Lengths are written times `scale`: the meshes' positions, the joints'
+// places in the bind pose and the samples, and the inverse bind matrices.
 class SwayWriter {
 public:
     SwayWriter(tinygltf::Model& model, const SwayRecording& recording, GltfBuilder& builder,
-               TrackReader& tracks)
-        : model_(model), recording_(recording), builder_(builder), tracks_(tracks) {}
+               TrackReader& tracks, double scale)
+        : model_(model), recording_(recording), builder_(builder), tracks_(tracks), scale_(scale) {}
 
     int addNode(tinygltf::Node node) {
         model_.nodes.push_back(std::move(node));
@@ -108,7 +121,7 @@ public:
     void addBody() {
         tinygltf::Mesh mesh;
         mesh.name = recording_.body.name;
-        mesh.primitives.push_back(addMeshPrimitive(builder_, recording_.body));
+        mesh.primitives.push_back(addMeshPrimitive(builder_, {&recording_.body}, scale_));
         model_.meshes.push_back(std::move(mesh));
         tinygltf::Node node;
         node.name = recording_.body.name;
@@ -133,28 +146,54 @@ public:
         return times;
     }
 
-    void addTentacle(size_t index, int times, tinygltf::Animation& animation) {
-        const SkinnedTentacle& tentacle = recording_.tentacles[index];
+    // The tentacles `kept` as one skinned mesh (more only past a skin's
+    // joints), their joints all children of one root node, the skeleton an
+    // importer makes its one armature of.
+    void addTentacles(const std::vector<size_t>& kept, int times, tinygltf::Animation& animation) {
+        tinygltf::Node rootNode;
+        rootNode.name = "tentacle joints";
+        const int root = addNode(std::move(rootNode));
+        const size_t perSkin = std::max<size_t>(1, kMaxSkinJoints / recording_.jointsPerTentacle);
+        for (size_t first = 0; first < kept.size(); first += perSkin) {
+            const std::vector<size_t> group(
+                kept.begin() + long(first),
+                kept.begin() + long(std::min(kept.size(), first + perSkin)));
+            const std::string suffix = first == 0 ? "" : " " + std::to_string(first / perSkin + 1);
+            addSkinnedMesh(group, "tentacles" + suffix, root, times, animation);
+        }
+        model_.scenes[0].nodes.push_back(root);
+    }
+
+private:
+    void addSkinnedMesh(const std::vector<size_t>& group, const std::string& name, int root,
+                        int times, tinygltf::Animation& animation) {
         const size_t J = recording_.jointsPerTentacle;
         const size_t R = recording_.ringsPerTentacle;
-        const size_t vertices = tentacle.joints.size();
-        const std::string& name = tentacle.mesh.name;
-
-        tinygltf::Primitive primitive = addMeshPrimitive(builder_, tentacle.mesh);
-        const bool bytes = jointsInBytes(recording_);
+        std::vector<const ExportedMesh*> parts;
+        size_t vertices = 0;
+        for (size_t t : group) {
+            parts.push_back(&recording_.tentacles[t].mesh);
+            vertices += recording_.tentacles[t].joints.size();
+        }
+        tinygltf::Primitive primitive = addMeshPrimitive(builder_, parts, scale_);
+        const bool bytes = jointsInBytes(group.size() * J);
         primitive.attributes["JOINTS_0"] = builder_.add(
             vertices, TINYGLTF_TYPE_VEC4,
             bytes ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE : TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
-            TINYGLTF_TARGET_ARRAY_BUFFER, bytes ? 4 : 8, [&tentacle, bytes](unsigned char* data) {
-                for (uint16_t joint : tentacle.joints) {
-                    if (bytes) {
-                        const uint8_t four[4] = {uint8_t(joint), 0, 0, 0};
-                        std::memcpy(data, four, sizeof four);
-                        data += sizeof four;
-                    } else {
-                        const uint16_t four[4] = {joint, 0, 0, 0};
-                        std::memcpy(data, four, sizeof four);
-                        data += sizeof four;
+            TINYGLTF_TARGET_ARRAY_BUFFER, bytes ? 4 : 8,
+            [&recording = recording_, group, J, bytes](unsigned char* data) {
+                for (size_t g = 0; g < group.size(); ++g) {
+                    for (uint16_t joint : recording.tentacles[group[g]].joints) {
+                        const size_t index = g * J + joint;
+                        if (bytes) {
+                            const uint8_t four[4] = {uint8_t(index), 0, 0, 0};
+                            std::memcpy(data, four, sizeof four);
+                            data += sizeof four;
+                        } else {
+                            const uint16_t four[4] = {uint16_t(index), 0, 0, 0};
+                            std::memcpy(data, four, sizeof four);
+                            data += sizeof four;
+                        }
                     }
                 }
             });
@@ -172,38 +211,43 @@ public:
         mesh.primitives.push_back(std::move(primitive));
         model_.meshes.push_back(std::move(mesh));
 
-        // The joints at the first sample, under a node of their own.
-        tinygltf::Node skeleton;
-        skeleton.name = name + " joints";
+        // The joints at the first sample, in the root's frame, which is the scene's.
         tinygltf::Skin skin;
         skin.name = name;
-        std::vector<float> inverseBinds;
-        for (size_t j = 0; j < J; ++j) {
-            const JointPose& bind = recording_.bindPose[index * J + j];
-            tinygltf::Node joint;
-            joint.name = j < R ? name + " ring " + std::to_string(j) : name + " tip";
-            joint.translation = {bind.translation.x, bind.translation.y, bind.translation.z};
-            if (j < R) {
-                joint.rotation = {bind.rotation.x, bind.rotation.y, bind.rotation.z,
-                                  bind.rotation.w};
-            }
-            const int node = addNode(std::move(joint));
-            skeleton.children.push_back(node);
-            skin.joints.push_back(node);
-            const std::vector<float> matrix = inverseBind(bind);
-            inverseBinds.insert(inverseBinds.end(), matrix.begin(), matrix.end());
-
-            addChannel(animation, times, node, "translation", index * J + j);
-            if (j < R) {
-                addChannel(animation, times, node, "rotation", index * J + j);
+        for (size_t t : group) {
+            const std::string& tentacle = recording_.tentacles[t].mesh.name;
+            for (size_t j = 0; j < J; ++j) {
+                const JointPose& bind = recording_.bindPose[t * J + j];
+                tinygltf::Node joint;
+                joint.name = j < R ? tentacle + " ring " + std::to_string(j) : tentacle + " tip";
+                const reef::Vec3f place = scaled(bind.translation, scale_);
+                joint.translation = {place.x, place.y, place.z};
+                if (j < R) {
+                    joint.rotation = {bind.rotation.x, bind.rotation.y, bind.rotation.z,
+                                      bind.rotation.w};
+                }
+                const int node = addNode(std::move(joint));
+                model_.nodes[size_t(root)].children.push_back(node);
+                skin.joints.push_back(node);
+                addChannel(animation, times, node, "translation", t * J + j);
+                if (j < R) {
+                    addChannel(animation, times, node, "rotation", t * J + j);
+                }
             }
         }
-        skin.inverseBindMatrices =
-            builder_.add(J, TINYGLTF_TYPE_MAT4, TINYGLTF_COMPONENT_TYPE_FLOAT, 0, kMatrixBytes,
-                         [matrices = std::move(inverseBinds)](unsigned char* data) {
-                             std::memcpy(data, matrices.data(), matrices.size() * sizeof(float));
-                         });
-        skin.skeleton = addNode(std::move(skeleton));
+        skin.inverseBindMatrices = builder_.add(
+            group.size() * J, TINYGLTF_TYPE_MAT4, TINYGLTF_COMPONENT_TYPE_FLOAT, 0, kMatrixBytes,
+            [&recording = recording_, group, J, scale = scale_](unsigned char* data) {
+                for (size_t t : group) {
+                    for (size_t j = 0; j < J; ++j) {
+                        const std::array<float, 16> m =
+                            inverseBind(recording.bindPose[t * J + j], scale);
+                        std::memcpy(data, m.data(), sizeof m);
+                        data += sizeof m;
+                    }
+                }
+            });
+        skin.skeleton = root;
         model_.skins.push_back(std::move(skin));
 
         // glTF places a skinned mesh by its joints alone: its node stays at
@@ -213,10 +257,8 @@ public:
         node.mesh = int(model_.meshes.size()) - 1;
         node.skin = int(model_.skins.size()) - 1;
         model_.scenes[0].nodes.push_back(addNode(std::move(node)));
-        model_.scenes[0].nodes.push_back(model_.skins.back().skeleton);
     }
 
-private:
     // Joint `joint` of every sample (its index in a sample's joints) along `path`.
     void addChannel(tinygltf::Animation& animation, int times, int node, const char* path,
                     size_t joint) {
@@ -228,7 +270,7 @@ private:
         sampler.output = builder_.add(
             samples, rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3,
             TINYGLTF_COMPONENT_TYPE_FLOAT, 0, rotation ? kRotationBytes : kTranslationBytes,
-            [&tracks = tracks_, samples, rotation, joint](unsigned char* data) {
+            [&tracks = tracks_, samples, rotation, joint, scale = scale_](unsigned char* data) {
                 tracks.load(joint);
                 for (size_t s = 0; s < samples; ++s) {
                     const JointPose& pose = tracks.pose(joint, s);
@@ -238,7 +280,8 @@ private:
                         std::memcpy(data, q, sizeof q);
                         data += sizeof q;
                     } else {
-                        std::memcpy(data, &pose.translation, kTranslationBytes);
+                        const reef::Vec3f place = scaled(pose.translation, scale);
+                        std::memcpy(data, &place, kTranslationBytes);
                         data += kTranslationBytes;
                     }
                 }
@@ -255,6 +298,7 @@ private:
     const SwayRecording& recording_;
     GltfBuilder& builder_;
     TrackReader& tracks_;
+    double scale_;
 };
 
 }  // namespace
@@ -268,8 +312,8 @@ double swayBufferBytes(const model::AnemoneModel& model, size_t samples) {
         2.0 * sizeof(reef::Vec3f) + sizeof(reef::Vec2f) + sizeof(reef::Color) + sizeof(float);
     const double body =
         double(model.bodyVertexCount()) * vertexBytes + double(model.bodyTriangleCount()) * 12.0;
-    // Up to 256 joints a tentacle, their indices take a byte each (jointsInBytes).
-    const double jointBytes = rings + tips <= 256 ? 4.0 : 8.0;
+    // Up to 256 joints in all, their indices take a byte each (jointsInBytes).
+    const double jointBytes = tubes * (rings + tips) <= 256 ? 4.0 : 8.0;
     const double meshes =
         double(model.tentacleVertexCount()) * (vertexBytes + jointBytes + kWeightBytes) +
         double(model.tentacleTriangleCount()) * 12.0 + tubes * (rings + tips) * kMatrixBytes;
@@ -283,17 +327,20 @@ double swayBufferBytes(const model::AnemoneModel& model, size_t samples) {
 // an index 10 digits, a count 20, a float (as a double) 24 characters, a
 // name's number 10 digits. A joint has a node with its pose, and for each of
 // its two channels an accessor, a view, a sampler and the channel itself,
-// and its index in the skin and the skeleton: 902 bytes. A tentacle's mesh
-// with its nine arrays, skin and two nodes take 2396; the body, the times
-// and the rest of the document 4 KB.
+// and its index in the skin and the root's children: 902 bytes. A skinned
+// mesh with its nine arrays, its material, skin and node takes 2500; the
+// body, the times, the material, the root and the rest of the document 4 KB.
 double swayJsonBytes(const model::AnemoneModel& model) {
     constexpr double kJointBytes = 902;
-    constexpr double kTentacleBytes = 2396;
+    constexpr double kSkinnedMeshBytes = 2500;
     constexpr double kDocumentBytes = 4096;
     const model::TubeSweep sweep = model::tubeSweep(model);
-    const double joints = double(sweep.t.size()) + (sweep.cylindrical ? 0.0 : 1.0);
-    return kDocumentBytes +
-           double(model.tubeKnots().size()) * (kTentacleBytes + joints * kJointBytes);
+    const size_t joints = sweep.t.size() + (sweep.cylindrical ? 0 : 1);
+    const size_t tubes = model.tubeKnots().size();
+    const size_t perSkin = std::max<size_t>(1, kMaxSkinJoints / std::max<size_t>(1, joints));
+    const size_t skins = (tubes + perSkin - 1) / perSkin;
+    return kDocumentBytes + double(skins) * kSkinnedMeshBytes +
+           double(tubes) * double(joints) * kJointBytes;
 }
 
 double swayFileBytes(const model::AnemoneModel& model, size_t samples, MeshFormat format) {
@@ -301,7 +348,8 @@ double swayFileBytes(const model::AnemoneModel& model, size_t samples, MeshForma
            gltfContainerBytes(swayBufferBytes(model, samples), format == MeshFormat::Glb);
 }
 
-void writeSway(const SwayRecording& recording, MeshFormat format, const ByteSink& out) {
+void writeSway(const SwayRecording& recording, MeshFormat format, const ByteSink& out,
+               double scale) {
     if (format != MeshFormat::Glb && format != MeshFormat::Gltf) {
         throw std::invalid_argument("an animation is written as glTF (.glb or .gltf)");
     }
@@ -322,7 +370,7 @@ void writeSway(const SwayRecording& recording, MeshFormat format, const ByteSink
         model.scenes.emplace_back();
         model.defaultScene = 0;
         builder.emplace(model);
-        SwayWriter writer(model, recording, *builder, tracks);
+        SwayWriter writer(model, recording, *builder, tracks, scale);
         if (!isEmpty(recording.body)) {
             writer.addBody();
         }
@@ -330,9 +378,7 @@ void writeSway(const SwayRecording& recording, MeshFormat format, const ByteSink
             tinygltf::Animation animation;
             animation.name = "sway";
             const int times = writer.addTimes();
-            for (size_t t : kept) {
-                writer.addTentacle(t, times, animation);
-            }
+            writer.addTentacles(kept, times, animation);
             model.animations.push_back(std::move(animation));
         }
     }
@@ -340,7 +386,7 @@ void writeSway(const SwayRecording& recording, MeshFormat format, const ByteSink
 }
 
 void writeSwayInto(PendingFile& file, const std::string& path, const SwayRecording& recording,
-                   MeshFormat format) {
+                   MeshFormat format, double scale) {
     const auto fail = [&path](int error) {
         throw FileWriteExc(path + ": " + std::strerror(error));
     };
@@ -350,23 +396,26 @@ void writeSwayInto(PendingFile& file, const std::string& path, const SwayRecordi
         fail(errno);
     }
     std::setvbuf(out.get(), nullptr, _IOFBF, 1 << 20);
-    writeSway(recording, format, [&](const char* bytes, size_t count) {
-        if (std::fwrite(bytes, 1, count, out.get()) != count) {
-            fail(errno);
-        }
-    });
+    writeSway(
+        recording, format,
+        [&](const char* bytes, size_t count) {
+            if (std::fwrite(bytes, 1, count, out.get()) != count) {
+                fail(errno);
+            }
+        },
+        scale);
     if (std::fclose(out.release()) != 0) {
         fail(errno);
     }
 }
 
-void writeSwayFile(const std::string& path, const SwayRecording& recording) {
+void writeSwayFile(const std::string& path, const SwayRecording& recording, double scale) {
     const std::optional<MeshFormat> format = meshFormatForPath(path);
     if (format != MeshFormat::Glb && format != MeshFormat::Gltf) {
         throw FileWriteExc(path + ": an animation is written as glTF (.glb or .gltf)");
     }
     PendingFile file(path);
-    writeSwayInto(file, path, recording, *format);
+    writeSwayInto(file, path, recording, *format, scale);
     file.commit();
 }
 

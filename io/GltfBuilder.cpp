@@ -5,6 +5,7 @@
 
 #include "io/GltfBuilder.h"
 
+#include <algorithm>
 #include <boost/archive/iterators/base64_from_binary.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
 #include <cmath>
@@ -25,8 +26,27 @@ reef::Vec3f unitNormal(const reef::Vec3f& n) {
     return {float(n.x / length), float(n.y / length), float(n.z / length)};
 }
 
+float srgbToLinear(float channel) {
+    const double c = std::clamp(double(channel), 0.0, 1.0);
+    return float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+}
+
 GltfBuilder::GltfBuilder(tinygltf::Model& model) : model_(model) {
     model_.buffers.emplace_back();
+}
+
+int GltfBuilder::material() {
+    if (material_ < 0) {
+        tinygltf::Material material;
+        material.name = "anemone";
+        material.pbrMetallicRoughness.baseColorFactor = {1.0, 1.0, 1.0, 1.0};
+        material.pbrMetallicRoughness.metallicFactor = 0.0;
+        // A soft sheen, as the tissue shows on screen.
+        material.pbrMetallicRoughness.roughnessFactor = 0.6;
+        model_.materials.push_back(std::move(material));
+        material_ = int(model_.materials.size()) - 1;
+    }
+    return material_;
 }
 
 void GltfBuilder::reserve(size_t bytes, int target, std::function<void(unsigned char*)> write) {
@@ -68,37 +88,88 @@ size_t meshPrimitiveBytes(const ExportedMesh& mesh) {
     return mesh.positions.size() * kVertexBytes + mesh.indices.size() * 4;
 }
 
-tinygltf::Primitive addMeshPrimitive(GltfBuilder& builder, const ExportedMesh& mesh) {
+tinygltf::Primitive addMeshPrimitive(GltfBuilder& builder,
+                                     const std::vector<const ExportedMesh*>& parts, double scale) {
     tinygltf::Primitive primitive;
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
+    primitive.material = builder.material();
+    size_t vertices = 0;
+    size_t indices = 0;
+    for (const ExportedMesh* part : parts) {
+        vertices += part->positions.size();
+        indices += part->indices.size();
+    }
+    // Each part's elements of `field` in turn, through `put`.
+    const auto each = [parts](auto field, auto put) {
+        return [parts, field, put](unsigned char* data) {
+            for (const ExportedMesh* part : parts) {
+                for (const auto& value : part->*field) {
+                    data = put(data, value);
+                }
+            }
+        };
+    };
+    const auto copy = [](unsigned char* data, const auto& value) {
+        std::memcpy(data, &value, sizeof value);
+        return data + sizeof value;
+    };
+    const auto scaled = [scale](const reef::Vec3f& p) {
+        return reef::Vec3f(float(p.x * scale), float(p.y * scale), float(p.z * scale));
+    };
 
-    const int positions = builder.addCopy(mesh.positions, TINYGLTF_TYPE_VEC3);
+    const int positions = builder.add(
+        vertices, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER,
+        sizeof(reef::Vec3f),
+        each(&ExportedMesh::positions, [scaled, copy](unsigned char* data, const reef::Vec3f& p) {
+            return copy(data, scaled(p));
+        }));
     std::vector<double> low(3, std::numeric_limits<double>::infinity());
     std::vector<double> high(3, -std::numeric_limits<double>::infinity());
-    for (const reef::Vec3f& p : mesh.positions) {
-        for (int axis = 0; axis < 3; ++axis) {
-            low[size_t(axis)] = std::min(low[size_t(axis)], double(p[axis]));
-            high[size_t(axis)] = std::max(high[size_t(axis)], double(p[axis]));
+    for (const ExportedMesh* part : parts) {
+        for (const reef::Vec3f& position : part->positions) {
+            const reef::Vec3f p = scaled(position);
+            for (int axis = 0; axis < 3; ++axis) {
+                low[size_t(axis)] = std::min(low[size_t(axis)], double(p[axis]));
+                high[size_t(axis)] = std::max(high[size_t(axis)], double(p[axis]));
+            }
         }
     }
     builder.accessor(positions).minValues = std::move(low);
     builder.accessor(positions).maxValues = std::move(high);
     primitive.attributes["POSITION"] = positions;
 
-    primitive.attributes["NORMAL"] = builder.add(
-        mesh.normals.size(), TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT,
-        TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(reef::Vec3f), [&mesh](unsigned char* data) {
-            for (const reef::Vec3f& n : mesh.normals) {
-                const reef::Vec3f unit = unitNormal(n);
-                std::memcpy(data, &unit, sizeof unit);
-                data += sizeof unit;
+    primitive.attributes["NORMAL"] =
+        builder.add(vertices, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                    TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(reef::Vec3f),
+                    each(&ExportedMesh::normals, [copy](unsigned char* data, const reef::Vec3f& n) {
+                        return copy(data, unitNormal(n));
+                    }));
+    primitive.attributes["TEXCOORD_0"] = builder.add(
+        vertices, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER,
+        sizeof(reef::Vec2f), each(&ExportedMesh::texCoords, copy));
+    primitive.attributes["COLOR_0"] = builder.add(
+        vertices, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER,
+        sizeof(reef::Color),
+        each(&ExportedMesh::colors, [copy](unsigned char* data, const reef::Color& c) {
+            return copy(data, reef::Color(srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b)));
+        }));
+    // An attribute of our own: glTF wants its name to start with "_".
+    primitive.attributes["_HEIGHT"] = builder.add(
+        vertices, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER,
+        sizeof(float), each(&ExportedMesh::heights, copy));
+    primitive.indices = builder.add(
+        indices, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+        TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, sizeof(uint32_t), [parts](unsigned char* data) {
+            uint32_t first = 0;
+            for (const ExportedMesh* part : parts) {
+                for (uint32_t index : part->indices) {
+                    const uint32_t moved = first + index;
+                    std::memcpy(data, &moved, sizeof moved);
+                    data += sizeof moved;
+                }
+                first += uint32_t(part->positions.size());
             }
         });
-    primitive.attributes["TEXCOORD_0"] = builder.addCopy(mesh.texCoords, TINYGLTF_TYPE_VEC2);
-    primitive.attributes["COLOR_0"] = builder.addCopy(mesh.colors, TINYGLTF_TYPE_VEC3);
-    // An attribute of our own: glTF wants its name to start with "_".
-    primitive.attributes["_HEIGHT"] = builder.addCopy(mesh.heights, TINYGLTF_TYPE_SCALAR);
-    primitive.indices = builder.addCopy(mesh.indices, TINYGLTF_TYPE_SCALAR);
     return primitive;
 }
 
@@ -234,6 +305,18 @@ Json meshJson(const tinygltf::Mesh& mesh) {
     return o;
 }
 
+// The base colour is written although white is glTF's default: a reader
+// finds stated what the vertex colours multiply.
+Json materialJson(const tinygltf::Material& material) {
+    const tinygltf::PbrMetallicRoughness& pbr = material.pbrMetallicRoughness;
+    Json o;
+    putName(o, material.name);
+    o["pbrMetallicRoughness"] = {{"baseColorFactor", pbr.baseColorFactor},
+                                 {"metallicFactor", pbr.metallicFactor},
+                                 {"roughnessFactor", pbr.roughnessFactor}};
+    return o;
+}
+
 Json nodeJson(const tinygltf::Node& node) {
     Json o;
     putArray(o, "translation", node.translation);
@@ -344,6 +427,7 @@ void writeJson(const tinygltf::Model& model, const ByteSink& out,
         json.key("buffers");
         buffers(json);
     }
+    json.array("materials", model.materials, materialJson);
     json.array("meshes", model.meshes, meshJson);
     json.array("nodes", model.nodes, nodeJson);
     if (model.defaultScene > -1) {

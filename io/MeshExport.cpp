@@ -120,7 +120,7 @@ std::string encodeGltf(const std::vector<const ExportedMesh*>& meshes, bool bina
         for (const ExportedMesh* mesh : meshes) {
             tinygltf::Mesh gltfMesh;
             gltfMesh.name = mesh->name;
-            gltfMesh.primitives.push_back(addMeshPrimitive(*builder, *mesh));
+            gltfMesh.primitives.push_back(addMeshPrimitive(*builder, {mesh}));
             model.meshes.push_back(std::move(gltfMesh));
 
             tinygltf::Node node;
@@ -354,6 +354,35 @@ std::vector<ExportedMesh> exportedMeshes(const model::AnemoneModel& model,
     meshes.push_back(
         exported("tentacles", model.tentacleMesh(), model.tentacleHeights(), gradient));
     return meshes;
+}
+
+std::optional<double> lengthScale(const std::string& unit) {
+    const struct {
+        const char* name;
+        double scale;
+    } units[] = {
+        {"m", 0.001},
+        {"cm", 0.1},
+        {"model", 1.0},
+    };
+    for (const auto& u : units) {
+        if (unit == u.name) {
+            return u.scale;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* knownLengthUnits() {
+    return "m, cm or model";
+}
+
+void scalePositions(std::vector<ExportedMesh>& meshes, double scale) {
+    for (ExportedMesh& mesh : meshes) {
+        for (reef::Vec3f& p : mesh.positions) {
+            p = reef::Vec3f(float(p.x * scale), float(p.y * scale), float(p.z * scale));
+        }
+    }
 }
 
 size_t writtenVertexCount(const ExportedMesh& mesh) {

@@ -55,6 +55,17 @@ bool isFlatTriangle(const reef::Vec3f& a, const reef::Vec3f& b, const reef::Vec3
 std::vector<ExportedMesh> exportedMeshes(const model::AnemoneModel& model,
                                          const model::GradientSettings& gradient);
 
+// The factor that takes the model's lengths, a millimetre a unit, to `unit`
+// ("m", "cm" or "model"); none for another name.
+std::optional<double> lengthScale(const std::string& unit);
+
+// The units lengthScale knows, for messages: "m, cm or model".
+const char* knownLengthUnits();
+
+// Every position times `scale`, so that readers see true sizes without a
+// transform of their own; normals keep their direction.
+void scalePositions(std::vector<ExportedMesh>& meshes, double scale);
+
 // The vertices a file holds of `mesh`: none when it is left out as empty.
 size_t writtenVertexCount(const ExportedMesh& mesh);
 

@@ -14,6 +14,7 @@ packages=(
   libx11-dev  # tests only: the window-close message of the exit test
   xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-apps x11-utils python3
   assimp-utils
+  blender python3-numpy  # tests only: Blender imports an animated export (its glTF importer needs numpy)
   ffmpeg  # tests only: ffprobe and the decoder check the clips the program writes
   lintian desktop-file-utils
   parallel  # batch runs over seeds or values (README, "Batch runs")

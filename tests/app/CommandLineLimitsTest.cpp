@@ -156,10 +156,12 @@ TEST(CommandLineLimits, SizesSayWhatIsWrongWithThem) {
         {"0002147483647x0001", "", 2147483647, 1},
         {"2147483648x1",
          "thalorin: --size: 2147483648x1 is too large: no driver renders a side of more than "
-         "2147483647 pixels\n", 0, 0},
+         "2147483647 pixels\n",
+         0, 0},
         {"1x99999999999999999999",
          "thalorin: --size: 1x99999999999999999999 is too large: no driver renders a side of "
-         "more than 2147483647 pixels\n", 0, 0},
+         "more than 2147483647 pixels\n",
+         0, 0},
         {"0x5", "thalorin: --size: 0x5 has no pixels; both sides must be at least 1\n", 0, 0},
         {"1920", "thalorin: --size: \"1920\" is not WIDTHxHEIGHT, such as 1920x1080\n", 0, 0},
         {"-5x5", "thalorin: --size: \"-5x5\" is not WIDTHxHEIGHT, such as 1920x1080\n", 0, 0},
@@ -248,9 +250,13 @@ TEST(CommandLineLimits, LoopsFitTheirClipOrAnimation) {
         std::string error;  // empty when accepted
         double loop;        // as the render job is asked for it
     } cases[] = {
-        {"half of a 1 s clip", {"--render", pattern, "--frames", "10", "--fps", "10", "--loop", "0.5"},
-         "", 0.5},
-        {"the whole clip", {"--render", pattern, "--frames", "10", "--fps", "10", "--loop", "1"}, "",
+        {"half of a 1 s clip",
+         {"--render", pattern, "--frames", "10", "--fps", "10", "--loop", "0.5"},
+         "",
+         0.5},
+        {"the whole clip",
+         {"--render", pattern, "--frames", "10", "--fps", "10", "--loop", "1"},
+         "",
          1},
         {"no loop", {"--render", pattern, "--frames", "10", "--fps", "10"}, "", 0},
         {"longer than the clip",
@@ -313,6 +319,37 @@ TEST(CommandLineLimits, LoopsFitTheirClipOrAnimation) {
     }
 }
 
+// --units names one of three units and goes with --export.
+TEST(CommandLineLimits, UnitsAreRefusedWithTheReason) {
+    const std::string mesh = testing::TempDir() + "units.obj";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {"an unknown unit",
+         {"--export", mesh, "--units", "mm"},
+         "thalorin: --units: \"mm\" is not a unit: use m, cm or model (see thalorin --help)\n"},
+        {"a unit in capitals",
+         {"--export", mesh, "--units", "M"},
+         "thalorin: --units: \"M\" is not a unit: use m, cm or model (see thalorin --help)\n"},
+        {"no unit",
+         {"--export", mesh, "--units", ""},
+         "thalorin: --units: \"\" is not a unit: use m, cm or model (see thalorin --help)\n"},
+        {"without --export",
+         {"--units", "m"},
+         "thalorin: --units requires --export (see thalorin --help)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = {"thalorin"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome outcome = commandLine(words);
+        EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
+        EXPECT_EQ(outcome.errors, c.error);
+    }
+}
+
 // 770 tentacles (300, 200, 150 and 120 on the four lines): a sample of their
 // 21 rings and tips takes 770 (21 (12 + 16) + 12) bytes, 18001 of them (600 s
 // at 30 a second) 8.3e9 bytes, 7929 MiB before the meshes.
@@ -339,8 +376,8 @@ TEST(CommandLineLimits, AnimationPastAGibibyteIsRefusedBeforeItSteps) {
 // 10000x10000 take 3e13 bytes, more than any test machine's disk.
 TEST(CommandLineLimits, AGifThatWouldFillTheDiskIsRefusedBeforeItStarts) {
     const std::string clip = testing::TempDir() + "huge.gif";
-    const Outcome outcome = commandLine(
-        {"thalorin", "--render", clip, "--frames", "100000", "--size", "10000x10000"});
+    const Outcome outcome =
+        commandLine({"thalorin", "--render", clip, "--frames", "100000", "--size", "10000x10000"});
     EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
     EXPECT_TRUE(std::regex_match(
         outcome.errors,

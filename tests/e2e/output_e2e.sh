@@ -85,6 +85,8 @@ expect_clean_exit 2 "an animation as PLY" env -u DISPLAY "$binary" --export "$fi
 expect_clean_exit 2 "an animation of no time" env -u DISPLAY "$binary" --export "$files/a.glb" --duration 0
 expect_clean_exit 2 "an animation past 600 s" env -u DISPLAY "$binary" --export "$files/a.glb" --duration 601
 expect_clean_exit 2 "--duration without --export" env -u DISPLAY "$binary" --duration 2
+expect_clean_exit 2 "an unknown unit" env -u DISPLAY "$binary" --export "$files/a.obj" --units km
+expect_clean_exit 2 "--units without --export" env -u DISPLAY "$binary" --units m
 expect_clean_exit 2 "a size of 0" "$binary" --render "$files/a.png" --size 0x700
 expect_clean_exit 2 "a size that is no size" "$binary" --render "$files/a.png" --size big
 expect_clean_exit 2 "a still that is not PNG" "$binary" --render "$files/a.jpg"

@@ -2,9 +2,12 @@
 // as a user runs it: every sample of `--export FILE --duration D --fps F
 // --time T`, posed by our own reading of glTF (tests/support/GltfPoser:
 // hierarchy, inverse bind matrices, skinning), holds the meshes that
-// `--export FILE --time t` writes for the same simulated time t.
+// `--export FILE --time t` writes for the same simulated time t, in the
+// model's unit or another (--units). Then the layout an importer makes one
+// armature of, and the lengths --units gives every format.
 
 #include <gtest/gtest.h>
+#include <tiny_gltf.h>
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,12 +85,12 @@ struct Largest {
     double rootDiscTexCoord = 0;
 };
 
-// The posed meshes named `prefix` 1, 2, ... as one, in that order, as the
-// static export holds the tentacles in one mesh.
+// The posed meshes "tentacles", "tentacles 2", ... as one, in that order, as
+// the static export holds the tentacles in one mesh.
 PosedMesh joined(const std::vector<PosedMesh>& meshes) {
     PosedMesh all;
     for (const PosedMesh& mesh : meshes) {
-        if (mesh.name.rfind("tentacle ", 0) != 0) {
+        if (mesh.name != "tentacles" && mesh.name.rfind("tentacles ", 0) != 0) {
             continue;
         }
         const uint32_t offset = uint32_t(all.positions.size());
@@ -165,7 +169,9 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
     // Defaults and bent-coral: "Radial segments" 50, so tube rings of 15
     // segments (30 %), 16 vertices; "Height segments" 20, so 21 rings, and a
     // tip sphere of 21 rings more. "Hair in line" 20 on 4 lines: 20 + 14 + 10
-    // + 8 = 52 tentacles.
+    // + 8 = 52 tentacles, of 22 joints (1144 in all), or 21 (1092) when
+    // cylindrical. "Height segments" 1300 makes 1302 joints a tentacle: 50
+    // fill a skin's 65536 with 65100, the other 2 take a second skin.
     const struct {
         const char* name;
         const char* preset;  // a bundled preset's name, or values for a preset file
@@ -173,15 +179,23 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
         double time, duration, fps;
         size_t samples;  // floor(duration fps) + 1
         size_t tentacles;
-        size_t joints;  // a ring each, and the tip sphere's when tapering
+        std::vector<size_t> skinJoints;  // a ring each, and the tip sphere's when tapering
         bool cylindrical;
+        const char* units;  // --units for both exports
+        double scale;       // a model unit in those units
     } cases[] = {
-        {"defaults", "defaults", ".glb", 0, 1, 15, 16, 52, 22, false},
+        {"defaults", "defaults", ".glb", 0, 1, 15, 16, 52, {1144}, false, "model", 1},
         {"bent-coral: bent 110 degrees, cylindrical, off the ticks at 24 per second", "bent-coral",
-         ".glb", 0.5, 1, 24, 25, 52, 21, true},
+         ".glb", 0.5, 1, 24, 25, 52, {1092}, true, "model", 1},
         {"cylindrical, upright, as .gltf", R"({"hair cylindrical": true})", ".gltf", 0, 1, 10, 11,
-         52, 21, true},
-        {"no tentacles", R"({"Hair in line": 0})", ".glb", 0, 1, 10, 11, 0, 0, false},
+         52, {1092}, true, "model", 1},
+        {"no tentacles", R"({"Hair in line": 0})", ".glb", 0, 1, 10, 11, 0, {}, false, "model",
+         1},
+        {"defaults in metres", "defaults", ".glb", 0, 0.5, 10, 6, 52, {1144}, false, "m", 0.001},
+        {"bent-coral in centimetres, as .gltf", "bent-coral", ".gltf", 0.5, 0.2, 10, 3, 52,
+         {1092}, true, "cm", 0.1},
+        {"past a skin's joints: two skins", R"({"Height segments": 1300, "Radial segments": 10})",
+         ".glb", 0, 0.01, 10, 1, 52, {65100, 2604}, false, "model", 1},
     };
     const reef::test::TempDir scratch;
     const std::string folder = scratch.path() + "/";
@@ -196,7 +210,8 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
         const std::string animated = folder + "sway" + c.extension;
         const Outcome written =
             commandLine({"--export", animated, "--duration", decimal(c.duration), "--fps",
-                         decimal(c.fps), "--time", decimal(c.time), "--preset", preset});
+                         decimal(c.fps), "--time", decimal(c.time), "--preset", preset, "--units",
+                         c.units});
         ASSERT_EQ(written.exitCode, std::optional<int>(0)) << written.errors;
         const double reported = reportedRootDiscDegrees(written.errors);
         if (!c.cylindrical) {
@@ -212,7 +227,7 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
             times = {0.0};
         } else {
             EXPECT_EQ(poser.animationNames(), std::vector<std::string>{"sway"});
-            EXPECT_EQ(poser.skinJointCounts(), std::vector<size_t>(c.tentacles, c.joints));
+            EXPECT_EQ(poser.skinJointCounts(), c.skinJoints);
             ASSERT_EQ(times.size(), c.samples);
             // A sample a frame apart turns a ring by a few degrees; q and -q
             // one after the other would turn it the long way round.
@@ -226,7 +241,7 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
             const std::string still = folder + "still.glb";
             const Outcome stillWritten =
                 commandLine({"--export", still, "--time", decimal(c.time + double(k) / c.fps),
-                             "--preset", preset});
+                             "--preset", preset, "--units", c.units});
             ASSERT_EQ(stillWritten.exitCode, std::optional<int>(0)) << stillWritten.errors;
             MeshFileContents file;
             ASSERT_EQ(thalorin::test::readMeshFile(still, file), "");
@@ -239,7 +254,10 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
             compare(
                 posed[0], file, "body", [](size_t) { return false; }, largest);
             const PosedMesh tentacles = joined(posed);
-            ASSERT_EQ(posed.size(), 1 + c.tentacles);
+            ASSERT_EQ(posed.size(), 1 + c.skinJoints.size());
+            for (size_t m = 1; m < posed.size(); ++m) {
+                EXPECT_TRUE(posed[m].skinned) << posed[m].name;
+            }
             // Per tentacle of the cylindrical variant: ring 0's 16 vertices,
             // then the root disc's centre and 16 rim vertices.
             const size_t perTentacle =
@@ -251,7 +269,7 @@ TEST(AnimatedExport, EverySampleIsTheStaticExportAtItsTime) {
                 },
                 largest);
         }
-        EXPECT_LE(largest.position, 1e-3);
+        EXPECT_LE(largest.position, 1e-3 * c.scale);
         EXPECT_LE(largest.normal, 1e-3);
         if (c.cylindrical) {
             // The line gives the largest angle to two decimals.
@@ -381,6 +399,108 @@ TEST(AnimatedExport, PosesReadBackInBlocksAreTheirOwn) {
             joined(posed), file, "tentacles", [](size_t) { return false; }, largest);
         EXPECT_LE(largest.position, 1e-3);
         EXPECT_LE(largest.normal, 1e-3);
+    }
+}
+
+// What an importer makes one armature and one action of: one skin whose
+// joints are all the children of one root node of the scene, and nothing
+// else; one skinned mesh node beside it, at the scene's root without a
+// transform; one animation whose channels move only those joints. Every
+// primitive shows its colours through the one material.
+TEST(AnimatedExport, OneSkinUnderOneRootAndOneAnimation) {
+    const reef::test::TempDir scratch;
+    const std::string path = scratch.path() + "/rig.glb";
+    const Outcome written = commandLine({"--export", path, "--duration", "0.1"});
+    ASSERT_EQ(written.exitCode, std::optional<int>(0)) << written.errors;
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model gltf;
+    std::string error, warning;
+    ASSERT_TRUE(loader.LoadBinaryFromFile(&gltf, &error, &warning, path)) << error;
+
+    ASSERT_EQ(gltf.skins.size(), 1u);
+    const tinygltf::Skin& skin = gltf.skins[0];
+    EXPECT_EQ(skin.joints.size(), 52u * 22u);
+    ASSERT_EQ(gltf.scenes.size(), 1u);
+    const std::vector<int>& roots = gltf.scenes[0].nodes;
+    ASSERT_NE(std::find(roots.begin(), roots.end(), skin.skeleton), roots.end());
+    const tinygltf::Node& root = gltf.nodes.at(size_t(skin.skeleton));
+    EXPECT_EQ(root.children, skin.joints);
+    EXPECT_TRUE(root.translation.empty() && root.rotation.empty() && root.scale.empty() &&
+                root.matrix.empty());
+    for (int joint : skin.joints) {
+        EXPECT_TRUE(gltf.nodes.at(size_t(joint)).children.empty()) << "joint " << joint;
+    }
+
+    std::vector<int> skinned;
+    for (int node : roots) {
+        if (gltf.nodes.at(size_t(node)).skin >= 0) {
+            skinned.push_back(node);
+        }
+    }
+    ASSERT_EQ(skinned.size(), 1u);
+    const tinygltf::Node& tentacles = gltf.nodes[size_t(skinned[0])];
+    EXPECT_EQ(tentacles.name, "tentacles");
+    EXPECT_TRUE(tentacles.translation.empty() && tentacles.rotation.empty() &&
+                tentacles.scale.empty() && tentacles.matrix.empty());
+    EXPECT_EQ(gltf.meshes.size(), 2u);  // the body and the tentacles
+
+    ASSERT_EQ(gltf.animations.size(), 1u);
+    EXPECT_EQ(gltf.animations[0].name, "sway");
+    const std::set<int> joints(skin.joints.begin(), skin.joints.end());
+    std::set<int> moved;
+    for (const tinygltf::AnimationChannel& channel : gltf.animations[0].channels) {
+        ASSERT_EQ(joints.count(channel.target_node), 1u) << "node " << channel.target_node;
+        moved.insert(channel.target_node);
+    }
+    EXPECT_EQ(moved, joints);
+
+    ASSERT_EQ(gltf.materials.size(), 1u);
+    for (const tinygltf::Mesh& mesh : gltf.meshes) {
+        ASSERT_EQ(mesh.primitives.size(), 1u) << mesh.name;
+        EXPECT_EQ(mesh.primitives[0].material, 0) << mesh.name;
+    }
+}
+
+// --units scales every length a file holds, in every format: the default
+// model, some 315 units tall, stands 0.2 to 0.5 m tall in metres.
+TEST(AnimatedExport, LengthsInTheUnitAsked) {
+    const reef::test::TempDir scratch;
+    const struct {
+        const char* units;
+        double scale;
+    } units[] = {{"m", 0.001}, {"cm", 0.1}};
+    for (const char* extension : {".glb", ".gltf", ".ply", ".obj"}) {
+        const std::string plain = scratch.path() + "/plain" + extension;
+        ASSERT_EQ(commandLine({"--export", plain}).exitCode, std::optional<int>(0));
+        MeshFileContents model;
+        ASSERT_EQ(thalorin::test::readMeshFile(plain, model), "");
+        for (const auto& u : units) {
+            SCOPED_TRACE(std::string(u.units) + " as " + extension);
+            const std::string path = scratch.path() + "/scaled" + extension;
+            const Outcome outcome = commandLine({"--export", path, "--units", u.units});
+            ASSERT_EQ(outcome.exitCode, std::optional<int>(0)) << outcome.errors;
+            MeshFileContents file;
+            ASSERT_EQ(thalorin::test::readMeshFile(path, file), "");
+            ASSERT_EQ(file.positions.size(), model.positions.size());
+            float low = INFINITY, high = -INFINITY;
+            for (size_t v = 0; v < file.positions.size(); ++v) {
+                const reef::Vec3f& p = file.positions[v];
+                const reef::Vec3f& m = model.positions[v];
+                // A float's rounding of the product, on a model 400 units across.
+                const double tolerance = 400 * u.scale * 1e-7;
+                ASSERT_NEAR(p.x, m.x * u.scale, tolerance) << "vertex " << v;
+                ASSERT_NEAR(p.y, m.y * u.scale, tolerance) << "vertex " << v;
+                ASSERT_NEAR(p.z, m.z * u.scale, tolerance) << "vertex " << v;
+                low = std::min(low, p.y);
+                high = std::max(high, p.y);
+            }
+            EXPECT_EQ(file.normals, model.normals);
+            EXPECT_EQ(file.indices, model.indices);
+            if (u.scale == 0.001) {
+                EXPECT_GT(high - low, 0.2f);
+                EXPECT_LT(high - low, 0.5f);
+            }
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "io/AtomicFile.h"
+#include "io/GltfBuilder.h"
 #include "model/AnemoneModel.h"
 #include "model/GradientColor.h"
 #include "tests/support/MeshFileReader.h"
@@ -63,6 +64,16 @@ std::string fileContents(const std::string& path) {
 
 uint8_t colorByte(float c) {
     return uint8_t(std::lround(c * 255));
+}
+
+bool isGltf(MeshFormat format) {
+    return format == MeshFormat::Glb || format == MeshFormat::Gltf;
+}
+
+// What glTF holds of a gradient colour: the sRGB curve undone, channel by channel.
+Color linear(const Color& c) {
+    using thalorin::io::srgbToLinear;
+    return {srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b)};
 }
 
 // The default model at rest, built once: a rebuild makes its physics world too.
@@ -248,7 +259,8 @@ TEST_F(DefaultModelExport, EveryFormatReadsBackAsTheModel) {
                         (std::array<uint8_t, 3>{colorByte(c.r), colorByte(c.g), colorByte(c.b)}))
                         << mesh->name << " " << i;
                 } else {
-                    ASSERT_EQ(file.colors[v], c) << mesh->name << " " << i;
+                    ASSERT_EQ(file.colors[v], isGltf(f.format) ? linear(c) : c)
+                        << mesh->name << " " << i;
                 }
                 if (f.format != MeshFormat::Obj) {
                     ASSERT_EQ(file.heights[v], mesh->heights[i]) << mesh->name << " " << i;
@@ -282,7 +294,9 @@ TEST_F(DefaultModelExport, GltfNormalsAreTheModelsMadeUnitLength) {
 }
 
 // The glTF structure the readers do not look at: the generator, one buffer
-// (embedded in .gltf as a data URI) and POSITION bounds equal to the data's.
+// (embedded in .gltf as a data URI), POSITION bounds equal to the data's,
+// and one material for every primitive, white and not metallic, so that a
+// reader's base colour is the vertex colour alone.
 TEST_F(DefaultModelExport, GltfHoldsOneBufferAndTheBounds) {
     const auto meshes = thalorin::io::exportedMeshes(model(), thalorin::model::GradientSettings());
     for (const auto& f : {kFormats[0], kFormats[1]}) {
@@ -320,7 +334,15 @@ TEST_F(DefaultModelExport, GltfHoldsOneBufferAndTheBounds) {
             }
             EXPECT_EQ(accessor.minValues, low);
             EXPECT_EQ(accessor.maxValues, high);
+            EXPECT_EQ(gltf.meshes[m].primitives[0].material, 0);
         }
+        ASSERT_EQ(gltf.materials.size(), 1u);
+        const tinygltf::PbrMetallicRoughness& pbr = gltf.materials[0].pbrMetallicRoughness;
+        EXPECT_EQ(pbr.baseColorFactor, std::vector<double>({1, 1, 1, 1}));
+        EXPECT_EQ(pbr.baseColorTexture.index, -1);
+        EXPECT_EQ(pbr.metallicFactor, 0.0);
+        EXPECT_GT(pbr.roughnessFactor, 0.0);
+        EXPECT_LT(pbr.roughnessFactor, 1.0);
     }
 }
 
@@ -355,7 +377,11 @@ TEST(MeshExport, GltfNormalisesNormalsTheOthersKeepThem) {
         }
         // Odd floats (1/3, 1e-7) come back exactly, in text too.
         EXPECT_EQ(file.positions, meshes[0].positions);
-        if (!file.colors.empty()) {
+        if (isGltf(f.format)) {
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(file.colors[i], linear(meshes[0].colors[i])) << "vertex " << i;
+            }
+        } else if (!file.colors.empty()) {
             EXPECT_EQ(file.colors, meshes[0].colors);
         }
     }
@@ -446,6 +472,50 @@ TEST(MeshExport, InconsistentMeshesAreRefused) {
             }
         }
     }
+}
+
+// glTF's vertex colours are linear, the gradient's sRGB: the standard
+// curve, a straight line up to 0.04045, then ((c + 0.055) / 1.055)^2.4.
+TEST(MeshExport, GltfColoursAreLinear) {
+    const struct {
+        const char* name;
+        float srgb;
+        double linear;
+    } cases[] = {
+        {"black", 0.0f, 0.0},
+        {"the end of the straight part", 0.04045f, 0.0031308049535603713},
+        {"a dark grey", 0.2f, 0.033104766570885055},
+        {"middle grey", 0.5f, 0.21404114048223255},
+        {"the sole's red, 80/255", 80 / 255.0f, 0.08021982031446832},
+        {"white", 1.0f, 1.0},
+        {"below 0, clamped as a vertex colour is", -0.5f, 0.0},
+        {"above 1", 2.0f, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(thalorin::io::srgbToLinear(c.srgb), c.linear, 1e-7);
+    }
+}
+
+// The length units of --units: the model's unit is a millimetre.
+TEST(MeshExport, LengthUnits) {
+    const struct {
+        const char* name;
+        std::optional<double> scale;
+    } cases[] = {
+        {"m", 0.001},        {"cm", 0.1},        {"model", 1.0},       {"mm", std::nullopt},
+        {"M", std::nullopt}, {"", std::nullopt}, {" m", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(thalorin::io::lengthScale(c.name), c.scale);
+    }
+    // In centimetres, the fixture's corners (0, 0, 0), (1, 0, 0), (0, 1e-7, -2.5).
+    std::vector<ExportedMesh> meshes = {triangle("t")};
+    thalorin::io::scalePositions(meshes, 0.1);
+    EXPECT_EQ(meshes[0].positions,
+              std::vector<Vec3f>({{0, 0, 0}, {0.1f, 0, 0}, {0, 1e-8f, -0.25f}}));
+    EXPECT_EQ(meshes[0].normals, triangle("t").normals);
 }
 
 // [SECTION] Files

@@ -9,7 +9,8 @@
 //
 // The expected values come from the model's own arrays, not from
 // io::exportedMeshes, so that a fault there shows here too: every vertex, and
-// the triangles less the flat ones (io::isFlatTriangle).
+// the triangles less the flat ones (io::isFlatTriangle). glTF holds the
+// gradient's sRGB colours linear.
 
 #include <algorithm>
 #include <array>
@@ -80,6 +81,15 @@ reef::Vec3f unit(const reef::Vec3f& n) {
     return {float(n.x / length), float(n.y / length), float(n.z / length)};
 }
 
+// The sRGB curve undone: a straight line up to 0.04045, a power of 2.4 above.
+reef::Color linear(const reef::Color& c) {
+    const auto channel = [](float v) {
+        const double x = v;
+        return float(x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
 bool near(const reef::Vec3f& a, const reef::Vec3f& b) {
     return std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.y - b.y) <= 1e-6f &&
            std::fabs(a.z - b.z) <= 1e-6f;
@@ -136,8 +146,9 @@ std::string compare(const std::string& path, const MeshFileContents& file,
             const reef::Vec3f normal = m.mesh->normals()[i];
             const reef::Vec2f texCoord = m.mesh->texCoords()[i];
             const float height = (*m.heights)[i];
-            const reef::Color color =
+            const reef::Color srgb =
                 thalorin::model::gradientColorAt(gradient.colors, gradient.starts, height);
+            const reef::Color color = gltf ? linear(srgb) : srgb;
             if (file.positions[v] != positions[i]) {
                 return where + "position " + text(file.positions[v]) + ", expected " +
                        text(positions[i]);
@@ -151,8 +162,8 @@ std::string compare(const std::string& path, const MeshFileContents& file,
                        text(texCoord);
             }
             if (ply) {
-                const std::array<uint8_t, 3> bytes = {colorByte(color.r), colorByte(color.g),
-                                                      colorByte(color.b)};
+                const std::array<uint8_t, 3> bytes = {colorByte(srgb.r), colorByte(srgb.g),
+                                                      colorByte(srgb.b)};
                 if (file.colorBytes[v] != bytes) {
                     return where + "colour bytes " + std::to_string(file.colorBytes[v][0]) + " " +
                            std::to_string(file.colorBytes[v][1]) + " " +

@@ -4,7 +4,7 @@
 # files without a mesh), the model import tool's "info" command reads every
 # file and finds triangles only (no flat ones it would take for lines), and
 # the strict readers find the model in each. The animated export of 10 s (the
-# defaults as .glb and .gltf, a bundled preset, no tentacles) gets neither an
+# defaults as .glb, .gltf and in metres, a bundled preset, no tentacles) gets neither an
 # error nor a warning from the validator, and the import tool reads its
 # animation.
 #   gltf_validation_test.sh MESH_FILE_CHECK VALIDATOR_DIR OUT_DIR PROGRAM
@@ -41,12 +41,14 @@ done
 # texture coordinates no material reads, as in the files above).
 env -u DISPLAY "$program" --export "$out/sway.glb" --duration 10 > /dev/null
 env -u DISPLAY "$program" --export "$out/sway.gltf" --duration 10 > /dev/null
+env -u DISPLAY "$program" --export "$out/sway-metres.glb" --duration 10 --units m > /dev/null
 env -u DISPLAY "$program" --export "$out/sway-bent.glb" --duration 10 --preset bent-coral \
     > /dev/null 2> "$out/sway-bent.stderr"
 printf '{"format": "thalorin-preset", "values": {"Hair in line": 0}}' > "$out/bare.json"
 env -u DISPLAY "$program" --export "$out/sway-bare.glb" --duration 10 --preset "$out/bare.json" \
     > /dev/null
-animated=("$out/sway.glb" "$out/sway.gltf" "$out/sway-bent.glb" "$out/sway-bare.glb")
+animated=("$out/sway.glb" "$out/sway.gltf" "$out/sway-metres.glb" "$out/sway-bent.glb"
+    "$out/sway-bare.glb")
 "$here/validate-gltf.sh" --validator "$validator" "${animated[@]}" | tee "$out/validation.txt"
 for file in "${animated[@]}"; do
     if ! grep -q "^$file: 0 errors, 0 warnings," "$out/validation.txt"; then
