@@ -394,7 +394,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     CLI::Option* fpsOption =
         cli.add_option("--fps", fps,
                        "Frames, or samples of --duration, per second of simulated time, 0.001 to "
-                       "1000 (default 30; a GIF at most 100)")
+                       "1000 (default 30; a GIF at most 50)")
             ->option_text("F")
             ->check(inRange(0.001, 1000.0));
     CLI::Option* loopOption =

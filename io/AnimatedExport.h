@@ -8,10 +8,11 @@
 // meshes and skins under the same root.) One animation, "sway", moves every
 // joint: translations and rotations, sampled linearly at the recording's
 // times, counted from 0 at the first sample. The bind pose, and the joints'
-// place without the animation, is the first sample's. Lengths are written
-// times a scale, the meshes' and the joints' alike. The file is written as it is made, its poses
-// read back from the recording's spool: memory holds its JSON and a block of poses, never the whole
-// file.
+// place without the animation, is the recording's (SwayRecording::bindPose:
+// the simulation's at the start, also when a loop blends the first samples).
+// Lengths are written times a scale, the meshes' and the joints' alike. The
+// file is written as it is made, its poses read back from the recording's
+// spool: memory holds its JSON and a block of poses, never the whole file.
 
 #include <cstddef>
 #include <string>
