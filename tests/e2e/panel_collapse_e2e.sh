@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The panel collapses to its title bar and opens again by a click anywhere on
-# the title bar and by the key p, judged on what the program reports; a drag
-# of the title bar moves the panel and leaves it open; the key c frames the
+# the title bar and by the key p, judged on what the program reports; a double
+# click leaves it open, as two clicks do; a drag of the title bar moves the
+# panel and leaves it open; the key c frames the
 # model in what the panel leaves free: the camera keeps its view direction.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -32,6 +33,14 @@ xdotool mousemove "$tx" "$ty" click 1
 wait_for "a second click on the title bar did not open the panel" \
     "not r['panel']['collapsed'] and r['panel']['rect'][3] == $open_height"
 echo "title bar click: collapsed, then open at height $open_height"
+
+# Quick enough, the second press is a double click, which toggles the panel
+# itself; slower, it is a second click: open either way.
+xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 60 1
+wait_frames 6
+wait_for "a double click on the title bar left the panel collapsed" \
+    "not r['panel']['collapsed'] and r['panel']['rect'][3] == $open_height"
+echo "title bar double click: open"
 
 press_key p
 wait_for "p did not collapse the panel" 'r["panel"]["collapsed"] and r["panel"]["rect"][3] < 40'
