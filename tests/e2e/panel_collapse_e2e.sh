@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The panel collapses to its title bar and opens again by a click anywhere on
 # the title bar and by the key p, judged on what the program reports; a double
-# click leaves it open, as two clicks do; a drag of the title bar moves the
+# click leaves it open, as two clicks do; the arrow at the bar's left end
+# toggles it once a click; a drag of the title bar moves the
 # panel and leaves it open; the key c frames the
 # model in what the panel leaves free: the camera keeps its view direction.
 set -euo pipefail
@@ -41,6 +42,19 @@ wait_frames 6
 wait_for "a double click on the title bar left the panel collapsed" \
     "not r['panel']['collapsed'] and r['panel']['rect'][3] == $open_height"
 echo "title bar double click: open"
+
+# The arrow, 12 pixels in from the bar's left end.
+read -r ax ay <<< "$(report 'r["panel"]["rect"]' | python3 -c '
+import json, sys
+x, y, w, h = json.load(sys.stdin)
+print(int(x + 12 + int(sys.argv[1])), int(y + 9 + int(sys.argv[2])))' "$wx" "$wy")"
+xdotool mousemove "$ax" "$ay" click 1
+wait_for "a click on the arrow did not collapse the panel" 'r["panel"]["collapsed"]'
+wait_frames 4
+[ "$(report 'r["panel"]["collapsed"]')" = true ] || fail "a click on the arrow toggled the panel twice"
+xdotool mousemove "$ax" "$ay" click 1
+wait_for "a second click on the arrow did not open the panel" "not r['panel']['collapsed']"
+echo "arrow: collapsed, then open"
 
 press_key p
 wait_for "p did not collapse the panel" 'r["panel"]["collapsed"] and r["panel"]["rect"][3] < 40'
