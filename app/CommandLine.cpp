@@ -367,6 +367,11 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
                        "\"View\" values hide the ball or light markers or make the picture "
                        "transparent (RGBA)")
             ->option_text("FILE");
+    CLI::Option* frameOption =
+        cli.add_flag("--frame", options.frameModel,
+                     "With --render: move the camera, looking the same way, so that the model "
+                     "fills the first picture with a small margin, centred (a --preset's "
+                     "\"camera\" is kept without it)");
     CLI::Option* timeOption =
         cli.add_option("--time", time, "Seconds of simulated time, 0 to 3600 (default 0)")
             ->option_text("T")
@@ -420,6 +425,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartOptions& option
     renderOption->excludes(writePreset);
     sizeOption->needs(renderOption);
     framesOption->needs(renderOption);
+    frameOption->needs(renderOption);
     durationOption->needs(exportOption);
     unitsOption->needs(exportOption);
     cli.set_version_flag("--version", version());

@@ -11,6 +11,8 @@
 //   --render FILE.png    render a still off-screen and end; with --frames N, a
 //                        sequence named by a pattern with a counter, or a
 //                        clip (.mp4, .webm, .gif)
+//   --frame              with --render: move the camera so that the model
+//                        fills the first picture
 //   --duration D         with --export to glTF: D seconds of sway as an animation
 //   --loop B             with --frames or --duration: a seamless loop whose
 //                        first B seconds blend with the B seconds after the end
@@ -38,6 +40,8 @@ struct StartOptions {
     std::vector<std::string> settings;
     // Set when the program renders stills instead of opening a session.
     std::optional<RenderRequest> render;
+    // --frame: the camera frames the model for the first picture.
+    bool frameModel = false;
     // Given by the caller: whether `errors` is a terminal, where progress
     // rewrites one line, and the clock progress is timed by (none: the wall's).
     bool errorsOnTerminal = false;

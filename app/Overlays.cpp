@@ -86,6 +86,8 @@ const std::vector<std::string>& Overlays::helpLines() {
             {"middle drag", "pan"},
             {"right drag, wheel", "dolly in and out"},
             {"Home", "back to the start view"},
+            {"c, Frame model (panel)", "fit the model into the free part of the window"},
+            {"p, click on the title", "collapse or open the panel"},
             {"Space", "throw the ball"},
             {"f", "full screen on and off"},
             {"u", "one model update"},

@@ -2,6 +2,7 @@
 
 #include "io/MeshExport.h"
 #include "io/OutputFolder.h"
+#include "parameters/LightEntries.h"
 #include "parameters/MotionEntries.h"
 #include "parameters/SimulationEntries.h"
 #include "parameters/ViewEntries.h"
@@ -26,6 +27,13 @@ void PanelGroups::make(Bound bound, Hooks hooks, const std::string& presetsFolde
     // Below "Output"; before the defaults and the start preset, so that both hold it.
     parameterSet_->addTrailingEntries(thalorin::parameters::viewEntries(bound_->look.render));
     explore_->addPanelEntries();
+    parameterSet_->addTrailingEntries(
+        thalorin::parameters::lightEntries(bound_->look.render.lights));
+    parameterSet_->addTrailingEntries({
+        {"Frame model", thalorin::parameters::Action{hooks_.frameModel}, "group=Camera",
+         "Moves the camera, looking the same way, so that the model fills the part of the "
+         "window the panel leaves free (key c)."},
+    });
 
     presetsAndUndo_->takeDefaults();
     start.apply(*presetsAndUndo_, *explore_, *parameterSet_, bound_->messages);

@@ -2,8 +2,9 @@
 // The panel's groups and their wiring to each other and to the program, made
 // in the panel's order: the look's entries with the simulation's, the
 // explore group's gallery, the presets and undo, the output with its
-// recording, the view's entries and the explore group; then the defaults and
-// the start look. Empty until made: never, when setup stopped early.
+// recording, the view's entries, the explore group, the lights and the
+// camera's button; then the defaults and the start look. Empty until made: never, when setup
+// stopped early.
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@ public:
         std::function<thalorin::render::StillImage()> screenshot;
         std::function<double()> clock;
         std::function<reef::Vec2i()> windowSize;
+        // "Frame model".
+        std::function<void()> frameModel;
     };
     // What the groups bind and change. Each must outlive them; `messages`
     // takes what the presets and the output write.

@@ -232,8 +232,8 @@ void RenderJob::showLoopBlend(Scene& scene) {
     assert(loop_.tail[nextCapture_] >= loop_.kept && "a tail time past the frames");
     const thalorin::model::ModelPose& tail = tail_[loop_.tail[nextCapture_] - loop_.kept];
     // The lights move with the clock: they blend as the pose does.
-    thalorin::render::LightRig lights = thalorin::render::lightRigAt(tailTime);
-    const thalorin::render::LightRig own = thalorin::render::lightRigAt(now_);
+    thalorin::render::LightRig lights = scene.lightsAt(tailTime);
+    const thalorin::render::LightRig own = scene.lightsAt(now_);
     for (size_t i = 0; i < lights.positions.size(); ++i) {
         lights.positions[i] = lights.positions[i] + (own.positions[i] - lights.positions[i]) * w;
     }

@@ -32,6 +32,9 @@ public:
     // The model rebuilt from its settings in a new simulation, the clock at
     // 0: as after the first frame's update, whatever was stepped since gone.
     virtual void restartSimulation() = 0;
+    // The lights a frame at `time` shows, with the look's light settings,
+    // the clock left where it is.
+    virtual thalorin::render::LightRig lightsAt(double time) const = 0;
 };
 
 }  // namespace thalorin::app

@@ -1,6 +1,7 @@
 #include "app/SceneView.h"
 
 #include "render/ClipPlanes.h"
+#include "render/ModelFraming.h"
 
 namespace thalorin::app {
 
@@ -47,6 +48,19 @@ void SceneView::showPresetView(const thalorin::io::PresetCamera& view) {
     camera.setCenterOfInterestPoint(view.center);
     camera.setPerspective(view.fov, camera.getAspectRatio(), camera.getNearClip(),
                           camera.getFarClip());
+    control_.setCurrentCam(camera);
+}
+
+void SceneView::frame(const thalorin::render::Box& model, const reef::Rectf& free, int width,
+                      int height) {
+    reef::CameraPersp lens = control_.camera();
+    lens.setPerspective(lens.getFov(), float(width) / float(height), lens.getNearClip(),
+                        lens.getFarClip());
+    const reef::CameraPersp framed =
+        thalorin::render::framedCamera(model, lens, free, width, height);
+    reef::CameraPersp camera = control_.camera();
+    camera.setEyePoint(framed.getEyePoint());
+    camera.setCenterOfInterest(framed.getCenterOfInterest());
     control_.setCurrentCam(camera);
 }
 

@@ -24,6 +24,11 @@ public:
     thalorin::io::PresetCamera presetView() const;
     void showPresetView(const thalorin::io::PresetCamera& view);
 
+    // Moves the current view, looking the same way, so that `model` fills
+    // `free` of a width x height picture (render/ModelFraming.h); the lens
+    // keeps its own aspect, which a still replaces with the picture's.
+    void frame(const thalorin::render::Box& model, const reef::Rectf& free, int width, int height);
+
     // The current view with clip planes that take in `shownModel`.
     reef::CameraPersp framing(const thalorin::render::Box& shownModel) const;
     // True when `camera` shows nothing of `shownModel` and the last frame's

@@ -174,6 +174,10 @@ std::string TestReport::text() const {
         report["panelInteracting"] = params->isInteracting();
         report["panelPopupOpen"] = params->isPopupOpen();
         report["panelHover"] = params->hoverText();
+        // The whole panel as last drawn, its title bar alone when collapsed.
+        const reef::Rectf bounds = params->getBounds();
+        report["panel"] = {{"collapsed", params->isCollapsed()},
+                           {"rect", {bounds.x1, bounds.y1, bounds.getWidth(), bounds.getHeight()}}};
     }
     if (const SessionRecorder* recorder = parts_.panel.recorder()) {
         // The current recording's, else the last one's; the files of every one.

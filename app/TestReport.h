@@ -5,9 +5,9 @@
 //   THALORIN_TEST_REPORT=FILE      before every frame's update, and at exit,
 //                                  FILE is replaced by a JSON record of the
 //                                  program's state (panel values, camera,
-//                                  window, panel rows, the ball and tentacles,
-//                                  what setup could not load, the loop's waits,
-//                                  the recording);
+//                                  window, the panel and its rows, the ball
+//                                  and tentacles, what setup could not load,
+//                                  the loop's waits, the recording);
 //   THALORIN_TEST_FRAME_DELAY_MS=N every frame sleeps N ms more, as on a slow
 //                                  machine, so that input piles up between
 //                                  two frames.

@@ -7,6 +7,7 @@
 #include "app/TestReport.h"
 #include "render/ClipPlanes.h"
 #include "render/GlRequirements.h"
+#include "render/ModelFraming.h"
 
 namespace thalorin::app {
 
@@ -86,9 +87,9 @@ void ThalorinApp::setup() {
     hooks.screenshot = [this] { return renderStill(getWindowWidth(), getWindowHeight()); };
     hooks.clock = [this] { return getElapsedSeconds(); };
     hooks.windowSize = [this] { return getWindowSize(); };
+    hooks.frameModel = [this] { frameModel(); };
     panel_.make({*params_, model_, look_, renderer_, view_, console(), !renderJob_},
-                std::move(hooks),
-                getAssetPath("presets/").string(), startLook_);
+                std::move(hooks), getAssetPath("presets/").string(), startLook_);
     // Before the state report's last record, so that it holds the files.
     getSignalShutdown().connect(boost::signals2::at_front,
                                 [this] { panel_.recorder()->finishAll(); });
@@ -126,6 +127,7 @@ void ThalorinApp::advanceSimulation() {
     panel_.noteFrame(params_.get());
     frameTime_ = getElapsedSeconds();
     shownLights_.reset();
+    lightClock_.advance(frameTime_, look_.render.lights.orbit);
     if (look_.animation) {
         model_.setCurrent(look_.anemone.current);
         model_.update(static_cast<float>(frameTime_));
@@ -141,6 +143,15 @@ void ThalorinApp::showPose(const thalorin::model::ModelPose& pose,
 void ThalorinApp::restartSimulation() {
     model_.restart(look_.anemone);
     shownLights_.reset();
+    lightClock_ = thalorin::render::LightClock();
+}
+
+thalorin::render::LightRig ThalorinApp::lightsAt(double time) const {
+    // Orbiting, the lights' time runs with the frame clock, behind it by the
+    // time they stood; standing, it stays where it is.
+    const double lightTime =
+        look_.render.lights.orbit ? time - (frameTime_ - lightClock_.now()) : lightClock_.now();
+    return thalorin::render::lightRigAt(lightTime, look_.render.lights);
 }
 
 void ThalorinApp::draw() {
@@ -174,11 +185,35 @@ thalorin::render::FrameInputs ThalorinApp::frameInputs() {
 
 thalorin::render::FrameInputs ThalorinApp::frameInputs(const thalorin::render::Box& shownModel) {
     return {model_, look_.anemone.gradient, look_.render, view_.framing(shownModel),
-            shownLights_ ? *shownLights_ : thalorin::render::lightRigAt(frameTime_)};
+            shownLights_ ? *shownLights_
+                         : thalorin::render::lightRigAt(lightClock_.now(), look_.render.lights)};
 }
 
 thalorin::render::StillImage ThalorinApp::renderStill(int width, int height) {
+    if (frameFirstStill_) {
+        frameFirstStill_ = false;
+        // A still has no panel: the whole picture is free.
+        view_.frame(thalorin::render::shownModelBox(model_, look_.render.view),
+                    reef::Rectf(0, 0, float(width), float(height)), width, height);
+    }
     return renderer_.renderStill(frameInputs(), width, height);
+}
+
+void ThalorinApp::frameModel() {
+    std::optional<reef::Rectf> panel;
+    if (params_ && !params_->isCollapsed()) {
+        panel = params_->getBounds();
+    }
+    const int width = getWindowWidth();
+    const int height = getWindowHeight();
+    view_.frame(thalorin::render::shownModelBox(model_, look_.render.view),
+                thalorin::render::freeRectangle(width, height, panel), width, height);
+}
+
+void ThalorinApp::togglePanel() {
+    if (params_) {
+        params_->setCollapsed(!params_->isCollapsed());
+    }
 }
 
 void ThalorinApp::resize() {
@@ -224,6 +259,15 @@ void ThalorinApp::keyDown(KeyEvent event) {
             break;
         case KeyEvent::KEY_HOME:
             view_.goHome(getWindowAspectRatio());
+            break;
+        case 'c':
+            // The grid covers the scene, as for Home.
+            if (!(panel_.gallery() && panel_.gallery()->isOpen())) {
+                frameModel();
+            }
+            break;
+        case 'p':
+            togglePanel();
             break;
         case 'h':
         case KeyEvent::KEY_F1:

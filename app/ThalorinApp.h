@@ -26,6 +26,7 @@
 #include "panel/ExploreEntries.h"
 #include "panel/ParameterSet.h"
 #include "parameters/LookSettings.h"
+#include "render/Lights.h"
 #include "render/Renderer.h"
 #include "render/StillImage.h"
 
@@ -63,6 +64,10 @@ public:
     // job's clock, and an end when the job is over. Before the launch.
     void setRenderJob(std::shared_ptr<RenderJob> job);
 
+    // With --frame: the first still frames the model for its own size
+    // (SceneView::frame) before it is drawn. Before the launch.
+    void setFrameFirstStill(bool frame) { frameFirstStill_ = frame; }
+
     // A render job steps with it through the frames it does not write. Only
     // after a setup that made the panel.
     void advanceSimulation() override;
@@ -71,6 +76,7 @@ public:
     void showPose(const thalorin::model::ModelPose& pose,
                   const thalorin::render::LightRig& lights) override;
     void restartSimulation() override;
+    thalorin::render::LightRig lightsAt(double time) const override;
 
     // What the window's frame is drawn from now: the model, the camera, and
     // the lights where the clock of the last update puts them.
@@ -85,6 +91,13 @@ public:
     }
     // Largest still the driver renders.
     reef::Vec2i maxStillSize() const { return thalorin::render::Renderer::maxStillSize(); }
+
+    // "Frame model" and the key c: the camera, looking the same way, moved so
+    // that the model fills the part of the window the panel leaves free (the
+    // whole window with the panel collapsed).
+    void frameModel();
+    // The key p: collapses the panel to its title bar, or opens it again.
+    void togglePanel();
 
     // The panel's "Add color" and "Remove color" buttons.
     void addColor() { panel_.addColor(); }
@@ -139,10 +152,13 @@ private:
     // The panel's groups; declared after the model, the settings, the
     // renderer and the view they bind, destroyed before them.
     PanelGroups panel_;
-    // The clock at the last update: the model's time and the lights'.
+    // The clock at the last update: the model's time.
     double frameTime_ = 0;
     // The lights of a pose shown in place of the last update's, until the next.
     std::optional<thalorin::render::LightRig> shownLights_;
+    // The lights' time: the frame clock's, less the time they stood.
+    thalorin::render::LightClock lightClock_;
+    bool frameFirstStill_ = false;
     // The box of what the model shows, taken once a frame after its update
     // for the update's preparation and the draw.
     thalorin::render::Box frameModelBox_;

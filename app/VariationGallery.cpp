@@ -189,7 +189,7 @@ void VariationGallery::renderThumbnail(Cell& cell, const reef::CameraPersp& came
             {model, thumbnailLook_->look().anemone.gradient, options,
              thalorin::render::withClipPlanesFor(
                  thalorin::render::shownModelBox(model, options.view), camera),
-             thalorin::render::lightRigAt(kThumbnailTime)},
+             thalorin::render::lightRigAt(kThumbnailTime, options.lights)},
             width, height);
     } catch (const thalorin::render::StillExc&) {
         // A size the driver cannot draw: the cell stays empty until the layout changes.

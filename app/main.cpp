@@ -23,6 +23,7 @@ int main(int argc, char* argv[]) {
         job = std::make_shared<thalorin::app::RenderJob>(*options.render, std::cerr,
                                                          isatty(STDERR_FILENO) != 0);
         app->setRenderJob(job);
+        app->setFrameFirstStill(options.frameModel);
     }
     auto renderer = std::make_shared<reef::app::GlWindowBackEnd>(5);
     const int exitCode =

@@ -1,5 +1,6 @@
 #include "parameters/LookTable.h"
 
+#include "parameters/LightEntries.h"
 #include "parameters/MotionEntries.h"
 #include "parameters/SimulationEntries.h"
 #include "parameters/ViewEntries.h"
@@ -18,6 +19,9 @@ LookTable::LookTable(const LookSettings& look, std::vector<std::string> normalMa
         table_.push_back(std::move(entry));
     }
     for (ParameterEntry& entry : viewEntries(look_.render)) {
+        table_.push_back(std::move(entry));
+    }
+    for (ParameterEntry& entry : lightEntries(look_.render.lights)) {
         table_.push_back(std::move(entry));
     }
     for (const ParameterEntry& entry : table_) {

@@ -23,8 +23,8 @@ public:
     // The look the entries are bound to.
     LookSettings& look() { return look_; }
     const LookSettings& look() const { return look_; }
-    // The panel's table and its "Simulation", "Motion" and "View" groups,
-    // the entries that keep a value only.
+    // The panel's table and its "Simulation", "Motion", "View" and "Lights"
+    // groups, the entries that keep a value only.
     const std::vector<const ParameterEntry*>& entries() const { return kept_; }
     // The kept entry of that label; null when there is none.
     const ParameterEntry* find(const std::string& label) const;

@@ -16,15 +16,32 @@ float cosf64(float x) {
 
 }  // namespace
 
-LightRig lightRigAt(double time) {
+LightRig lightRigAt(double time, const LightOptions& options) {
     const float t = static_cast<float>(time);
     LightRig rig;
     rig.positions[0] = reef::Vec3f(100, 50, 0);
     rig.positions[1] = reef::Vec3f(170 * sinf64(t), 50 * cosf64(-0.1f * t) + 50, 150 * cosf64(t));
     // Moves on the vertical plane x = z.
     rig.positions[2] = reef::Vec3f(160 * sinf64(-t), 75 * cosf64(-0.2f * t) + 75, 160 * sinf64(-t));
-    rig.colors = {reef::Vec3f(0.3f, 0.7f, 0.2f), reef::Vec3f(0, 0, 1), reef::Vec3f(0, 1, 1)};
+    for (size_t i = 0; i < rig.colors.size(); ++i) {
+        const reef::Color& c = options.colors[i];
+        const float strength = options.strengths[i];
+        rig.colors[i] = reef::Vec3f(c.r * strength, c.g * strength, c.b * strength);
+    }
     return rig;
+}
+
+double LightClock::advance(double frameTime, bool orbit) {
+    if (!orbit) {
+        standing_ = true;
+        return now_;
+    }
+    if (standing_) {
+        lag_ = frameTime - now_;
+        standing_ = false;
+    }
+    now_ = frameTime - lag_;
+    return now_;
 }
 
 }  // namespace thalorin::render

@@ -5,6 +5,7 @@
 // (FrameInputs.h). Plain values, no GL: the command line reads presets with
 // them.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -111,6 +112,17 @@ struct CapsuleOptions {
     bool viewCapsules = false;
 };
 
+// The three lights (render/Lights.h): whether they orbit, and how bright and
+// in what colour each shines on the model.
+struct LightOptions {
+    // Off, the lights stand where they are; on, they orbit on from there.
+    bool orbit = true;
+    // Multiplies the light's colour: 0 puts it out.
+    std::array<float, 3> strengths{1.0f, 1.0f, 1.0f};
+    std::array<reef::Color, 3> colors{reef::Color(0.3f, 0.7f, 0.2f), reef::Color(0.0f, 0.0f, 1.0f),
+                                      reef::Color(0.0f, 1.0f, 1.0f)};
+};
+
 struct RenderOptions {
     ModelDetailOptions detail;
     ModelViewOptions view;
@@ -122,6 +134,7 @@ struct RenderOptions {
     DebugImageOptions debugImages;
     CapsuleOptions capsules;
     StillOptions still;
+    LightOptions lights;
 };
 
 // Equal when every field is: what the undo history and the gallery compare.
@@ -152,6 +165,9 @@ inline bool operator==(const ModelViewOptions& a, const ModelViewOptions& b) {
            a.viewNormals == b.viewNormals && a.viewTriangles == b.viewTriangles &&
            a.normalsLength == b.normalsLength;
 }
+inline bool operator==(const LightOptions& a, const LightOptions& b) {
+    return a.orbit == b.orbit && a.strengths == b.strengths && a.colors == b.colors;
+}
 inline bool operator==(const RenderOptions& a, const RenderOptions& b) {
     return a.detail.tentacleDetail == b.detail.tentacleDetail && a.view == b.view &&
            a.background == b.background && a.shading == b.shading && a.occlusion == b.occlusion &&
@@ -159,7 +175,7 @@ inline bool operator==(const RenderOptions& a, const RenderOptions& b) {
            a.debugImages.viewDepthTexture == b.debugImages.viewDepthTexture &&
            a.debugImages.viewNormalDepth == b.debugImages.viewNormalDepth &&
            a.capsules.viewCapsules == b.capsules.viewCapsules &&
-           a.still.transparentBackground == b.still.transparentBackground;
+           a.still.transparentBackground == b.still.transparentBackground && a.lights == b.lights;
 }
 
 }  // namespace thalorin::render

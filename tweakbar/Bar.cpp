@@ -246,6 +246,13 @@ void Bar::draw(const EnumRegistry& enums, std::vector<PendingCall>& calls, int h
     std::string title = (label_.empty() ? name_ : label_) + "###bar" + std::to_string(id_);
     bool open = ImGui::Begin(title.c_str(), nullptr, flags);
     iconified_ = ImGui::IsWindowCollapsed();
+    // The whole title bar collapses and expands the bar, not its arrow alone.
+    if (iconifiable_ && titleBarClicked()) {
+        iconified_ = !iconified_;
+        iconifiedChanged_ = true;
+    }
+    drawnPlace_ = {ImGui::GetWindowPos().x, ImGui::GetWindowPos().y, ImGui::GetWindowWidth(),
+                   ImGui::GetWindowHeight()};
     drawnRows_.clear();
     hoverText_.clear();
     if (open) {
@@ -270,6 +277,25 @@ void Bar::draw(const EnumRegistry& enums, std::vector<PendingCall>& calls, int h
     }
     ImGui::End();
     ImGui::PopStyleColor(5);
+}
+
+bool Bar::titleBarClicked() {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        pressWasDouble_ = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+    }
+    if (!ImGui::IsMouseReleased(ImGuiMouseButton_Left) || pressWasDouble_) {
+        return false;
+    }
+    // A press that moved the window is a drag, not a click.
+    const float threshold = io.MouseDragThreshold;
+    if (io.MouseDragMaxDistanceSqr[ImGuiMouseButton_Left] > threshold * threshold) {
+        return false;
+    }
+    const ImRect titleBar = ImGui::GetCurrentWindow()->TitleBarRect();
+    // Over the arrow an item is hovered: it toggles the window itself.
+    return titleBar.Contains(io.MouseClickedPos[ImGuiMouseButton_Left]) &&
+           titleBar.Contains(io.MousePos) && ImGui::IsWindowHovered() && GImGui->HoveredId == 0;
 }
 
 void Bar::drawContainer(const std::string& container,

@@ -3,6 +3,7 @@
 // were added, entries with a group gathered under the group's collapsible
 // header where its first entry would stand.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ public:
     void draw(const EnumRegistry& enums, std::vector<PendingCall>& calls, int heldModifiers);
     // The rows the last draw showed inside the bar's window, top to bottom.
     const std::vector<DrawnRow>& drawnRows() const { return drawnRows_; }
+    // Where the last draw put the bar's window: x, y, width, height.
+    const std::array<float, 4>& drawnPlace() const { return drawnPlace_; }
+    // Collapsed to its title bar, or about to be at the next draw.
+    bool iconified() const { return iconified_; }
     // The hover text the last draw showed as a tooltip; empty for none.
     const std::string& hoverText() const { return hoverText_; }
     // The numbers held to an entry's bounds since the last call.
@@ -80,6 +85,9 @@ private:
     void drawGroup(const std::string& name, const std::vector<std::shared_ptr<Entry>>& entries,
                    const EnumRegistry& enums, std::vector<PendingCall>& calls, int depth);
     void drawEntry(Entry& entry, const EnumRegistry& enums, std::vector<PendingCall>& calls);
+    // A left click on the window's title bar away from its arrow, seen at its
+    // release; the window being drawn is the bar's.
+    bool titleBarClicked();
     // Notes the row from `top` to the last item, if the window shows it.
     void noteRow(const std::string& name, float top);
     // What an entry's label and value cells need, with fitlabels.
@@ -106,6 +114,10 @@ private:
     bool fitLabels_ = false, fitHeight_ = false;
     float fittedValueWidth_ = 0;
     bool iconified_ = false;
+    // The last press of the left button was a double click: Dear ImGui
+    // toggles the window on it already.
+    bool pressWasDouble_ = false;
+    std::array<float, 4> drawnPlace_{};
     bool sizeChanged_ = false, positionChanged_ = false, iconifiedChanged_ = false;
 };
 

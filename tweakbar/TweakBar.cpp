@@ -3,6 +3,7 @@
 
 #include "tweakbar/TweakBar.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -411,6 +412,18 @@ std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* handle) {
         }
     }
     return rows;
+}
+
+TwBarPlace TW_CALL TwGetBarPlace(const TwBar* handle) {
+    TwBarPlace place;
+    if (!lib().initialised()) {
+        return place;
+    }
+    if (const Bar* bar = lib().findBar(handle)) {
+        const std::array<float, 4>& drawn = bar->drawnPlace();
+        place = {drawn[0], drawn[1], drawn[2], drawn[3], bar->iconified() ? 1 : 0};
+    }
+    return place;
 }
 
 std::string TW_CALL TwGetHoverText(const TwBar* handle) {

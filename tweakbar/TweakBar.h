@@ -205,6 +205,14 @@ struct TwDrawnRow {
 // The rows of `bar` that its last draw showed, top to bottom, in the pixels of
 // TwWindowSize; empty for an unknown bar.
 std::vector<TwDrawnRow> TW_CALL TwGetDrawnRows(const TwBar* bar);
+// Where the last draw of `bar` put its window, in the pixels of TwWindowSize,
+// and whether it is collapsed to its title bar (or is to be at the next
+// draw); all zero for an unknown bar.
+struct TwBarPlace {
+    float x = 0, y = 0, width = 0, height = 0;
+    int iconified = 0;
+};
+TwBarPlace TW_CALL TwGetBarPlace(const TwBar* bar);
 // The text of the tooltip the last draw of `bar` showed over one of its
 // entries; empty for none or an unknown bar.
 std::string TW_CALL TwGetHoverText(const TwBar* bar);

@@ -327,6 +327,23 @@ std::vector<CallbackMenu::HeldValue> CallbackMenu::takeHeldValues() {
     return held;
 }
 
+bool CallbackMenu::isCollapsed() const {
+    return TwGetBarPlace(bar_.get()).iconified != 0;
+}
+
+void CallbackMenu::setCollapsed(bool collapsed) {
+    TwSetCurrentWindow(twWindowId_);
+    TwDefine(("`" + title_ + "` iconified=" + (collapsed ? "true" : "false")).c_str());
+}
+
+Rectf CallbackMenu::getBounds() const {
+    const app::WindowRef w = window_.lock();
+    const float scale = w && w->isValid() ? w->getContentScale() : 1.0f;
+    const TwBarPlace place = TwGetBarPlace(bar_.get());
+    return Rectf(place.x / scale, place.y / scale, (place.x + place.width) / scale,
+                 (place.y + place.height) / scale);
+}
+
 void CallbackMenu::removeParam(const std::string& name) {
     TwSetCurrentWindow(twWindowId_);
     TwRemoveVar(bar_.get(), name.c_str());

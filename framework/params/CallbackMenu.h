@@ -69,6 +69,12 @@ public:
     // need (from the font), and as high as the window less its distance from
     // the top at the bottom too, following the window's size.
     void fitToWindow();
+    // Collapsed to its title bar, as by a click on it; a change shows at the next draw.
+    bool isCollapsed() const;
+    void setCollapsed(bool collapsed);
+    // Where the last draw put the panel, in window coordinates; its title bar
+    // alone when collapsed.
+    Rectf getBounds() const;
     // Removing a name that does not exist is not an error.
     void removeParam(const std::string& name);
     void draw();

@@ -106,6 +106,29 @@ TEST(CommandLineLimits, SettlingStartsThePicturesLater) {
               "thalorin: --settle: needs --export or --render (see thalorin --help)\n");
 }
 
+// --frame asks the render job to frame the model; without --render there is
+// nothing to frame, and the program says so before a window opens.
+TEST(CommandLineLimits, FrameGoesWithRender) {
+    const std::string picture = testing::TempDir() + "still.png";
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        bool frame;
+    } cases[] = {
+        {"with --frame", {"thalorin", "--render", picture, "--frame"}, true},
+        {"without", {"thalorin", "--render", picture}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = commandLine(c.words);
+        EXPECT_EQ(outcome.exitCode, std::nullopt) << outcome.errors;
+        EXPECT_EQ(outcome.options.frameModel, c.frame);
+    }
+    const Outcome alone = commandLine({"thalorin", "--frame"});
+    EXPECT_EQ(alone.exitCode, std::optional<int>(2));
+    EXPECT_EQ(alone.errors, "thalorin: --frame requires --render (see thalorin --help)\n");
+}
+
 TEST(CommandLineLimits, RangesAreNamedAsTheyAreWritten) {
     const std::string picture = testing::TempDir() + "still.png";
     const std::string pattern = testing::TempDir() + "f-%04d.png";

@@ -122,6 +122,9 @@ start_reporting "$binary" "$out/panel.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 xdotool mousemove $((wx + 100)) $((wy + 300))
 for _ in $(seq 50); do xdotool click 5; done
+# The groups below may have scrolled it past the bottom: up, once the turns are taken.
+wait_frames 5
+scroll_up_to "Screenshot"
 wait_for "scrolling did not show the Output group" '"Screenshot" in r["panelRows"] and "Export mesh" in r["panelRows"]'
 wait_frames 5
 # Screenshot clicked five times in quick succession, then Export mesh.

@@ -13,6 +13,9 @@ start_reporting "$binary" "$out/popups.log"
 wait_for "the panel was never drawn" '"num waves" in r["panelRows"]'
 xdotool mousemove $((wx + 100)) $((wy + 300))
 for _ in $(seq 40); do xdotool click 5; done
+# The groups below may have scrolled it past the bottom: up, once the turns are taken.
+wait_frames 5
+scroll_up_to "preset"
 wait_for "scrolling did not show \"preset\"" '"preset" in r["panelRows"]'
 wait_frames 5
 # The last colour stop's row (stops count from Color0), which the groups below

@@ -98,6 +98,9 @@ echo "num waves: $waves, dragged to 20, undone, redone"
 # 5. Save through the panel under a name holding shortcut keys.
 xdotool mousemove $((wx + 100)) $((wy + 300))
 for _ in $(seq 40); do xdotool click 5; done
+# The groups below may have scrolled it past the bottom: up, once the turns are taken.
+wait_frames 5
+scroll_up_to "Save preset"
 wait_for "scrolling did not show \"Save preset\"" '"Save preset" in r["panelRows"] and "name" in r["panelRows"]'
 wait_frames 5
 read -r x y < <(panel_point name)

@@ -70,9 +70,9 @@ TEST(LookTable, GradientAndAnimationCountInEquality) {
     EXPECT_NE(look, defaults);
 }
 
-// The table's entries with a value, then the "Simulation", "Motion" and
-// "View" groups', as the panel lists them; labels are unique, so presets can
-// key on them.
+// The table's entries with a value, then the "Simulation", "Motion", "View"
+// and "Lights" groups', as the panel lists them; labels are unique, so
+// presets can key on them.
 TEST(LookTable, EntriesAreThePanelsKeptOnesInItsOrder) {
     const parameters::LookTable table;
     std::vector<std::string> labels;
@@ -84,11 +84,13 @@ TEST(LookTable, EntriesAreThePanelsKeptOnesInItsOrder) {
     ASSERT_GE(labels.size(), 3u);
     EXPECT_EQ(labels.front(), "r");  // "FPS" is a readout, not a value
     EXPECT_EQ(table.find("FPS"), nullptr);
-    const std::vector<std::string> last(labels.end() - 10, labels.end());
+    const std::vector<std::string> last(labels.end() - 17, labels.end());
     EXPECT_EQ(last, (std::vector<std::string>{
                         "normals lengths", "tentacle contacts", "tentacle detail",
                         "current strength", "current speed", "current direction", "show ball",
-                        "show light markers", "show floor", "transparent background"}));
+                        "show light markers", "show floor", "transparent background",
+                        "lights orbit", "light 1 strength", "light 1 color", "light 2 strength",
+                        "light 2 color", "light 3 strength", "light 3 color"}));
 }
 
 }  // namespace

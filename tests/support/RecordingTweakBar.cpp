@@ -178,6 +178,10 @@ std::vector<TwDrawnRow> TwGetDrawnRows(const TwBar*) {
     return {};
 }
 
+TwBarPlace TwGetBarPlace(const TwBar*) {
+    return {};
+}
+
 std::string TwGetHoverText(const TwBar*) {
     record("TwGetHoverText()");
     return log().hoverText;

@@ -366,9 +366,12 @@ TEST_F(TweakBarGL, HitTestingUsesTheBarAsLastDrawn) {
     const struct {
         const char* name;
         int x, y;
+        // A click on the title bar collapses the bar: a second one opens it.
+        bool collapses;
     } points[] = {
-        {"title bar", 100, 25},  {"body", 100, 200},     {"bottom-left inside", 18, 314},
-        {"left of it", 10, 100}, {"below it", 100, 320}, {"right of it", 220, 100},
+        {"title bar", 100, 25, true},           {"body", 100, 200, false},
+        {"bottom-left inside", 18, 314, false}, {"left of it", 10, 100, false},
+        {"below it", 100, 320, false},          {"right of it", 220, 100, false},
     };
     for (const auto& p : points) {
         SCOPED_TRACE(p.name);
@@ -377,6 +380,16 @@ TEST_F(TweakBarGL, HitTestingUsesTheBarAsLastDrawn) {
         EXPECT_EQ(TwMouseWheel(inside ? 1 : 2), inside ? 1 : 0);
         EXPECT_EQ(click(p.x, p.y), inside);
         draw();
+        if (p.collapses) {
+            // The release comes a frame after the press, the collapse a frame after it.
+            draw();
+            draw();
+            EXPECT_EQ(TwMouseMotion(100, 200), 0) << "collapsed to its title bar";
+            EXPECT_TRUE(click(p.x, p.y));
+            draw();
+            draw();
+            draw();
+        }
     }
 
     // A drag from outside stays with the application over the bar.
