@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -62,13 +63,15 @@ std::vector<uint8_t> cropped(const std::vector<uint8_t>& rgb, int fromWidth, int
 }  // namespace
 
 // R at frame 2 and again at frame 10: frames 2 to 9 are recorded, 1/60 s
-// apart on the fixed clock. Frame 6 as recorded is the frame without the
-// panel and the recording's mark (the still of that frame), and differs
-// from the window's picture where those are.
+// apart on the fixed clock, into a video of 30 frames a second: ticks 0 to 4,
+// every other frame. The video's third frame, at 2/30 s, is frame 5 or 6 as
+// recorded (which, the rounding of 1.5 ticks decides): the frame without the
+// panel and the recording's mark (the still of that frame), and differs from
+// the window's picture where those are. The animation holds every frame.
 TEST(SessionRecorder, TheVideoHoldsTheSceneAsDrawnFrameByFrame) {
     reef::test::TempDir temp;
     const std::string folder = temp.path() + "/recordings";
-    thalorin::render::StillImage still;
+    thalorin::render::StillImage still5, still6;
     Frame drawn;
     reef::Rectf panel;
     bool markShown = false;
@@ -86,8 +89,9 @@ TEST(SessionRecorder, TheVideoHoldsTheSceneAsDrawnFrameByFrame) {
             }
         };
         options.afterUpdate = [&](ThalorinHarness& app, int f) {
-            if (f == 6) {
-                still = app.renderStill(app.getWindowWidth(), app.getWindowHeight());
+            if (f == 5 || f == 6) {
+                (f == 5 ? still5 : still6) =
+                    app.renderStill(app.getWindowWidth(), app.getWindowHeight());
             }
         };
         options.afterDraw = [&](ThalorinHarness& app, int f) {
@@ -98,10 +102,9 @@ TEST(SessionRecorder, TheVideoHoldsTheSceneAsDrawnFrameByFrame) {
                 const auto rows = app.params()->drawnRows();
                 panel = rows.front().bounds;
                 for (const auto& row : rows) {
-                    panel = reef::Rectf(std::min(panel.x1, row.bounds.x1),
-                                        std::min(panel.y1, row.bounds.y1),
-                                        std::max(panel.x2, row.bounds.x2),
-                                        std::max(panel.y2, row.bounds.y2));
+                    panel = reef::Rectf(
+                        std::min(panel.x1, row.bounds.x1), std::min(panel.y1, row.bounds.y1),
+                        std::max(panel.x2, row.bounds.x2), std::max(panel.y2, row.bounds.y2));
                 }
             }
         };
@@ -120,17 +123,22 @@ TEST(SessionRecorder, TheVideoHoldsTheSceneAsDrawnFrameByFrame) {
 
     const thalorin::test::Playback video = thalorin::test::play(mp4);
     EXPECT_EQ(video.codec, "h264");
-    ASSERT_EQ(video.times.size(), 8u);
+    ASSERT_EQ(video.times.size(), 5u);
     for (size_t k = 0; k < video.times.size(); ++k) {
-        EXPECT_NEAR(video.times[k], k / 60.0, 0.0006) << k;
+        EXPECT_NEAR(video.times[k], k / 30.0, 1e-4) << k;
     }
     EXPECT_EQ(thalorin::test::GltfPoser(glb).keyTimes("sway").size(), 8u);
 
-    const int w = still.width;
-    const int h = still.height;
+    const int w = still6.width;
+    const int h = still6.height;
     ASSERT_EQ(drawn.width, w);
     ASSERT_GE(video.width, w);
-    const std::vector<uint8_t> recorded = cropped(video.frames[4], video.width, w, h);
+    const std::vector<uint8_t> recorded = cropped(video.frames[2], video.width, w, h);
+    const thalorin::render::StillImage& still =
+        differingShare(recorded, still5.pixels, w, 0, 0, w, h, 24) <
+                differingShare(recorded, still6.pixels, w, 0, 0, w, h, 24)
+            ? still5
+            : still6;
     const std::vector<uint8_t> window = rgbOf(drawn);
     // H.264 at its quality setting moves a colour by a few levels, more on
     // sharp edges: the same picture differs in well under 1 % of the pixels
@@ -148,7 +156,9 @@ TEST(SessionRecorder, TheVideoHoldsTheSceneAsDrawnFrameByFrame) {
 }
 
 // Escape or closing the window while recording: both files are written
-// before the program ends, with every frame drawn while it recorded.
+// before the program ends, with every frame drawn while it recorded: the
+// animation a sample of each, the video at 30 frames a second a frame every
+// other one of the clock's 1/60 s.
 TEST(SessionRecorder, QuittingWhileRecordingWritesBothFiles) {
     using Kind = reef::platform::Message::Kind;
     const struct {
@@ -188,7 +198,8 @@ TEST(SessionRecorder, QuittingWhileRecordingWritesBothFiles) {
         ASSERT_GT(recordedDraws, 0);
         const std::vector<std::string> files = filesIn(folder);
         ASSERT_EQ(files.size(), 2u);
-        EXPECT_EQ(thalorin::test::play(files[1]).times.size(), size_t(recordedDraws));
+        EXPECT_EQ(thalorin::test::play(files[1]).times.size(),
+                  size_t(1 + std::lround((recordedDraws - 1) / 2.0)));
         EXPECT_EQ(thalorin::test::GltfPoser(files[0]).keyTimes("sway").size(),
                   size_t(recordedDraws));
     }
