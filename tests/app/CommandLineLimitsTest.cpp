@@ -36,6 +36,24 @@ Outcome commandLine(std::vector<std::string> words) {
     return outcome;
 }
 
+// Command lines the program refuses, each with the one line it gives.
+struct Refusal {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string error;
+};
+
+void expectEachRefused(const std::vector<Refusal>& refusals) {
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = {"thalorin"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome outcome = commandLine(words);
+        EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
+        EXPECT_EQ(outcome.errors, c.error);
+    }
+}
+
 TEST(CommandLineLimits, SequenceEndsWithinTheHour) {
     const std::string pattern = testing::TempDir() + "f-%04d.png";
     const struct {
@@ -210,11 +228,7 @@ TEST(CommandLineLimits, SizesSayWhatIsWrongWithThem) {
 TEST(CommandLineLimits, AnimationsAreRefusedWithTheReason) {
     const std::string animation = testing::TempDir() + "sway.glb";
     const std::string ply = testing::TempDir() + "sway.ply";
-    const struct {
-        const char* name;
-        std::vector<std::string> arguments;
-        std::string error;
-    } cases[] = {
+    expectEachRefused({
         {"no time",
          {"--export", animation, "--duration", "0"},
          "thalorin: --duration: an animation needs more than 0 seconds, up to 600 (see thalorin "
@@ -249,15 +263,7 @@ TEST(CommandLineLimits, AnimationsAreRefusedWithTheReason) {
          {"--export", ply, "--duration", "10"},
          "thalorin: " + ply +
              ": an animation is written as glTF (.glb or .gltf); PLY and OBJ hold one pose\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> words = {"thalorin"};
-        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
-        const Outcome outcome = commandLine(words);
-        EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
-        EXPECT_EQ(outcome.errors, c.error);
-    }
+    });
 }
 
 // A loop blends more than 0 seconds and at most the length it loops (a
@@ -345,11 +351,7 @@ TEST(CommandLineLimits, LoopsFitTheirClipOrAnimation) {
 // --units names one of three units and goes with --export.
 TEST(CommandLineLimits, UnitsAreRefusedWithTheReason) {
     const std::string mesh = testing::TempDir() + "units.obj";
-    const struct {
-        const char* name;
-        std::vector<std::string> arguments;
-        std::string error;
-    } cases[] = {
+    expectEachRefused({
         {"an unknown unit",
          {"--export", mesh, "--units", "mm"},
          "thalorin: --units: \"mm\" is not a unit: use m, cm or model (see thalorin --help)\n"},
@@ -362,15 +364,7 @@ TEST(CommandLineLimits, UnitsAreRefusedWithTheReason) {
         {"without --export",
          {"--units", "m"},
          "thalorin: --units requires --export (see thalorin --help)\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> words = {"thalorin"};
-        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
-        const Outcome outcome = commandLine(words);
-        EXPECT_EQ(outcome.exitCode, std::optional<int>(2));
-        EXPECT_EQ(outcome.errors, c.error);
-    }
+    });
 }
 
 // 770 tentacles (300, 200, 150 and 120 on the four lines): a sample of their
