@@ -246,10 +246,7 @@ void SwayRecorder::add(double time, const std::vector<model::RingFrame>& rings) 
             // q and -q turn alike: take the one nearer the last sample's, so
             // that interpolating between them takes the short way round.
             if (!first) {
-                const reef::Quatf& p = last_[t * J + i].rotation;
-                if (q.x * p.x + q.y * p.y + q.z * p.z + q.w * p.w < 0) {
-                    q = {-q.x, -q.y, -q.z, -q.w};
-                }
+                q = reef::onSideOf(q, last_[t * J + i].rotation);
             }
             sample[t * J + i] = {ring.centre,
                                  reef::Quatf(float(q.x), float(q.y), float(q.z), float(q.w))};
@@ -402,11 +399,7 @@ void closeLoop(SwayRecording& recording, const model::LoopPlan& plan) {
             sample = blendJointPoses(tail[k], sample, plan.weights[k]);
             if (unblendedAfter || k + 1 < blended) {
                 for (size_t j = 0; j < joints; ++j) {
-                    reef::Quatf& q = sample[j].rotation;
-                    const reef::Quatf& p = after[j].rotation;
-                    if (q.x * p.x + q.y * p.y + q.z * p.z + q.w * p.w < 0) {
-                        q = {-q.x, -q.y, -q.z, -q.w};
-                    }
+                    sample[j].rotation = reef::onSideOf(sample[j].rotation, after[j].rotation);
                 }
             }
             recording.poses->rewriteRecord(k, sample.data());

@@ -1,11 +1,21 @@
 #pragma once
-// Spherical interpolation of unit quaternions.
+// Spherical interpolation of unit quaternions, and the side a turn is taken on.
 
 #include <cmath>
 
 #include "framework/math/Quaternion.h"
 
 namespace reef {
+
+// `q` or `-q`, which turn alike: the one on `reference`'s side, so that
+// interpolating from `reference` to it takes the short way round.
+template <class Q, class R>
+Q onSideOf(const Q& q, const R& reference) {
+    if (q.x * reference.x + q.y * reference.y + q.z * reference.z + q.w * reference.w < 0) {
+        return {-q.x, -q.y, -q.z, -q.w};
+    }
+    return q;
+}
 
 // The turn a fraction t of the way from unit `a` to unit `b` along the
 // shorter arc (q and -q turn alike, so `b` is taken on `a`'s side), at an
